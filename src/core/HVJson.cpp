@@ -1,0 +1,216 @@
+#include "core/HVJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace hv {
+
+namespace {
+
+constexpr std::size_t kMaxDepth = 512;
+
+void writePretty(std::string& out, const json::value& v, int indent) {
+  const auto pad = [&](int n) { out.append(static_cast<std::size_t>(n) * 2, ' '); };
+  switch (v.kind()) {
+    case json::kind::object: {
+      const auto& obj = v.get_object();
+      if (obj.empty()) { out += "{}"; return; }
+      out += "{\n";
+      bool first = true;
+      for (const auto& kv : obj) {
+        if (!first) out += ",\n";
+        first = false;
+        pad(indent + 1);
+        out += json::serialize(json::string(kv.key()));
+        out += " : ";
+        writePretty(out, kv.value(), indent + 1);
+      }
+      out += "\n";
+      pad(indent);
+      out += "}";
+      return;
+    }
+    case json::kind::array: {
+      const auto& arr = v.get_array();
+      if (arr.empty()) { out += "[]"; return; }
+      out += "[\n";
+      bool first = true;
+      for (const auto& e : arr) {
+        if (!first) out += ",\n";
+        first = false;
+        pad(indent + 1);
+        writePretty(out, e, indent + 1);
+      }
+      out += "\n";
+      pad(indent);
+      out += "]";
+      return;
+    }
+    default:
+      out += json::serialize(v);
+  }
+}
+
+// The integer prefix of a text as a C "intValue" reads it: blanks, sign, digits.
+std::int64_t leadingInteger(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::int64_t n = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    if (n > (INT64_MAX - 9) / 10) break;  // saturate rather than overflow
+    n = n * 10 + (s[i] - '0');
+  }
+  return negative ? -n : n;
+}
+
+}  // namespace
+
+std::optional<json::value> parseJson(std::string_view bytes) {
+  json::parse_options opts;
+  opts.max_depth = kMaxDepth;
+  json::error_code ec;
+  json::value v = json::parse(bytes, ec, {}, opts);
+  if (ec) return std::nullopt;
+  return v;
+}
+
+std::string prettyJson(const json::value& value) {
+  std::string out;
+  writePretty(out, value, 0);
+  return out;
+}
+
+const json::value* hv_getObjectForKey(const json::value* receiver, std::string_view key) {
+  if (!receiver || !receiver->is_object()) return nullptr;
+  return receiver->get_object().if_contains(key);
+}
+
+const json::value* hv_getObjectForKey(const json::value& receiver, std::string_view key) {
+  return hv_getObjectForKey(&receiver, key);
+}
+
+const json::value* hv_objectAtIndex(const json::value* receiver, std::size_t index) {
+  if (!receiver || !receiver->is_array()) return nullptr;
+  const auto& arr = receiver->get_array();
+  return index < arr.size() ? &arr[index] : nullptr;
+}
+
+const json::value* hv_objectAtIndex(const json::value& receiver, std::size_t index) {
+  return hv_objectAtIndex(&receiver, index);
+}
+
+void hv_setObject(json::object& map, const json::value* value, std::string_view key) {
+  if (value) map[key] = *value;
+}
+
+void hv_setObject(json::object& map, const std::optional<json::value>& value, std::string_view key) {
+  if (value) map[key] = *value;
+}
+
+void hv_addObject(json::array& list, const json::value* value) {
+  if (value) list.push_back(*value);
+}
+
+void hv_insertObject(json::array& list, const json::value* value, std::size_t index) {
+  if (value && index <= list.size()) list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), *value);
+}
+
+std::optional<json::value> asSent(const json::value* value) {
+  if (!value) return std::nullopt;
+  return *value;
+}
+
+std::string numberText(const json::value& number) {
+  if (number.is_int64()) return std::to_string(number.get_int64());
+  if (number.is_uint64()) return std::to_string(number.get_uint64());
+  if (number.is_double()) {
+    const double d = number.get_double();
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+      return std::to_string(static_cast<std::int64_t>(d));
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, res.ptr);
+  }
+  return {};
+}
+
+std::string textOf(const json::value* value) {
+  if (!value) return "(null)";
+  switch (value->kind()) {
+    case json::kind::string: return std::string(value->get_string());
+    case json::kind::int64:
+    case json::kind::uint64:
+    case json::kind::double_: return numberText(*value);
+    case json::kind::bool_: return value->get_bool() ? "1" : "0";
+    case json::kind::null: return "<null>";
+    default: return json::serialize(*value);
+  }
+}
+
+std::optional<std::string> textIfPresent(const json::value* value) {
+  if (!value || value->is_null()) return std::nullopt;
+  return textOf(value);
+}
+
+std::int64_t integerOf(const json::value* value) {
+  if (!value) return 0;
+  switch (value->kind()) {
+    case json::kind::int64: return value->get_int64();
+    case json::kind::uint64: {
+      const auto u = value->get_uint64();
+      return u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
+    }
+    case json::kind::double_: {
+      const double d = value->get_double();
+      if (!std::isfinite(d)) return 0;
+      if (d >= 9.2e18) return INT64_MAX;
+      if (d <= -9.2e18) return INT64_MIN;
+      return static_cast<std::int64_t>(d);
+    }
+    case json::kind::bool_: return value->get_bool() ? 1 : 0;
+    case json::kind::string: return leadingInteger(value->get_string());
+    default: return 0;
+  }
+}
+
+double doubleOf(const json::value* value) {
+  if (!value) return 0;
+  switch (value->kind()) {
+    case json::kind::int64: return static_cast<double>(value->get_int64());
+    case json::kind::uint64: return static_cast<double>(value->get_uint64());
+    case json::kind::double_: return value->get_double();
+    case json::kind::bool_: return value->get_bool() ? 1 : 0;
+    case json::kind::string: {
+      const std::string s(value->get_string());
+      const double d = std::strtod(s.c_str(), nullptr);
+      return std::isfinite(d) ? d : 0;
+    }
+    default: return 0;
+  }
+}
+
+bool booleanOf(const json::value* value) {
+  if (!value) return false;
+  switch (value->kind()) {
+    case json::kind::int64: return value->get_int64() != 0;
+    case json::kind::uint64: return value->get_uint64() != 0;
+    case json::kind::double_: return value->get_double() != 0;
+    case json::kind::bool_: return value->get_bool();
+    case json::kind::string: {
+      std::string_view s = value->get_string();
+      std::size_t i = 0;
+      while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+      if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+      while (i < s.size() && s[i] == '0') ++i;
+      if (i >= s.size()) return false;
+      const char c = s[i];
+      return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+    }
+    default: return false;
+  }
+}
+
+}  // namespace hv

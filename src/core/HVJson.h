@@ -1,0 +1,59 @@
+#pragma once
+// The reading rules for reply values. Every model reads replies through these, so a
+// missing key, a wrong kind or an index out of range becomes "nothing", never a fault.
+#include <boost/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hv {
+
+namespace json = boost::json;
+
+// Parses reply bytes. Top-level fragments (a bare number or text) are allowed; invalid
+// JSON, invalid UTF-8 or nesting deeper than a sane bound gives nothing.
+std::optional<json::value> parseJson(std::string_view bytes);
+
+// Pretty-printed JSON text (two-space indent), used where files and form fields hold JSON.
+std::string prettyJson(const json::value& value);
+
+// Safe getters: nothing when the receiver is absent, of another kind, or lacks the key/index.
+const json::value* hv_getObjectForKey(const json::value* receiver, std::string_view key);
+const json::value* hv_getObjectForKey(const json::value& receiver, std::string_view key);
+const json::value* hv_objectAtIndex(const json::value* receiver, std::size_t index);
+const json::value* hv_objectAtIndex(const json::value& receiver, std::size_t index);
+
+// Nil-skipping setters: a missing value changes nothing.
+void hv_setObject(json::object& map, const json::value* value, std::string_view key);
+void hv_setObject(json::object& map, const std::optional<json::value>& value, std::string_view key);
+void hv_addObject(json::array& list, const json::value* value);
+void hv_insertObject(json::array& list, const json::value* value, std::size_t index);
+
+// "As sent": the value unchanged; a missing key gives nothing.
+std::optional<json::value> asSent(const json::value* value);
+
+// "Text of" (the "%@" form): a text unchanged, a number as its decimal text,
+// true/false as 1/0, null as "<null>", a list or map as its JSON text,
+// and a missing value as "(null)".
+std::string textOf(const json::value* value);
+
+// Like textOf but a missing or null value gives nothing; used where "(null)"
+// must never reach the server or become a key.
+std::optional<std::string> textIfPresent(const json::value* value);
+
+// "Integer of": a number or numeric text (leading blanks, sign, digits), 0 otherwise.
+std::int64_t integerOf(const json::value* value);
+
+// Floating-point reading of a number or numeric text, 0 otherwise.
+double doubleOf(const json::value* value);
+
+// "Boolean of": false when missing or null; true for a non-zero number, or a text whose
+// first character after blanks, an optional sign and leading zeros is Y, y, T, t or 1-9.
+bool booleanOf(const json::value* value);
+
+// Decimal text of a number the way "%@" writes it (integers without a point).
+std::string numberText(const json::value& number);
+
+}  // namespace hv
