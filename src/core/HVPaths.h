@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+
+namespace hv {
+
+// The app's own folders. Documents and Library live under the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share), Caches and tmp under the cache folder
+// ($XDG_CACHE_HOME, else ~/.cache), each in a folder named after the app.
+// Nothing is created here; HVFileManagerHelper makes folders on demand.
+class HVPaths {
+ public:
+  static std::filesystem::path documentsDirectory();
+  static std::filesystem::path libraryDirectory();
+  static std::filesystem::path cachesDirectory();
+  static std::filesystem::path temporaryDirectory();
+
+  // Puts all four folders under one root (root/Documents, root/Library, root/Caches,
+  // root/tmp); nullopt returns to the user's folders.
+  static void setRootForTesting(std::optional<std::filesystem::path> root);
+};
+
+}  // namespace hv

@@ -1,0 +1,44 @@
+#include "core/HVResources.h"
+
+#include "core/HVJson.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace hv {
+namespace {
+
+std::mutex& directoryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::optional<std::filesystem::path>& directoryOverride() {
+  static std::optional<std::filesystem::path> directory;
+  return directory;
+}
+
+}  // namespace
+
+std::filesystem::path HVResources::directory() {
+  std::lock_guard lock(directoryMutex());
+  return directoryOverride().value_or(std::filesystem::path(HV_RESOURCES_DIR));
+}
+
+std::filesystem::path HVResources::pathOf(std::string_view fileName) { return directory() / fileName; }
+
+std::optional<boost::json::value> HVResources::readJson(std::string_view fileName) {
+  std::ifstream in(pathOf(fileName), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return parseJson(bytes.str());
+}
+
+void HVResources::setDirectoryForTesting(std::optional<std::filesystem::path> directory) {
+  std::lock_guard lock(directoryMutex());
+  directoryOverride() = std::move(directory);
+}
+
+}  // namespace hv
