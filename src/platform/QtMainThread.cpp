@@ -1,0 +1,40 @@
+#include "platform/QtMainThread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QTimer>
+
+namespace ui {
+
+void QtMainThread::post(std::function<void()> task) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) {
+    return;  // the application has gone: nothing is left to hand results to
+  }
+  QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
+bool QtMainThread::runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  if (done()) {
+    return true;
+  }
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(std::chrono::milliseconds(10));
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done()) {
+      loop.quit();
+    }
+  });
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+  poll.start();
+  deadline.start(bound);
+  // Tasks posted before the loop starts are seen at its first turn; the poll catches their effect.
+  loop.exec();
+  return done();
+}
+
+}  // namespace ui
