@@ -1,0 +1,60 @@
+#include "core/TSLDateHelper.h"
+
+#include "core/HVJson.h"
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+
+namespace hv {
+namespace {
+
+std::mutex clockMutex;
+std::function<std::int64_t()> testClock;
+
+std::int64_t nowSeconds() {
+  std::lock_guard lock(clockMutex);
+  if (testClock) return testClock();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::optional<std::int64_t> millisecondsOf(const boost::json::value* stamp) {
+  if (!stamp) return std::nullopt;
+  if (stamp->is_number()) return static_cast<std::int64_t>(doubleOf(stamp));
+  if (!stamp->is_string()) return std::nullopt;
+  const auto& text = stamp->get_string();
+  if (text.empty() || text.find_first_not_of("0123456789+- ") != boost::json::string::npos) return std::nullopt;
+  return integerOf(stamp);
+}
+
+std::string calendarDate(std::int64_t seconds) {
+  std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  localtime_r(&time, &local);
+  return std::to_string(local.tm_year + 1900) + "/" + std::to_string(local.tm_mon + 1) + "/" +
+         std::to_string(local.tm_mday);
+}
+
+}  // namespace
+
+std::optional<std::string> TSLDateHelper::intervalSinceNowWithYYMMDD(const boost::json::value* stamp) {
+  const auto milliseconds = millisecondsOf(stamp);
+  if (!milliseconds) return std::nullopt;
+  const std::int64_t seconds = *milliseconds / 1000;
+  const std::int64_t age = nowSeconds() - seconds;
+  constexpr std::int64_t minute = 60, hour = 3600, day = 86400, month = 30 * day;
+  if (age < 0) return std::nullopt;
+  if (age < minute) return "刚刚";
+  if (age < hour) return std::to_string(age / minute) + "分钟前";
+  if (age < day) return std::to_string(age / hour) + "小时前";
+  if (age <= month) return std::to_string(age / day) + "天前";
+  return calendarDate(seconds);
+}
+
+void TSLDateHelper::setClockForTesting(std::function<std::int64_t()> nowSeconds) {
+  std::lock_guard lock(clockMutex);
+  testClock = std::move(nowSeconds);
+}
+
+}  // namespace hv
