@@ -55,6 +55,15 @@ std::filesystem::path HVPaths::temporaryDirectory() {
   return folder("tmp", "XDG_CACHE_HOME", ".cache");
 }
 
+std::filesystem::path HVPaths::keychainDirectory() {
+  return folder("Keychain", "XDG_DATA_HOME", ".local/share");
+}
+
+std::filesystem::path HVPaths::configDirectory() {
+  if (auto root = currentTestRoot()) return *root / "Config";
+  return xdgFolder("XDG_CONFIG_HOME", ".config") / kAppFolder;
+}
+
 void HVPaths::setRootForTesting(std::optional<std::filesystem::path> root) {
   std::lock_guard lock(rootMutex());
   testRoot() = std::move(root);

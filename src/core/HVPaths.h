@@ -14,9 +14,13 @@ class HVPaths {
   static std::filesystem::path libraryDirectory();
   static std::filesystem::path cachesDirectory();
   static std::filesystem::path temporaryDirectory();
+  // Secrets kept apart from Documents, so a lost Documents folder does not take them along.
+  static std::filesystem::path keychainDirectory();
+  // User preferences, under the user's config folder ($XDG_CONFIG_HOME, else ~/.config).
+  static std::filesystem::path configDirectory();
 
   // Puts all four folders under one root (root/Documents, root/Library, root/Caches,
-  // root/tmp); nullopt returns to the user's folders.
+  // root/tmp, root/Keychain, root/Config); nullopt returns to the user's folders.
   static void setRootForTesting(std::optional<std::filesystem::path> root);
 };
 

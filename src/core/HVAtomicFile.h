@@ -1,0 +1,20 @@
+#pragma once
+// Whole-file writes that never leave a half-written file behind: the bytes go to a temporary
+// file in the same folder, are flushed to disk and then renamed over the target.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace hv {
+
+class HVAtomicFile {
+ public:
+  // Creates missing parent folders (private to the user). The file gets the given mode.
+  static bool write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
+  // The whole file, or nothing when it is missing or unreadable.
+  static std::optional<std::string> read(const std::filesystem::path& path);
+};
+
+}  // namespace hv
