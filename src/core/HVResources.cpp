@@ -1,10 +1,9 @@
 #include "core/HVResources.h"
 
+#include "core/HVFileManagerHelper.h"
 #include "core/HVJson.h"
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace hv {
 namespace {
@@ -29,11 +28,9 @@ std::filesystem::path HVResources::directory() {
 std::filesystem::path HVResources::pathOf(std::string_view fileName) { return directory() / fileName; }
 
 std::optional<boost::json::value> HVResources::readJson(std::string_view fileName) {
-  std::ifstream in(pathOf(fileName), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return parseJson(bytes.str());
+  auto bytes = HVFileManagerHelper::readFile(pathOf(fileName));
+  if (!bytes) return std::nullopt;
+  return parseJson(*bytes);
 }
 
 void HVResources::setDirectoryForTesting(std::optional<std::filesystem::path> directory) {
