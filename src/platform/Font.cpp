@@ -1,0 +1,56 @@
+#include "platform/Font.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QStringList>
+
+namespace ui {
+
+namespace {
+
+const QStringList& systemFamilies() {
+  static const QStringList families{"Noto Sans CJK SC", "Noto Sans", "DejaVu Sans"};
+  return families;
+}
+
+QFont makeFont(const QStringList& families, double size, bool bold) {
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(std::max(1, static_cast<int>(size + 0.5)));
+  font.setBold(bold);
+  // The same metrics on every screen and headless, so measured text matches drawn text.
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+}  // namespace
+
+Font::Font(QFont font, double size) : font_(std::move(font)), size_(size) {}
+
+Font Font::systemFont(double size) { return {makeFont(systemFamilies(), size, false), size}; }
+
+Font Font::boldSystemFont(double size) { return {makeFont(systemFamilies(), size, true), size}; }
+
+Font Font::fontWithName(std::string_view name, double size) {
+  const auto family = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  const bool bold = family.contains("Bold", Qt::CaseInsensitive);
+  QString base = family;
+  base.remove("-BoldMT").remove("-Bold").remove("MT");
+  if (!QFontDatabase::hasFamily(base)) return bold ? boldSystemFont(size) : systemFont(size);
+  QStringList families{base};
+  families.append(systemFamilies());
+  return {makeFont(families, size, bold), size};
+}
+
+double Font::ascender() const { return QFontMetricsF(font_).ascent(); }
+double Font::descender() const { return QFontMetricsF(font_).descent(); }
+double Font::lineHeight() const { return QFontMetricsF(font_).height(); }
+
+Font Font::withSize(double size) const {
+  QFont f = font_;
+  f.setPixelSize(std::max(1, static_cast<int>(size + 0.5)));
+  return {f, size};
+}
+
+}  // namespace ui

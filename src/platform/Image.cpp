@@ -1,0 +1,146 @@
+#include "platform/Image.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <functional>
+
+#include "platform/ImageLibrary.h"
+
+namespace ui {
+
+namespace {
+
+std::vector<Image::Frame> decodeFrames(QImageReader& reader) {
+  std::vector<Image::Frame> frames;
+  QImage frame;
+  while (reader.read(&frame)) {
+    const int delay = reader.nextImageDelay();
+    frames.push_back({frame.convertToFormat(QImage::Format_ARGB32_Premultiplied), (delay > 0 ? delay : 100) / 1000.0});
+    if (!reader.supportsAnimation() || reader.imageCount() == 1) break;
+  }
+  return frames;
+}
+
+}  // namespace
+
+Image::Image(QImage pixels, double scale) {
+  if (pixels.isNull()) return;
+  auto d = std::make_shared<Data>();
+  d->frames.push_back({std::move(pixels), 0});
+  d->scale = scale > 0 ? scale : 1.0;
+  data_ = std::move(d);
+}
+
+Image Image::named(std::string_view name) { return ImageLibrary::shared().imageNamed(name); }
+
+Image Image::fromData(std::string_view bytes, double scale) {
+  QByteArray array(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&array);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  return animated(decodeFrames(reader), scale);
+}
+
+Image Image::fromFile(const std::string& path, double scale) {
+  QImageReader reader(QString::fromStdString(path));
+  return animated(decodeFrames(reader), scale);
+}
+
+Image Image::animated(std::vector<Frame> frames, double scale) {
+  if (frames.empty()) return {};
+  auto d = std::make_shared<Data>();
+  d->frames = std::move(frames);
+  d->scale = scale > 0 ? scale : 1.0;
+  return Image(std::shared_ptr<const Data>(std::move(d)));
+}
+
+Size Image::size() const {
+  if (isNull()) return {};
+  return {pixels().width() / scale(), pixels().height() / scale()};
+}
+
+const QImage& Image::pixels() const {
+  static const QImage none;
+  return isNull() ? none : data_->frames.front().pixels;
+}
+
+const std::vector<Image::Frame>& Image::frames() const {
+  static const std::vector<Frame> none;
+  return data_ ? data_->frames : none;
+}
+
+double Image::duration() const {
+  double total = 0;
+  for (const auto& f : frames()) total += f.duration;
+  return total;
+}
+
+const std::string& Image::name() const {
+  static const std::string none;
+  return data_ ? data_->name : none;
+}
+
+Image Image::modified(const std::function<void(Data&)>& change) const {
+  if (isNull()) return *this;
+  auto d = std::make_shared<Data>(*data_);
+  change(*d);
+  return Image(std::shared_ptr<const Data>(std::move(d)));
+}
+
+Image Image::withScale(double scale) const {
+  return modified([scale](Data& d) { d.scale = scale > 0 ? scale : 1.0; });
+}
+
+Image Image::resizable(const EdgeInsets& caps) const {
+  return modified([caps](Data& d) { d.caps = caps; });
+}
+
+Image Image::stretchable(double leftCap, double topCap) const {
+  // The phone platform's rule: the right cap is the width less the left cap and one point.
+  const Size s = size();
+  return resizable({topCap, leftCap, topCap > 0 ? s.height - topCap - 1 : 0, leftCap > 0 ? s.width - leftCap - 1 : 0});
+}
+
+Image Image::withName(std::string name) const {
+  return modified([&name](Data& d) { d.name = std::move(name); });
+}
+
+Image Image::frameImage(std::size_t index) const {
+  if (index >= frames().size()) return {};
+  return Image(frames()[index].pixels, scale()).withName(name());
+}
+
+void Image::draw(QPainter& painter, const Rect& rect) const {
+  if (isNull() || rect.isEmpty()) return;
+  const QImage& px = pixels();
+  const EdgeInsets c = capInsets();
+  if (c == EdgeInsets{}) {
+    painter.drawImage(rect.toQt(), px);
+    return;
+  }
+  // Nine pieces: corners keep their size, edges stretch along one axis, the middle along both.
+  const double s = scale();
+  const double srcX[4] = {0, c.left * s, px.width() - c.right * s, static_cast<double>(px.width())};
+  const double srcY[4] = {0, c.top * s, px.height() - c.bottom * s, static_cast<double>(px.height())};
+  const double dstX[4] = {rect.x(), rect.x() + c.left, rect.maxX() - c.right, rect.maxX()};
+  const double dstY[4] = {rect.y(), rect.y() + c.top, rect.maxY() - c.bottom, rect.maxY()};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const QRectF src(srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]);
+      const QRectF dst(dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]);
+      if (src.width() > 0 && src.height() > 0 && dst.width() > 0 && dst.height() > 0) painter.drawImage(dst, px, src);
+    }
+  }
+}
+
+std::string Image::pngData() const {
+  if (isNull()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  pixels().save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+}  // namespace ui

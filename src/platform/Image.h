@@ -1,0 +1,66 @@
+#pragma once
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+namespace ui {
+
+// An immutable picture in points: pixels, a scale (pixels per point), optional stretch caps and, for an
+// animated picture, its frames with their durations. Copies share the pixels.
+class Image {
+ public:
+  struct Frame {
+    QImage pixels;
+    double duration = 0;  // seconds
+  };
+
+  Image() = default;
+  explicit Image(QImage pixels, double scale = 1.0);
+  // A picture from the app's resources by file name ("fr_forum_x.png", "fr_forum_x"); a null image when absent.
+  static Image named(std::string_view name);
+  // Still or animated (GIF) picture from encoded bytes; a null image when they do not decode.
+  static Image fromData(std::string_view bytes, double scale = 1.0);
+  static Image fromFile(const std::string& path, double scale = 1.0);
+  static Image animated(std::vector<Frame> frames, double scale = 1.0);
+
+  bool isNull() const { return !data_ || data_->frames.empty(); }
+  Size size() const;
+  double scale() const { return data_ ? data_->scale : 1.0; }
+  const QImage& pixels() const;  // the first frame
+  const std::vector<Frame>& frames() const;
+  bool isAnimated() const { return frames().size() > 1; }
+  double duration() const;
+  EdgeInsets capInsets() const { return data_ ? data_->caps : EdgeInsets{}; }
+  const std::string& name() const;
+
+  Image withScale(double scale) const;
+  // Stretches only the middle between the caps when drawn larger than its size.
+  Image resizable(const EdgeInsets& caps) const;
+  Image stretchable(double leftCap, double topCap) const;
+  Image withName(std::string name) const;
+  // Frame i of an animated picture as a still picture with the same scale.
+  Image frameImage(std::size_t index) const;
+
+  void draw(QPainter& painter, const Rect& rect) const;
+  std::string pngData() const;
+
+  friend bool operator==(const Image& a, const Image& b) { return a.data_ == b.data_; }
+
+ private:
+  struct Data {
+    std::vector<Frame> frames;
+    double scale = 1.0;
+    EdgeInsets caps;
+    std::string name;
+  };
+  explicit Image(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+  Image modified(const std::function<void(Data&)>& change) const;
+  std::shared_ptr<const Data> data_;
+};
+
+}  // namespace ui

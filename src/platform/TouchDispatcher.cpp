@@ -1,0 +1,95 @@
+#include "platform/TouchDispatcher.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/View.h"
+
+namespace ui {
+
+namespace {
+std::function<double()> steadyClock() {
+  return [] {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+  };
+}
+}  // namespace
+
+TouchDispatcher& TouchDispatcher::shared() {
+  static TouchDispatcher dispatcher;
+  return dispatcher;
+}
+
+TouchDispatcher::TouchDispatcher() : clock_(steadyClock()) {}
+
+void TouchDispatcher::setClock(std::function<double()> clock) { clock_ = clock ? std::move(clock) : steadyClock(); }
+
+Point Touch::locationInView(const View* v) const {
+  return v ? v->convertPointFrom(windowLocation, nullptr) : windowLocation;
+}
+
+Point Touch::previousLocationInView(const View* v) const {
+  return v ? v->convertPointFrom(previousWindowLocation, nullptr) : previousWindowLocation;
+}
+
+void TouchDispatcher::begin(View& root, Point windowPoint) {
+  if (tracking_) cancel();
+  const double t = now();
+  const bool repeat = lastEndTime_ >= 0 && t - lastEndTime_ <= kMultiTapInterval &&
+                      std::hypot(windowPoint.x - lastEndPoint_.x, windowPoint.y - lastEndPoint_.y) <= kMultiTapDistance;
+  touch_ = Touch{};
+  touch_.root = &root;
+  touch_.view = root.hitTest(root.convertPointFrom(windowPoint, nullptr));
+  touch_.tapCount = repeat ? lastTapCount_ + 1 : 1;
+  touch_.previousWindowLocation = windowPoint;
+  tracking_ = true;
+  viewCancelled_ = false;
+  deliver(Touch::Phase::Began, windowPoint);
+}
+
+void TouchDispatcher::move(Point windowPoint) {
+  if (tracking_) deliver(Touch::Phase::Moved, windowPoint);
+}
+
+void TouchDispatcher::end(Point windowPoint) {
+  if (!tracking_) return;
+  lastEndTime_ = now();
+  lastEndPoint_ = windowPoint;
+  lastTapCount_ = touch_.tapCount;
+  deliver(Touch::Phase::Ended, windowPoint);
+}
+
+void TouchDispatcher::cancel() {
+  if (!tracking_) return;
+  lastEndTime_ = -1;
+  deliver(Touch::Phase::Cancelled, touch_.windowLocation);
+}
+
+void TouchDispatcher::cancelTouchInView() {
+  if (!tracking_ || viewCancelled_) return;
+  viewCancelled_ = true;
+  Touch cancelled = touch_;
+  cancelled.phase = Touch::Phase::Cancelled;
+  if (View* v = cancelled.view) v->touchesCancelled(cancelled);
+}
+
+void TouchDispatcher::deliver(Touch::Phase phase, Point windowPoint) {
+  touch_.previousWindowLocation = phase == Touch::Phase::Began ? windowPoint : touch_.windowLocation;
+  touch_.windowLocation = windowPoint;
+  touch_.phase = phase;
+  touch_.timestamp = now();
+  if (phase == Touch::Phase::Ended || phase == Touch::Phase::Cancelled) tracking_ = false;
+  const Touch touch = touch_;  // the filter or the view may start another touch
+  if (filter_ && filter_->filterTouch(touch)) return;
+  View* v = touch.view;
+  if (!v || viewCancelled_) return;
+  switch (phase) {
+    case Touch::Phase::Began: v->touchesBegan(touch); break;
+    case Touch::Phase::Moved: v->touchesMoved(touch); break;
+    case Touch::Phase::Ended: v->touchesEnded(touch); break;
+    case Touch::Phase::Cancelled: v->touchesCancelled(touch); break;
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+
+#include "platform/Touch.h"
+
+namespace ui {
+
+// Turns presses, moves and releases (from the mouse or from tests) into touches: hit-tests the root view,
+// shows each touch to the filter (gesture recognisers), then delivers it to the view it began on.
+class TouchDispatcher {
+ public:
+  static TouchDispatcher& shared();
+
+  void begin(View& root, Point windowPoint);
+  void move(Point windowPoint);
+  void end(Point windowPoint);
+  void cancel();
+  // The view stops receiving the current touch and is told touchesCancelled (a recogniser took it over).
+  void cancelTouchInView();
+  bool isTracking() const { return tracking_; }
+  const Touch& currentTouch() const { return touch_; }
+
+  void setFilter(TouchFilter* filter) { filter_ = filter; }
+  TouchFilter* filter() const { return filter_; }
+  // Seconds; tests and the animation clock replace it. An empty function restores the steady clock.
+  void setClock(std::function<double()> clock);
+  double now() const { return clock_(); }
+
+  static constexpr double kMultiTapInterval = 0.35;
+  static constexpr double kMultiTapDistance = 20;
+
+ private:
+  TouchDispatcher();
+  void deliver(Touch::Phase phase, Point windowPoint);
+
+  Touch touch_;
+  bool tracking_ = false;
+  bool viewCancelled_ = false;
+  double lastEndTime_ = -1;
+  Point lastEndPoint_;
+  int lastTapCount_ = 0;
+  TouchFilter* filter_ = nullptr;
+  std::function<double()> clock_;
+};
+
+}  // namespace ui

@@ -1,0 +1,438 @@
+#include "platform/View.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/TouchDispatcher.h"
+
+namespace ui {
+
+namespace {
+
+QEvent::Type layoutEventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+int roundEdge(double v) { return static_cast<int>(std::lround(v)); }
+
+QPainterPath roundedPath(const QRectF& rect, double radius) {
+  QPainterPath path;
+  const double r = std::min({radius, rect.width() / 2, rect.height() / 2});
+  path.addRoundedRect(rect, r, r);
+  return path;
+}
+
+// Shares a change of length among the flexible parts in proportion to their lengths.
+std::array<double, 3> spread(std::array<double, 3> parts, std::array<bool, 3> flexible, double change) {
+  double total = 0;
+  int count = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (flexible[i]) {
+      total += std::max(0.0, parts[i]);
+      ++count;
+    }
+  }
+  if (count == 0) return parts;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (flexible[i]) parts[i] += total > 0 ? change * std::max(0.0, parts[i]) / total : change / count;
+  }
+  return parts;
+}
+
+}  // namespace
+
+QTransform makeRotation(double radians) {
+  QTransform t;
+  t.rotateRadians(radians);
+  return t;
+}
+
+QTransform makeScale(double sx, double sy) { return QTransform::fromScale(sx, sy); }
+
+View::View(const Rect& frame) : frame_(frame) {
+  setAttribute(Qt::WA_NoSystemBackground);
+  applyGeometry();
+  setNeedsLayout();
+}
+
+View::~View() = default;
+
+// ---- geometry
+
+void View::applyGeometry() {
+  const Point o = superview() ? superview()->boundsOrigin_ : Point{};
+  const double x = frame_.origin.x - o.x;
+  const double y = frame_.origin.y - o.y;
+  const int l = roundEdge(x), t = roundEdge(y);
+  setGeometry(l, t, std::max(0, roundEdge(x + frame_.size.width) - l), std::max(0, roundEdge(y + frame_.size.height) - t));
+}
+
+void View::setFrame(const Rect& frame) {
+  if (frame == frame_) return;
+  const Size old = frame_.size;
+  frame_ = frame;
+  applyGeometry();
+  if (old != frame.size) {
+    resizeSubviews(old);
+    setNeedsLayout();
+  }
+}
+
+void View::setBounds(const Rect& bounds) {
+  if (bounds.origin != boundsOrigin_) {
+    boundsOrigin_ = bounds.origin;
+    for (View* s : subviews()) s->applyGeometry();
+    update();
+  }
+  if (bounds.size != frame_.size) {
+    const Point c = center();
+    setFrame({c.x - bounds.size.width / 2, c.y - bounds.size.height / 2, bounds.size.width, bounds.size.height});
+  }
+}
+
+void View::setCenter(Point c) { setOrigin({c.x - w() / 2, c.y - h() / 2}); }
+void View::setX(double v) { setOrigin({v, y()}); }
+void View::setY(double v) { setOrigin({x(), v}); }
+void View::setW(double v) { setSize({v, h()}); }
+void View::setH(double v) { setSize({w(), v}); }
+
+Point View::offset() const {
+  Point sum = frame_.origin;
+  for (const View* v = superview(); v; v = v->superview()) sum = sum + v->frame_.origin;
+  return sum;
+}
+
+void View::setOffset(Point p) { setOrigin(p - (superview() ? superview()->offset() : Point{})); }
+
+void View::resizeSubviews(Size oldSize) {
+  if (!autoresizesSubviews_) return;
+  const double dw = frame_.size.width - oldSize.width;
+  const double dh = frame_.size.height - oldSize.height;
+  for (View* s : subviews()) {
+    const unsigned m = s->autoresizing_;
+    if (m == AutoresizingNone) continue;
+    const Rect f = s->frame_;
+    const auto hx = spread({f.x(), f.width(), oldSize.width - f.maxX()},
+                           {(m & FlexibleLeftMargin) != 0, (m & FlexibleWidth) != 0, (m & FlexibleRightMargin) != 0}, dw);
+    const auto vy = spread({f.y(), f.height(), oldSize.height - f.maxY()},
+                           {(m & FlexibleTopMargin) != 0, (m & FlexibleHeight) != 0, (m & FlexibleBottomMargin) != 0}, dh);
+    s->setFrame({hx[0], vy[0], hx[1], vy[1]});
+  }
+}
+
+// ---- tree
+
+View* View::superview() const { return qobject_cast<View*>(parentWidget()); }
+
+std::vector<View*> View::subviews() const {
+  std::vector<View*> views;
+  for (QObject* child : children()) {
+    if (auto* v = qobject_cast<View*>(child)) views.push_back(v);
+  }
+  return views;
+}
+
+View* View::rootView() {
+  View* v = this;
+  while (View* s = v->superview()) v = s;
+  return v;
+}
+
+void View::attach(View* view) {
+  if (!view || view == this || isDescendantOf(view)) return;
+  View* old = view->superview();
+  if (old == this) {
+    view->raise();
+    return;
+  }
+  if (old) old->willRemoveSubview(view);
+  view->setParent(this);
+  view->applyGeometry();
+  view->QWidget::setVisible(!view->hidden_);
+  view->didMoveToSuperview();
+  didAddSubview(view);
+  setNeedsLayout();
+}
+
+void View::addSubview(View* view) {
+  attach(view);
+  if (view && view->superview() == this) view->raise();
+}
+
+void View::insertSubview(View* view, int index) {
+  attach(view);
+  if (!view || view->superview() != this) return;
+  std::vector<View*> others = subviews();
+  std::erase(others, view);
+  if (index < 0) index = 0;
+  if (static_cast<std::size_t>(index) < others.size()) {
+    view->stackUnder(others[static_cast<std::size_t>(index)]);
+  } else {
+    view->raise();
+  }
+}
+
+void View::insertSubviewBelow(View* view, View* sibling) {
+  if (!sibling || sibling->superview() != this) return addSubview(view);
+  attach(view);
+  if (view && view->superview() == this) view->stackUnder(sibling);
+}
+
+void View::insertSubviewAbove(View* view, View* sibling) {
+  if (!sibling || sibling->superview() != this) return addSubview(view);
+  std::vector<View*> others = subviews();
+  std::erase(others, view);
+  const auto at = std::find(others.begin(), others.end(), sibling) - others.begin();
+  insertSubview(view, static_cast<int>(at) + 1);
+}
+
+void View::bringSubviewToFront(View* view) {
+  if (view && view->superview() == this) view->raise();
+}
+
+void View::sendSubviewToBack(View* view) {
+  if (view && view->superview() == this) view->lower();
+}
+
+void View::removeFromSuperview() {
+  View* old = superview();
+  if (!old) return;
+  old->willRemoveSubview(this);
+  setParent(nullptr);
+  didMoveToSuperview();
+  old->setNeedsLayout();
+}
+
+bool View::isDescendantOf(const View* view) const {
+  for (const View* v = this; v; v = v->superview()) {
+    if (v == view) return true;
+  }
+  return false;
+}
+
+View* View::viewWithTag(int tag) {
+  if (tag_ == tag) return this;
+  for (View* s : subviews()) {
+    if (View* found = s->viewWithTag(tag)) return found;
+  }
+  return nullptr;
+}
+
+Point View::convertPoint(Point p, const View* to) const {
+  for (const View* v = this; v->superview(); v = v->superview()) p = p - v->boundsOrigin_ + v->frame_.origin;
+  return to ? to->convertPointFrom(p, nullptr) : p;
+}
+
+Point View::convertPointFrom(Point p, const View* from) const {
+  if (from) p = from->convertPoint(p, nullptr);
+  std::vector<const View*> chain;
+  for (const View* v = this; v->superview(); v = v->superview()) chain.push_back(v);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = p - (*it)->frame_.origin + (*it)->boundsOrigin_;
+  return p;
+}
+
+Rect View::convertRect(const Rect& r, const View* to) const { return {convertPoint(r.origin, to), r.size}; }
+
+// ---- appearance
+
+void View::setHidden(bool hidden) {
+  hidden_ = hidden;
+  if (superview()) QWidget::setVisible(!hidden);
+}
+
+void View::setAlpha(double alpha) {
+  alpha_ = std::clamp(alpha, 0.0, 1.0);
+  update();
+}
+
+double View::effectiveAlpha() const {
+  double a = alpha_;
+  for (const View* v = superview(); v; v = v->superview()) a *= v->alpha_;
+  return a;
+}
+
+void View::setBackgroundColor(const Color& color) {
+  background_ = color;
+  update();
+}
+
+void View::setClipsToBounds(bool clips) {
+  clips_ = clips;
+  update();
+}
+
+void View::setCornerRadius(double radius) {
+  cornerRadius_ = std::max(0.0, radius);
+  update();
+}
+
+void View::setBorderWidth(double width) {
+  borderWidth_ = std::max(0.0, width);
+  update();
+}
+
+void View::setBorderColor(const Color& color) {
+  borderColor_ = color;
+  update();
+}
+
+void View::setContentsImage(const Image& image) {
+  contents_ = image;
+  update();
+}
+
+void View::setTransform(const QTransform& transform) {
+  transform_ = transform;
+  update();
+}
+
+void View::setContentMode(ContentMode mode) {
+  contentMode_ = mode;
+  update();
+}
+
+void View::drawRect(QPainter&, const Rect&) {}
+
+void View::paintEvent(QPaintEvent*) {
+  const double a = effectiveAlpha();
+  if (a <= 0) return;
+  QPainter p(this);
+  p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+  p.setOpacity(a);
+  const QRectF local(0, 0, w(), h());
+  if (!transform_.isIdentity()) {
+    p.translate(local.center());
+    p.setTransform(transform_, true);
+    p.translate(-local.center());
+  }
+  const QPainterPath shape = roundedPath(local, cornerRadius_);
+  if (const Image* pattern = background_.pattern()) {
+    QBrush brush(pattern->pixels());
+    brush.setTransform(QTransform::fromScale(1 / pattern->scale(), 1 / pattern->scale()));
+    p.fillPath(shape, brush);
+  } else if (!background_.isClear()) {
+    p.fillPath(shape, background_.toQColor());
+  }
+  p.save();
+  if (clips_ && cornerRadius_ > 0) p.setClipPath(shape, Qt::IntersectClip);
+  contents_.draw(p, Rect::fromQt(local));
+  p.translate(-boundsOrigin_.x, -boundsOrigin_.y);
+  drawRect(p, bounds());
+  p.restore();
+  if (borderWidth_ > 0 && !borderColor_.isClear()) {
+    p.setPen(QPen(borderColor_.toQColor(), borderWidth_));
+    p.setBrush(Qt::NoBrush);
+    const double half = borderWidth_ / 2;
+    p.drawPath(roundedPath(local.adjusted(half, half, -half, -half), std::max(0.0, cornerRadius_ - half)));
+  }
+}
+
+// ---- touches
+
+View* View::hitTest(Point point) {
+  if (hidden_ || !interaction_ || alpha_ < 0.01 || !pointInside(point)) return nullptr;
+  const auto subs = subviews();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+    View* s = *it;
+    if (View* hit = s->hitTest(point - s->frame_.origin + s->boundsOrigin_)) return hit;
+  }
+  return this;
+}
+
+bool View::pointInside(Point point) { return bounds().contains(point); }
+
+void View::touchesBegan(const Touch& touch) {
+  if (View* s = superview()) s->touchesBegan(touch);
+}
+
+void View::touchesMoved(const Touch& touch) {
+  if (View* s = superview()) s->touchesMoved(touch);
+}
+
+void View::touchesEnded(const Touch& touch) {
+  if (View* s = superview()) s->touchesEnded(touch);
+}
+
+void View::touchesCancelled(const Touch& touch) {
+  if (View* s = superview()) s->touchesCancelled(touch);
+}
+
+Point View::windowPointOf(QMouseEvent* event) {
+  View* root = rootView();
+  return Point::fromQt(mapTo(root, event->position())) + root->boundsOrigin_;
+}
+
+void View::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  TouchDispatcher::shared().begin(*rootView(), windowPointOf(event));
+  event->accept();
+}
+
+void View::mouseMoveEvent(QMouseEvent* event) {
+  TouchDispatcher::shared().move(windowPointOf(event));
+  event->accept();
+}
+
+void View::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  TouchDispatcher::shared().end(windowPointOf(event));
+  event->accept();
+}
+
+// ---- layout
+
+void View::setNeedsLayout() {
+  needsLayout_ = true;
+  if (!layoutPosted_) {
+    layoutPosted_ = true;
+    QCoreApplication::postEvent(this, new QEvent(layoutEventType()));
+  }
+}
+
+void View::layoutIfNeeded() {
+  if (needsLayout_) {
+    needsLayout_ = false;
+    layoutSubviews();
+  }
+  for (View* s : subviews()) s->layoutIfNeeded();
+}
+
+bool View::event(QEvent* event) {
+  if (event->type() == layoutEventType()) {
+    layoutPosted_ = false;
+    if (needsLayout_) {
+      needsLayout_ = false;
+      layoutSubviews();
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+Size View::sizeThatFits(Size) const { return size(); }
+
+void View::sizeToFit() { setSize(sizeThatFits(size())); }
+
+// ---- pictures
+
+QImage View::renderImage(double scale) {
+  layoutIfNeeded();
+  QImage image(QSize(static_cast<int>(std::ceil(w() * scale)), static_cast<int>(std::ceil(h() * scale))),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+bool View::writePng(const std::string& path, double scale) {
+  return renderImage(scale).save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace ui

@@ -1,0 +1,154 @@
+#include "platform/testing/Testing.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdlib>
+#include <map>
+
+#include "platform/TouchDispatcher.h"
+
+namespace ui::testing {
+
+namespace {
+
+std::map<int, std::function<void()>>& pumpHooks() {
+  static std::map<int, std::function<void()>> hooks;
+  return hooks;
+}
+
+std::function<void(double)>& timeAdvancer() {
+  static std::function<void(double)> advance;
+  return advance;
+}
+
+Point middleInWindow(View* view) { return view->convertPoint(view->boundsCenter(), nullptr); }
+
+}  // namespace
+
+void ensureApplication() {
+  if (QApplication::instance()) return;
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "hvforum";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);  // lives as long as the process
+}
+
+void pumpEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  const auto hooks = pumpHooks();  // a hook may add or remove hooks
+  for (const auto& [id, hook] : hooks) hook();
+}
+
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > bound.count()) return done();
+    pumpEvents();
+  }
+  return true;
+}
+
+int addPumpHook(std::function<void()> hook) {
+  static int next = 0;
+  pumpHooks().emplace(++next, std::move(hook));
+  return next;
+}
+
+void removePumpHook(int id) { pumpHooks().erase(id); }
+
+void setTimeAdvancer(std::function<void(double)> advance) { timeAdvancer() = std::move(advance); }
+
+void advanceTime(double seconds) {
+  if (timeAdvancer()) {
+    timeAdvancer()(seconds);
+  }
+  pumpEvents();
+}
+
+std::vector<View*> allViews(View* root) {
+  std::vector<View*> views;
+  if (!root) return views;
+  views.push_back(root);
+  for (View* s : root->subviews()) {
+    const auto sub = allViews(s);
+    views.insert(views.end(), sub.begin(), sub.end());
+  }
+  return views;
+}
+
+std::vector<View*> findViews(View* root, const std::function<bool(View*)>& match) {
+  std::vector<View*> found;
+  for (View* v : allViews(root)) {
+    if (match(v)) found.push_back(v);
+  }
+  return found;
+}
+
+View* findViewWithText(View* root, const std::string& text) {
+  const auto found = findViews(root, [&](View* v) { return v->displayedText() == text; });
+  return found.empty() ? nullptr : found.front();
+}
+
+View* findViewContainingText(View* root, const std::string& text) {
+  const auto found = findViews(root, [&](View* v) { return v->displayedText().find(text) != std::string::npos; });
+  return found.empty() ? nullptr : found.front();
+}
+
+bool isVisible(const View* view) {
+  for (const View* v = view; v; v = v->superview()) {
+    if (v->isHidden() || v->alpha() <= 0) return false;
+  }
+  return view != nullptr;
+}
+
+View* tapAt(View* root, Point windowPoint) {
+  auto& touches = TouchDispatcher::shared();
+  touches.begin(*root, windowPoint);
+  View* hit = touches.currentTouch().view;
+  touches.end(windowPoint);
+  pumpEvents();
+  return hit;
+}
+
+View* tap(View* view) {
+  pumpEvents();
+  return tapAt(view->rootView(), middleInWindow(view));
+}
+
+View* longPress(View* view, double seconds) {
+  pumpEvents();
+  auto& touches = TouchDispatcher::shared();
+  const Point p = middleInWindow(view);
+  touches.begin(*view->rootView(), p);
+  View* hit = touches.currentTouch().view;
+  advanceTime(seconds);
+  touches.end(p);
+  pumpEvents();
+  return hit;
+}
+
+View* drag(View* root, Point from, Point to, int steps, double secondsPerStep) {
+  pumpEvents();
+  auto& touches = TouchDispatcher::shared();
+  touches.begin(*root, from);
+  View* hit = touches.currentTouch().view;
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i) {
+    advanceTime(secondsPerStep);
+    const double f = static_cast<double>(i) / steps;
+    touches.move({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+  }
+  touches.end(to);
+  pumpEvents();
+  return hit;
+}
+
+bool writePng(View* view, const std::string& path, double scale) {
+  pumpEvents();
+  return view->writePng(path, scale);
+}
+
+}  // namespace ui::testing

@@ -1,0 +1,307 @@
+#include <QPainter>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/TouchDispatcher.h"
+#include "platform/View.h"
+#include "support/PlatformTest.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using ui::Point;
+using ui::Rect;
+using ui::View;
+
+class ViewTest : public hvtest::PlatformTest {};
+
+std::vector<int> tagsOf(const std::vector<View*>& views) {
+  std::vector<int> tags;
+  for (View* v : views) tags.push_back(v->tag());
+  return tags;
+}
+
+View* tagged(int tag, Rect frame = {0, 0, 10, 10}) {
+  auto* v = new View(frame);
+  v->setTag(tag);
+  return v;
+}
+
+TEST_F(ViewTest, ShortSettersChangeOnlyTheirPart) {
+  struct Case {
+    const char* name;
+    std::function<void(View&)> set;
+    Rect expected;
+  };
+  const std::vector<Case> cases = {
+      {"right", [](View& v) { v.setRight(100); }, {70, 20, 30, 40}},
+      {"bottom", [](View& v) { v.setBottom(100); }, {10, 60, 30, 40}},
+      {"x", [](View& v) { v.setX(1); }, {1, 20, 30, 40}},
+      {"w", [](View& v) { v.setW(5); }, {10, 20, 5, 40}},
+      {"h", [](View& v) { v.setH(5); }, {10, 20, 30, 5}},
+      {"centerX", [](View& v) { v.setCenterX(50); }, {35, 20, 30, 40}},
+      {"centerY", [](View& v) { v.setCenterY(50); }, {10, 30, 30, 40}},
+      {"center", [](View& v) { v.setCenter({0, 0}); }, {-15, -20, 30, 40}},
+      {"size", [](View& v) { v.setSize({1, 2}); }, {10, 20, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    View v(Rect{10, 20, 30, 40});
+    c.set(v);
+    EXPECT_EQ(v.frame(), c.expected) << c.name;
+  }
+}
+
+TEST_F(ViewTest, OffsetSumsAncestorOriginsAndItsSetterIsItsInverse) {
+  View root(Rect{0, 0, 320, 480});
+  auto* middle = new View(Rect{10, 20, 200, 200});
+  auto* leaf = new View(Rect{5, 6, 10, 10});
+  root.addSubview(middle);
+  middle->addSubview(leaf);
+  EXPECT_EQ(leaf->offset(), (Point{15, 26}));
+  leaf->setOffset({100, 100});
+  EXPECT_EQ(leaf->origin(), (Point{90, 80}));
+  EXPECT_EQ(leaf->offset(), (Point{100, 100}));
+}
+
+TEST_F(ViewTest, SubviewOrderFollowsInsertionAndRestacking) {
+  View root(Rect{0, 0, 100, 100});
+  root.addSubview(tagged(1));
+  root.addSubview(tagged(2));
+  root.insertSubview(tagged(3), 0);
+  EXPECT_EQ(tagsOf(root.subviews()), (std::vector<int>{3, 1, 2}));
+  root.insertSubviewBelow(tagged(4), root.viewWithTag(2));
+  root.insertSubviewAbove(tagged(5), root.viewWithTag(3));
+  EXPECT_EQ(tagsOf(root.subviews()), (std::vector<int>{3, 5, 1, 4, 2}));
+  root.bringSubviewToFront(root.viewWithTag(3));
+  root.sendSubviewToBack(root.viewWithTag(2));
+  EXPECT_EQ(tagsOf(root.subviews()), (std::vector<int>{2, 5, 1, 4, 3}));
+  root.addSubview(root.viewWithTag(5));  // adding again moves it to the front
+  EXPECT_EQ(tagsOf(root.subviews()), (std::vector<int>{2, 1, 4, 3, 5}));
+
+  std::unique_ptr<View> removed(root.viewWithTag(1));
+  removed->removeFromSuperview();
+  EXPECT_EQ(removed->superview(), nullptr);
+  EXPECT_EQ(tagsOf(root.subviews()), (std::vector<int>{2, 4, 3, 5}));
+}
+
+TEST_F(ViewTest, ViewWithTagFindsItselfThenDescendantsDepthFirst) {
+  View root(Rect{0, 0, 100, 100});
+  root.setTag(7);
+  auto* a = tagged(1);
+  auto* deep = tagged(2);
+  auto* later = tagged(2);
+  root.addSubview(a);
+  a->addSubview(deep);
+  root.addSubview(later);
+  EXPECT_EQ(root.viewWithTag(7), &root);
+  EXPECT_EQ(root.viewWithTag(2), deep);
+  EXPECT_EQ(root.viewWithTag(99), nullptr);
+}
+
+TEST_F(ViewTest, AViewCannotBecomeItsOwnAncestor) {
+  View root(Rect{0, 0, 100, 100});
+  auto* child = new View(Rect{0, 0, 10, 10});
+  root.addSubview(child);
+  child->addSubview(&root);
+  child->addSubview(child);
+  EXPECT_EQ(root.superview(), nullptr);
+  EXPECT_EQ(child->superview(), &root);
+}
+
+TEST_F(ViewTest, BoundsOriginShiftsSubviewsAndConversions) {
+  View root(Rect{0, 0, 320, 480});
+  auto* scroller = new View(Rect{0, 50, 320, 200});
+  auto* row = new View(Rect{0, 300, 320, 44});
+  root.addSubview(scroller);
+  scroller->addSubview(row);
+  scroller->setBounds({0, 280, 320, 200});
+  EXPECT_EQ(row->convertPoint({10, 10}, nullptr), (Point{10, 80}));
+  EXPECT_EQ(row->convertPointFrom({10, 80}, nullptr), (Point{10, 10}));
+  EXPECT_EQ(row->convertPoint({0, 0}, scroller), (Point{0, 300}));
+  EXPECT_EQ(row->geometry().topLeft(), QPoint(0, 20));
+}
+
+class EnlargedView : public View {
+ public:
+  using View::View;
+  bool pointInside(Point p) override { return bounds().insetBy(-10, -10).contains(p); }
+};
+
+TEST_F(ViewTest, HitTestPicksTheFrontmostInteractiveVisibleView) {
+  View root(Rect{0, 0, 100, 100});
+  auto* back = tagged(1, {0, 0, 50, 50});
+  auto* front = tagged(2, {0, 0, 50, 50});
+  root.addSubview(back);
+  root.addSubview(front);
+  EXPECT_EQ(root.hitTest({10, 10}), front);
+  front->setHidden(true);
+  EXPECT_EQ(root.hitTest({10, 10}), back);
+  back->setAlpha(0);
+  EXPECT_EQ(root.hitTest({10, 10}), &root);
+  root.setUserInteractionEnabled(false);
+  EXPECT_EQ(root.hitTest({10, 10}), nullptr);
+  EXPECT_EQ(View(Rect{0, 0, 10, 10}).hitTest({10, 5}), nullptr) << "the right edge is outside";
+}
+
+TEST_F(ViewTest, AnOverriddenPointInsideCatchesTouchesInItsMargin) {
+  View root(Rect{0, 0, 100, 100});
+  auto* small = new EnlargedView(Rect{40, 40, 20, 20});
+  root.addSubview(small);
+  EXPECT_EQ(root.hitTest({35, 50}), small);
+  EXPECT_EQ(root.hitTest({25, 50}), &root);
+}
+
+TEST_F(ViewTest, LayoutRunsOnceAfterSizeChangesNotAfterMoves) {
+  struct Counting : View {
+    using View::View;
+    int layouts = 0;
+    void layoutSubviews() override { ++layouts; }
+  };
+  Counting v(Rect{0, 0, 10, 10});
+  ui::testing::pumpEvents();
+  const int initial = v.layouts;
+  EXPECT_EQ(initial, 1);
+  v.setOrigin({5, 5});
+  ui::testing::pumpEvents();
+  EXPECT_EQ(v.layouts, initial);
+  v.setSize({20, 20});
+  v.setSize({30, 30});
+  ui::testing::pumpEvents();
+  EXPECT_EQ(v.layouts, initial + 1);
+  v.setNeedsLayout();
+  v.layoutIfNeeded();
+  EXPECT_EQ(v.layouts, initial + 2);
+}
+
+TEST_F(ViewTest, AutoresizingKeepsMarginsOrWidthAsAsked) {
+  View root(Rect{0, 0, 100, 100});
+  auto* stretchy = new View(Rect{10, 0, 80, 10});
+  stretchy->setAutoresizingMask(ui::FlexibleWidth);
+  auto* pinnedLeft = new View(Rect{10, 20, 20, 10});
+  pinnedLeft->setAutoresizingMask(ui::FlexibleRightMargin);
+  auto* fixed = new View(Rect{70, 40, 20, 10});
+  root.addSubview(stretchy);
+  root.addSubview(pinnedLeft);
+  root.addSubview(fixed);
+  root.setW(200);
+  EXPECT_EQ(stretchy->frame(), (Rect{10, 0, 180, 10}));
+  EXPECT_EQ(pinnedLeft->frame(), (Rect{10, 20, 20, 10}));
+  EXPECT_EQ(fixed->frame(), (Rect{70, 40, 20, 10}));
+}
+
+QColor pixelAt(const QImage& image, double x, double y) {
+  const double s = image.devicePixelRatio();
+  return image.pixelColor(static_cast<int>(x * s), static_cast<int>(y * s));
+}
+
+TEST_F(ViewTest, RenderingDrawsBackgroundsChildrenCornersAndCustomDrawing) {
+  struct Square : View {
+    using View::View;
+    void drawRect(QPainter& p, const Rect&) override { p.fillRect(QRectF(0, 0, 5, 5), Qt::blue); }
+  };
+  View root(Rect{0, 0, 100, 60});
+  root.setBackgroundColor(ui::Color::white());
+  auto* round = new View(Rect{0, 0, 40, 40});
+  round->setBackgroundColor(ui::Color::red());
+  round->setCornerRadius(20);
+  auto* faded = new View(Rect{50, 0, 40, 40});
+  faded->setBackgroundColor(ui::Color::black());
+  faded->setAlpha(0.5);
+  auto* hidden = new View(Rect{0, 45, 100, 15});
+  hidden->setBackgroundColor(ui::Color::green());
+  hidden->setHidden(true);
+  auto* drawn = new Square(Rect{90, 50, 10, 10});
+  for (View* v : {round, faded, hidden, static_cast<View*>(drawn)}) root.addSubview(v);
+
+  const QImage image = root.renderImage(2);
+  ASSERT_EQ(image.size(), QSize(200, 120));
+  EXPECT_EQ(pixelAt(image, 20, 20), QColor(Qt::red));
+  EXPECT_EQ(pixelAt(image, 1, 1), QColor(Qt::white)) << "outside the rounded corner";
+  EXPECT_NEAR(pixelAt(image, 70, 20).red(), 128, 2);
+  EXPECT_EQ(pixelAt(image, 50, 50), QColor(Qt::white)) << "hidden views are not drawn";
+  EXPECT_EQ(pixelAt(image, 92, 52), QColor(Qt::blue));
+  EXPECT_EQ(pixelAt(image, 98, 58), QColor(Qt::white));
+
+  hvtest::TempDir dir;
+  const auto file = (dir.path() / "tree.png").string();
+  ASSERT_TRUE(ui::testing::writePng(&root, file));
+  EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(200, 120));
+}
+
+TEST_F(ViewTest, RotationTurnsTheViewsOwnDrawing) {
+  View root(Rect{0, 0, 40, 40});
+  auto* bar = new View(Rect{0, 15, 40, 10});
+  bar->setBackgroundColor(ui::Color::black());
+  root.addSubview(bar);
+  EXPECT_EQ(pixelAt(root.renderImage(1), 2, 20).alpha(), 255);
+  bar->setTransform(ui::makeRotation(M_PI / 2));
+  const QImage turned = root.renderImage(1);
+  EXPECT_EQ(pixelAt(turned, 2, 20).alpha(), 0);
+  EXPECT_EQ(pixelAt(turned, 20, 20).alpha(), 255);
+}
+
+class Recorder : public View {
+ public:
+  Recorder(Rect frame, std::vector<std::string>* log) : View(frame), log_(log) {}
+  void touchesBegan(const ui::Touch& t) override { log_->push_back("began " + std::to_string(t.tapCount)); }
+  void touchesEnded(const ui::Touch& t) override {
+    const Point p = t.locationInView(this);
+    log_->push_back("ended " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+  }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TEST_F(ViewTest, TouchesReachTheHitViewOrBubbleUpToTheFirstHandler) {
+  double clock = 100;
+  ui::TouchDispatcher::shared().setClock([&clock] { return clock; });
+  std::vector<std::string> log;
+  View root(Rect{0, 0, 100, 100});
+  auto* handler = new Recorder(Rect{10, 10, 60, 60}, &log);
+  auto* plain = new View(Rect{10, 10, 20, 20});
+  root.addSubview(handler);
+  handler->addSubview(plain);
+
+  EXPECT_EQ(ui::testing::tap(plain), plain);
+  clock += 0.2;
+  ui::testing::tap(plain);
+  clock += 1;
+  ui::testing::tap(plain);
+  EXPECT_EQ(log, (std::vector<std::string>{"began 1", "ended 20,20", "began 2", "ended 20,20", "began 1",
+                                           "ended 20,20"}));
+  ui::TouchDispatcher::shared().setClock({});
+}
+
+class TakingFilter : public ui::TouchFilter {
+ public:
+  bool filterTouch(const ui::Touch& t) override {
+    phases.push_back(t.phase);
+    if (t.phase == ui::Touch::Phase::Moved) ui::TouchDispatcher::shared().cancelTouchInView();
+    return false;
+  }
+  std::vector<ui::Touch::Phase> phases;
+};
+
+TEST_F(ViewTest, AFilterSeesEveryTouchAndCanTakeItFromTheView) {
+  struct Tracker : View {
+    using View::View;
+    std::vector<std::string> log;
+    void touchesBegan(const ui::Touch&) override { log.push_back("began"); }
+    void touchesMoved(const ui::Touch&) override { log.push_back("moved"); }
+    void touchesEnded(const ui::Touch&) override { log.push_back("ended"); }
+    void touchesCancelled(const ui::Touch&) override { log.push_back("cancelled"); }
+  };
+  TakingFilter filter;
+  ui::TouchDispatcher::shared().setFilter(&filter);
+  Tracker root(Rect{0, 0, 100, 100});
+  ui::testing::drag(&root, {10, 10}, {50, 10}, 3);
+  ui::TouchDispatcher::shared().setFilter(nullptr);
+  EXPECT_EQ(root.log, (std::vector<std::string>{"began", "cancelled"}));
+  EXPECT_EQ(filter.phases.size(), 5u);
+  EXPECT_EQ(filter.phases.back(), ui::Touch::Phase::Ended);
+}
+
+}  // namespace
