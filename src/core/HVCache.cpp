@@ -1,5 +1,6 @@
 #include "core/HVCache.h"
 
+#include "core/HVAtomicFile.h"
 #include "core/HVFileManagerHelper.h"
 #include "core/HVJson.h"
 
@@ -19,7 +20,7 @@ std::optional<std::filesystem::path> cacheFile(int dataType, const std::optional
 
 // A file that is missing, broken or not a map reads as an empty map.
 boost::json::object readMap(const std::filesystem::path& file) {
-  auto bytes = HVFileManagerHelper::readFile(file);
+  auto bytes = HVAtomicFile::read(file);
   if (!bytes) return {};
   auto value = parseJson(*bytes);
   if (!value || !value->is_object()) return {};
@@ -60,7 +61,7 @@ void HVCache::saveCacheWithData(const boost::json::object* data, int dataType,
   std::lock_guard lock(saveMutex());
   auto map = readMap(*file);
   if (data) map[entryName(dataType, dataKey)] = *data;
-  HVFileManagerHelper::writeFileAtomically(*file, prettyJson(map));
+  HVAtomicFile::write(*file, prettyJson(map));
 }
 
 std::optional<boost::json::object> HVCache::getCacheWidthDataType(int dataType,

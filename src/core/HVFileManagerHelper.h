@@ -1,13 +1,11 @@
 #pragma once
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace hv {
 
-// Folder and file operations on the app's folders. Failures give nothing (or false) and
-// never throw.
+// Folder operations on the app's folders. Failures give nothing and never throw.
 class HVFileManagerHelper {
  public:
   // The named folder inside Library (Documents, tmp), made with its parents when missing.
@@ -19,12 +17,6 @@ class HVFileManagerHelper {
   static std::optional<std::filesystem::path> createDirectoryAtPath(const std::filesystem::path& path);
   // Removes whatever is at the path, contents included; errors are ignored.
   static void removeDirectoryAtPath(const std::filesystem::path& path);
-
-  // Writes through a temporary file in the same folder renamed over the target, so readers
-  // see the old file or the new one, never a part; on failure the old file stays.
-  static bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
-  // The whole file, or nothing when it cannot be read.
-  static std::optional<std::string> readFile(const std::filesystem::path& file);
 };
 
 }  // namespace hv

@@ -3,13 +3,18 @@
 #include "core/HVJson.h"
 #include "core/HVResources.h"
 
+#include <array>
 #include <filesystem>
+#include <locale>
 #include <mutex>
+#include <regex>
+#include <vector>
 
 namespace hv {
 namespace {
 
 constexpr std::string_view kStringTable = "zh-Hans.strings.json";
+constexpr std::string_view kColorTable = "TSL_Colors.json";
 
 // The table is read once per resource folder (tests may move the folder).
 class StringTable {
@@ -38,6 +43,78 @@ class StringTable {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// UTF-8 as code points; a byte that does not start a valid sequence stands for itself as U+FFFD.
+std::u32string codePoints(std::string_view text) {
+  std::u32string points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool valid = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next >> 6) == 2;
+      point = (point << 6) | (next & 0x3F);
+    }
+    points.push_back(valid ? point : U'\uFFFD');
+    i += valid ? length : 1;
+  }
+  return points;
+}
+
+bool isWhitespaceOrNewline(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+int hexDigit(char32_t c) {
+  if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+  if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
+  return -1;
+}
+
+// A pair's leading hex digits; none counts 0.
+int pairValue(char32_t high, char32_t low) {
+  if (hexDigit(high) < 0) return 0;
+  return hexDigit(low) < 0 ? hexDigit(high) : hexDigit(high) * 16 + hexDigit(low);
+}
+
+// Letters and digits of any script, falling back to ASCII where no UTF-8 locale exists.
+bool isLetterOrDigit(char32_t c) {
+  static const std::optional<std::locale> unicode = []() -> std::optional<std::locale> {
+    try {
+      return std::locale("C.UTF-8");
+    } catch (const std::runtime_error&) {
+      return std::nullopt;
+    }
+  }();
+  if (c < 0x80 || !unicode) {
+    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  }
+  return std::use_facet<std::ctype<wchar_t>>(*unicode).is(std::ctype_base::alnum, static_cast<wchar_t>(c));
+}
+
+bool isEmailPieces(std::u32string_view part) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = part.find(U'.', start);
+    const auto piece = part.substr(start, dot == std::u32string_view::npos ? part.size() - start : dot - start);
+    if (piece.empty()) return false;
+    for (char32_t c : piece) {
+      if (c != U'_' && c != U'-' && !isLetterOrDigit(c)) return false;
+    }
+    if (dot == std::u32string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string HVLocalizedString(std::string_view key) {
@@ -56,6 +133,76 @@ bool isEmpty(const boost::json::value* value) {
   if (value->is_string()) return isEmpty(std::string_view(value->get_string()));
   if (value->is_number() || value->is_bool()) return textOf(value) == "0";
   return true;
+}
+
+HVColor colorWithHexString(std::string_view text) {
+  const std::u32string decoded = codePoints(text);
+  std::u32string_view points = decoded;
+  while (!points.empty() && isWhitespaceOrNewline(points.front())) points.remove_prefix(1);
+  while (!points.empty() && isWhitespaceOrNewline(points.back())) points.remove_suffix(1);
+  std::u32string upper(points);
+  for (char32_t& c : upper) {
+    if (c >= U'a' && c <= U'z') c -= U'a' - U'A';
+  }
+  std::u32string_view digits = upper;
+  if (digits.size() <= 5) return {};
+  if (digits.starts_with(U"0X")) digits.remove_prefix(2);
+  if (digits.starts_with(U"#")) digits.remove_prefix(1);
+  if (digits.size() != 6) return {};
+  return HVColor{pairValue(digits[0], digits[1]) / 255.0, pairValue(digits[2], digits[3]) / 255.0,
+                 pairValue(digits[4], digits[5]) / 255.0, 1.0};
+}
+
+HVColor HVSkinColorWithKeyWord(std::string_view key) {
+  const auto table = HVResources::readJson(kColorTable);
+  const auto* value = table ? hv_getObjectForKey(*table, key) : nullptr;
+  if (!value || !value->is_string()) return {};
+  return colorWithHexString(value->get_string());
+}
+
+std::optional<std::string> HVSkinGetStatusBarStyleContentColor() {
+  const auto table = HVResources::readJson(kColorTable);
+  const auto* value = table ? hv_getObjectForKey(*table, "fr_forum_status_bar_style_content_color") : nullptr;
+  return textIfPresent(value);
+}
+
+std::string CheckHttpURLAddHttp(const std::optional<std::string>& address) {
+  if (!address) return {};
+  if (address->starts_with("http://") || address->starts_with("https://")) return *address;
+  return "http://" + *address;
+}
+
+std::string CheckHttpURLReplaceHttpBaseWithString(const std::optional<std::string>& address) {
+  return address.value_or(std::string());
+}
+
+std::string HVxgsizeReplacingBySmall(const std::optional<std::string>& imageAddress) {
+  return imageAddress ? replacingAll(*imageAddress, "xgsize", "ferrunSmallPreview") : std::string();
+}
+
+std::string HVxgsizeReplacingByBig(const std::optional<std::string>& imageAddress) {
+  return imageAddress ? replacingAll(*imageAddress, "xgsize", "ferrunBigPreview") : std::string();
+}
+
+bool isMobileNumber(std::string_view text) {
+  static const std::array<std::regex, 4> patterns = {
+      std::regex(R"(^1(3[0-9]|5[0-35-9]|8[025-9])[0-9]{8}$)"),
+      std::regex(R"(^1(34[0-8]|(3[5-9]|5[017-9]|8[278])[0-9])[0-9]{7}$)"),
+      std::regex(R"(^1(3[0-2]|5[256]|8[56])[0-9]{8}$)"),
+      std::regex(R"(^1((33|53|8[09])[0-9]|349)[0-9]{7}$)"),
+  };
+  for (const auto& pattern : patterns) {
+    if (std::regex_match(text.begin(), text.end(), pattern)) return true;
+  }
+  return false;
+}
+
+bool validateEmail(std::string_view text) {
+  if (text.find('@') == std::string_view::npos || text.find('.') == std::string_view::npos) return false;
+  const std::u32string points = codePoints(text);
+  const std::u32string_view whole = points;
+  const std::size_t at = whole.find(U'@');
+  return isEmailPieces(whole.substr(0, at)) && isEmailPieces(whole.substr(at + 1));
 }
 
 }  // namespace hv

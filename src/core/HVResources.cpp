@@ -1,6 +1,6 @@
 #include "core/HVResources.h"
 
-#include "core/HVFileManagerHelper.h"
+#include "core/HVAtomicFile.h"
 #include "core/HVJson.h"
 
 #include <mutex>
@@ -28,7 +28,7 @@ std::filesystem::path HVResources::directory() {
 std::filesystem::path HVResources::pathOf(std::string_view fileName) { return directory() / fileName; }
 
 std::optional<boost::json::value> HVResources::readJson(std::string_view fileName) {
-  auto bytes = HVFileManagerHelper::readFile(pathOf(fileName));
+  auto bytes = HVAtomicFile::read(pathOf(fileName));
   if (!bytes) return std::nullopt;
   return parseJson(*bytes);
 }

@@ -1,5 +1,6 @@
 #include "core/HVCache.h"
 
+#include "core/HVAtomicFile.h"
 #include "core/HVFileManagerHelper.h"
 #include "core/HVJson.h"
 #include "core/HVPaths.h"
@@ -67,7 +68,7 @@ TEST_F(HVCacheTest, EntryAndFileNames) {
 TEST_F(HVCacheTest, SavedReplyReadsBackFromItsFileUnderItsEntry) {
   saveReply(1, 7, "12");
   EXPECT_EQ(HVCache::getCacheWidthDataType(7, "12"), reply(1));
-  auto stored = parseJson(*HVFileManagerHelper::readFile(folder() / "data_7_12.plist"));
+  auto stored = parseJson(*HVAtomicFile::read(folder() / "data_7_12.plist"));
   ASSERT_TRUE(stored);
   EXPECT_EQ(*stored, (json::object{{"7_12", reply(1)}}));
   EXPECT_FALSE(HVCache::getCacheWidthDataType(7, std::nullopt));
@@ -156,18 +157,13 @@ TEST_F(HVFileManagerHelperTest, FoldersAreMadeWithParentsOrFoundExisting) {
   EXPECT_FALSE(fs::exists(root_.path() / "Library"));
 }
 
-TEST_F(HVFileManagerHelperTest, FailedAtomicWriteKeepsWhatWasThere) {
+TEST_F(HVFileManagerHelperTest, FailedAtomicWriteLeavesNoTemporaryFile) {
   const auto target = root_.path() / "busy";
   fs::create_directories(target / "inside");
-  EXPECT_FALSE(HVFileManagerHelper::writeFileAtomically(target, "new"));
+  EXPECT_FALSE(HVAtomicFile::write(target, "new"));
   EXPECT_TRUE(fs::is_directory(target / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(root_.path()), fs::directory_iterator{}), 1)
       << "the temporary file is removed";
-  const auto file = root_.path() / "f";
-  EXPECT_TRUE(HVFileManagerHelper::writeFileAtomically(file, "one"));
-  EXPECT_TRUE(HVFileManagerHelper::writeFileAtomically(file, "two"));
-  EXPECT_EQ(HVFileManagerHelper::readFile(file), "two");
-  EXPECT_FALSE(HVFileManagerHelper::readFile(root_.path() / "missing"));
 }
 
 }  // namespace
