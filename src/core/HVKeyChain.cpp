@@ -1,0 +1,27 @@
+#include "core/HVKeyChain.h"
+
+#include "core/HVJson.h"
+#include "core/HVSecretStore.h"
+
+#include <iostream>
+
+namespace hv {
+
+bool HVKeyChain::save(std::string_view name, const boost::json::object& data) {
+  return HVSecretStore::instance().save(name, boost::json::serialize(data));
+}
+
+std::optional<boost::json::object> HVKeyChain::load(std::string_view name) {
+  const auto stored = HVSecretStore::instance().load(name);
+  if (!stored) return std::nullopt;
+  auto parsed = parseJson(*stored);
+  if (!parsed || !parsed->is_object()) {
+    std::clog << "Unarchive of " << name << " failed: not a JSON map\n";
+    return std::nullopt;
+  }
+  return std::move(parsed->as_object());
+}
+
+bool HVKeyChain::deleteItem(std::string_view name) { return HVSecretStore::instance().remove(name); }
+
+}  // namespace hv

@@ -1,0 +1,39 @@
+#pragma once
+#include "core/HVAnalytics.h"
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace hv {
+
+// Stand-in for the analytics service: keeps every call in memory and, when given a log
+// file, appends each as one JSON line.
+class HVRecordingAnalytics : public HVAnalytics {
+ public:
+  struct Record {
+    std::string kind;  // "session", "pageBegin", "pageEnd" or "event"
+    std::string name;
+    std::optional<std::string> label;
+    boost::json::object parameters;
+  };
+
+  void startSession(std::string_view appId, std::string_view channel) override;
+  void beginPage(std::string_view page) override;
+  void endPage(std::string_view page) override;
+  void event(std::string_view name, const std::optional<std::string>& label,
+             const boost::json::object& parameters) override;
+
+  std::vector<Record> records() const;
+  void clear();
+  void setLogFile(std::optional<std::filesystem::path> file);
+
+ private:
+  void record(Record entry);
+
+  mutable std::mutex mutex_;
+  std::vector<Record> records_;
+  std::optional<std::filesystem::path> logFile_;
+};
+
+}  // namespace hv
