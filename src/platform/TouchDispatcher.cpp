@@ -1,18 +1,15 @@
 #include "platform/TouchDispatcher.h"
 
-#include <chrono>
 #include <cmath>
 
+#include "platform/AnimationClock.h"
 #include "platform/View.h"
 
 namespace ui {
 
 namespace {
-std::function<double()> steadyClock() {
-  return [] {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-  };
+std::function<double()> animationClock() {
+  return [] { return AnimationClock::shared().now(); };
 }
 }  // namespace
 
@@ -21,9 +18,9 @@ TouchDispatcher& TouchDispatcher::shared() {
   return dispatcher;
 }
 
-TouchDispatcher::TouchDispatcher() : clock_(steadyClock()) {}
+TouchDispatcher::TouchDispatcher() : clock_(animationClock()) {}
 
-void TouchDispatcher::setClock(std::function<double()> clock) { clock_ = clock ? std::move(clock) : steadyClock(); }
+void TouchDispatcher::setClock(std::function<double()> clock) { clock_ = clock ? std::move(clock) : animationClock(); }
 
 Point Touch::locationInView(const View* v) const {
   return v ? v->convertPointFrom(windowLocation, nullptr) : windowLocation;

@@ -22,7 +22,7 @@ class TouchDispatcher {
 
   void setFilter(TouchFilter* filter) { filter_ = filter; }
   TouchFilter* filter() const { return filter_; }
-  // Seconds; tests and the animation clock replace it. An empty function restores the steady clock.
+  // Seconds; the animation clock's unless replaced. An empty function restores the animation clock.
   void setClock(std::function<double()> clock);
   double now() const { return clock_(); }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/AnimationClock.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/View.h"
 #include "support/PlatformTest.h"
@@ -256,8 +257,7 @@ class Recorder : public View {
 };
 
 TEST_F(ViewTest, TouchesReachTheHitViewOrBubbleUpToTheFirstHandler) {
-  double clock = 100;
-  ui::TouchDispatcher::shared().setClock([&clock] { return clock; });
+  ui::AnimationClock::shared().reset();
   std::vector<std::string> log;
   View root(Rect{0, 0, 100, 100});
   auto* handler = new Recorder(Rect{10, 10, 60, 60}, &log);
@@ -266,13 +266,12 @@ TEST_F(ViewTest, TouchesReachTheHitViewOrBubbleUpToTheFirstHandler) {
   handler->addSubview(plain);
 
   EXPECT_EQ(ui::testing::tap(plain), plain);
-  clock += 0.2;
+  ui::testing::advanceTime(0.2);
   ui::testing::tap(plain);
-  clock += 1;
+  ui::testing::advanceTime(1);
   ui::testing::tap(plain);
   EXPECT_EQ(log, (std::vector<std::string>{"began 1", "ended 20,20", "began 2", "ended 20,20", "began 1",
                                            "ended 20,20"}));
-  ui::TouchDispatcher::shared().setClock({});
 }
 
 class TakingFilter : public ui::TouchFilter {

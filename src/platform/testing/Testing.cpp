@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/AnimationClock.h"
 #include "platform/TouchDispatcher.h"
 
 namespace ui::testing {
@@ -14,11 +15,6 @@ namespace {
 std::map<int, std::function<void()>>& pumpHooks() {
   static std::map<int, std::function<void()>> hooks;
   return hooks;
-}
-
-std::function<void(double)>& timeAdvancer() {
-  static std::function<void(double)> advance;
-  return advance;
 }
 
 Point middleInWindow(View* view) { return view->convertPoint(view->boundsCenter(), nullptr); }
@@ -59,12 +55,8 @@ int addPumpHook(std::function<void()> hook) {
 
 void removePumpHook(int id) { pumpHooks().erase(id); }
 
-void setTimeAdvancer(std::function<void(double)> advance) { timeAdvancer() = std::move(advance); }
-
 void advanceTime(double seconds) {
-  if (timeAdvancer()) {
-    timeAdvancer()(seconds);
-  }
+  AnimationClock::shared().advance(seconds);
   pumpEvents();
 }
 

@@ -19,9 +19,7 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds boun
 // Called on every pump, so other facilities (animations, timers) advance with the loop.
 int addPumpHook(std::function<void()> hook);
 void removePumpHook(int id);
-// Moves simulated time forward by the given seconds; set by the animation clock. Without one, touches
-// still work and long presses only pump.
-void setTimeAdvancer(std::function<void(double seconds)> advance);
+// Moves the animation clock (animations, timers, delayed calls, touch times) forward, then pumps.
 void advanceTime(double seconds);
 
 // Every view of the tree (the root included), depth first in subview order.
