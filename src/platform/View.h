@@ -157,6 +157,11 @@ class View : public QWidget {
   virtual void didMoveToSuperview() {}
   virtual void didAddSubview(View*) {}
   virtual void willRemoveSubview(View*) {}
+  // A subview's natural size may have changed (a label's text or font); containers that size it re-lay out.
+  virtual void subviewContentDidChange(View*) {}
+  void notifyContentChange() {
+    if (View* s = superview()) s->subviewContentDidChange(this);
+  }
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -1,14 +1,30 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "core/MainThread.h"
+#include "platform/AnimationClock.h"
+#include "platform/QtMainThread.h"
 #include "platform/testing/Testing.h"
 
 namespace hvtest {
 
-// Base fixture of view tests: makes sure the one QApplication of the test program exists.
+// Base fixture of view tests: the one QApplication of the test program, main-thread work on the Qt loop (so
+// pumping the loop delivers it), and the animation clock at zero, moved only by hand.
 class PlatformTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ui::testing::ensureApplication(); }
+  void SetUp() override {
+    hv::MainThread::setInstance(&mainThread_);
+    ui::AnimationClock::shared().runManually();
+    ui::AnimationClock::shared().reset();
+  }
+  void TearDown() override {
+    ui::AnimationClock::shared().reset();
+    hv::MainThread::setInstance(nullptr);
+  }
+
+ private:
+  ui::QtMainThread mainThread_;
 };
 
 }  // namespace hvtest

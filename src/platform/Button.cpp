@@ -1,0 +1,166 @@
+#include "platform/Button.h"
+
+#include <QPointer>
+
+#include "platform/ImageCache.h"
+
+namespace ui {
+
+Button::Button(const Rect& frame)
+    : Control(frame), titleLabel_(new Label), imageView_(new ImageView) {
+  titleLabel_->setFont(Font::systemFont(15));
+  titleLabel_->setTextColor(Color::white());
+  titleLabel_->setTextAlignment(TextAlignment::Center);
+  addSubview(imageView_);
+  addSubview(titleLabel_);
+  refresh();
+}
+
+template <class T>
+T Button::lookup(const std::map<unsigned, T>& values, unsigned state, const T& fallback) {
+  if (auto it = values.find(state); it != values.end()) return it->second;
+  // Highlighted while selected falls back to selected, then to normal.
+  if (state & StateSelected) {
+    if (auto it = values.find(StateSelected); it != values.end()) return it->second;
+  }
+  if (auto it = values.find(StateNormal); it != values.end()) return it->second;
+  return fallback;
+}
+
+std::string Button::titleForState(unsigned state) const { return lookup(titles_, state, std::string()); }
+Color Button::titleColorForState(unsigned state) const { return lookup(titleColors_, state, Color::white()); }
+Image Button::imageForState(unsigned state) const { return lookup(images_, state, Image()); }
+Image Button::backgroundImageForState(unsigned state) const { return lookup(backgrounds_, state, Image()); }
+
+void Button::setTitle(const std::string& title, unsigned state) {
+  titles_[state] = title;
+  refresh();
+}
+
+void Button::setTitleColor(const Color& color, unsigned state) {
+  titleColors_[state] = color;
+  refresh();
+}
+
+void Button::setImage(const Image& image, unsigned state) {
+  images_[state] = image;
+  refresh();
+}
+
+void Button::setBackgroundImage(const Image& image, unsigned state) {
+  backgrounds_[state] = image;
+  refresh();
+}
+
+void Button::setBackgroundImageWithURL(const std::string& url, unsigned state, const Image& placeholder,
+                                       std::function<void(const Image&)> completion) {
+  if (!placeholder.isNull()) setBackgroundImage(placeholder, state);
+  QPointer<Button> self(this);
+  ImageCache::shared().load(url, [self, state, completion](const Image& image) {
+    if (self && !image.isNull()) self->setBackgroundImage(image, state);
+    if (completion) completion(image);
+  });
+}
+
+void Button::setImageWithURL(const std::string& url, unsigned state, const Image& placeholder,
+                             std::function<void(const Image&)> completion) {
+  if (!placeholder.isNull()) setImage(placeholder, state);
+  QPointer<Button> self(this);
+  ImageCache::shared().load(url, [self, state, completion](const Image& image) {
+    if (self && !image.isNull()) self->setImage(image, state);
+    if (completion) completion(image);
+  });
+}
+
+void Button::setContentEdgeInsets(const EdgeInsets& insets) {
+  contentInsets_ = insets;
+  setNeedsLayout();
+}
+
+void Button::setTitleEdgeInsets(const EdgeInsets& insets) {
+  titleInsets_ = insets;
+  setNeedsLayout();
+}
+
+void Button::setImageEdgeInsets(const EdgeInsets& insets) {
+  imageInsets_ = insets;
+  setNeedsLayout();
+}
+
+void Button::setContentHorizontalAlignment(ContentHorizontalAlignment alignment) {
+  horizontal_ = alignment;
+  setNeedsLayout();
+}
+
+void Button::setEnlargeEdge(double top, double right, double bottom, double left) {
+  enlarge_ = EdgeInsets{top, left, bottom, right};
+}
+
+Rect Button::enlargedRect() const {
+  if (!enlarge_) return bounds();
+  const EdgeInsets& e = *enlarge_;
+  return bounds().inset({-e.top, -e.left, -e.bottom, -e.right});
+}
+
+View* Button::hitTest(Point point) {
+  const Rect enlarged = enlargedRect();
+  if (enlarged == bounds()) return Control::hitTest(point);
+  return enlarged.contains(point) ? this : nullptr;
+}
+
+void Button::stateDidChange() { refresh(); }
+
+void Button::refresh() {
+  const unsigned s = state();
+  titleLabel_->setText(titleForState(s));
+  titleLabel_->setTextColor(titleColorForState(s));
+  titleLabel_->setHidden(titleLabel_->text().empty());
+  const Image image = imageForState(s);
+  imageView_->setImage(image);
+  imageView_->setHidden(image.isNull());
+  // Without a picture of its own for the highlighted state, the normal one is shown dimmed.
+  const bool dim = adjustsImage_ && isHighlighted() && !images_.contains(StateHighlighted) &&
+                   !backgrounds_.contains(StateHighlighted);
+  imageView_->setAlpha(dim ? 0.6 : 1.0);
+  setNeedsLayout();
+  update();
+}
+
+Size Button::sizeThatFits(Size) const {
+  const Size image = imageView_->isHidden() ? Size{} : imageView_->image().size();
+  const Size title = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({});
+  const Size background = currentBackgroundImage().size();
+  const double width = image.width + title.width + contentInsets_.left + contentInsets_.right;
+  const double height = std::max(image.height, title.height) + contentInsets_.top + contentInsets_.bottom;
+  return {std::max(width, background.width), std::max(height, background.height)};
+}
+
+void Button::layoutSubviews() {
+  const Rect content = bounds().inset(contentInsets_);
+  const Size image = imageView_->isHidden() ? Size{} : imageView_->image().size();
+  Size title = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({});
+  title.width = std::min(title.width, std::max(0.0, content.width() - image.width));
+  const double total = image.width + title.width;
+  double left = content.midX() - total / 2;
+  if (horizontal_ == ContentHorizontalAlignment::Left) left = content.x();
+  if (horizontal_ == ContentHorizontalAlignment::Right) left = content.maxX() - total;
+  if (horizontal_ == ContentHorizontalAlignment::Fill) title.width = std::max(0.0, content.width() - image.width);
+  // Edge insets move each part by half their difference, as the phone platform centres it in the inset box.
+  auto shifted = [&](double x, Size size, const EdgeInsets& e) {
+    return Rect{x + (e.left - e.right) / 2, content.midY() - size.height / 2 + (e.top - e.bottom) / 2, size.width,
+                size.height};
+  };
+  imageView_->setFrame(shifted(left, image, imageInsets_));
+  titleLabel_->setFrame(shifted(left + image.width, title, titleInsets_));
+}
+
+void Button::drawRect(QPainter& painter, const Rect& rect) {
+  const Image background = currentBackgroundImage();
+  if (background.isNull()) return;
+  painter.save();
+  if (adjustsImage_ && isHighlighted() && !backgrounds_.contains(StateHighlighted)) painter.setOpacity(painter.opacity() * 0.6);
+  background.draw(painter, rect);
+  painter.restore();
+}
+
+}  // namespace ui

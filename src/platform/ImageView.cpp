@@ -1,0 +1,122 @@
+#include "platform/ImageView.h"
+
+#include <QPointer>
+#include <cmath>
+
+#include "platform/ImageCache.h"
+
+namespace ui {
+
+ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+
+ImageView::ImageView(const Image& image) : ImageView(Rect{{0, 0}, image.size()}) { setImage(image); }
+
+ImageView::~ImageView() { AnimationClock::shared().cancel(frameEvent_); }
+
+void ImageView::setImage(const Image& image) {
+  ++loadGeneration_;
+  image_ = image;
+  animationStart_ = AnimationClock::shared().now();
+  scheduleNextFrame();
+  update();
+}
+
+void ImageView::setHighlightedImage(const Image& image) {
+  highlightedImage_ = image;
+  update();
+}
+
+void ImageView::setHighlighted(bool highlighted) {
+  highlighted_ = highlighted;
+  update();
+}
+
+void ImageView::setImageWithURL(const std::string& url, const Image& placeholder,
+                                std::function<void(const Image&)> completion) {
+  setImage(placeholder);
+  const auto generation = loadGeneration_;
+  QPointer<ImageView> self(this);
+  ImageCache::shared().load(url, [self, generation, completion](const Image& image) {
+    if (self && self->loadGeneration_ == generation && !image.isNull()) self->setImage(image);
+    if (completion) completion(image);
+  });
+}
+
+const Image& ImageView::shownImage() const {
+  return highlighted_ && !highlightedImage_.isNull() ? highlightedImage_ : image_;
+}
+
+std::size_t ImageView::currentFrameIndex() const {
+  const Image& image = shownImage();
+  const double total = image.duration();
+  if (!image.isAnimated() || total <= 0) return 0;
+  double t = std::fmod(AnimationClock::shared().now() - animationStart_, total);
+  const auto& frames = image.frames();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (t < frames[i].duration) return i;
+    t -= frames[i].duration;
+  }
+  return frames.size() - 1;
+}
+
+// Repaints when the next frame is due, only while on screen; headless renders read the clock directly.
+void ImageView::scheduleNextFrame() {
+  auto& clock = AnimationClock::shared();
+  clock.cancel(frameEvent_);
+  frameEvent_ = 0;
+  if (!image_.isAnimated() || !isVisible()) return;
+  const double total = image_.duration();
+  if (total <= 0) return;
+  const double elapsed = std::fmod(clock.now() - animationStart_, total);
+  double boundary = 0;
+  for (const auto& f : image_.frames()) {
+    boundary += f.duration;
+    if (boundary > elapsed + 1e-9) break;
+  }
+  QPointer<ImageView> self(this);
+  frameEvent_ = clock.schedule(clock.now() + (boundary - elapsed), [self] {
+    if (!self) return;
+    self->frameEvent_ = 0;
+    self->update();
+    self->scheduleNextFrame();
+  });
+}
+
+void ImageView::showEvent(QShowEvent* event) {
+  View::showEvent(event);
+  scheduleNextFrame();
+}
+
+Size ImageView::sizeThatFits(Size) const { return image_.size(); }
+
+Rect ImageView::placement(ContentMode mode, Size imageSize, const Rect& b) {
+  if (imageSize.width <= 0 || imageSize.height <= 0) return b;
+  const double sx = b.width() / imageSize.width;
+  const double sy = b.height() / imageSize.height;
+  auto centred = [&](double scale) {
+    const Size s{imageSize.width * scale, imageSize.height * scale};
+    return Rect{b.midX() - s.width / 2, b.midY() - s.height / 2, s.width, s.height};
+  };
+  const Rect natural = centred(1);
+  switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::Redraw: return b;
+    case ContentMode::ScaleAspectFit: return centred(std::min(sx, sy));
+    case ContentMode::ScaleAspectFill: return centred(std::max(sx, sy));
+    case ContentMode::Center: return natural;
+    case ContentMode::Top: return {natural.x(), b.y(), imageSize.width, imageSize.height};
+    case ContentMode::Bottom: return {natural.x(), b.maxY() - imageSize.height, imageSize.width, imageSize.height};
+    case ContentMode::Left: return {b.x(), natural.y(), imageSize.width, imageSize.height};
+    case ContentMode::Right: return {b.maxX() - imageSize.width, natural.y(), imageSize.width, imageSize.height};
+  }
+  return b;
+}
+
+void ImageView::drawRect(QPainter& painter, const Rect& rect) {
+  const Image& image = shownImage();
+  if (image.isNull()) return;
+  const Image frame = image.isAnimated() ? image.frameImage(currentFrameIndex()) : image;
+  frame.draw(painter, placement(contentMode(), image.size(), rect));
+}
+
+}  // namespace ui

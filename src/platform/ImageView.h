@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/AnimationClock.h"
+#include "platform/Image.h"
+#include "platform/View.h"
+
+namespace ui {
+
+// Shows a picture placed by the content mode. An animated picture (GIF) plays on the animation clock from
+// the moment it is set.
+class ImageView : public View {
+  Q_OBJECT
+
+ public:
+  explicit ImageView(const Rect& frame = {});
+  explicit ImageView(const Image& image);
+  ~ImageView() override;
+
+  const Image& image() const { return image_; }
+  void setImage(const Image& image);
+  const Image& highlightedImage() const { return highlightedImage_; }
+  void setHighlightedImage(const Image& image);
+  bool isHighlighted() const { return highlighted_; }
+  void setHighlighted(bool highlighted);
+
+  // Loads a remote picture through the shared image cache, showing the placeholder meanwhile; the completion
+  // gets the picture (null on failure). A later call or setImage supersedes a pending load.
+  void setImageWithURL(const std::string& url, const Image& placeholder = {},
+                       std::function<void(const Image&)> completion = {});
+
+  // The frame of an animated picture shown now.
+  std::size_t currentFrameIndex() const;
+  Size sizeThatFits(Size size) const override;
+
+  // Where a picture of imageSize goes in bounds under a content mode.
+  static Rect placement(ContentMode mode, Size imageSize, const Rect& bounds);
+
+ protected:
+  void drawRect(QPainter& painter, const Rect& rect) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  const Image& shownImage() const;
+  void scheduleNextFrame();
+
+  Image image_;
+  Image highlightedImage_;
+  bool highlighted_ = false;
+  double animationStart_ = 0;
+  AnimationClock::Id frameEvent_ = 0;
+  std::uint64_t loadGeneration_ = 0;
+};
+
+}  // namespace ui

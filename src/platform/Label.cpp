@@ -1,0 +1,95 @@
+#include "platform/Label.h"
+
+#include <cmath>
+
+namespace ui {
+
+Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+
+void Label::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  notifyContentChange();
+  update();
+}
+
+void Label::setFont(const Font& font) {
+  font_ = font;
+  notifyContentChange();
+  update();
+}
+
+void Label::setTextColor(const Color& color) {
+  textColor_ = color;
+  update();
+}
+
+void Label::setHighlightedTextColor(const Color& color) {
+  highlightedTextColor_ = color;
+  update();
+}
+
+void Label::setHighlighted(bool highlighted) {
+  highlighted_ = highlighted;
+  update();
+}
+
+void Label::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  update();
+}
+
+void Label::setTextAlignment(TextAlignment alignment) {
+  alignment_ = alignment;
+  update();
+}
+
+void Label::setNumberOfLines(int lines) {
+  lines_ = std::max(0, lines);
+  update();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode) {
+  lineBreak_ = mode;
+  update();
+}
+
+void Label::setShadowColor(const Color& color) {
+  shadowColor_ = color;
+  update();
+}
+
+void Label::setShadowOffset(Size offset) {
+  shadowOffset_ = offset;
+  update();
+}
+
+int Label::linesThatFit(double height) const {
+  const int fit = std::max(1, static_cast<int>(std::floor(height / font_.lineHeight() + 0.01)));
+  return lines_ == 0 ? fit : std::min(lines_, fit);
+}
+
+TextLayout Label::layout() const { return TextLayout(text_, font_, w(), linesThatFit(h()), lineBreak_); }
+
+Size Label::sizeThatFits(Size size) const {
+  const double width = size.width > 0 ? size.width : TextLayout::kUnlimited;
+  return TextLayout(text_, font_, width, lines_, lineBreak_).size();
+}
+
+void Label::drawRect(QPainter& painter, const Rect& rect) {
+  if (text_.empty()) return;
+  const TextLayout lines = layout();
+  const double textHeight = lines.size().height;
+  const Rect box{rect.x(), rect.y() + (rect.height() - textHeight) / 2, rect.width(), textHeight};
+  painter.save();
+  painter.setClipRect(rect.toQt(), Qt::IntersectClip);
+  if (!shadowColor_.isClear()) {
+    lines.draw(painter, box.offsetBy(shadowOffset_.width, shadowOffset_.height), alignment_, shadowColor_);
+  }
+  Color color = highlighted_ && !highlightedTextColor_.isClear() ? highlightedTextColor_ : textColor_;
+  if (!enabled_) color = color.withAlpha(color.alpha() * 0.45);
+  lines.draw(painter, box, alignment_, color);
+  painter.restore();
+}
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#include "platform/TextLayout.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+QTextOption::WrapMode wrapModeFor(LineBreakMode mode) {
+  return mode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+Qt::TextElideMode elideModeFor(LineBreakMode mode) {
+  switch (mode) {
+    case LineBreakMode::TruncatingHead: return Qt::ElideLeft;
+    case LineBreakMode::TruncatingMiddle: return Qt::ElideMiddle;
+    case LineBreakMode::TruncatingTail: return Qt::ElideRight;
+    default: return Qt::ElideNone;
+  }
+}
+
+}  // namespace
+
+TextLayout::TextLayout(const std::string& text, const Font& font, double width, int maxLines, LineBreakMode mode)
+    : font_(font) {
+  QString q = QString::fromStdString(text);
+  q.replace("\r\n", "\n").replace('\n', QChar::LineSeparator);
+  breakLines(q, width > 0 ? width : kUnlimited, maxLines, mode);
+}
+
+void TextLayout::breakLines(const QString& text, double width, int maxLines, LineBreakMode mode) {
+  if (text.isEmpty()) return;
+  const QFontMetricsF metrics(font_.toQFont());
+  const bool oneLine = maxLines == 1;
+  QTextLayout layout(text, font_.toQFont());
+  QTextOption option;
+  option.setWrapMode(oneLine ? QTextOption::ManualWrap : wrapModeFor(mode));
+  layout.setTextOption(option);
+  layout.beginLayout();
+  int lastStart = 0;
+  while (true) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    if (std::isfinite(width)) {
+      line.setLineWidth(width);
+    } else {
+      line.setLineWidth(1e7);
+    }
+    lastStart = line.textStart();
+    if (maxLines > 0 && static_cast<int>(lines_.size()) == maxLines - 1) {
+      // The last allowed line takes the rest of the text, truncated or clipped to the width.
+      QString rest = text.mid(lastStart);
+      truncated_ = line.textStart() + line.textLength() < text.size() || metrics.horizontalAdvance(rest) > width;
+      rest.replace(QChar::LineSeparator, ' ');
+      if (truncated_ && elideModeFor(mode) != Qt::ElideNone) rest = metrics.elidedText(rest, elideModeFor(mode), width);
+      lines_.push_back({rest, std::min(width, metrics.horizontalAdvance(rest))});
+      break;
+    }
+    QString part = text.mid(line.textStart(), line.textLength());
+    while (part.endsWith(QChar::LineSeparator)) part.chop(1);
+    lines_.push_back({part, line.naturalTextWidth()});
+  }
+  layout.endLayout();
+}
+
+Size TextLayout::size() const {
+  double width = 0;
+  for (const auto& line : lines_) width = std::max(width, line.width);
+  return {std::ceil(width), std::ceil(lines_.size() * font_.lineHeight())};
+}
+
+std::vector<std::string> TextLayout::lineTexts() const {
+  std::vector<std::string> texts;
+  for (const auto& line : lines_) texts.push_back(line.text.toStdString());
+  return texts;
+}
+
+void TextLayout::draw(QPainter& painter, const Rect& rect, TextAlignment alignment, const Color& color) const {
+  painter.save();
+  painter.setFont(font_.toQFont());
+  painter.setPen(color.toQColor());
+  const double lineHeight = font_.lineHeight();
+  const double ascent = font_.ascender();
+  double y = rect.y();
+  for (const auto& line : lines_) {
+    double x = rect.x();
+    if (alignment == TextAlignment::Center) x += (rect.width() - line.width) / 2;
+    if (alignment == TextAlignment::Right) x += rect.width() - line.width;
+    painter.drawText(QPointF(x, y + ascent), line.text);
+    y += lineHeight;
+  }
+  painter.restore();
+}
+
+Size TextLayout::sizeOfText(const std::string& text, const Font& font, Size constraint, LineBreakMode mode) {
+  const int maxLines = std::isfinite(constraint.height)
+                           ? std::max(1, static_cast<int>(std::floor(constraint.height / font.lineHeight())))
+                           : 0;
+  return TextLayout(text, font, constraint.width, maxLines, mode).size();
+}
+
+Size TextLayout::sizeOfLine(const std::string& text, const Font& font) {
+  return TextLayout(text, font, kUnlimited, 1, LineBreakMode::Clip).size();
+}
+
+}  // namespace ui
