@@ -1,0 +1,182 @@
+#include <httplib.h>
+
+#include <QBuffer>
+#include <atomic>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "core/HVPaths.h"
+#include "platform/ImageCache.h"
+#include "platform/ImageLibrary.h"
+#include "platform/ImageView.h"
+#include "support/PlatformTest.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using ui::ContentMode;
+using ui::Image;
+using ui::ImageView;
+using ui::Rect;
+
+class ImageTest : public hvtest::PlatformTest {};
+
+std::string encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes.toStdString();
+}
+
+QImage filled(int w, int h, Qt::GlobalColor color) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(color);
+  return image;
+}
+
+TEST_F(ImageTest, ContentModesPlaceThePicture) {
+  const Rect bounds{0, 0, 100, 50};
+  const ui::Size picture{20, 10};
+  struct Case {
+    ContentMode mode;
+    Rect expected;
+  };
+  const std::vector<Case> cases = {
+      {ContentMode::ScaleToFill, {0, 0, 100, 50}},      {ContentMode::ScaleAspectFit, {0, 0, 100, 50}},
+      {ContentMode::Center, {40, 20, 20, 10}},          {ContentMode::Top, {40, 0, 20, 10}},
+      {ContentMode::Left, {0, 20, 20, 10}},             {ContentMode::Right, {80, 20, 20, 10}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ImageView::placement(c.mode, picture, bounds), c.expected);
+  EXPECT_EQ(ImageView::placement(ContentMode::ScaleAspectFit, {10, 10}, bounds), (Rect{25, 0, 50, 50}));
+  EXPECT_EQ(ImageView::placement(ContentMode::ScaleAspectFill, {10, 10}, bounds), (Rect{0, -25, 100, 100}));
+}
+
+TEST_F(ImageTest, AnAnimatedPictureStepsThroughItsFramesOnTheClock) {
+  ImageView view(Rect{0, 0, 10, 10});
+  view.setImage(Image::animated({{filled(4, 4, Qt::red), 0.1}, {filled(4, 4, Qt::blue), 0.2}}));
+  EXPECT_EQ(view.currentFrameIndex(), 0u);
+  EXPECT_EQ(view.renderImage(1).pixelColor(5, 5), QColor(Qt::red));
+  ui::testing::advanceTime(0.15);
+  EXPECT_EQ(view.currentFrameIndex(), 1u);
+  EXPECT_EQ(view.renderImage(1).pixelColor(5, 5), QColor(Qt::blue));
+  ui::testing::advanceTime(0.2);
+  EXPECT_EQ(view.currentFrameIndex(), 0u) << "it loops";
+  EXPECT_EQ(ui::AnimationClock::shared().frameHandlerCount(), 0u) << "a GIF does not hold the clock running";
+}
+
+TEST_F(ImageTest, EncodedBytesDecodeAsStillOrAnimatedPicturesAndGarbageAsNone) {
+  EXPECT_EQ(Image::fromData(encoded(filled(6, 4, Qt::red), "PNG"), 2).size(), (ui::Size{3, 2}));
+  EXPECT_TRUE(Image::fromData("not a picture").isNull());
+  EXPECT_TRUE(Image::fromData("").isNull());
+}
+
+class ImageLibraryTest : public ImageTest {
+ protected:
+  void SetUp() override {
+    ImageTest::SetUp();
+    std::ofstream(dir.path() / "dot.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="8"><rect width="10" height="8" fill="red"/></svg>)";
+    filled(4, 4, Qt::blue).save(QString::fromStdString((dir.path() / "plain.png").string()));
+  }
+  hvtest::TempDir dir;
+};
+
+TEST_F(ImageLibraryTest, NamesFindPngOrSvgAndMissingNamesShowAPlaceholderAndAreListed) {
+  ui::ImageLibrary library(dir.path());
+  library.imageNamed("dot_n.png.png");
+  const Image svg = library.imageNamed("dot");
+  EXPECT_EQ(svg.size(), (ui::Size{10, 8}));
+  EXPECT_EQ(svg.scale(), 2);
+  EXPECT_EQ(library.imageNamed("plain.png").size(), (ui::Size{4, 4}));
+  const Image missing = library.imageNamed("fr_forum_nothing_h.png");
+  EXPECT_FALSE(missing.isNull()) << "a visible placeholder";
+  EXPECT_EQ(library.missingNames(), (std::set<std::string>{"dot_n", "fr_forum_nothing_h"}));
+  EXPECT_TRUE(library.imageNamed("").isNull());
+}
+
+TEST_F(ImageLibraryTest, BaseNamesDropRepeatedExtensionsAndScaleMarks) {
+  EXPECT_EQ(ui::ImageLibrary::baseName("fr_forum_wire.png.png"), "fr_forum_wire");
+  EXPECT_EQ(ui::ImageLibrary::baseName("a_n@2x.png"), "a_n");
+  EXPECT_EQ(ui::ImageLibrary::baseName("Icon"), "Icon");
+}
+
+// A real HTTP server on an ephemeral port serving one picture, counting requests.
+class ImageCacheTest : public ImageTest {
+ protected:
+  void SetUp() override {
+    ImageTest::SetUp();
+    hv::HVPaths::setRootForTesting(dir.path());
+    ui::ImageCache::shared().clearMemory();
+    server.Get("/pic.png", [this](const httplib::Request&, httplib::Response& res) {
+      ++served;
+      res.set_content(encoded(filled(8, 8, Qt::green), "PNG"), "image/png");
+    });
+    server.Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html>oops</html>", "text/html");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+  }
+  void TearDown() override {
+    server.stop();
+    thread.join();
+    ui::ImageCache::shared().clearMemory();
+    hv::HVPaths::setRootForTesting(std::nullopt);
+    ImageTest::TearDown();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+  hvtest::TempDir dir;
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::atomic<int> served{0};
+};
+
+TEST_F(ImageCacheTest, LoadsShareOneDownloadThenComeFromMemoryAndDisk) {
+  auto& cache = ui::ImageCache::shared();
+  std::vector<Image> results;
+  bool synchronous = false;
+  for (int i = 0; i < 3; ++i) cache.load(url("/pic.png"), [&](const Image& image) { results.push_back(image); });
+  EXPECT_TRUE(results.empty()) << "a download answers later, on the main thread";
+  ASSERT_TRUE(ui::testing::pumpUntil([&] { return results.size() == 3; }));
+  EXPECT_EQ(served.load(), 1);
+  EXPECT_EQ(results[0].size(), (ui::Size{8, 8}));
+
+  cache.load(url("/pic.png"), [&](const Image&) { synchronous = true; });
+  EXPECT_TRUE(synchronous) << "a picture in memory answers at once";
+
+  cache.clearMemory();
+  bool fromDisk = false;
+  cache.load(url("/pic.png"), [&](const Image& image) { fromDisk = !image.isNull(); });
+  ASSERT_TRUE(ui::testing::pumpUntil([&] { return fromDisk; }));
+  EXPECT_EQ(served.load(), 1);
+}
+
+TEST_F(ImageCacheTest, FailuresAnswerWithNoPictureAndKeepThePlaceholder) {
+  ImageView view(Rect{0, 0, 10, 10});
+  const Image placeholder(filled(2, 2, Qt::gray));
+  int answers = 0;
+  for (const std::string& address : {url("/broken.png"), url("/missing.png"), std::string("ftp://x/y.png"), std::string("")}) {
+    view.setImageWithURL(address, placeholder, [&](const Image& image) {
+      EXPECT_TRUE(image.isNull());
+      ++answers;
+    });
+  }
+  ASSERT_TRUE(ui::testing::pumpUntil([&] { return answers == 4; }));
+  EXPECT_EQ(view.image(), placeholder);
+}
+
+TEST_F(ImageCacheTest, AnImageViewShowsOnlyTheLatestLoad) {
+  ImageView view(Rect{0, 0, 10, 10});
+  bool done = false;
+  view.setImageWithURL(url("/pic.png"), {}, [&](const Image&) { done = true; });
+  const Image local(filled(3, 3, Qt::red));
+  view.setImage(local);
+  ASSERT_TRUE(ui::testing::pumpUntil([&] { return done; }));
+  EXPECT_EQ(view.image(), local);
+}
+
+}  // namespace
