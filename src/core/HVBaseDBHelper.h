@@ -1,0 +1,30 @@
+#pragma once
+#include "core/HVDatabaseQueue.h"
+#include "core/HVResultSet.h"
+
+#include <boost/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace hv {
+
+// The shared part of the local database's table keepers: where the file lives
+// (Library/db/hvforum.sqlite) and rows as maps. Every call opens a fresh queue;
+// nothing is kept between calls.
+class HVBaseDBHelper {
+ public:
+  virtual ~HVBaseDBHelper() = default;
+
+  std::shared_ptr<HVDatabaseQueue> getDatabaseQueue() const;
+  static std::shared_ptr<HVDatabaseQueue> helperGetDatabaseQueue();
+
+  // The current row as column name -> value text; NULL columns add no key.
+  boost::json::object convertDictionaryWithRs(const HVResultSet& rs) const;
+
+  // The database file, its folder made when missing; nothing when the folder cannot be made.
+  static std::optional<std::filesystem::path> databasePath();
+};
+
+}  // namespace hv
