@@ -8,7 +8,6 @@
 #include <locale>
 #include <mutex>
 #include <regex>
-#include <vector>
 
 namespace hv {
 namespace {

@@ -7,9 +7,10 @@
 namespace hv {
 namespace {
 
+// Never destroyed: queue threads may still post to it while the process exits.
 MainThread& defaultMainThread() {
-  static ManualMainThread fallback;
-  return fallback;
+  static auto* fallback = new ManualMainThread;
+  return *fallback;
 }
 
 std::atomic<MainThread*>& installed() {
