@@ -37,6 +37,10 @@ void AnimationClock::removeFrameHandler(Id id) {
   std::erase_if(frames_, [id](const auto& entry) { return entry.first == id; });
 }
 
+bool AnimationClock::hasFrameHandler(Id id) const {
+  return std::any_of(frames_.begin(), frames_.end(), [id](const auto& entry) { return entry.first == id; });
+}
+
 AnimationClock::Id AnimationClock::schedule(double at, std::function<void()> event) {
   const Id id = nextId_++;
   events_.emplace(at, Event{id, std::move(event)});

@@ -33,6 +33,7 @@ class AnimationClock {
 
   Id addFrameHandler(FrameHandler handler);
   void removeFrameHandler(Id id);
+  bool hasFrameHandler(Id id) const;
 
   // Runs `event` once when the clock reaches `at` (seconds); an infinite time keeps it waiting for ever.
   Id schedule(double at, std::function<void()> event);

@@ -1,0 +1,331 @@
+#include "platform/Animation.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+
+#include "platform/AnimationClock.h"
+#include "platform/AnimationTrack.h"
+#include "platform/View.h"
+
+namespace ui {
+
+namespace {
+
+using Values = AnimationChannel::Values;
+using TrackPtr = std::shared_ptr<AnimationTrack>;
+
+// Every running track, ticked by one frame handler on the animation clock.
+class Engine {
+ public:
+  static Engine& shared() {
+    static Engine engine;
+    return engine;
+  }
+
+  void add(const TrackPtr& track) {
+    std::vector<TrackPtr> replaced;
+    for (const auto& other : tracks_) {
+      if (other->view == track->view &&
+          (track->key.empty() ? other->key.empty() && other->channel == track->channel : other->key == track->key)) {
+        replaced.push_back(other);
+      }
+    }
+    for (const auto& other : replaced) {
+      stop(other, false);
+    }
+    track->start();
+    tracks_.push_back(track);
+    auto& clock = AnimationClock::shared();
+    if (!clock.hasFrameHandler(frame_)) {
+      frame_ = clock.addFrameHandler([this](double now) { return tick(now); });
+    }
+  }
+
+  // Ends a track early: a layer animation shows the model again, a block animation its end value.
+  void cancel(const TrackPtr& track) {
+    if (!track->key.empty()) {
+      track->restore();
+    } else if (track->view) {
+      track->channel->write(*track->view, track->values.back());
+    }
+    stop(track, false);
+  }
+
+  std::vector<TrackPtr> tracksOf(const View& view) const {
+    std::vector<TrackPtr> found;
+    std::copy_if(tracks_.begin(), tracks_.end(), std::back_inserter(found),
+                 [&](const TrackPtr& t) { return t->view == &view; });
+    return found;
+  }
+
+ private:
+  bool tick(double now) {
+    const std::vector<TrackPtr> running = tracks_;
+    for (const auto& track : running) {
+      if (std::find(tracks_.begin(), tracks_.end(), track) == tracks_.end()) {
+        continue;  // stopped by an earlier track's completion this frame
+      }
+      const auto step = track->tick(now);
+      if (step == AnimationTrack::Step::Finished || step == AnimationTrack::Step::Interrupted) {
+        stop(track, step == AnimationTrack::Step::Finished);
+      }
+    }
+    return !tracks_.empty();
+  }
+
+  void stop(const TrackPtr& track, bool finished) {
+    std::erase(tracks_, track);
+    if (track->didStop) {
+      track->didStop(finished);
+    }
+  }
+
+  std::vector<TrackPtr> tracks_;
+  AnimationClock::Id frame_ = 0;
+};
+
+// What every watched property of every view holds, so a block can see what it changed.
+using Snapshot = std::map<std::pair<const View*, const AnimationChannel*>, std::pair<QPointer<View>, Values>>;
+
+Snapshot snapshot() {
+  Snapshot shot;
+  auto add = [&shot](View* view) {
+    for (const auto& channel : AnimationChannel::blockChannels()) {
+      if (channel.appliesTo(*view)) {
+        shot[{view, &channel}] = {QPointer<View>(view), channel.read(*view)};
+      }
+    }
+  };
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* view = qobject_cast<View*>(top)) {
+      add(view);
+    }
+    for (View* view : top->findChildren<View*>()) {
+      add(view);
+    }
+  }
+  return shot;
+}
+
+std::vector<Snapshot*>& openBlocks() {
+  static std::vector<Snapshot*> blocks;
+  return blocks;
+}
+
+struct Group {
+  Animation::Completion completion;
+  int pending = 0;
+  bool finished = true;
+};
+
+struct BlockSpec {
+  double duration;
+  double delay;
+  AnimationTrack::Easing easing;
+  AnimationOptions options;
+};
+
+void runBlock(const BlockSpec& spec, const Animation::Animations& animations, Animation::Completion completion) {
+  Snapshot before = snapshot();
+  openBlocks().push_back(&before);
+  if (animations) {
+    animations();
+  }
+  openBlocks().pop_back();
+
+  auto& clock = AnimationClock::shared();
+  auto group = std::make_shared<Group>(Group{std::move(completion)});
+  for (const auto& [id, entry] : before) {
+    const auto& [view, raw] = entry;
+    const AnimationChannel* channel = id.second;
+    if (!view || spec.duration <= 0) {
+      continue;
+    }
+    const Values after = channel->read(*view);
+    if (after == raw) {
+      continue;
+    }
+    auto track = std::make_shared<AnimationTrack>();
+    track->view = view;
+    track->channel = channel;
+    track->values = {channel->decode(raw), channel->decode(after)};
+    track->easings = {spec.easing};
+    track->begin = clock.now() + spec.delay;
+    track->duration = spec.duration;
+    track->repeatCount = spec.options.repeat ? Animation::kForever : 1;
+    track->autoreverse = spec.options.autoreverse;
+    track->didStop = [group](bool finished) {
+      group->finished = group->finished && finished;
+      if (--group->pending == 0 && group->completion) {
+        group->completion(group->finished);
+      }
+    };
+    ++group->pending;
+    channel->writeRaw(*view, raw);  // the view starts from where it was and moves frame by frame
+    Engine::shared().add(track);
+  }
+  if (group->pending == 0 && group->completion) {
+    clock.schedule(clock.now() + spec.delay + std::max(0.0, spec.duration), [group] { group->completion(true); });
+  }
+}
+
+AnimationTrack::Easing easingOf(AnimationCurve curve) {
+  return [curve](double t) { return Animation::curveValue(curve, t); };
+}
+
+// The position of a cubic Bezier from (0,0) to (1,1) at time x.
+double bezier(double x1, double y1, double x2, double y2, double x) {
+  auto at = [](double a, double b, double s) { return 3 * a * s * (1 - s) * (1 - s) + 3 * b * s * s * (1 - s) + s * s * s; };
+  double lo = 0;
+  double hi = 1;
+  double s = x;
+  for (int i = 0; i < 40; ++i) {
+    s = (lo + hi) / 2;
+    if (at(x1, x2, s) < x) {
+      lo = s;
+    } else {
+      hi = s;
+    }
+  }
+  return at(y1, y2, s);
+}
+
+// A damped spring that settles within the duration, normalised to run from 0 to 1.
+AnimationTrack::Easing springEasing(double duration, double damping, double initialVelocity) {
+  const double zeta = std::clamp(damping, 0.05, 1.0);
+  const double omega = std::log(1000.0) / (zeta * std::max(duration, 0.01));
+  return [=](double t) {
+    if (t >= 1) {
+      return 1.0;
+    }
+    const double time = t * duration;
+    const double decay = std::exp(-zeta * omega * time);
+    if (zeta >= 1) {
+      return 1 - decay * (1 + (omega - initialVelocity) * time);
+    }
+    const double wd = omega * std::sqrt(1 - zeta * zeta);
+    return 1 - decay * (std::cos(wd * time) + (zeta * omega - initialVelocity) / wd * std::sin(wd * time));
+  };
+}
+
+}  // namespace
+
+double Animation::curveValue(AnimationCurve curve, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  switch (curve) {
+    case AnimationCurve::EaseInOut:
+      return bezier(0.42, 0, 0.58, 1, t);
+    case AnimationCurve::EaseIn:
+      return bezier(0.42, 0, 1, 1, t);
+    case AnimationCurve::EaseOut:
+      return bezier(0, 0, 0.58, 1, t);
+    case AnimationCurve::Linear:
+      break;
+  }
+  return t;
+}
+
+void Animation::animateWithDuration(double duration, const Animations& animations, Completion completion) {
+  animateWithDuration(duration, 0, {}, animations, std::move(completion));
+}
+
+void Animation::animateWithDuration(double duration, double delay, AnimationOptions options,
+                                    const Animations& animations, Completion completion) {
+  runBlock({duration, delay, easingOf(options.curve), options}, animations, std::move(completion));
+}
+
+void Animation::animateWithSpring(double duration, double delay, double damping, double initialVelocity,
+                                  const Animations& animations, Completion completion) {
+  runBlock({duration, delay, springEasing(duration, damping, initialVelocity), {}}, animations,
+           std::move(completion));
+}
+
+void Animation::performWithoutAnimation(const Animations& changes) {
+  if (openBlocks().empty()) {
+    changes();
+    return;
+  }
+  const Snapshot before = snapshot();
+  changes();
+  // The enclosing blocks take these values as their starting points, so they do not animate them.
+  for (const auto& [id, entry] : before) {
+    if (!entry.first) {
+      continue;
+    }
+    const Values now = id.second->read(*entry.first);
+    if (now == entry.second) {
+      continue;
+    }
+    for (Snapshot* block : openBlocks()) {
+      if (auto it = block->find(id); it != block->end()) {
+        it->second.second = now;
+      }
+    }
+  }
+}
+
+void Animation::addAnimation(View& view, const std::string& key, KeyframeAnimation animation) {
+  const AnimationChannel* channel = AnimationChannel::forKeyPath(animation.keyPath);
+  if (channel == nullptr || animation.values.size() < 2) {
+    return;
+  }
+  auto track = std::make_shared<AnimationTrack>();
+  track->view = &view;
+  track->channel = channel;
+  track->key = key;
+  track->values = std::move(animation.values);
+  track->keyTimes = std::move(animation.keyTimes);
+  for (AnimationCurve curve : animation.curves) {
+    track->easings.push_back(easingOf(curve));
+  }
+  track->begin = AnimationClock::shared().now() + animation.beginDelay;
+  track->duration = animation.duration;
+  track->repeatCount = animation.repeatCount;
+  track->cumulative = animation.cumulative;
+  track->restoreAtEnd = animation.removedOnCompletion;
+  track->restoreRaw = channel->read(view);
+  track->didStop = std::move(animation.didStop);
+  Engine::shared().add(track);
+}
+
+void Animation::addRotation(View& view, const std::string& key, double secondsPerTurn, double repeatCount) {
+  KeyframeAnimation spin;
+  spin.keyPath = "transform.rotation";
+  spin.values = {{0}, {2 * std::numbers::pi}};
+  spin.duration = secondsPerTurn;
+  spin.repeatCount = repeatCount;
+  spin.cumulative = true;
+  addAnimation(view, key, std::move(spin));
+}
+
+void Animation::removeAnimation(View& view, const std::string& key) {
+  for (const auto& track : Engine::shared().tracksOf(view)) {
+    if (track->key == key) {
+      Engine::shared().cancel(track);
+    }
+  }
+}
+
+void Animation::removeAllAnimations(View& view) {
+  for (const auto& track : Engine::shared().tracksOf(view)) {
+    Engine::shared().cancel(track);
+  }
+}
+
+std::vector<std::string> Animation::animationKeys(const View& view) {
+  std::vector<std::string> keys;
+  for (const auto& track : Engine::shared().tracksOf(view)) {
+    if (!track->key.empty()) {
+      keys.push_back(track->key);
+    }
+  }
+  return keys;
+}
+
+bool Animation::isAnimating(const View& view) { return !Engine::shared().tracksOf(view).empty(); }
+
+}  // namespace ui

@@ -1,0 +1,158 @@
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/AnimationClock.h"
+#include "platform/ScrollView.h"
+#include "platform/View.h"
+#include "platform/testing/ClockTesting.h"
+#include "support/PlatformTest.h"
+
+namespace {
+
+using ui::Animation;
+using ui::AnimationClock;
+using ui::Rect;
+using ui::View;
+
+class AnimationTest : public hvtest::PlatformTest {
+ protected:
+  void SetUp() override { ui::testing::useAnimationClock(); }
+  static void advance(double seconds) { AnimationClock::shared().advance(seconds); }
+  static double rotationOf(const View& v) { return std::atan2(v.transform().m12(), v.transform().m11()); }
+  static double scaleOf(const View& v) { return std::hypot(v.transform().m11(), v.transform().m12()); }
+
+  std::unique_ptr<View> view = std::make_unique<View>(Rect{0, 0, 100, 50});
+  std::vector<bool> completions;
+  Animation::Completion record() {
+    return [this](bool finished) { completions.push_back(finished); };
+  }
+};
+
+TEST_F(AnimationTest, BlockMovesFrameAndAlphaFrameByFrameThenCompletesOnce) {
+  Animation::animateWithDuration(
+      0.4, 0, {ui::AnimationCurve::Linear},
+      [&] {
+        view->setFrame({100, 0, 200, 50});
+        view->setAlpha(0);
+      },
+      record());
+  EXPECT_EQ(view->frame(), (Rect{0, 0, 100, 50})) << "the move starts from where the view was";
+  advance(0.2);
+  EXPECT_NEAR(view->x(), 50, 0.01);
+  EXPECT_NEAR(view->w(), 150, 0.01);
+  EXPECT_NEAR(view->alpha(), 0.5, 0.01);
+  EXPECT_TRUE(completions.empty());
+  advance(0.25);
+  EXPECT_EQ(view->frame(), (Rect{100, 0, 200, 50}));
+  EXPECT_EQ(view->alpha(), 0);
+  EXPECT_EQ(completions, std::vector<bool>{true});
+}
+
+TEST_F(AnimationTest, DelayHoldsTheStartAndEaseInOutIsHalfwayAtHalfTime) {
+  Animation::animateWithDuration(0.3, 0.5, {}, [&] { view->setY(300); }, record());
+  advance(0.45);
+  EXPECT_EQ(view->y(), 0);
+  advance(0.05 + 0.15);
+  EXPECT_NEAR(view->y(), 150, 0.5);
+  advance(0.2);
+  EXPECT_EQ(view->y(), 300);
+  EXPECT_EQ(completions, std::vector<bool>{true});
+}
+
+TEST_F(AnimationTest, InterruptedAnimationsReportUnfinished) {
+  Animation::animateWithDuration(0.3, [&] { view->setX(100); }, record());
+  advance(0.1);
+  Animation::animateWithDuration(0.3, [&] { view->setX(0); }, record());  // turns back from where it is
+  const double turnedAt = view->x();
+  EXPECT_GT(turnedAt, 0);
+  EXPECT_LT(turnedAt, 100);
+  advance(0.1);
+  view->setX(42);  // a plain set wins over the running animation
+  advance(0.5);
+  EXPECT_EQ(view->x(), 42);
+  EXPECT_EQ(completions, (std::vector<bool>{false, false}));
+}
+
+TEST_F(AnimationTest, TransformTurnsThroughItsRotationInsteadOfSquashing) {
+  Animation::animateWithDuration(0.18, 0, {ui::AnimationCurve::Linear},
+                                 [&] { view->setTransform(ui::makeRotation(std::numbers::pi)); });
+  advance(0.09);
+  EXPECT_NEAR(rotationOf(*view), std::numbers::pi / 2, 0.05);
+  EXPECT_NEAR(scaleOf(*view), 1, 1e-6);
+  advance(0.1);
+  EXPECT_NEAR(std::abs(rotationOf(*view)), std::numbers::pi, 1e-6);
+}
+
+TEST_F(AnimationTest, EmptyBlockCompletesAfterItsTimeAndNoAnimationKeepsChangesImmediate) {
+  Animation::animateWithDuration(0.5, [] {}, record());
+  advance(0.4);
+  EXPECT_TRUE(completions.empty());
+  advance(0.1);
+  EXPECT_EQ(completions, std::vector<bool>{true});
+
+  Animation::animateWithDuration(0.5, [&] {
+    view->setX(10);
+    Animation::performWithoutAnimation([&] { view->setAlpha(0.3); });
+  });
+  EXPECT_EQ(view->alpha(), 0.3);
+  EXPECT_EQ(view->x(), 0);
+}
+
+TEST_F(AnimationTest, ScrollViewOffsetAndInsetAnimateInsideBlocks) {
+  struct Counter : ui::ScrollViewDelegate {
+    int scrolls = 0;
+    void scrollViewDidScroll(ui::ScrollView&) override { ++scrolls; }
+  } counter;
+  ui::ScrollView scroll(Rect{0, 0, 320, 480});
+  scroll.setContentSize({320, 2000});
+  scroll.setDelegate(&counter);
+  Animation::animateWithDuration(0.3, [&] {
+    scroll.setContentInset({60, 0, 0, 0});
+    scroll.setContentOffset({0, -60});
+  });
+  EXPECT_EQ(scroll.contentInset().top, 0);
+  EXPECT_TRUE(AnimationClock::shared().finishAnimations(1));
+  EXPECT_EQ(scroll.contentInset().top, 60);
+  EXPECT_EQ(scroll.contentOffset().y, -60);
+  EXPECT_GT(counter.scrolls, 5) << "the offset moves frame by frame, telling the delegate each time";
+}
+
+TEST_F(AnimationTest, KeyframesFollowTheirTimesAndFillForwardsOrRestore) {
+  view->setCenter({50, 100});
+  std::vector<bool> stops;
+  ui::KeyframeAnimation drop;
+  drop.keyPath = "position.y";
+  drop.values = {{100}, {40}, {200}};
+  drop.keyTimes = {0, 0.4, 1};
+  drop.duration = 1;
+  drop.removedOnCompletion = false;
+  drop.didStop = [&](bool finished) { stops.push_back(finished); };
+  Animation::addAnimation(*view, "Drop", drop);
+  advance(0.4);
+  EXPECT_NEAR(view->centerY(), 40, 0.01);
+  EXPECT_EQ(Animation::animationKeys(*view), std::vector<std::string>{"Drop"});
+  advance(0.7);
+  EXPECT_NEAR(view->centerY(), 200, 0.01) << "not removed: the last value stays";
+  EXPECT_EQ(stops, std::vector<bool>{true});
+
+  drop.removedOnCompletion = true;
+  drop.didStop = nullptr;
+  Animation::addAnimation(*view, "UP", drop);
+  advance(1.1);
+  EXPECT_NEAR(view->centerY(), 200, 0.01) << "removed: the view shows where it was when the animation was added";
+}
+
+TEST_F(AnimationTest, SpinnerTurnsForeverUntilRemoved) {
+  Animation::addRotation(*view, "spinner", 1.5);
+  advance(1.5 * 10.25);
+  EXPECT_NEAR(rotationOf(*view), std::numbers::pi / 2, 0.02);
+  EXPECT_TRUE(Animation::isAnimating(*view));
+  Animation::removeAnimation(*view, "spinner");
+  EXPECT_FALSE(Animation::isAnimating(*view));
+  EXPECT_TRUE(view->transform().isIdentity());
+}
+
+}  // namespace
