@@ -7,7 +7,6 @@
 #include "platform/AnimationClock.h"
 #include "platform/ScrollView.h"
 #include "platform/View.h"
-#include "platform/testing/ClockTesting.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -19,7 +18,6 @@ using ui::View;
 
 class AnimationTest : public hvtest::PlatformTest {
  protected:
-  void SetUp() override { ui::testing::useAnimationClock(); }
   static void advance(double seconds) { AnimationClock::shared().advance(seconds); }
   static double rotationOf(const View& v) { return std::atan2(v.transform().m12(), v.transform().m11()); }
   static double scaleOf(const View& v) { return std::hypot(v.transform().m11(), v.transform().m12()); }

@@ -8,7 +8,6 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/View.h"
-#include "platform/testing/ClockTesting.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -32,7 +31,6 @@ class TouchLog : public View {
 
 class GestureRecognizerTest : public hvtest::PlatformTest {
  protected:
-  void SetUp() override { kit::useAnimationClock(); }
   std::unique_ptr<View> root = std::make_unique<View>(Rect{0, 0, 320, 480});
   TouchLog* target = [this] {
     auto* v = new TouchLog(Rect{20, 20, 200, 200});

@@ -1,6 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -8,24 +5,14 @@
 #include "platform/AnimationClock.h"
 #include "platform/QtMainThread.h"
 #include "platform/Timer.h"
+#include "support/PlatformTest.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-void ensureApplication() {
-  if (QCoreApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-  }
-}
-
-class QtMainThreadTest : public ::testing::Test {
+class QtMainThreadTest : public hvtest::PlatformTest {
  protected:
-  void SetUp() override { ensureApplication(); }
-  void TearDown() override { ui::AnimationClock::shared().reset(); }
   ui::QtMainThread mainThread;
 };
 

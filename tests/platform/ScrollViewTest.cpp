@@ -6,7 +6,6 @@
 
 #include "platform/AnimationClock.h"
 #include "platform/ScrollView.h"
-#include "platform/testing/ClockTesting.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -44,7 +43,7 @@ struct CallLog : ui::ScrollViewDelegate {
 class ScrollViewTest : public hvtest::PlatformTest {
  protected:
   void SetUp() override {
-    kit::useAnimationClock();
+    PlatformTest::SetUp();
     scroll->setContentSize({320, 3000});
     scroll->setDelegate(&log);
   }
