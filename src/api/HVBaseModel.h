@@ -1,0 +1,39 @@
+#pragma once
+// The reply envelope every reply model carries, and the expired-token reaction.
+#include <boost/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hv {
+
+inline constexpr std::string_view HVAPIParseTokenError = "00100001";
+
+class HVBaseModel {
+ public:
+  virtual ~HVBaseModel() = default;
+
+  bool rs = false;
+  bool alert = false;
+  bool hasNext = false;
+  // Texts of the head as sent; a number arrives as its decimal text, and null, a list or
+  // a map as nothing.
+  std::optional<std::string> errorCode;
+  std::optional<std::string> errorInfo;
+  std::optional<std::string> version;
+
+  // Fills the envelope from a reply; anything but a map changes nothing. The expired-token
+  // code queues `login` on the main thread.
+  void parseBaseDateWithDic(const boost::json::value* reply);
+
+  // The expired-token reaction (main thread): when a user is logged in, a quiet logout and
+  // the login page; otherwise nothing.
+  static void login();
+
+  // The router's push-to-login; the app installs it, tests record with it.
+  static void setLoginPageOpener(std::function<void()> opener);
+};
+
+}  // namespace hv

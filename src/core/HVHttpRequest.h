@@ -1,0 +1,17 @@
+#pragma once
+// The form request by request code. Synchronous: call it off the main thread only.
+#include <boost/json.hpp>
+
+#include <cstdint>
+
+namespace hv {
+
+struct HVHttpRequest {
+  // 30-second time-out, one retry on time-out.
+  static boost::json::object requestURLWithPath(std::int32_t code, const boost::json::object& body);
+  // The reply map, an empty map (the reply was not a JSON map) or the failure map (no reply).
+  static boost::json::object requestURLWithPath(std::int32_t code, const boost::json::object& body, double timeOut,
+                                                int numberOfTimesToRetryOnTimeout);
+};
+
+}  // namespace hv

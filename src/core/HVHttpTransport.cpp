@@ -1,0 +1,177 @@
+#include "core/HVHttpTransport.h"
+
+#include "core/HVGlobal.h"
+#include "core/HVHTTPDictionary.h"
+#include "core/HVJson.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace hv {
+namespace {
+
+std::atomic<std::size_t> gMaxReplyBytes{HVHttpTransport::kDefaultMaxReplyBytes};
+
+std::mutex& userAgentMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::function<std::optional<std::string>()>& userAgentReader() {
+  static std::function<std::optional<std::string>()> reader;
+  return reader;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+using Easy = std::unique_ptr<CURL, CurlDeleter>;
+using Headers = std::unique_ptr<curl_slist, CurlDeleter>;
+using Mime = std::unique_ptr<curl_mime, CurlDeleter>;
+
+struct Sink {
+  std::string body;
+  std::size_t limit = 0;
+  bool overflowed = false;
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto& sink = *static_cast<Sink*>(userData);
+  const std::size_t bytes = size * count;
+  if (sink.body.size() + bytes > sink.limit) {
+    sink.overflowed = true;
+    return 0;  // aborts the transfer
+  }
+  sink.body.append(data, bytes);
+  return bytes;
+}
+
+Easy newEasy() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return Easy(curl_easy_init());
+}
+
+Headers commonHeaders() {
+  curl_slist* list = curl_slist_append(nullptr, "Connection: close");
+  list = curl_slist_append(list, "Expect:");
+  return Headers(list);
+}
+
+// Options every exchange shares: address, time-out, no reused connection, gzip, agent.
+void prepare(CURL* curl, const std::string& address, double timeOut, curl_slist* headers, Sink& sink) {
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOut * 1000.0));
+  curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  if (const auto agent = HVHttpTransport::userAgent()) curl_easy_setopt(curl, CURLOPT_USERAGENT, agent->c_str());
+}
+
+// One attempt; sets `timedOut` when the time-out ended it.
+HVHttpTransport::Reply perform(CURL* curl, Sink& sink, bool& timedOut) {
+  sink.body.clear();
+  sink.overflowed = false;
+  sink.limit = gMaxReplyBytes.load();
+  const CURLcode result = curl_easy_perform(curl);
+  timedOut = result == CURLE_OPERATION_TIMEDOUT;
+  if (sink.overflowed) return std::string();
+  if (result != CURLE_OK) return std::nullopt;
+  return std::move(sink.body);
+}
+
+std::string formBody(CURL* curl, const boost::json::object& fields) {
+  std::string body;
+  const auto escaped = [curl](std::string_view text) {
+    std::unique_ptr<char, decltype(&curl_free)> out(curl_easy_escape(curl, text.data(), static_cast<int>(text.size())),
+                                                    curl_free);
+    return std::string(out ? out.get() : "");
+  };
+  for (const auto& [key, value] : fields) {
+    const auto text = HVHTTPDictionary::fieldText(value);
+    if (!text) continue;
+    if (!body.empty()) body += '&';
+    body += escaped(key) + '=' + escaped(*text);
+  }
+  return body;
+}
+
+}  // namespace
+
+HVHttpTransport::Reply HVHttpTransport::postForm(const std::string& address, const boost::json::object& fields,
+                                                 double timeOut, int retries) {
+  Easy curl = newEasy();
+  if (!curl) return std::nullopt;
+  Sink sink;
+  Headers headers = commonHeaders();
+  prepare(curl.get(), address, timeOut, headers.get(), sink);
+  const std::string body = formBody(curl.get(), fields);
+  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.c_str());
+  for (int attempt = 0;; ++attempt) {
+    bool timedOut = false;
+    Reply reply = perform(curl.get(), sink, timedOut);
+    if (!timedOut || attempt >= retries) return reply;
+  }
+}
+
+HVHttpTransport::Reply HVHttpTransport::postFiles(const std::string& address, const std::vector<std::string>& blocks,
+                                                  std::string_view formKey, std::string_view fileName, double timeOut) {
+  Easy curl = newEasy();
+  if (!curl) return std::nullopt;
+  Sink sink;
+  Headers headers = commonHeaders();
+  prepare(curl.get(), address, timeOut, headers.get(), sink);
+  Mime mime(curl_mime_init(curl.get()));
+  const std::string key(formKey);
+  const std::string name(fileName);
+  for (const std::string& block : blocks) {
+    curl_mimepart* part = curl_mime_addpart(mime.get());
+    curl_mime_name(part, key.c_str());
+    curl_mime_filename(part, name.c_str());
+    curl_mime_type(part, "image/jpeg");
+    curl_mime_data(part, block.data(), block.size());
+  }
+  curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
+  bool timedOut = false;
+  return perform(curl.get(), sink, timedOut);
+}
+
+boost::json::object HVHttpTransport::replyMap(const Reply& reply) {
+  if (!reply) return failureMap();
+  auto parsed = parseJson(*reply);
+  if (parsed && parsed->is_object()) return std::move(parsed->get_object());
+  return {};
+}
+
+boost::json::object HVHttpTransport::failureMap() {
+  return {{"head", {{"errInfo", HVLocalizedString("request_error_normal")}}}};
+}
+
+void HVHttpTransport::setUserAgentReader(std::function<std::optional<std::string>()> reader) {
+  std::lock_guard lock(userAgentMutex());
+  userAgentReader() = std::move(reader);
+}
+
+std::optional<std::string> HVHttpTransport::userAgent() {
+  std::function<std::optional<std::string>()> reader;
+  {
+    std::lock_guard lock(userAgentMutex());
+    reader = userAgentReader();
+  }
+  return reader ? reader() : std::nullopt;
+}
+
+void HVHttpTransport::setMaxReplyBytesForTesting(std::size_t bytes) { gMaxReplyBytes = bytes; }
+
+}  // namespace hv

@@ -1,0 +1,183 @@
+#include "core/HVHttpPostRequest.h"
+#include "core/HVHttpRequest.h"
+#include "core/HVHttpTransport.h"
+#include "core/HVJson.h"
+#include "core/VIDAZ_Data.h"
+#include "support/SiteTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kTopicList = 49;
+constexpr int kUpload = 31;
+const char* const kTopicListKey = "URL_SUFFIX_TOPICLIST";
+
+boost::json::object failureMap() { return hv::HVHttpTransport::failureMap(); }
+
+class HVHttpRequestTest : public hvtest::SiteTest {
+ protected:
+  void serveTopicList(boost::json::value reply) {
+    site().route(kTopicListKey, [reply](const forumsite::RecordedRequest&) { return reply; });
+  }
+};
+
+TEST_F(HVHttpRequestTest, SendsTheBodyAsFormFieldsAndReturnsTheReplyMap) {
+  serveTopicList(boost::json::object{{"rs", 1}, {"list", boost::json::array{1, 2}}});
+  const boost::json::object body{{"page", 2}, {"boardId", "7"}, {"title", "你好 a&b=c+d"}, {"skipped", nullptr}};
+  const auto reply = hv::HVHttpRequest::requestURLWithPath(kTopicList, body);
+
+  EXPECT_EQ(reply, (boost::json::object{{"rs", 1}, {"list", boost::json::array{1, 2}}}));
+  const auto requests = site().requestsTo(kTopicListKey);
+  ASSERT_EQ(requests.size(), 1u);
+  const auto& r = requests.front();
+  EXPECT_EQ(r.method, "POST");
+  EXPECT_EQ(r.route, "forum/topiclist");
+  EXPECT_EQ(r.fields, (std::multimap<std::string, std::string>{{"boardId", "7"}, {"page", "2"}, {"title", "你好 a&b=c+d"}}));
+  EXPECT_EQ(r.headers.count("User-Agent"), 0u);
+  EXPECT_NE(r.headers.find("Accept-Encoding")->second.find("gzip"), std::string::npos);
+  EXPECT_NE(r.headers.find("Connection")->second.find("close"), std::string::npos);
+}
+
+TEST_F(HVHttpRequestTest, SendsTheUserAgentFromUserDefaultsWhenPresent) {
+  serveTopicList(boost::json::object{{"rs", 1}});
+  hv::HVHttpTransport::setUserAgentReader([] { return std::optional<std::string>("Mozilla/5.0 Tessaly"); });
+  hv::HVHttpRequest::requestURLWithPath(kTopicList, {});
+  const auto requests = site().requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.front().headers.find("User-Agent")->second, "Mozilla/5.0 Tessaly");
+}
+
+TEST_F(HVHttpRequestTest, RepliesThatAreNotAMapGiveAnEmptyMapWhateverTheStatus) {
+  struct Case {
+    const char* body;
+    int status;
+  };
+  const Case cases[] = {{"[1,2]", 200}, {"42", 200}, {"\"text\"", 200}, {"null", 200},
+                        {"<html><body>502 Bad Gateway</body></html>", 502}, {"{\"rs\":1,\"li", 200},
+                        {"{\"rs\":\"\xff\xfe\"}", 200}, {"", 200}};
+  for (const auto& c : cases) {
+    site().inject(kTopicListKey, {.body = c.body, .status = c.status});
+    EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}), boost::json::object{}) << c.body;
+  }
+}
+
+TEST_F(HVHttpRequestTest, AMapWithAnErrorStatusIsReturnedAsIs) {
+  site().inject(kTopicListKey, {.body = R"({"rs":0,"head":{"errInfo":"busy"}})", .status = 500});
+  const auto reply = hv::HVHttpRequest::requestURLWithPath(kTopicList, {});
+  EXPECT_EQ(hv::textOf(hv::hv_getObjectForKey(hv::hv_getObjectForKey(reply, "head"), "errInfo")), "busy");
+}
+
+TEST_F(HVHttpRequestTest, ATimeOutIsRetriedOnce) {
+  serveTopicList(boost::json::object{{"rs", 1}});
+  site().inject(kTopicListKey, {.delay = 1500ms, .times = 1});
+  const auto reply = hv::HVHttpRequest::requestURLWithPath(kTopicList, {}, 0.3, 1);
+  EXPECT_EQ(reply, (boost::json::object{{"rs", 1}}));
+  EXPECT_EQ(site().requestsTo(kTopicListKey).size(), 2u);
+}
+
+TEST_F(HVHttpRequestTest, TimingOutEveryAttemptGivesTheFailureMap) {
+  site().inject(kTopicListKey, {.delay = 1500ms});
+  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}, 0.2, 1), failureMap());
+  EXPECT_EQ(site().requestsTo(kTopicListKey).size(), 2u);
+
+  site().clearRequests();
+  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}, 0.2, 0), failureMap());
+  EXPECT_EQ(site().requestsTo(kTopicListKey).size(), 1u);
+}
+
+TEST_F(HVHttpRequestTest, BrokenExchangesGiveTheFailureMapWithoutRetry) {
+  serveTopicList(boost::json::object{{"rs", 1}, {"text", std::string(4000, 'x')}});
+  site().inject(kTopicListKey, {.truncate = true});
+  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}), failureMap());
+  site().inject(kTopicListKey, {.dropConnection = true});
+  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}), failureMap());
+  EXPECT_EQ(site().requestsTo(kTopicListKey).size(), 2u);
+}
+
+TEST_F(HVHttpRequestTest, ConnectionRefusedGivesTheFailureMapAtOnce) {
+  const std::string base = site().baseUrl();
+  site().stop();
+  hv::VIDAZ_Data::sharedVIDAZ_Data().setSiteBase(base);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}, 10, 3), failureMap());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+TEST_F(HVHttpRequestTest, ACodeWithoutAnAddressGivesTheFailureMap) {
+  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(56, {}), failureMap());
+  EXPECT_TRUE(site().requests().empty());
+}
+
+TEST_F(HVHttpRequestTest, TheFailureMapHoldsOnlyTheHeadWithTheErrorText) {
+  const auto map = failureMap();
+  ASSERT_EQ(map.size(), 1u);
+  const auto& head = map.at("head").as_object();
+  ASSERT_EQ(head.size(), 1u);
+  EXPECT_EQ(head.at("errInfo").as_string(), "网络不给力，请稍后再试");
+}
+
+TEST_F(HVHttpRequestTest, HugeRepliesAreParsedAndRepliesOverTheBoundAreRefused) {
+  const std::string big(24u << 20, 'a');
+  serveTopicList(boost::json::object{{"rs", 1}, {"big", big}});
+  const auto reply = hv::HVHttpRequest::requestURLWithPath(kTopicList, {});
+  EXPECT_EQ(reply.at("big").as_string().size(), big.size());
+
+  hv::HVHttpTransport::setMaxReplyBytesForTesting(1u << 20);
+  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}), boost::json::object{});
+}
+
+TEST_F(HVHttpRequestTest, UploadsSendEveryBlockInOrderWithTheBodyInTheAddress) {
+  site().route("URL_SUFFIX_SEND_ATTACHMENTEX", [](const forumsite::RecordedRequest&) {
+    return boost::json::object{{"rs", 1}};
+  });
+  const boost::json::object body{{"type", "image"}, {"module", "forum"}, {"note", "a&b=c 你"}};
+  const auto reply =
+      hv::HVHttpPostRequest::formPostRequestWithPath(kUpload, body, 180, {"one", "two", "three"}, "uploadFile[]");
+
+  EXPECT_EQ(reply, (boost::json::object{{"rs", 1}}));
+  const auto requests = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+  ASSERT_EQ(requests.size(), 1u);
+  const auto& r = requests.front();
+  ASSERT_EQ(r.files.size(), 3u);
+  const char* contents[] = {"one", "two", "three"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.files[i].name, "uploadFile[]");
+    EXPECT_EQ(r.files[i].filename, "1.jpg");
+    EXPECT_EQ(r.files[i].contentType, "image/jpeg");
+    EXPECT_EQ(r.files[i].content, contents[i]);
+  }
+  EXPECT_TRUE(r.fields.empty());
+  const auto query = forumsite::queryParams(r.query);
+  EXPECT_EQ(query, (std::multimap<std::string, std::string>{
+                       {"module", "forum"}, {"note", "a&b=c 你"}, {"r", "forum/sendattachmentex"}, {"type", "image"}}));
+}
+
+TEST_F(HVHttpRequestTest, UploadsNameTheirPartsByType) {
+  struct Case {
+    boost::json::object body;
+    const char* fileName;
+  };
+  const Case cases[] = {{{{"type", "audio"}}, "1.mp3"}, {{{"type", "image"}}, "1.jpg"}, {{}, "1.jpg"}, {{{"type", 1}}, "1.jpg"}};
+  for (const auto& c : cases) {
+    site().clearRequests();
+    hv::HVHttpPostRequest::formPostRequestWithPath(kUpload, c.body, 30, {"clip"}, "uploadFile[]");
+    const auto requests = site().requests();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests.front().files.size(), 1u);
+    EXPECT_EQ(requests.front().files.front().filename, c.fileName);
+    EXPECT_EQ(requests.front().files.front().contentType, "image/jpeg");
+  }
+}
+
+TEST_F(HVHttpRequestTest, UploadsAreNotRetried) {
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.delay = 1500ms});
+  EXPECT_EQ(hv::HVHttpPostRequest::formPostRequestWithPath(kUpload, {}, 0.2, {"x"}, "uploadFile[]"), failureMap());
+  EXPECT_EQ(site().requests().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "support/SiteTest.h"
+
+#include "api/HVBaseModel.h"
+#include "core/HVHttpTransport.h"
+#include "core/HVPaths.h"
+#include "core/HVUserData.h"
+#include "core/VIDAZ_Data.h"
+
+namespace hvtest {
+namespace {
+
+void resetSingletons() {
+  hv::VIDAZ_Data::sharedVIDAZ_Data().resetForTesting();
+  hv::HVUserData::sharedInstance().resetForTesting();
+  hv::HVBaseModel::setLoginPageOpener(nullptr);
+  hv::HVHttpTransport::setUserAgentReader(nullptr);
+  hv::HVHttpTransport::setMaxReplyBytesForTesting(hv::HVHttpTransport::kDefaultMaxReplyBytes);
+}
+
+}  // namespace
+
+void SiteTest::SetUp() {
+  resetSingletons();
+  hv::HVPaths::setRootForTesting(temp_.path() / "app");
+  hv::MainThread::setInstance(&mainThread_);
+  site_ = std::make_unique<forumsite::ForumSite>(temp_.path() / "site");
+  site_->start();
+  auto& table = hv::VIDAZ_Data::sharedVIDAZ_Data();
+  table.setSiteBase(site_->baseUrl());
+  table.setServiceBase(site_->baseUrl());
+  table.setPlatformBase(site_->baseUrl());
+  table.setWeChatBase(site_->baseUrl());
+}
+
+void SiteTest::TearDown() {
+  site_->stop();
+  mainThread_.runPending();
+  hv::MainThread::setInstance(nullptr);
+  hv::HVPaths::setRootForTesting(std::nullopt);
+  resetSingletons();
+}
+
+bool SiteTest::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  return mainThread_.pumpUntil(done, bound);
+}
+
+}  // namespace hvtest

@@ -1,0 +1,240 @@
+#include "ForumSite.h"
+
+#include "Handlers.h"
+
+#include "core/HVResources.h"
+
+#include <httplib.h>
+
+#include <stdexcept>
+
+namespace forumsite {
+namespace {
+
+constexpr std::string_view kUrlKeyPrefix = "URL_SUFFIX_";
+
+std::string addressOfKey(std::string_view key) {
+  const auto table = hv::HVResources::readJson("urlAddressList.json");
+  const auto* entry = table && table->is_object() ? table->get_object().if_contains(key) : nullptr;
+  return entry && entry->is_string() ? std::string(entry->get_string()) : std::string(key);
+}
+
+// "http://host:port/a?b" -> "/a?b"; a path stays as it is.
+std::string_view withoutOrigin(std::string_view address) {
+  const auto scheme = address.find("://");
+  if (scheme == std::string_view::npos) return address;
+  const auto path = address.find('/', scheme + 3);
+  return path == std::string_view::npos ? std::string_view("/") : address.substr(path);
+}
+
+std::string firstValue(const std::multimap<std::string, std::string>& params, const std::string& key) {
+  const auto found = params.find(key);
+  return found == params.end() ? std::string() : found->second;
+}
+
+std::string keyOf(std::string_view path, const std::string& route) {
+  return route.empty() ? std::string(path) : std::string(path) + "?r=" + route;
+}
+
+std::string contentTypeOf(std::string_view body) {
+  return body.starts_with('<') ? "text/html; charset=utf-8" : "application/json; charset=utf-8";
+}
+
+RecordedRequest recorded(const httplib::Request& request) {
+  RecordedRequest r;
+  r.method = request.method;
+  r.path = request.path;
+  const auto mark = request.target.find('?');
+  if (mark != std::string::npos) r.query = request.target.substr(mark + 1);
+  r.route = firstValue(queryParams(r.query), "r");
+  r.body = request.body;
+  for (const auto& [name, value] : request.headers) r.headers.emplace(name, value);
+  if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+    r.fields = queryParams(request.body);
+  }
+  for (const auto& [name, part] : request.files) {
+    if (part.filename.empty()) r.fields.emplace(name, part.content);
+    else r.files.push_back({part.name, part.filename, part.content_type, part.content});
+  }
+  return r;
+}
+
+void sendTruncated(httplib::Response& response, std::string body) {
+  auto shared = std::make_shared<std::string>(std::move(body));
+  const std::string type = contentTypeOf(*shared);
+  response.set_content_provider(shared->size(), type,
+                                [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  const std::size_t half = shared->size() / 2;
+                                  if (offset >= half) return false;
+                                  sink.write(shared->data() + offset, std::min(length, half - offset));
+                                  return true;
+                                });
+}
+
+void sendNothing(httplib::Response& response) {
+  response.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink&) { return false; });
+}
+
+std::string errorReply(std::string_view code, std::string_view info) {
+  return boost::json::serialize(boost::json::object{{"rs", 0}, {"head", {{"errCode", code}, {"errInfo", info}}}});
+}
+
+}  // namespace
+
+std::multimap<std::string, std::string> queryParams(std::string_view query) {
+  httplib::Params params;
+  httplib::detail::parse_query_text(std::string(query), params);
+  return {params.begin(), params.end()};
+}
+
+ForumSite::ForumSite(std::filesystem::path dataDir)
+    : db_((std::filesystem::create_directories(dataDir), dataDir / "forum-site.sqlite")),
+      server_(std::make_unique<httplib::Server>()) {
+  registerHandlers(*this);
+  server_->Get(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, s); });
+  server_->Post(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, s); });
+}
+
+ForumSite::~ForumSite() { stop(); }
+
+void ForumSite::start(int port) {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+  }
+  if (port == 0) {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+  } else if (server_->bind_to_port("127.0.0.1", port)) {
+    port_ = port;
+  } else {
+    port_ = -1;
+  }
+  if (port_ < 0) throw std::runtime_error("the forum site cannot listen on 127.0.0.1");
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop that came before the accept loop started would be lost, so wait for it.
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!server_->is_running() && std::chrono::steady_clock::now() < bound) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void ForumSite::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stopped_.notify_all();
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+int ForumSite::port() const { return port_; }
+
+std::string ForumSite::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::string ForumSite::routeKey(std::string_view urlKeyOrPath) {
+  const std::string address =
+      urlKeyOrPath.starts_with(kUrlKeyPrefix) ? addressOfKey(urlKeyOrPath) : std::string(urlKeyOrPath);
+  const std::string_view target = withoutOrigin(address);
+  const auto mark = target.find('?');
+  if (mark == std::string_view::npos) return std::string(target);
+  return keyOf(target.substr(0, mark), firstValue(queryParams(target.substr(mark + 1)), "r"));
+}
+
+void ForumSite::inject(std::string_view urlKeyOrPath, Injection injection) {
+  std::lock_guard lock(mutex_);
+  injections_[routeKey(urlKeyOrPath)] = std::move(injection);
+}
+
+void ForumSite::clearInjections() {
+  std::lock_guard lock(mutex_);
+  injections_.clear();
+}
+
+std::vector<RecordedRequest> ForumSite::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<RecordedRequest> ForumSite::requestsTo(std::string_view urlKeyOrPath) const {
+  const std::string key = routeKey(urlKeyOrPath);
+  std::lock_guard lock(mutex_);
+  std::vector<RecordedRequest> matching;
+  for (const auto& r : requests_) {
+    if (keyOf(r.path, r.route) == key) matching.push_back(r);
+  }
+  return matching;
+}
+
+void ForumSite::clearRequests() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
+void ForumSite::route(std::string_view urlKeyOrPath, Handler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[routeKey(urlKeyOrPath)] = std::move(handler);
+}
+
+SiteDb& ForumSite::db() { return db_; }
+
+std::optional<Injection> ForumSite::takeInjection(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  const auto found = injections_.find(key);
+  if (found == injections_.end()) return std::nullopt;
+  Injection injection = found->second;
+  if (found->second.times > 0 && --found->second.times == 0) injections_.erase(found);
+  return injection;
+}
+
+std::optional<ForumSite::Handler> ForumSite::handlerFor(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  const auto found = handlers_.find(key);
+  return found == handlers_.end() ? std::nullopt : std::optional<Handler>(found->second);
+}
+
+bool ForumSite::waitUnlessStopping(std::chrono::milliseconds delay) {
+  std::unique_lock lock(mutex_);
+  return !stopped_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+void ForumSite::serve(const httplib::Request& request, httplib::Response& response) {
+  RecordedRequest r = recorded(request);
+  const std::string key = keyOf(r.path, r.route);
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(r);
+  }
+  const auto injection = takeInjection(key);
+  if (injection && injection->delay.count() > 0 && !waitUnlessStopping(injection->delay)) {
+    sendNothing(response);
+    return;
+  }
+  if (injection && injection->dropConnection) {
+    sendNothing(response);
+    return;
+  }
+  std::string body;
+  response.status = 200;
+  if (injection && injection->body) {
+    body = *injection->body;
+  } else if (const auto handler = handlerFor(key)) {
+    try {
+      body = boost::json::serialize((*handler)(r));
+    } catch (const std::exception& error) {
+      response.status = 500;
+      body = errorReply("500", error.what());
+    }
+  } else {
+    response.status = 404;
+    body = errorReply("404", "no such request: " + key);
+  }
+  if (injection && (injection->body || injection->status != 200)) response.status = injection->status;
+  if (injection && injection->truncate) {
+    sendTruncated(response, std::move(body));
+    return;
+  }
+  response.set_content(body, contentTypeOf(body));
+}
+
+}  // namespace forumsite

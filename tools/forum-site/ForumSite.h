@@ -1,0 +1,97 @@
+#pragma once
+// The local forum site: answers the client's requests over HTTP on 127.0.0.1 from SQLite
+// demo data, records every request, and lets tests inject faults per route.
+#include "SiteDb.h"
+
+#include <boost/json.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace forumsite {
+
+struct FilePart {
+  std::string name, filename, contentType, content;
+};
+
+struct RecordedRequest {
+  std::string method, path, route /* the "r" query value or "" */, query, body;
+  std::multimap<std::string, std::string> fields /* url-encoded and multipart text fields */, headers;
+  std::vector<FilePart> files;
+};
+
+struct Injection {
+  std::optional<std::string> body{};  // replaces the handler's reply
+  int status = 200;
+  std::chrono::milliseconds delay{0};
+  bool truncate = false;        // announces the whole body, sends half, closes
+  bool dropConnection = false;  // closes before any reply body
+  int times = -1;               // -1: every request
+};
+
+// The decoded key=value pairs of a query or a URL-encoded body.
+std::multimap<std::string, std::string> queryParams(std::string_view query);
+
+class ForumSite {
+ public:
+  explicit ForumSite(std::filesystem::path dataDir);
+  ~ForumSite();
+  ForumSite(const ForumSite&) = delete;
+  ForumSite& operator=(const ForumSite&) = delete;
+
+  // Listens on 127.0.0.1; port 0 picks a free one.
+  void start(int port = 0);
+  void stop();
+  int port() const;
+  std::string baseUrl() const;  // http://127.0.0.1:<port>
+
+  // A URL key of resources/urlAddressList.json or a literal path ("/a/b.do", "/x.php?r=m/a").
+  void inject(std::string_view urlKeyOrPath, Injection injection);
+  void clearInjections();
+  std::vector<RecordedRequest> requests() const;
+  std::vector<RecordedRequest> requestsTo(std::string_view urlKeyOrPath) const;
+  void clearRequests();
+
+  using Handler = std::function<boost::json::value(const RecordedRequest&)>;
+  void route(std::string_view urlKeyOrPath, Handler handler);
+
+  SiteDb& db();
+
+  // The route key of a URL key or path: the path, plus "?r=" and the route when it has one.
+  static std::string routeKey(std::string_view urlKeyOrPath);
+
+ private:
+  void serve(const httplib::Request& request, httplib::Response& response);
+  std::optional<Injection> takeInjection(const std::string& key);
+  std::optional<Handler> handlerFor(const std::string& key) const;
+  bool waitUnlessStopping(std::chrono::milliseconds delay);
+
+  SiteDb db_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+  bool stopping_ = false;
+  mutable std::mutex mutex_;
+  std::condition_variable stopped_;
+  std::map<std::string, Handler> handlers_;
+  std::map<std::string, Injection> injections_;
+  std::vector<RecordedRequest> requests_;
+};
+
+}  // namespace forumsite

@@ -1,0 +1,28 @@
+// Runs the local forum site for the demo: forum-site [port] [data folder].
+#include "ForumSite.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv) {
+  const int port = argc > 1 ? std::atoi(argv[1]) : 8870;
+  const std::filesystem::path dataDir = argc > 2 ? argv[2] : "forum-site-data";
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // the server threads inherit the mask
+  try {
+    forumsite::ForumSite site(dataDir);
+    site.start(port);
+    std::cout << "forum site at " << site.baseUrl() << ", data in " << dataDir << std::endl;
+    int received = 0;
+    sigwait(&signals, &received);
+    site.stop();
+  } catch (const std::exception& error) {
+    std::cerr << "forum-site: " << error.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}
