@@ -1,11 +1,11 @@
 #include "core/HVHTTPDictionary.h"
 
+#include "core/HVClock.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
 #include "core/HVStringHelpers.h"
 #include "core/HVUserData.h"
 
-#include <chrono>
 #include <cstdio>
 
 namespace hv {
@@ -21,11 +21,6 @@ void setText(boost::json::object& body, std::string_view key, const std::optiona
   if (text) body[key] = *text;
 }
 
-double secondsNow() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 boost::json::object HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody() {
@@ -35,7 +30,7 @@ boost::json::object HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody() {
   setText(body, "accessSecret", user.currentUserValue("secret"));
   setText(body, "accessToken", user.currentUserValue("token"));
   setText(body, "forumKey", resourceText("Station-Setting.json", "ForumKey"));
-  setText(body, "apphash", requestStampAt(secondsNow()));
+  setText(body, "apphash", requestStampAt(HVClock::now()));
   return body;
 }
 

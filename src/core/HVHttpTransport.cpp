@@ -3,6 +3,7 @@
 #include "core/HVGlobal.h"
 #include "core/HVHTTPDictionary.h"
 #include "core/HVJson.h"
+#include "core/HVUserDefaults.h"
 
 #include <curl/curl.h>
 
@@ -14,16 +15,6 @@ namespace hv {
 namespace {
 
 std::atomic<std::size_t> gMaxReplyBytes{HVHttpTransport::kDefaultMaxReplyBytes};
-
-std::mutex& userAgentMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::function<std::optional<std::string>()>& userAgentReader() {
-  static std::function<std::optional<std::string>()> reader;
-  return reader;
-}
 
 struct CurlDeleter {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -158,18 +149,8 @@ boost::json::object HVHttpTransport::failureMap() {
   return {{"head", {{"errInfo", HVLocalizedString("request_error_normal")}}}};
 }
 
-void HVHttpTransport::setUserAgentReader(std::function<std::optional<std::string>()> reader) {
-  std::lock_guard lock(userAgentMutex());
-  userAgentReader() = std::move(reader);
-}
-
 std::optional<std::string> HVHttpTransport::userAgent() {
-  std::function<std::optional<std::string>()> reader;
-  {
-    std::lock_guard lock(userAgentMutex());
-    reader = userAgentReader();
-  }
-  return reader ? reader() : std::nullopt;
+  return HVUserDefaults::standardUserDefaults().stringForKey(HVUserDefaults::kUserAgentHeader);
 }
 
 void HVHttpTransport::setMaxReplyBytesForTesting(std::size_t bytes) { gMaxReplyBytes = bytes; }

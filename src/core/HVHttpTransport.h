@@ -4,7 +4,6 @@
 #include <boost/json.hpp>
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +30,7 @@ class HVHttpTransport {
   static boost::json::object replyMap(const Reply& reply);
   static boost::json::object failureMap();
 
-  // The User-Agent header's source: the user-defaults entry "User-Agent"; none sends no header.
-  static void setUserAgentReader(std::function<std::optional<std::string>()> reader);
+  // The User-Agent header: the user-defaults entry "User-Agent"; without it no header is sent.
   static std::optional<std::string> userAgent();
 
   static constexpr std::size_t kDefaultMaxReplyBytes = 64u << 20;

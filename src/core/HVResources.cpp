@@ -22,7 +22,10 @@ std::optional<std::filesystem::path>& directoryOverride() {
 
 std::filesystem::path HVResources::directory() {
   std::lock_guard lock(directoryMutex());
-  return directoryOverride().value_or(std::filesystem::path(HV_RESOURCES_DIR));
+  if (directoryOverride()) return *directoryOverride();
+  // An installed or moved build names its resource folder in the environment.
+  if (const char* moved = std::getenv("HV_RESOURCES_DIR"); moved && *moved) return moved;
+  return HV_RESOURCES_DIR;
 }
 
 std::filesystem::path HVResources::pathOf(std::string_view fileName) { return directory() / fileName; }

@@ -2,6 +2,7 @@
 #include "core/HVHttpRequest.h"
 #include "core/HVHttpTransport.h"
 #include "core/HVJson.h"
+#include "core/HVUserDefaults.h"
 #include "core/VIDAZ_Data.h"
 #include "support/SiteTest.h"
 
@@ -45,7 +46,8 @@ TEST_F(HVHttpRequestTest, SendsTheBodyAsFormFieldsAndReturnsTheReplyMap) {
 
 TEST_F(HVHttpRequestTest, SendsTheUserAgentFromUserDefaultsWhenPresent) {
   serveTopicList(boost::json::object{{"rs", 1}});
-  hv::HVHttpTransport::setUserAgentReader([] { return std::optional<std::string>("Mozilla/5.0 Tessaly"); });
+  hv::HVUserDefaults::standardUserDefaults().setObject(boost::json::string("Mozilla/5.0 Tessaly"),
+                                                       hv::HVUserDefaults::kUserAgentHeader);
   hv::HVHttpRequest::requestURLWithPath(kTopicList, {});
   const auto requests = site().requests();
   ASSERT_EQ(requests.size(), 1u);

@@ -1,9 +1,12 @@
 #include "support/SiteTest.h"
 
 #include "api/HVBaseModel.h"
+#include "core/HVClock.h"
 #include "core/HVHttpTransport.h"
+#include "core/HVNotificationCenter.h"
 #include "core/HVPaths.h"
 #include "core/HVUserData.h"
+#include "core/HVUserDefaults.h"
 #include "core/VIDAZ_Data.h"
 
 namespace hvtest {
@@ -13,15 +16,17 @@ void resetSingletons() {
   hv::VIDAZ_Data::sharedVIDAZ_Data().resetForTesting();
   hv::HVUserData::sharedInstance().resetForTesting();
   hv::HVBaseModel::setLoginPageOpener(nullptr);
-  hv::HVHttpTransport::setUserAgentReader(nullptr);
+  hv::HVUserDefaults::resetForTesting();
+  hv::HVNotificationCenter::resetForTesting();
+  hv::HVClock::setForTesting(nullptr);
   hv::HVHttpTransport::setMaxReplyBytesForTesting(hv::HVHttpTransport::kDefaultMaxReplyBytes);
 }
 
 }  // namespace
 
 void SiteTest::SetUp() {
-  resetSingletons();
   hv::HVPaths::setRootForTesting(temp_.path() / "app");
+  resetSingletons();
   hv::MainThread::setInstance(&mainThread_);
   site_ = std::make_unique<forumsite::ForumSite>(temp_.path() / "site");
   site_->start();
@@ -36,8 +41,8 @@ void SiteTest::TearDown() {
   site_->stop();
   mainThread_.runPending();
   hv::MainThread::setInstance(nullptr);
-  hv::HVPaths::setRootForTesting(std::nullopt);
   resetSingletons();
+  hv::HVPaths::setRootForTesting(std::nullopt);
 }
 
 bool SiteTest::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
