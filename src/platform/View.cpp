@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -383,6 +384,43 @@ void View::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
   TouchDispatcher::shared().end(windowPointOf(event));
   event->accept();
+}
+
+// ---- first responder
+
+namespace {
+QPointer<View>& currentResponder() {
+  static QPointer<View> responder;
+  return responder;
+}
+}  // namespace
+
+View* View::firstResponder() { return currentResponder(); }
+
+void View::setFirstResponder(View* view) { currentResponder() = view; }
+
+bool View::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder()) return false;
+  if (View* current = firstResponder(); current && !current->resignFirstResponder()) return false;
+  setFirstResponder(this);
+  return true;
+}
+
+bool View::resignFirstResponder() {
+  if (isFirstResponder()) setFirstResponder(nullptr);
+  return true;
+}
+
+bool View::endEditing(bool force) {
+  QPointer<View> current = firstResponder();
+  if (!current || !current->isDescendantOf(this)) return true;
+  current->forcedResign_ = force;
+  current->resignFirstResponder();
+  if (!current) return true;
+  current->forcedResign_ = false;
+  if (force && current->isFirstResponder()) setFirstResponder(nullptr);
+  return !current->isFirstResponder();
 }
 
 // ---- layout

@@ -140,6 +140,17 @@ class View : public QWidget {
   virtual void touchesEnded(const Touch& touch);
   virtual void touchesCancelled(const Touch& touch);
 
+  // The first responder: the one view that takes typed text (a text field or text view) at a time.
+  virtual bool canBecomeFirstResponder() const { return false; }
+  virtual bool becomeFirstResponder();
+  virtual bool resignFirstResponder();
+  bool isFirstResponder() const { return firstResponder() == this; }
+  static View* firstResponder();
+  // Resigns the first responder when it is this view or inside it; force ignores the delegate's refusal.
+  bool endEditing(bool force);
+  // Inside resignFirstResponder: whether endEditing(true) asked, so a delegate's refusal does not count.
+  bool isResignForced() const { return forcedResign_; }
+
   // Layout.
   virtual void layoutSubviews() {}
   void setNeedsLayout();
@@ -170,6 +181,7 @@ class View : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  static void setFirstResponder(View* view);
   void applyGeometry();
   void attach(View* view);
   void resizeSubviews(Size oldSize);
@@ -191,6 +203,7 @@ class View : public QWidget {
   unsigned autoresizing_ = AutoresizingNone;
   bool autoresizesSubviews_ = true;
   bool interaction_ = true;
+  bool forcedResign_ = false;
   bool needsLayout_ = false;
   bool layoutPosted_ = false;
 };

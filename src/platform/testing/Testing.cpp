@@ -6,6 +6,8 @@
 #include <map>
 
 #include "platform/AnimationClock.h"
+#include "platform/TextField.h"
+#include "platform/TextView.h"
 #include "platform/TouchDispatcher.h"
 
 namespace ui::testing {
@@ -136,6 +138,50 @@ View* drag(View* root, Point from, Point to, int steps, double secondsPerStep) {
   touches.end(to);
   pumpEvents();
   return hit;
+}
+
+namespace {
+
+// UTF-8 text cut into its characters.
+std::vector<std::string> characters(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool typeText(View* input, const std::string& text) {
+  if (!input || (!input->isFirstResponder() && !input->becomeFirstResponder())) return false;
+  bool all = true;
+  for (const auto& key : characters(text)) {
+    if (auto* field = dynamic_cast<TextField*>(input)) {
+      if (key == "\n") {
+        field->pressReturn();
+      } else {
+        all = field->insertText(key) && all;
+      }
+    } else if (auto* view = dynamic_cast<TextView*>(input)) {
+      all = view->insertText(key) && all;
+    }
+  }
+  pumpEvents();
+  return all;
+}
+
+bool pressBackspace(View* input, int times) {
+  bool all = true;
+  for (int i = 0; i < times; ++i) {
+    if (auto* field = dynamic_cast<TextField*>(input)) all = field->deleteBackward() && all;
+    if (auto* view = dynamic_cast<TextView*>(input)) all = view->deleteBackward() && all;
+  }
+  pumpEvents();
+  return all;
 }
 
 bool writePng(View* view, const std::string& path, double scale) {

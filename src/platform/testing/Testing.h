@@ -50,6 +50,11 @@ View* longPress(View* view, double seconds = 1.0);
 // A drag from one point to another in root coordinates, in the given number of moves.
 View* drag(View* root, Point from, Point to, int steps = 10, double secondsPerStep = 1.0 / 60);
 
+// Types into a text field or text view as the simulated keyboard does: it becomes first responder (tapping
+// it), then each character is one key ("\n" is the Return key). Answers whether every key was taken.
+bool typeText(View* input, const std::string& text);
+bool pressBackspace(View* input, int times = 1);
+
 // The view drawn at scale 2 into a PNG file; answers whether it was written.
 bool writePng(View* view, const std::string& path, double scale = 2.0);
 

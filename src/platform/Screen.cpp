@@ -1,0 +1,17 @@
+#include "platform/Screen.h"
+
+namespace ui {
+
+Screen& Screen::main() {
+  static Screen screen;
+  return screen;
+}
+
+void Screen::setBoundsForTesting(Rect bounds, double scale) {
+  bounds_ = bounds;
+  scale_ = scale;
+}
+
+void Screen::resetForTesting() { setBoundsForTesting(kDefaultBounds, 2); }
+
+}  // namespace ui

@@ -1,0 +1,143 @@
+#include "platform/TextView.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "platform/Keyboard.h"
+
+namespace ui {
+
+TextView::TextView(const Rect& frame) : View(frame), editor_(new QPlainTextEdit(this)) {
+  editor_->setFrameShape(QFrame::NoFrame);
+  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  editor_->setStyleSheet("QPlainTextEdit { background: transparent; border: none; }");
+  editor_->viewport()->setAutoFillBackground(false);
+  editor_->setFont(font_.toQFont());
+  editor_->document()->setDocumentMargin(4);
+  setBackgroundColor(Color::white());
+  new TextInput(editor_, {
+      [this] { return selectedRange(); },
+      [this] { return editor_->toPlainText(); },
+      [this](TextRange range, const QString& replacement) { return shouldChange(range, replacement); },
+      {},
+      [this] {
+        if (!isFirstResponder() && !becomeFirstResponder()) editor_->clearFocus();
+      },
+  });
+  connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+    if (delegate_) delegate_->textViewDidChange(*this);
+  });
+  connect(editor_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (delegate_) delegate_->textViewDidChangeSelection(*this);
+  });
+}
+
+TextView::~TextView() {
+  if (isFirstResponder()) Keyboard::shared().hide();
+}
+
+std::string TextView::text() const { return editor_->toPlainText().toStdString(); }
+
+void TextView::setText(const std::string& text) {
+  const QSignalBlocker block(editor_);  // the phone platform tells the delegate only of the user's edits
+  editor_->setPlainText(QString::fromStdString(text));
+}
+
+void TextView::setFont(const Font& font) {
+  font_ = font;
+  editor_->setFont(font.toQFont());
+}
+
+void TextView::setTextColor(const Color& color) {
+  QPalette palette = editor_->palette();
+  palette.setColor(QPalette::Text, color.toQColor());
+  editor_->setPalette(palette);
+}
+
+void TextView::setEditable(bool editable) {
+  editable_ = editable;
+  editor_->setReadOnly(!editable);
+  if (!editable) resignFirstResponder();
+}
+
+TextRange TextView::selectedRange() const {
+  const QTextCursor cursor = editor_->textCursor();
+  return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+void TextView::setSelectedRange(TextRange range) {
+  const int size = static_cast<int>(editor_->toPlainText().size());
+  const int start = std::clamp(range.location, 0, size);
+  QTextCursor cursor = editor_->textCursor();
+  cursor.setPosition(start);
+  cursor.setPosition(std::clamp(start + range.length, start, size), QTextCursor::KeepAnchor);
+  editor_->setTextCursor(cursor);
+}
+
+void TextView::scrollRangeToVisible(TextRange range) {
+  QTextCursor cursor = editor_->textCursor();
+  cursor.setPosition(std::clamp(range.location, 0, static_cast<int>(editor_->toPlainText().size())));
+  const QTextCursor kept = editor_->textCursor();
+  editor_->setTextCursor(cursor);
+  editor_->ensureCursorVisible();
+  editor_->setTextCursor(kept);
+}
+
+double TextView::usedHeight() const {
+  const QTextDocument* doc = editor_->document();
+  const QFontMetricsF metrics(font_.toQFont());
+  double lines = 0;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+  }
+  return lines * metrics.lineSpacing() + 2 * doc->documentMargin();
+}
+
+bool TextView::shouldChange(TextRange range, const QString& replacement) {
+  return !delegate_ || delegate_->textViewShouldChangeTextInRange(*this, range, replacement.toStdString());
+}
+
+bool TextView::insertText(const std::string& text) {
+  const QString q = QString::fromStdString(text);
+  if (!editable_ || !shouldChange(selectedRange(), q)) return false;
+  editor_->insertPlainText(q);
+  return true;
+}
+
+bool TextView::deleteBackward() {
+  const TextRange range = TextInput::backwardRange(editor_->toPlainText(), selectedRange());
+  if (!editable_ || range.length == 0 || !shouldChange(range, {})) return false;
+  setSelectedRange(range);
+  editor_->textCursor().removeSelectedText();
+  return true;
+}
+
+bool TextView::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder()) return false;
+  if (!TextInput::begin(*this, [this] { return !delegate_ || delegate_->textViewShouldBeginEditing(*this); })) {
+    return false;
+  }
+  if (!editor_->hasFocus()) editor_->setFocus(Qt::OtherFocusReason);
+  if (delegate_) delegate_->textViewDidBeginEditing(*this);
+  return true;
+}
+
+bool TextView::resignFirstResponder() {
+  if (!isFirstResponder()) return true;
+  if (!TextInput::end(*this, [this] { return !delegate_ || delegate_->textViewShouldEndEditing(*this); })) return false;
+  editor_->clearFocus();
+  if (delegate_) delegate_->textViewDidEndEditing(*this);
+  return true;
+}
+
+void TextView::touchesEnded(const Touch& touch) {
+  if (bounds().contains(touch.locationInView(this))) becomeFirstResponder();
+}
+
+void TextView::layoutSubviews() { editor_->setGeometry(bounds().toQt().translated(-bounds().x(), -bounds().y()).toRect()); }
+
+}  // namespace ui
