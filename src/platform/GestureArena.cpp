@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Control.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/View.h"
 
@@ -26,9 +28,13 @@ GestureArena& GestureArena::shared() {
 
 std::vector<GestureRecognizer*> GestureArena::recognizersFor(const Touch& touch) const {
   std::vector<GestureRecognizer*> found;
+  // A tap on a control (a button in a row) belongs to the control, not to taps watched further up.
+  const bool onControl = qobject_cast<Control*>(touch.view.data()) != nullptr;
   for (View* v = touch.view; v; v = v->superview()) {
     for (auto* recognizer : v->findChildren<GestureRecognizer*>(Qt::FindDirectChildrenOnly)) {
-      if (recognizer->isEnabled() && v->isUserInteractionEnabled() && !recognizer->isPendingRecognition() &&
+      const bool tapAboveControl = onControl && v != touch.view && qobject_cast<TapGestureRecognizer*>(recognizer);
+      if (!tapAboveControl && recognizer->isEnabled() && v->isUserInteractionEnabled() &&
+          !recognizer->isPendingRecognition() &&
           (!recognizer->delegate() || recognizer->delegate()->gestureRecognizerShouldReceiveTouch(*recognizer, touch))) {
         found.push_back(recognizer);
       }

@@ -1,0 +1,99 @@
+#include "platform/TableViewCell.h"
+
+#include "platform/Label.h"
+
+namespace ui {
+
+namespace {
+constexpr double kSeparatorThickness = 0.5;
+constexpr double kTextInset = 15;
+
+Color defaultSelectionColor() { return Color::fromWhite(0.85); }
+}  // namespace
+
+TableViewCell::TableViewCell(std::string reuseIdentifier)
+    : View(Rect{0, 0, 320, kDefaultHeight}), reuseIdentifier_(std::move(reuseIdentifier)) {
+  setBackgroundColor(Color::white());
+  content_ = new View(bounds());
+  content_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+  addSubview(content_);
+  separator_ = new View();
+  separator_->setHidden(true);
+  separator_->setUserInteractionEnabled(false);
+  separator_->setAutoresizingMask(FlexibleWidth | FlexibleTopMargin);
+  addSubview(separator_);
+  placeSeparator();
+}
+
+Label* TableViewCell::textLabel() {
+  if (textLabel_ == nullptr) {
+    textLabel_ = new Label(bounds().insetBy(kTextInset, 0));
+    textLabel_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    textLabel_->setNumberOfLines(2);
+    content_->addSubview(textLabel_);
+  }
+  return textLabel_;
+}
+
+void TableViewCell::setBackgroundView(View* view) {
+  delete background_;
+  background_ = view;
+  if (view != nullptr) {
+    view->setFrame(bounds());
+    view->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    insertSubview(view, 0);
+  }
+}
+
+void TableViewCell::setSelectedBackgroundView(View* view) {
+  delete selectedBackground_;
+  selectedBackground_ = view;
+  if (view != nullptr) {
+    view->setFrame(bounds());
+    view->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    insertSubview(view, background_ != nullptr ? 1 : 0);
+  }
+  updateSelectedLook();
+}
+
+void TableViewCell::setSelected(bool selected, bool) {
+  selected_ = selected;
+  updateSelectedLook();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool) {
+  highlighted_ = highlighted;
+  updateSelectedLook();
+}
+
+void TableViewCell::updateSelectedLook() {
+  const bool pressed = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
+  if (selectedBackground_ != nullptr) {
+    selectedBackground_->setHidden(!pressed);
+  } else if (pressed) {
+    content_->setBackgroundColor(defaultSelectionColor());
+  } else if (content_->backgroundColor() == defaultSelectionColor()) {
+    content_->setBackgroundColor(Color::clear());
+  }
+  if (textLabel_ != nullptr) {
+    textLabel_->setHighlighted(pressed);
+  }
+}
+
+void TableViewCell::setSeparatorInsetLeft(double inset) {
+  separatorInset_ = inset;
+  placeSeparator();
+}
+
+void TableViewCell::showSeparator(bool shown, const Color& color) {
+  separator_->setHidden(!shown);
+  separator_->setBackgroundColor(color);
+  bringSubviewToFront(separator_);
+}
+
+void TableViewCell::placeSeparator() {
+  separator_->setFrame({separatorInset_, h() - kSeparatorThickness, std::max(0.0, w() - separatorInset_),
+                        kSeparatorThickness});
+}
+
+}  // namespace ui
