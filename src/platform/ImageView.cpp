@@ -7,17 +7,22 @@
 
 namespace ui {
 
-ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+ImageView::ImageView(const Rect& frame)
+    : View(frame), ticker_(new RepaintTicker(this, [this](double now) { return secondsToNextFrame(now); })) {
+  setUserInteractionEnabled(false);
+}
 
 ImageView::ImageView(const Image& image) : ImageView(Rect{{0, 0}, image.size()}) { setImage(image); }
-
-ImageView::~ImageView() { AnimationClock::shared().cancel(frameEvent_); }
 
 void ImageView::setImage(const Image& image) {
   ++loadGeneration_;
   image_ = image;
   animationStart_ = AnimationClock::shared().now();
-  scheduleNextFrame();
+  if (image.isAnimated()) {
+    ticker_->start();
+  } else {
+    ticker_->stop();
+  }
   update();
 }
 
@@ -59,32 +64,16 @@ std::size_t ImageView::currentFrameIndex() const {
   return frames.size() - 1;
 }
 
-// Repaints when the next frame is due, only while on screen; headless renders read the clock directly.
-void ImageView::scheduleNextFrame() {
-  auto& clock = AnimationClock::shared();
-  clock.cancel(frameEvent_);
-  frameEvent_ = 0;
-  if (!image_.isAnimated() || !isVisible()) return;
+double ImageView::secondsToNextFrame(double now) const {
   const double total = image_.duration();
-  if (total <= 0) return;
-  const double elapsed = std::fmod(clock.now() - animationStart_, total);
+  if (!image_.isAnimated() || total <= 0) return 0;
+  const double elapsed = std::fmod(now - animationStart_, total);
   double boundary = 0;
   for (const auto& f : image_.frames()) {
     boundary += f.duration;
     if (boundary > elapsed + 1e-9) break;
   }
-  QPointer<ImageView> self(this);
-  frameEvent_ = clock.schedule(clock.now() + (boundary - elapsed), [self] {
-    if (!self) return;
-    self->frameEvent_ = 0;
-    self->update();
-    self->scheduleNextFrame();
-  });
-}
-
-void ImageView::showEvent(QShowEvent* event) {
-  View::showEvent(event);
-  scheduleNextFrame();
+  return boundary - elapsed;
 }
 
 Size ImageView::sizeThatFits(Size) const { return image_.size(); }

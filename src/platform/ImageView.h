@@ -4,6 +4,7 @@
 
 #include "platform/AnimationClock.h"
 #include "platform/Image.h"
+#include "platform/RepaintTicker.h"
 #include "platform/View.h"
 
 namespace ui {
@@ -16,7 +17,6 @@ class ImageView : public View {
  public:
   explicit ImageView(const Rect& frame = {});
   explicit ImageView(const Image& image);
-  ~ImageView() override;
 
   const Image& image() const { return image_; }
   void setImage(const Image& image);
@@ -39,17 +39,16 @@ class ImageView : public View {
 
  protected:
   void drawRect(QPainter& painter, const Rect& rect) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   const Image& shownImage() const;
-  void scheduleNextFrame();
+  double secondsToNextFrame(double now) const;
 
   Image image_;
   Image highlightedImage_;
   bool highlighted_ = false;
   double animationStart_ = 0;
-  AnimationClock::Id frameEvent_ = 0;
+  RepaintTicker* ticker_;
   std::uint64_t loadGeneration_ = 0;
 };
 
