@@ -1,0 +1,38 @@
+#include "api/HVUserSettingService.h"
+
+#include "core/HVHTTPDictionary.h"
+#include "core/HVHttpRequest.h"
+#include "core/HVJson.h"
+
+namespace hv {
+
+namespace {
+
+constexpr std::int32_t kUserSettingCode = 21;
+
+// Ids are joined with "," so that several boards stay apart on the wire.
+std::string joinIds(const std::vector<std::string>& ids) {
+  std::string joined;
+  for (const auto& id : ids) {
+    if (!joined.empty()) joined += ',';
+    joined += id;
+  }
+  return joined;
+}
+
+}  // namespace
+
+std::shared_ptr<HVUserSettingModel> HVUserSettingService::getUserSettingWithforumIds(
+    const std::vector<std::string>& forumIds) {
+  const json::object query{{"body", json::object{{"postInfo", json::object{{"forumIds", joinIds(forumIds)}}}}}};
+  auto body = HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody();
+  body["getSetting"] = json::serialize(query);
+  const json::value reply(HVHttpRequest::requestURLWithPath(kUserSettingCode, body));
+  auto model = std::make_shared<HVUserSettingModel>();
+  model->parseBaseDateWithDic(&reply);
+  if (const auto* settings = hv_getObjectForKey(reply, "body"); settings && settings->is_object())
+    model->body = settings->get_object();
+  return model;
+}
+
+}  // namespace hv
