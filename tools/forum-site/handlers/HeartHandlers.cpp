@@ -1,0 +1,43 @@
+// The forum heartbeat: how often to ask, and what is unread for the member. Other areas
+// (notices, private messages) raise the unread rows; a member reads them back here.
+#include "ForumSite.h"
+
+namespace forumsite {
+namespace {
+
+namespace json = boost::json;
+
+void createTables(SiteDb& db) {
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS heart_unread (access_token TEXT NOT NULL, kind TEXT NOT NULL,"
+      " count INTEGER NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (access_token, kind));"
+      "CREATE TABLE IF NOT EXISTS heart_pm (access_token TEXT NOT NULL, from_uid INTEGER, plid INTEGER,"
+      " pmid INTEGER, time INTEGER)");
+}
+
+json::value heart(SiteDb& db, const RecordedRequest& request) {
+  json::object body{{"externInfo", {{"heartPeriod", "60000"}, {"pmPeriod", "10000"}}}};
+  const auto token = request.fields.find("accessToken");
+  if (token != request.fields.end() && !token->second.empty()) {
+    for (const char* kind : {"replyInfo", "atMeInfo", "friendInfo"}) {
+      const auto rows = db.query("SELECT count, time FROM heart_unread WHERE access_token = ? AND kind = ?",
+                                 {token->second, kind});
+      body[kind] = rows.empty() ? json::object{{"count", 0}, {"time", 0}} : rows.front();
+    }
+    json::array pms;
+    for (auto& row : db.query("SELECT from_uid AS fromUid, plid, pmid, time FROM heart_pm WHERE access_token = ?",
+                              {token->second}))
+      pms.push_back(std::move(row));
+    body["pmInfos"] = std::move(pms);
+  }
+  return json::object{{"rs", 1}, {"head", {{"errCode", ""}, {"errInfo", ""}, {"alert", 0}}}, {"body", body}};
+}
+
+}  // namespace
+
+void registerHeartHandlers(ForumSite& site) {
+  createTables(site.db());
+  site.route("URL_SUFFIX_NEWHEARTBEAT", [&site](const RecordedRequest& r) { return heart(site.db(), r); });
+}
+
+}  // namespace forumsite
