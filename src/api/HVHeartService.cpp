@@ -1,18 +1,14 @@
 #include "api/HVHeartService.h"
 
-#include "api/HVServiceSupport.h"
 #include "core/HVHTTPDictionary.h"
 #include "core/HVHttpRequest.h"
 #include "core/HVJson.h"
-#include "core/HVPackageInfo.h"
-#include "core/HVUserData.h"
 
 namespace hv {
 
 namespace {
 
 constexpr std::int32_t kForumHeartCode = 116;
-constexpr std::int32_t kPlatformHeartCode = 112;
 
 }  // namespace
 
@@ -30,18 +26,6 @@ std::shared_ptr<HVHeartModel> HVHeartService::parseDateWith(const json::value* r
 std::shared_ptr<HVHeartModel> HVHeartService::getHeartModel() {
   const json::value reply(requestHeartInfo());
   return parseDateWith(&reply);
-}
-
-json::object HVHeartService::requestTessalyHeartInfo() {
-  auto body = HVServiceSupport::bodyForAppBuilder();
-  HVServiceSupport::setText(body, HVPackageInfo::bundleIdentifier(), "packageName");
-  HVServiceSupport::setText(body, HVPackageInfo::displayName(), "appName");
-  body["sdkType"] = "1";
-  body["forumType"] = 7;
-  body["platType"] = 5;
-  HVServiceSupport::setText(body, HVServiceSupport::deviceValue("IMSI"), "imsi");
-  HVServiceSupport::setText(body, HVUserData::sharedInstance().currentUserValue("uid"), "userId");
-  return HVHttpRequest::requestURLWithPath(kPlatformHeartCode, body);
 }
 
 }  // namespace hv

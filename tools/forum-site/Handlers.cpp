@@ -5,10 +5,16 @@
 namespace forumsite {
 
 void registerConfigHandlers(ForumSite& site);
+void registerHeartHandlers(ForumSite& site);
+void registerPlatformHandlers(ForumSite& site);
+void registerSettingHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
   registerConfigHandlers(site);
+  registerHeartHandlers(site);
+  registerPlatformHandlers(site);
+  registerSettingHandlers(site);
 }
 
 }  // namespace forumsite

@@ -1,62 +1,108 @@
-// The site's layout configuration: which tabs, pages and blocks the client shows.
+// The site's layout configuration: which tabs, pages and blocks the client shows, and the
+// blocks of its custom pages.
 #include "ForumSite.h"
 
 namespace forumsite {
 namespace {
 
-boost::json::value component(std::string_view type, std::string_view title, std::string_view style,
-                             boost::json::object extParams = {}) {
-  return boost::json::object{{"type", type},   {"title", title}, {"desc", ""}, {"icon", ""},
-                             {"iconStyle", ""}, {"style", style}, {"componentList", boost::json::array{}},
-                             {"extParams", std::move(extParams)}};
+namespace json = boost::json;
+
+json::value component(std::string_view type, std::string_view title, std::string_view style,
+                      json::object extParams = {}, json::array children = {}) {
+  return json::object{{"type", type},      {"title", title}, {"desc", ""},
+                      {"icon", ""},        {"iconStyle", ""}, {"style", style},
+                      {"componentList", std::move(children)}, {"extParams", std::move(extParams)}};
 }
 
-boost::json::value module(int id, std::string_view type, std::string_view title, boost::json::array components,
-                          boost::json::array rightTopbars = {}) {
-  return boost::json::object{{"id", id},
-                             {"type", type},
-                             {"style", "flat"},
-                             {"title", title},
-                             {"icon", ""},
-                             {"leftTopbars", boost::json::array{}},
-                             {"rightTopbars", std::move(rightTopbars)},
-                             {"componentList", std::move(components)}};
+json::value module(int id, std::string_view type, std::string_view title, json::array components,
+                   json::array rightTopbars = {}) {
+  return json::object{{"id", id},
+                      {"type", type},
+                      {"style", "flat"},
+                      {"title", title},
+                      {"icon", ""},
+                      {"leftTopbars", json::array{}},
+                      {"rightTopbars", std::move(rightTopbars)},
+                      {"componentList", std::move(components)}};
 }
 
-boost::json::value navItem(int moduleId, std::string_view title, std::string_view icon) {
-  return boost::json::object{{"moduleId", moduleId}, {"title", title}, {"icon", icon}};
+json::value navItem(int moduleId, std::string_view title, std::string_view icon) {
+  return json::object{{"moduleId", moduleId}, {"title", title}, {"icon", icon}};
 }
 
-// A small site: news and hot topics, the boards, quick publishing, messages and the user centre.
-boost::json::object demoLayout() {
-  const boost::json::array navigation{
-      navItem(1, "首页", "fr_forum_main_bar_button1"), navItem(2, "版块", "fr_forum_main_bar_button2"),
-      navItem(3, "发表", "fr_forum_main_bar_button3"), navItem(4, "消息", "fr_forum_main_bar_button4"),
-      navItem(5, "我的", "fr_forum_main_bar_button5")};
-  const boost::json::array modules{
+json::object boards(std::initializer_list<std::pair<int, const char*>> items) {
+  json::array list;
+  for (const auto& [fid, title] : items) list.push_back(json::object{{"fid", fid}, {"title", title}});
+  return {{"fastpostForumIds", std::move(list)}};
+}
+
+// Five tabs: news and hot topics, the boards, quick publishing, the discover page and the
+// user centre; the message centre opens from the user centre's top bar.
+json::object demoLayout() {
+  const json::array navigation{navItem(1, "首页", "fr_forum_main_bar_button1"),
+                               navItem(2, "版块", "fr_forum_main_bar_button2"),
+                               navItem(3, "发表", "fr_forum_main_bar_button3"),
+                               navItem(6, "发现", "fr_forum_main_bar_button5"),
+                               navItem(5, "我的", "fr_forum_main_bar_button4")};
+  const json::array modules{
       module(1, "full", "霍尔凡社区",
              {component("topiclist", "最新帖子", "card", {{"forumId", 0}, {"orderby", "new"}, {"listTitleLength", 40}})},
              {component("search", "搜索", "flat"), component("sign", "签到", "flat")}),
       module(2, "full", "版块", {component("forumlist", "全部版块", "flat", {{"isShowForumIcon", 1}})}),
       module(3, "fastpost", "发表",
-             {component("fasttext", "文字", "flat"), component("fastimage", "图片", "flat"),
-              component("fastcamera", "拍照", "flat"), component("fastaudio", "语音", "flat")}),
+             {component("fasttext", "文字", "flat", boards({{2, "灌水乐园"}, {3, "摄影天地"}})),
+              component("fastimage", "图片", "flat", boards({{3, "摄影天地"}})),
+              component("fastcamera", "拍照", "flat", boards({{3, "摄影天地"}})),
+              component("fastaudio", "语音", "flat", boards({{2, "灌水乐园"}}))}),
       module(4, "full", "消息", {component("messagelist", "消息", "flat", {{"isShowMessagelist", 1}})}),
-      module(5, "full", "我的", {component("userinfo", "个人中心", "style1")}, {component("setting", "设置", "flat")}),
-      module(6, "full", "发现", {component("discover", "发现", "flat")})};
+      module(5, "full", "我的", {component("userinfo", "个人中心", "style1")},
+             {component("messagelist", "消息", "flat"), component("setting", "设置", "flat")}),
+      module(6, "full", "发现", {component("discover", "发现", "discoverDefault")}),
+      module(7, "custom", "精选", {})};
   return {{"navigation", {{"type", "bottom"}, {"navItemList", navigation}}}, {"moduleList", modules}};
 }
 
-void createTables(SiteDb& db) {
-  db.exec("CREATE TABLE IF NOT EXISTS app_config (id INTEGER PRIMARY KEY CHECK (id = 1), layout TEXT NOT NULL)");
-  db.run("INSERT OR IGNORE INTO app_config (id, layout) VALUES (1, ?)", {boost::json::serialize(demoLayout())});
+// The blocks of the custom page "精选": a slider of picked topics and a two-column grid of boards.
+json::array demoCustomPage() {
+  const json::object header{{"styleHeader", {{"isShow", 1}, {"position", 1}, {"title", "热门版块"}, {"isShowMore", 1},
+                                             {"moreComponent", component("forumlist", "全部版块", "flat")}}}};
+  return {component("layoutSlider", "", "layoutSlider", {},
+                    {component("postlist", "霍尔凡社区新版上线", "flat", {{"topicId", 1}}),
+                     component("postlist", "春季摄影大赛开始报名", "flat", {{"topicId", 2}})}),
+          component("layoutDefault", "热门版块", "layoutTwoCol_Mid", header,
+                    {component("topiclist", "灌水乐园", "card", {{"forumId", 2}}),
+                     component("topiclist", "摄影天地", "card", {{"forumId", 3}})})};
 }
 
-boost::json::value layoutReply(SiteDb& db) {
+void createTables(SiteDb& db) {
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS app_config (id INTEGER PRIMARY KEY CHECK (id = 1), layout TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS custom_modules (module_id TEXT PRIMARY KEY, components TEXT NOT NULL)");
+  db.run("INSERT OR IGNORE INTO app_config (id, layout) VALUES (1, ?)", {json::serialize(demoLayout())});
+  db.run("INSERT OR IGNORE INTO custom_modules (module_id, components) VALUES ('7', ?)",
+         {json::serialize(demoCustomPage())});
+}
+
+json::object envelope(bool ok, std::string_view info) {
+  return {{"rs", ok ? 1 : 0},
+          {"head", {{"errCode", ok ? "" : "00000001"}, {"errInfo", info}, {"alert", ok ? 0 : 1}, {"version", "2.4.0"}}}};
+}
+
+json::value layoutReply(SiteDb& db) {
   const auto rows = db.query("SELECT layout FROM app_config WHERE id = 1");
-  boost::json::value body = rows.empty() ? boost::json::object{} : boost::json::parse(rows.front().at("layout").as_string());
-  return boost::json::object{
-      {"rs", 1}, {"head", {{"errCode", ""}, {"errInfo", ""}, {"alert", 0}, {"version", "2.4.0"}}}, {"body", body}};
+  auto reply = envelope(true, "");
+  reply["body"] = rows.empty() ? json::object{} : json::parse(rows.front().at("layout").as_string());
+  return reply;
+}
+
+json::value customPageReply(SiteDb& db, const RecordedRequest& request) {
+  const auto moduleId = request.fields.find("moduleId");
+  if (moduleId == request.fields.end()) return envelope(false, "缺少模块编号");
+  const auto rows = db.query("SELECT components FROM custom_modules WHERE module_id = ?", {moduleId->second});
+  if (rows.empty()) return envelope(false, "模块不存在");
+  auto reply = envelope(true, "");
+  reply["body"] = json::object{{"module", {{"id", moduleId->second}, {"componentList", json::parse(rows.front().at("components").as_string())}}}};
+  return reply;
 }
 
 }  // namespace
@@ -64,6 +110,8 @@ boost::json::value layoutReply(SiteDb& db) {
 void registerConfigHandlers(ForumSite& site) {
   createTables(site.db());
   site.route("URL_SUFFIX_APP_INIT_CONFIG", [&site](const RecordedRequest&) { return layoutReply(site.db()); });
+  site.route("URL_SUFFIX_MODULECONFIG",
+             [&site](const RecordedRequest& request) { return customPageReply(site.db(), request); });
 }
 
 }  // namespace forumsite
