@@ -110,6 +110,10 @@ void hv_setObject(json::object& map, const std::optional<json::value>& value, st
   if (value) map[key] = *value;
 }
 
+void hv_setObject(json::object& map, const std::optional<std::string>& value, std::string_view key) {
+  if (value) map[key] = *value;
+}
+
 void hv_addObject(json::array& list, const json::value* value) {
   if (value) list.push_back(*value);
 }

@@ -28,6 +28,7 @@ const json::value* hv_objectAtIndex(const json::value& receiver, std::size_t ind
 // Nil-skipping setters: a missing value changes nothing.
 void hv_setObject(json::object& map, const json::value* value, std::string_view key);
 void hv_setObject(json::object& map, const std::optional<json::value>& value, std::string_view key);
+void hv_setObject(json::object& map, const std::optional<std::string>& value, std::string_view key);
 void hv_addObject(json::array& list, const json::value* value);
 void hv_insertObject(json::array& list, const json::value* value, std::size_t index);
 

@@ -1,0 +1,17 @@
+#pragma once
+#include "api/HVLayoutTypes.h"
+
+#include <string>
+
+namespace hv {
+
+// The quoted text inside a reply.
+struct HVQuoteModel {
+  std::string quoteContent;
+  HVFontSpec font;
+  double maxW = 0;
+  HVPoint frameOrigin;
+  double textHight = 0;  // cached by the cell
+};
+
+}  // namespace hv

@@ -1,0 +1,12 @@
+#include "api/HVShareMode.h"
+
+namespace hv {
+
+void HVShareMode::clear() {
+  shareTitle.clear();
+  shareContent.clear();
+  shareUrl.clear();
+  shareIcon.clear();
+}
+
+}  // namespace hv
