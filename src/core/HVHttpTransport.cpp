@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,13 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* userD
   return bytes;
 }
 
+// Seconds as curl's milliseconds; a time-out that is not a positive number gets the
+// default 30 s rather than none, and a huge one is capped at a day.
+long timeOutMillis(double seconds) {
+  if (!(seconds > 0)) return 30'000;
+  return static_cast<long>(std::min(seconds, 86'400.0) * 1000.0);
+}
+
 Easy newEasy() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -58,7 +66,7 @@ Headers commonHeaders() {
 void prepare(CURL* curl, const std::string& address, double timeOut, curl_slist* headers, Sink& sink) {
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOut * 1000.0));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(timeOutMillis(timeOut), 1L));
   curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");

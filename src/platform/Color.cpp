@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/HVGlobal.h"
 #include "platform/Image.h"
 
 namespace ui {
@@ -28,21 +29,11 @@ Color Color::fromQColor(const QColor& color) {
   return c;
 }
 
-std::optional<Color> Color::fromHex(std::string_view text) {
-  if (text.starts_with('#')) {
-    text.remove_prefix(1);
-  } else if (text.starts_with("0x") || text.starts_with("0X")) {
-    text.remove_prefix(2);
-  }
-  if ((text.size() != 6 && text.size() != 8) ||
-      !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); })) {
-    return std::nullopt;
-  }
-  const auto value = std::stoul(std::string(text), nullptr, 16);
-  const double alpha = text.size() == 8 ? ((value >> 24) & 0xff) / 255.0 : 1.0;
-  return fromRGB255(static_cast<int>((value >> 16) & 0xff), static_cast<int>((value >> 8) & 0xff),
-                    static_cast<int>(value & 0xff), alpha);
-}
+Color Color::fromHVColor(const hv::HVColor& color) { return {color.red, color.green, color.blue, color.alpha}; }
+
+Color Color::fromHexString(std::string_view text) { return fromHVColor(hv::colorWithHexString(text)); }
+
+Color Color::skin(std::string_view key) { return fromHVColor(hv::HVSkinColorWithKeyWord(key)); }
 
 std::optional<Color> Color::named(std::string_view name) {
   std::string lower(name);

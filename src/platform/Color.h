@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/HVColor.h"
+
 namespace ui {
 
 class Image;
@@ -16,8 +18,11 @@ class Color {
   static Color fromRGB255(int red, int green, int blue, double alpha = 1.0);
   static Color fromWhite(double white, double alpha = 1.0);
   static Color fromQColor(const QColor& color);
-  // "#RRGGBB", "0xRRGGBB", "RRGGBB" (also with an alpha byte first: "#AARRGGBB").
-  static std::optional<Color> fromHex(std::string_view text);
+  static Color fromHVColor(const hv::HVColor& color);
+  // Six hex digits after an optional "#" or "0X"; anything else is black (the core's rule).
+  static Color fromHexString(std::string_view text);
+  // The skin colour of a key of the colour table; black when missing.
+  static Color skin(std::string_view key);
   // Colour names as font tags use them ("red", "blue", ...), case-insensitive.
   static std::optional<Color> named(std::string_view name);
   static Color patternImage(const Image& image);

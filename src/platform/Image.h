@@ -21,7 +21,8 @@ class Image {
 
   Image() = default;
   explicit Image(QImage pixels, double scale = 1.0);
-  // A picture from the app's resources by file name ("fr_forum_x.png", "fr_forum_x"); a null image when absent.
+  // A picture from the app's resources by file name, with or without its extension; a visible placeholder
+  // when there is none (see ImageLibrary).
   static Image named(std::string_view name);
   // Still or animated (GIF) picture from encoded bytes; a null image when they do not decode.
   static Image fromData(std::string_view bytes, double scale = 1.0);

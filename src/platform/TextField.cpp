@@ -42,7 +42,9 @@ Qt::Alignment qtAlignment(TextAlignment alignment) {
 TextField::TextField(const Rect& frame) : Control(frame), editor_(new QLineEdit(this)), clearButton_(new Button) {
   editor_->setFrame(false);
   editor_->setAttribute(Qt::WA_TranslucentBackground);
-  editor_->setStyleSheet("QLineEdit { background: transparent; border: none; padding: 0; }");
+  // A small bullet for hidden text, not the CJK font's full-width circle.
+  editor_->setStyleSheet(
+      "QLineEdit { background: transparent; border: none; padding: 0; lineedit-password-character: 8226; }");
   applyPalette();
   clearButton_->setImage(clearMark());
   clearButton_->addAction([this](Control&) { clearTapped(); }, TouchUpInside);

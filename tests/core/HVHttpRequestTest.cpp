@@ -66,6 +66,10 @@ TEST_F(HVHttpRequestTest, RepliesThatAreNotAMapGiveAnEmptyMapWhateverTheStatus) 
     site().inject(kTopicListKey, {.body = c.body, .status = c.status});
     EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}), boost::json::object{}) << c.body;
   }
+  for (const std::string& deep : {std::string(100000, '['), "{\"a\":" + std::string(100000, '[')}) {
+    site().inject(kTopicListKey, {.body = deep});
+    EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}), boost::json::object{}) << deep.substr(0, 8);
+  }
 }
 
 TEST_F(HVHttpRequestTest, AMapWithAnErrorStatusIsReturnedAsIs) {

@@ -37,7 +37,7 @@ std::string keyOf(std::string_view path, const std::string& route) {
 }
 
 std::string contentTypeOf(std::string_view body) {
-  return body.starts_with('<') ? "text/html; charset=utf-8" : "application/json; charset=utf-8";
+  return body.starts_with('<') ? "text/html; charset=utf-8" : "application/json";
 }
 
 RecordedRequest recorded(const httplib::Request& request) {

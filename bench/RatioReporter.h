@@ -1,0 +1,52 @@
+#pragma once
+// Console output plus one line per pair of benchmarks: how many times slower the first
+// is than the second, from the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hvbench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
+      : ConsoleReporter(OO_None), pairs_(std::move(pairs)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        nanosPerIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [ours, bare] : pairs_) {
+      const auto a = nanosPerIteration_.find(ours);
+      const auto b = nanosPerIteration_.find(bare);
+      if (a == nanosPerIteration_.end() || b == nanosPerIteration_.end() || b->second <= 0) continue;
+      std::printf("ratio %s / %s = %.2f\n", ours.c_str(), bare.c_str(), a->second / b->second);
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> pairs_;
+  std::map<std::string, double> nanosPerIteration_;
+};
+
+inline int runWithRatios(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter(std::move(pairs));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace hvbench

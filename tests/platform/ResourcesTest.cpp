@@ -1,0 +1,91 @@
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/ImageLibrary.h"
+#include "support/PlatformTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourcesTest : public hvtest::PlatformTest {};
+
+fs::path sourceRoot() { return fs::path(HV_RESOURCES_DIR).parent_path(); }
+
+std::string withoutComments(std::istream& in) {
+  std::string text, line;
+  while (std::getline(in, line)) {
+    const auto comment = line.find("//");
+    text += line.substr(0, comment) + "\n";
+  }
+  return text;
+}
+
+// Picture names written in the screens' code (core and api name no pictures): literals handed to Image::named,
+// or ending in a picture extension.
+std::set<std::string> pictureNamesInCode() {
+  static const std::regex named(R"re((?:Image::named|imageNamed)\(\s*"([^"]+)")re");
+  static const std::regex file(R"re("([A-Za-z0-9][A-Za-z0-9_@.\-]*\.(?:png|gif|jpg))")re");
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(sourceRoot() / "src")) {
+    const auto ext = entry.path().extension();
+    const auto layer = entry.path().lexically_relative(sourceRoot() / "src").begin()->string();
+    if ((ext != ".cpp" && ext != ".h") || layer == "core" || layer == "api") continue;
+    std::ifstream in(entry.path());
+    const std::string text = withoutComments(in);
+    for (const auto* pattern : {&named, &file}) {
+      for (std::sregex_iterator it(text.begin(), text.end(), *pattern), end; it != end; ++it) names.insert((*it)[1]);
+    }
+  }
+  return names;
+}
+
+TEST_F(ResourcesTest, EveryPictureTheCodeNamesExists) {
+  std::ostringstream missing;
+  for (const auto& name : pictureNamesInCode()) {
+    if (!ui::ImageLibrary::shared().hasImageNamed(name)) missing << "\n  " << name;
+  }
+  EXPECT_TRUE(missing.str().empty()) << "names the code asks for that have no picture in resources/images:"
+                                     << missing.str();
+}
+
+TEST_F(ResourcesTest, EveryShippedPictureRenders) {
+  ui::ImageLibrary library(ui::ImageLibrary::shared().folder());
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(library.folder())) {
+    const auto base = ui::ImageLibrary::baseName(entry.path().filename().string());
+    const ui::Image image = library.imageNamed(base);
+    EXPECT_GT(image.size().width, 0) << base;
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+  EXPECT_TRUE(library.missingNames().empty());
+}
+
+TEST_F(ResourcesTest, SkinColoursComeFromTheColourTable) {
+  EXPECT_EQ(ui::Color::skin("fr_forum_board_tab_press_color"), ui::Color::fromRGB255(0x1E, 0x88, 0xE5));
+  EXPECT_EQ(ui::Color::skin("no_such_colour_key"), ui::Color::black());
+  EXPECT_EQ(ui::Color::fromHexString("0X00ff00"), ui::Color::green());
+  EXPECT_EQ(ui::Color::named("RED"), ui::Color::red());
+  EXPECT_EQ(ui::Color::named("notacolour"), std::nullopt);
+  EXPECT_TRUE(ui::Color::clear().isClear());
+}
+
+TEST_F(ResourcesTest, TheSystemFontDrawsChineseAndHonoursSizeAndWeight) {
+  const ui::Font font = ui::Font::systemFont(15);
+  EXPECT_TRUE(QFontInfo(font.toQFont()).family().contains("CJK")) << QFontInfo(font.toQFont()).family().toStdString();
+  EXPECT_TRUE(QFontMetricsF(font.toQFont()).inFontUcs4(U'测'));
+  EXPECT_EQ(QFontInfo(font.toQFont()).pixelSize(), 15);
+  EXPECT_TRUE(ui::Font::boldSystemFont(15).isBold());
+  EXPECT_GT(ui::Font::systemFont(20).lineHeight(), font.lineHeight());
+  EXPECT_EQ(ui::Font::fontWithName("NoSuchFamily", 13).familyName(), font.familyName());
+}
+
+}  // namespace
