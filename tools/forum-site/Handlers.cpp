@@ -8,6 +8,11 @@ void registerConfigHandlers(ForumSite& site);
 void registerHeartHandlers(ForumSite& site);
 void registerPlatformHandlers(ForumSite& site);
 void registerSettingHandlers(ForumSite& site);
+void registerAccountHandlers(ForumSite& site);
+void registerPeopleHandlers(ForumSite& site);
+void registerMessageHandlers(ForumSite& site);
+void registerCommunityHandlers(ForumSite& site);
+void registerAppBuilderHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -15,6 +20,11 @@ void registerHandlers(ForumSite& site) {
   registerHeartHandlers(site);
   registerPlatformHandlers(site);
   registerSettingHandlers(site);
+  registerAccountHandlers(site);
+  registerPeopleHandlers(site);
+  registerMessageHandlers(site);
+  registerCommunityHandlers(site);
+  registerAppBuilderHandlers(site);
 }
 
 }  // namespace forumsite

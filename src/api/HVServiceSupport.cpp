@@ -1,0 +1,52 @@
+#include "api/HVServiceSupport.h"
+
+#include "core/HVHTTPDictionary.h"
+#include "core/HVHttpRequest.h"
+#include "core/HVJson.h"
+#include "core/HVStringHelpers.h"
+
+#include <atomic>
+
+namespace hv {
+
+namespace {
+constexpr double kTimeOut = 30;
+std::atomic<double> timeOutForTesting{0};
+}  // namespace
+
+boost::json::object HVServiceSupport::commonBody() { return HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody(); }
+
+void HVServiceSupport::setText(boost::json::object& body, const std::optional<std::string>& text,
+                               std::string_view key) {
+  if (text) body[key] = *text;
+}
+
+boost::json::object HVServiceSupport::bodyForAppBuilder() {
+  auto body = commonBody();
+  body.erase("accessToken");
+  body.erase("accessSecret");
+  return body;
+}
+
+boost::json::value HVServiceSupport::request(std::int32_t code, const boost::json::object& body, HVRetry retry) {
+  const double testTimeOut = timeOutForTesting.load();
+  return HVHttpRequest::requestURLWithPath(code, body, testTimeOut > 0 ? testTimeOut : kTimeOut,
+                                           retry == HVRetry::OnTimeout ? 1 : 0);
+}
+
+void HVServiceSupport::setTimeOutForTesting(std::optional<double> seconds) { timeOutForTesting = seconds.value_or(0); }
+
+std::optional<std::string> HVServiceSupport::deviceValue(std::string_view) {
+  return std::nullopt;  // the device dictionary comes with the device identity
+}
+
+std::optional<std::string> HVServiceSupport::text(const std::optional<boost::json::value>& value) {
+  return value ? textIfPresent(&*value) : std::nullopt;
+}
+
+std::optional<std::string> HVServiceSupport::escaped(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return stringByURLEncodingStringParameter(*text);
+}
+
+}  // namespace hv

@@ -1,0 +1,124 @@
+// Services that are not the forum: the app-builder's topic search and the WeChat
+// code-for-token exchange.
+#include "ForumSite.h"
+#include "SiteReplies.h"
+
+#include "core/HVGlobal.h"
+#include "core/HVJson.h"
+#include "core/HVResources.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+
+namespace forumsite {
+namespace {
+
+using R = SiteReplies;
+
+void createTables(SiteDb& db) {
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS search_index (topic_id INTEGER PRIMARY KEY, board_id INTEGER, title TEXT, "
+      "subject TEXT, user_id INTEGER, user_nick_name TEXT, hits INTEGER, replies INTEGER, last_reply_date TEXT)");
+  db.exec("CREATE TABLE IF NOT EXISTS wechat_tokens (access_token TEXT PRIMARY KEY, openid TEXT NOT NULL)");
+  if (!db.query("SELECT 1 FROM search_index LIMIT 1").empty()) return;
+  db.exec(
+      "INSERT INTO search_index VALUES "
+      "(1, 1, '新人报到，请多关照', '大家好，我是小明，刚来论坛', 2, '小明', 120, 5, '1700000000000'), "
+      "(2, 2, '周末去颐和园拍照', '有一起的吗？带上三脚架', 3, '小红', 88, 12, '1700000100000'), "
+      "(3, 1, '论坛规则（必读）', '请文明发言，禁止广告', 1, '霍尔凡管理员', 999, 0, '1699990000000'), "
+      "(4, 3, '摄影器材推荐', '新手入门用什么相机好', 4, '阿强', 45, 3, '1700000200000')");
+}
+
+std::string siteForumKey() {
+  const auto station = hv::HVResources::readJson("Station-Setting.json");
+  return station ? hv::textIfPresent(hv::hv_getObjectForKey(*station, "ForumKey")).value_or("") : "";
+}
+
+boost::json::value search(SiteDb& db, const RecordedRequest& request) {
+  if (R::fieldOr(request, "forumKey") != siteForumKey() || R::fieldOr(request, "baseUrl").empty()) {
+    return boost::json::object{{"phpResult", R::failure("站点信息不正确")}};
+  }
+  const auto keyword = R::fieldOr(request, "keyword");
+  const auto page = std::max<std::int64_t>(1, R::integerField(request, "page", 1));
+  const auto pageSize = std::clamp<std::int64_t>(R::integerField(request, "pageSize", 20), 1, 100);
+  // The keyword is a plain text: its "%" and "_" match themselves.
+  std::string pattern = "%";
+  for (const char c : keyword) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  pattern += '%';
+  const auto rows = db.query(
+      "SELECT * FROM search_index WHERE title LIKE ?1 ESCAPE '\\' OR subject LIKE ?1 ESCAPE '\\' "
+      "ORDER BY topic_id LIMIT ?2 OFFSET ?3",
+      {pattern, pageSize + 1, (page - 1) * pageSize});
+  boost::json::array list;
+  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < pageSize; ++i) {
+    auto row = rows[i];
+    row["type_id"] = 0;
+    row["sort_id"] = 0;
+    row["vote"] = 0;
+    row["top"] = 0;
+    row["status"] = 1;
+    row["essence"] = 0;
+    row["hot"] = 0;
+    row["pic_path"] = "";
+    list.push_back(std::move(row));
+  }
+  auto result = R::success({{"list", std::move(list)},
+                            {"has_next", static_cast<std::int64_t>(rows.size()) > pageSize ? 1 : 0}});
+  return boost::json::object{{"phpResult", std::move(result)}};
+}
+
+std::string sha256Hex(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < size; ++i) {
+    hex += digits[digest[i] >> 4];
+    hex += digits[digest[i] & 0x0F];
+  }
+  return hex;
+}
+
+std::string weChatSecret() {
+  const auto setting = hv::HVResources::readJson("WeChat-Setting.json");
+  return setting ? hv::textIfPresent(hv::hv_getObjectForKey(*setting, "fr_wechat_secret")).value_or("") : "";
+}
+
+// Each authorization code works once. A demo code names its person before the first "."
+// ("alice.1", "alice.2"), so one person can log in again with a fresh code.
+boost::json::value weChatToken(SiteDb& db, const RecordedRequest& request) {
+  const auto code = R::fieldOr(request, "code");
+  if (R::fieldOr(request, "appid") != hv::HVGetInfoDicKeyWithStr("fr_wechat_appid") ||
+      R::fieldOr(request, "secret") != weChatSecret()) {
+    return boost::json::object{{"errcode", 40125}, {"errmsg", "invalid appsecret"}};
+  }
+  if (code.empty() || R::fieldOr(request, "grant_type") != "authorization_code") {
+    return boost::json::object{{"errcode", 40029}, {"errmsg", "invalid code"}};
+  }
+  const auto openId = "oWx" + sha256Hex("openid:" + code.substr(0, code.find('.'))).substr(0, 25);
+  const auto token = sha256Hex("token:" + code);
+  bool fresh = true;
+  db.transaction([&](SiteDb& t) {
+    fresh = t.query("SELECT 1 FROM wechat_tokens WHERE access_token = ?", {token}).empty();
+    if (fresh) t.run("INSERT INTO wechat_tokens (access_token, openid) VALUES (?, ?)", {token, openId});
+  });
+  if (!fresh) return boost::json::object{{"errcode", 40163}, {"errmsg", "code been used"}};
+  return boost::json::object{{"access_token", token}, {"expires_in", 7200}, {"refresh_token", sha256Hex("refresh:" + code)},
+                             {"openid", openId}, {"scope", "snsapi_userinfo"}};
+}
+
+}  // namespace
+
+void registerAppBuilderHandlers(ForumSite& site) {
+  SiteDb& db = site.db();
+  createTables(db);
+  site.route("URL_SUFFIX_SEARCH_TOPIC", [&db](const RecordedRequest& r) { return search(db, r); });
+  site.route("/sns/oauth2/access_token", [&db](const RecordedRequest& r) { return weChatToken(db, r); });
+}
+
+}  // namespace forumsite

@@ -1,0 +1,206 @@
+// Albums and photos, announcements, reports and the invitation activity with its rewards.
+#include "ForumSite.h"
+#include "SiteAccounts.h"
+#include "SiteReplies.h"
+
+#include <algorithm>
+
+namespace forumsite {
+namespace {
+
+using R = SiteReplies;
+using A = SiteAccounts;
+
+constexpr std::int64_t kActivityId = 1;
+constexpr std::int64_t kFirstReward = 5, kInviteReward = 10, kExchangeMin = 20;
+
+void createTables(SiteDb& db) {
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS albums (album_id INTEGER PRIMARY KEY, uid INTEGER NOT NULL, title TEXT, info TEXT, "
+      "thumb_pic TEXT, release_date TEXT, last_update_date TEXT)");
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS album_photos (pic_id INTEGER PRIMARY KEY, album_id INTEGER NOT NULL, uid INTEGER NOT NULL, "
+      "title TEXT, thumb_pic TEXT, origin_pic TEXT, release_date TEXT, hot INTEGER DEFAULT 0, replies INTEGER DEFAULT 0)");
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS announcements (id INTEGER PRIMARY KEY, author TEXT, starttime TEXT, endtime TEXT, "
+      "title TEXT, icon TEXT, infor TEXT, type TEXT)");
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS reports (id INTEGER PRIMARY KEY AUTOINCREMENT, reporter INTEGER NOT NULL, "
+      "target TEXT NOT NULL, id_type TEXT NOT NULL, message TEXT NOT NULL)");
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS invite_members (uid INTEGER PRIMARY KEY, code TEXT NOT NULL UNIQUE, "
+      "reward_sum INTEGER NOT NULL DEFAULT 0, available INTEGER NOT NULL DEFAULT 0, checked INTEGER NOT NULL DEFAULT 0)");
+  db.exec("CREATE TABLE IF NOT EXISTS invite_devices (device TEXT PRIMARY KEY)");
+  if (!db.query("SELECT 1 FROM albums LIMIT 1").empty()) return;
+  db.exec(
+      "INSERT INTO albums VALUES (1, 3, '旅行相册', '去年夏天的照片', '/photo/1_thumb.jpg', '1690000000000', "
+      "'1700000000000'), (2, 3, '美食', '', '/photo/4_thumb.jpg', '1695000000000', '1699000000000')");
+  db.exec(
+      "INSERT INTO album_photos VALUES "
+      "(1, 1, 3, '西湖日落', '/photo/1_thumb.jpg', '/photo/1.jpg', '1690000000000', 12, 3), "
+      "(2, 1, 3, '断桥', '/photo/2_thumb.jpg', '/photo/2.jpg', '1690000060000', 5, 0), "
+      "(3, 1, 3, '雷峰塔', '/photo/3_thumb.jpg', '/photo/3.jpg', '1690000120000', 8, 1), "
+      "(4, 2, 3, '小笼包', '/photo/4_thumb.jpg', '/photo/4.jpg', '1695000000000', 30, 9)");
+  db.exec(
+      "INSERT INTO announcements VALUES (1, '霍尔凡管理员', '2023-11-01', '2023-12-31', '社区升级公告', "
+      "'/anno/1.png', '本周六凌晨两点至四点进行系统维护，期间暂停访问。', 'text')");
+}
+
+template <class Make>
+boost::json::value page(SiteDb& db, const RecordedRequest& request, const std::string& sql, boost::json::array values,
+                        Make make) {
+  const auto pageNumber = std::max<std::int64_t>(1, R::integerField(request, "page", 1));
+  const auto pageSize = std::clamp<std::int64_t>(R::integerField(request, "pageSize", 20), 1, 100);
+  values.push_back(pageSize + 1);
+  values.push_back((pageNumber - 1) * pageSize);
+  const auto rows = db.query(sql + " LIMIT ? OFFSET ?", values);
+  boost::json::array list;
+  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < pageSize; ++i) list.push_back(make(rows[i]));
+  return R::success({{"list", std::move(list)}, {"has_next", static_cast<std::int64_t>(rows.size()) > pageSize ? 1 : 0}});
+}
+
+boost::json::value albums(SiteDb& db, const RecordedRequest& request) {
+  return page(db, request,
+              "SELECT a.*, c.username FROM albums a JOIN accounts c ON c.uid = a.uid WHERE a.uid = ? ORDER BY album_id",
+              {R::integerField(request, "uid", 0)}, [](const boost::json::object& row) {
+                return boost::json::object{{"album_id", row.at("album_id")},     {"info", row.at("info")},
+                                           {"last_update_date", row.at("last_update_date")},
+                                           {"release_date", row.at("release_date")},
+                                           {"thumb_pic", row.at("thumb_pic")}, {"title", row.at("title")},
+                                           {"user_id", row.at("uid")},         {"user_nick_name", row.at("username")}};
+              });
+}
+
+boost::json::value photos(SiteDb& db, const RecordedRequest& request) {
+  return page(db, request,
+              "SELECT p.*, c.username FROM album_photos p JOIN accounts c ON c.uid = p.uid WHERE p.uid = ? AND "
+              "p.album_id = ? ORDER BY pic_id",
+              {R::integerField(request, "uid", 0), R::integerField(request, "albumId", 0)},
+              [](const boost::json::object& row) {
+                return boost::json::object{{"pic_id", row.at("pic_id")},       {"title", row.at("title")},
+                                           {"thumb_pic", row.at("thumb_pic")}, {"origin_pic", row.at("origin_pic")},
+                                           {"release_date", row.at("release_date")},
+                                           {"last_update_date", row.at("release_date")},
+                                           {"hot", row.at("hot")},             {"replies", row.at("replies")},
+                                           {"uid", row.at("uid")},             {"user_nick_name", row.at("username")}};
+              });
+}
+
+boost::json::value announcement(SiteDb& db, const RecordedRequest& request) {
+  const auto rows = db.query("SELECT * FROM announcements WHERE id = ?", {R::integerField(request, "id", 0)});
+  if (rows.empty()) return R::failure("公告不存在");
+  const auto& row = rows.front();
+  return R::success({{"body",
+                      {{"list",
+                        {{"author", row.at("author")},
+                         {"starttime", row.at("starttime")},
+                         {"endtime", row.at("endtime")},
+                         {"title", row.at("title")},
+                         {"icon", row.at("icon")},
+                         {"content", {{"infor", row.at("infor")}, {"type", row.at("type")}}}}}}}});
+}
+
+boost::json::value report(SiteDb& db, const RecordedRequest& request) {
+  return A::asMember(db, request, [&](std::int64_t uid) {
+    const auto idType = R::fieldOr(request, "idType");
+    const auto message = R::typedField(request, "message").value_or("");
+    if (idType != "user" && idType != "thread" && idType != "post") return R::failure("举报类型错误");
+    if (message.empty()) return R::failure("请填写举报理由");
+    db.run("INSERT INTO reports (reporter, target, id_type, message) VALUES (?, ?, ?, ?)",
+           {uid, R::fieldOr(request, "id"), idType, message});
+    return R::success({}, "举报成功，感谢您的反馈");
+  });
+}
+
+boost::json::object inviteMember(SiteDb& db, std::int64_t uid) {
+  const auto code = "HV" + std::to_string(100000 + uid);
+  db.run("INSERT OR IGNORE INTO invite_members (uid, code) VALUES (?, ?)", {uid, code});
+  return db.query("SELECT * FROM invite_members WHERE uid = ?", {uid}).front();
+}
+
+boost::json::value activity(SiteDb& db, const RecordedRequest& request) {
+  return A::asMember(db, request, [&](std::int64_t uid) {
+    if (R::integerField(request, "activityId", 0) != kActivityId) return R::failure("活动不存在");
+    const auto member = inviteMember(db, uid);
+    if (R::fieldOr(request, "act") == "user") {
+      return R::success({{"body",
+                          {{"exchangeMin", kExchangeMin},
+                           {"exchangeStatus", member.at("available").as_int64() >= kExchangeMin ? 1 : 0},
+                           {"exchangeType", "mobile,forum"},
+                           {"rewardSum", member.at("reward_sum")},
+                           {"availableReward", member.at("available")},
+                           {"virtualName", "金币"},
+                           {"exchangeRatio", "1:1"}}}});
+    }
+    return R::success({{"body",
+                        {{"sponsor", "霍尔凡社区"},
+                         {"startTime", "2023-11-01"},
+                         {"stopTime", "2030-12-31"},
+                         {"firstReward", kFirstReward},
+                         {"inviteReward", kInviteReward},
+                         {"isShowCheck", member.at("checked").as_int64() == 0 ? 1 : 0},
+                         {"exchangeNum", member.at("code")},
+                         {"activityRule", "/invite/rule.html"},
+                         {"share_appurl", "/download?invite=" + std::string(member.at("code").as_string())}}}});
+  });
+}
+
+boost::json::value checkCode(SiteDb& db, const RecordedRequest& request) {
+  return A::asMember(db, request, [&](std::int64_t uid) {
+    if (R::integerField(request, "activityId", 0) != kActivityId) return R::failure("活动不存在");
+    const auto device = R::fieldOr(request, "device");
+    boost::json::value reply = R::failure("邀请码无效");
+    db.transaction([&](SiteDb& t) {
+      const auto member = inviteMember(t, uid);
+      const auto inviter = t.query("SELECT uid FROM invite_members WHERE code = ?", {R::fieldOr(request, "code")});
+      if (member.at("checked").as_int64() != 0) {
+        reply = R::failure("您已经使用过邀请码");
+      } else if (device.empty() || !t.query("SELECT 1 FROM invite_devices WHERE device = ?", {device}).empty()) {
+        reply = R::failure("该设备已参加过活动");
+      } else if (!inviter.empty() && inviter.front().at("uid").as_int64() != uid) {
+        t.run("INSERT INTO invite_devices (device) VALUES (?)", {device});
+        t.run("UPDATE invite_members SET checked = 1, reward_sum = reward_sum + ?1, available = available + ?1 "
+              "WHERE uid = ?2",
+              {kFirstReward, uid});
+        t.run("UPDATE invite_members SET reward_sum = reward_sum + ?1, available = available + ?1 WHERE uid = ?2",
+              {kInviteReward, inviter.front().at("uid")});
+        reply = R::success({}, "验证成功，获得" + std::to_string(kFirstReward) + "奖励");
+      }
+    });
+    return reply;
+  });
+}
+
+boost::json::value exchange(SiteDb& db, const RecordedRequest& request) {
+  return A::asMember(db, request, [&](std::int64_t uid) {
+    if (R::integerField(request, "activityId", 0) != kActivityId) return R::failure("活动不存在");
+    const auto type = R::fieldOr(request, "type");
+    const auto mobile = R::fieldOr(request, "mobile");
+    if (type != "forum" && (type != "mobile" || mobile.size() != 11)) return R::failure("兑换信息不正确");
+    boost::json::value reply = R::failure("可兑换奖励不足");
+    db.transaction([&](SiteDb& t) {
+      const auto available = inviteMember(t, uid).at("available").as_int64();
+      if (available < kExchangeMin) return;
+      t.run("UPDATE invite_members SET available = 0 WHERE uid = ?", {uid});
+      if (type == "forum") t.run("UPDATE accounts SET gold = gold + ? WHERE uid = ?", {available, uid});
+      reply = R::success({}, "兑换成功");
+    });
+    return reply;
+  });
+}
+
+}  // namespace
+
+void registerCommunityHandlers(ForumSite& site) {
+  SiteDb& db = site.db();
+  createTables(db);
+  site.route("URL_SUFFIX_USER_PHOTOALBUM", [&db](const RecordedRequest& r) { return albums(db, r); });
+  site.route("URL_SUFFIX_USER_PHOTOLIST", [&db](const RecordedRequest& r) { return photos(db, r); });
+  site.route("URL_SUFFIX_ANNOUNCE_DETAIL", [&db](const RecordedRequest& r) { return announcement(db, r); });
+  site.route("URL_SUFFIX_REPORTUSERORTOPIC", [&db](const RecordedRequest& r) { return report(db, r); });
+  site.route("URL_SUFFIX_ACTIVITY_INVITEACTIVIT", [&db](const RecordedRequest& r) { return activity(db, r); });
+  site.route("URL_SUFFIX_ACTIVITY_INVITECHECK", [&db](const RecordedRequest& r) { return checkCode(db, r); });
+  site.route("URL_SUFFIX_ACTIVITY_INVITEEXCHANGE", [&db](const RecordedRequest& r) { return exchange(db, r); });
+}
+
+}  // namespace forumsite
