@@ -1,0 +1,168 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AnimationClock.h"
+#include "platform/NavigationController.h"
+#include "platform/TabBarController.h"
+#include "platform/Window.h"
+#include "support/PlatformTest.h"
+
+namespace {
+
+using ui::NavigationController;
+using ui::ViewController;
+using ui::Window;
+using Log = std::vector<std::string>;
+
+// A screen that writes its life-cycle calls into a shared log, with the animated flag.
+class Screen : public ViewController {
+ public:
+  Screen(std::string name, Log& log) : name_(std::move(name)), log_(log) { setTitle(name_); }
+  void loadView() override {
+    log_.push_back(name_ + ".loadView");
+    ViewController::loadView();
+  }
+  void viewDidLoad() override { log_.push_back(name_ + ".viewDidLoad"); }
+  void viewWillAppear(bool a) override { note("viewWillAppear", a); }
+  void viewDidAppear(bool a) override { note("viewDidAppear", a); }
+  void viewWillDisappear(bool a) override { note("viewWillDisappear", a); }
+  void viewDidDisappear(bool a) override { note("viewDidDisappear", a); }
+
+ private:
+  void note(const std::string& call, bool animated) { log_.push_back(name_ + "." + call + (animated ? "(1)" : "(0)")); }
+  std::string name_;
+  Log& log_;
+};
+
+class ViewControllerTest : public hvtest::PlatformTest {
+ protected:
+  std::shared_ptr<Screen> screen(const std::string& name) { return std::make_shared<Screen>(name, log); }
+  static bool settle() { return ui::AnimationClock::shared().finishAnimations(2); }
+  // A shown window whose root is the given controller, with the log cleared after it appeared.
+  void show(std::shared_ptr<ViewController> root) {
+    window->setRootViewController(std::move(root));
+    window->makeKeyAndVisible();
+    log.clear();
+  }
+
+  Log log;
+  std::unique_ptr<Window> window = std::make_unique<Window>();
+};
+
+TEST_F(ViewControllerTest, PushCallsTheLifeCycleInOrderAndFinishesAfterTheSlide) {
+  auto nav = std::make_shared<NavigationController>(screen("A"));
+  nav->setNavigationBarHidden(true, false);
+  show(nav);
+  nav->pushViewController(screen("B"), true);
+  EXPECT_EQ(log, (Log{"B.loadView", "B.viewDidLoad", "A.viewWillDisappear(1)", "B.viewWillAppear(1)"}));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(log, (Log{"B.loadView", "B.viewDidLoad", "A.viewWillDisappear(1)", "B.viewWillAppear(1)",
+                      "A.viewDidDisappear(1)", "B.viewDidAppear(1)"}));
+  EXPECT_EQ(nav->topViewController()->viewIfLoaded()->frame(), window->bounds());
+  EXPECT_EQ(nav->topViewController()->navigationController(), nav.get());
+}
+
+TEST_F(ViewControllerTest, PopsReturnWhatLeftTheStackAndShowTheScreenBelow) {
+  auto a = screen("A");
+  auto nav = std::make_shared<NavigationController>(a);
+  show(nav);
+  for (const char* name : {"B", "C", "D"}) {
+    nav->pushViewController(screen(name), false);
+  }
+  log.clear();
+  std::weak_ptr<ViewController> d = nav->viewControllers().back();
+  auto popped = nav->popViewControllerAnimated(false);
+  EXPECT_EQ(popped->title(), "D");
+  EXPECT_EQ(log, (Log{"D.viewWillDisappear(0)", "C.viewWillAppear(0)", "D.viewDidDisappear(0)", "C.viewDidAppear(0)"}));
+  popped.reset();
+  EXPECT_TRUE(d.expired());
+
+  nav->pushViewController(screen("E"), false);
+  const auto toB = nav->popToViewController(nav->viewControllers()[1].get(), true);
+  ASSERT_EQ(toB.size(), 2u);
+  EXPECT_EQ(toB[0]->title(), "C");
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(nav->topViewController()->title(), "B");
+  EXPECT_EQ(nav->popToRootViewControllerAnimated(false).size(), 1u);
+  EXPECT_EQ(nav->topViewController(), a.get());
+  EXPECT_TRUE(nav->popViewControllerAnimated(false) == nullptr) << "the root stays";
+  EXPECT_TRUE(a->viewIfLoaded()->isDescendantOf(window.get()));
+}
+
+// An app's navigation controller adding to push, as the drag-back controller does.
+class CountingNavigation : public NavigationController {
+ public:
+  using NavigationController::NavigationController;
+  int pushes = 0;
+  void pushViewController(std::shared_ptr<ViewController> controller, bool animated) override {
+    ++pushes;
+    NavigationController::pushViewController(std::move(controller), animated);
+  }
+};
+
+TEST_F(ViewControllerTest, NavigationOperationsCanBeOverridden) {
+  auto nav = std::make_shared<CountingNavigation>(screen("A"));
+  show(nav);
+  ui::NavigationController& base = *nav;
+  base.pushViewController(screen("B"), false);
+  EXPECT_EQ(nav->pushes, 1);
+  EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+TEST_F(ViewControllerTest, TabBarWithHiddenBarGivesBodiesTheWholeViewAndSwitchesAppearance) {
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->tabBar()->setHidden(true);
+  tabs->setViewControllers({screen("Home"), screen("Me")});
+  show(tabs);
+  EXPECT_EQ(tabs->selectedViewController()->viewIfLoaded()->frame(), window->bounds());
+  auto* custom = new ui::View(ui::Rect{0, 600, 375, 67});
+  tabs->view()->addSubview(custom);
+  tabs->setSelectedIndex(1);
+  EXPECT_EQ(log, (Log{"Me.loadView", "Me.viewDidLoad", "Home.viewWillDisappear(0)", "Me.viewWillAppear(0)",
+                      "Home.viewDidDisappear(0)", "Me.viewDidAppear(0)"}));
+  EXPECT_EQ(tabs->view()->subviews().back(), custom) << "the app's own bar stays on top";
+  EXPECT_EQ(tabs->selectedViewController()->tabBarController(), tabs.get());
+}
+
+TEST_F(ViewControllerTest, ModalScreenCoversTheWindowAndDismissesFromEitherSide) {
+  auto nav = std::make_shared<NavigationController>(screen("A"));
+  show(nav);
+  auto chooser = screen("Chooser");
+  bool presented = false;
+  nav->topViewController()->presentViewController(chooser, true, [&] { presented = true; });
+  EXPECT_EQ(chooser->viewIfLoaded()->y(), window->h());
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(presented);
+  EXPECT_EQ(chooser->viewIfLoaded()->frame(), window->bounds());
+  EXPECT_EQ(chooser->presentingViewController(), nav.get());
+  EXPECT_EQ(nav->visibleViewController(), chooser.get());
+  EXPECT_EQ(log, (Log{"Chooser.loadView", "Chooser.viewDidLoad", "A.viewWillDisappear(1)",
+                      "Chooser.viewWillAppear(1)", "A.viewDidDisappear(1)", "Chooser.viewDidAppear(1)"}));
+
+  log.clear();
+  bool dismissed = false;
+  chooser->dismissViewControllerAnimated(false, [&] { dismissed = true; });
+  EXPECT_TRUE(dismissed);
+  EXPECT_EQ(log, (Log{"Chooser.viewWillDisappear(0)", "A.viewWillAppear(0)", "Chooser.viewDidDisappear(0)",
+                      "A.viewDidAppear(0)"}));
+  EXPECT_EQ(nav->presentedViewController(), nullptr);
+  EXPECT_EQ(chooser->viewIfLoaded()->superview(), nullptr);
+}
+
+TEST_F(ViewControllerTest, WindowsStackByLevelAndHandOnTheKeyRole) {
+  show(screen("App"));
+  auto banner = std::make_unique<Window>(ui::Rect{0, 0, 375, 20});
+  banner->setWindowLevel(Window::kLevelAlert);
+  banner->makeKeyAndVisible();
+  auto credits = std::make_unique<Window>();
+  credits->makeKeyAndVisible();
+  EXPECT_EQ(Window::windows(), (std::vector<Window*>{window.get(), credits.get(), banner.get()}));
+  EXPECT_TRUE(credits->isKeyWindow());
+  credits.reset();
+  EXPECT_EQ(Window::keyWindow(), banner.get());
+  banner->resignKeyWindow();
+  EXPECT_EQ(Window::keyWindow(), window.get());
+}
+
+}  // namespace
