@@ -312,16 +312,20 @@ void View::paintEvent(QPaintEvent*) {
     p.setTransform(transform_, true);
     p.translate(-local.center());
   }
-  const QPainterPath shape = roundedPath(local, cornerRadius_);
-  if (const Image* pattern = background_.pattern()) {
-    QBrush brush(pattern->pixels());
-    brush.setTransform(QTransform::fromScale(1 / pattern->scale(), 1 / pattern->scale()));
-    p.fillPath(shape, brush);
-  } else if (!background_.isClear()) {
-    p.fillPath(shape, background_.toQColor());
+  const bool rounded = cornerRadius_ > 0;
+  const QPainterPath shape = rounded ? roundedPath(local, cornerRadius_) : QPainterPath();
+  const Image* pattern = background_.pattern();
+  if (pattern || !background_.isClear()) {
+    QBrush brush = pattern ? QBrush(pattern->pixels()) : QBrush(background_.toQColor());
+    if (pattern) brush.setTransform(QTransform::fromScale(1 / pattern->scale(), 1 / pattern->scale()));
+    if (rounded) {
+      p.fillPath(shape, brush);
+    } else {
+      p.fillRect(local, brush);  // the common case, without the cost of an antialiased path
+    }
   }
   p.save();
-  if (clips_ && cornerRadius_ > 0) p.setClipPath(shape, Qt::IntersectClip);
+  if (clips_ && rounded) p.setClipPath(shape, Qt::IntersectClip);
   contents_.draw(p, Rect::fromQt(local));
   p.translate(-boundsOrigin_.x, -boundsOrigin_.y);
   drawRect(p, bounds());
