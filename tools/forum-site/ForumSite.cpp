@@ -193,6 +193,19 @@ std::optional<ForumSite::Handler> ForumSite::handlerFor(const std::string& key) 
   return found == handlers_.end() ? std::nullopt : std::optional<Handler>(found->second);
 }
 
+void ForumSite::routeFiles(std::string_view pathPrefix, FileHandler handler) {
+  std::lock_guard lock(mutex_);
+  fileHandlers_.emplace_back(std::string(pathPrefix), std::move(handler));
+}
+
+std::optional<ForumSite::FileHandler> ForumSite::fileHandlerFor(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [prefix, handler] : fileHandlers_) {
+    if (path.starts_with(prefix)) return handler;
+  }
+  return std::nullopt;
+}
+
 bool ForumSite::waitUnlessStopping(std::chrono::milliseconds delay) {
   std::unique_lock lock(mutex_);
   return !stopped_.wait_for(lock, delay, [this] { return stopping_; });
@@ -216,6 +229,15 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
   }
   std::string body;
   response.status = 200;
+  if (const auto files = fileHandlerFor(r.path); files && !(injection && injection->body)) {
+    if (auto file = (*files)(r)) {
+      response.set_content(std::move(file->body), file->contentType);
+    } else {
+      response.status = 404;
+      response.set_content(errorReply("404", "no such file: " + r.path), "application/json");
+    }
+    return;
+  }
   if (injection && injection->body) {
     body = *injection->body;
   } else if (const auto handler = handlerFor(key)) {

@@ -45,6 +45,11 @@ struct Injection {
   int times = -1;               // -1: every request
 };
 
+// A reply that is not JSON: a picture or another stored file.
+struct RawReply {
+  std::string contentType, body;
+};
+
 // The decoded key=value pairs of a query or a URL-encoded body.
 std::multimap<std::string, std::string> queryParams(std::string_view query);
 
@@ -71,6 +76,10 @@ class ForumSite {
   using Handler = std::function<boost::json::value(const RecordedRequest&)>;
   void route(std::string_view urlKeyOrPath, Handler handler);
 
+  // Files under a path prefix (GET or POST); a handler that gives nothing answers 404.
+  using FileHandler = std::function<std::optional<RawReply>(const RecordedRequest&)>;
+  void routeFiles(std::string_view pathPrefix, FileHandler handler);
+
   SiteDb& db();
 
   // The route key of a URL key or path: the path, plus "?r=" and the route when it has one.
@@ -80,6 +89,7 @@ class ForumSite {
   void serve(const httplib::Request& request, httplib::Response& response);
   std::optional<Injection> takeInjection(const std::string& key);
   std::optional<Handler> handlerFor(const std::string& key) const;
+  std::optional<FileHandler> fileHandlerFor(const std::string& path) const;
   bool waitUnlessStopping(std::chrono::milliseconds delay);
 
   SiteDb db_;
@@ -90,6 +100,7 @@ class ForumSite {
   mutable std::mutex mutex_;
   std::condition_variable stopped_;
   std::map<std::string, Handler> handlers_;
+  std::vector<std::pair<std::string, FileHandler>> fileHandlers_;
   std::map<std::string, Injection> injections_;
   std::vector<RecordedRequest> requests_;
 };

@@ -14,9 +14,18 @@ void registerMessageHandlers(ForumSite& site);
 void registerCommunityHandlers(ForumSite& site);
 void registerAppBuilderHandlers(ForumSite& site);
 
+void registerBoardHandlers(ForumSite& site);
+void registerTopicHandlers(ForumSite& site);
+void registerPostHandlers(ForumSite& site);
+void registerUploadHandlers(ForumSite& site);
+
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
   registerConfigHandlers(site);
+  registerBoardHandlers(site);
+  registerTopicHandlers(site);
+  registerPostHandlers(site);
+  registerUploadHandlers(site);
   registerHeartHandlers(site);
   registerPlatformHandlers(site);
   registerSettingHandlers(site);
