@@ -29,6 +29,26 @@ std::optional<json::value> cachedReply(int dataType, const std::optional<std::st
   return json::value(std::move(*cached));
 }
 
+// The data a parse works on: the reply when it is usable, else the last cached reply of
+// the same entry, which may be nothing.
+class ReplyOrCache {
+ public:
+  ReplyOrCache(const json::value* reply, int dataType, const std::optional<std::string>& key)
+      : reply_(reply), fromReply_(isUsable(reply)) {
+    if (!fromReply_) cached_ = cachedReply(dataType, key);
+  }
+  ReplyOrCache(const ReplyOrCache&) = delete;
+  ReplyOrCache& operator=(const ReplyOrCache&) = delete;
+
+  const json::value* data() const { return fromReply_ ? reply_ : (cached_ ? &*cached_ : nullptr); }
+  bool fromReply() const { return fromReply_; }
+
+ private:
+  const json::value* reply_;
+  bool fromReply_;
+  std::optional<json::value> cached_;
+};
+
 bool holdsDiscover(const HVConfigModel& model) {
   for (const auto& item : model.navigationModel->navigationItemList)
     if (!model.getComponentArrayWithId(item.moduleId, HVConfigComponentTypeDiscover).empty()) return true;
@@ -78,13 +98,9 @@ std::shared_ptr<HVConfigModel> HVConfigService::getLocalConfigModel() {
   return parseDateWith(&*layout, false);
 }
 
-std::shared_ptr<HVConfigModel> HVConfigService::parseDateWith(const json::value* data, bool isSaveCache) {
-  std::optional<json::value> cached;
-  const bool fromReply = isUsable(data);
-  if (!fromReply) {
-    cached = cachedReply(kLayoutCacheType, std::nullopt);
-    data = cached ? &*cached : nullptr;
-  }
+std::shared_ptr<HVConfigModel> HVConfigService::parseDateWith(const json::value* reply, bool isSaveCache) {
+  const ReplyOrCache source(reply, kLayoutCacheType, std::nullopt);
+  const json::value* data = source.data();
   auto model = std::make_shared<HVConfigModel>();
   model->parseBaseDateWithDic(data);
   if (!model->rs) return model;
@@ -98,7 +114,8 @@ std::shared_ptr<HVConfigModel> HVConfigService::parseDateWith(const json::value*
   model->isShowMessagelist = parser_.messageListFlag();
   // Only a reply with modules may replace the cached layout: a good layout must survive a
   // bad answer, since it is what the next start without network shows.
-  if (isSaveCache && fromReply && hasModules) HVCache::saveCacheWithData(&data->get_object(), kLayoutCacheType, std::nullopt);
+  if (isSaveCache && source.fromReply() && hasModules)
+    HVCache::saveCacheWithData(&data->get_object(), kLayoutCacheType, std::nullopt);
   return model;
 }
 
@@ -112,18 +129,16 @@ std::optional<HVComponentList> HVConfigService::getCustomModel(const std::string
 }
 
 std::optional<HVComponentList> HVConfigService::parseDateWith(const json::value* reply, const std::string& moduleId) {
-  std::optional<json::value> cached;
-  const bool fromReply = isUsable(reply);
-  if (!fromReply) {
-    cached = cachedReply(kCustomPageCacheType, moduleId);
-    reply = cached ? &*cached : nullptr;
-  }
+  const ReplyOrCache source(reply, kCustomPageCacheType, moduleId);
+  const json::value* data = source.data();
   HVConfigModel envelope;
-  envelope.parseBaseDateWithDic(reply);
+  envelope.parseBaseDateWithDic(data);
   if (!envelope.rs) return std::nullopt;
+  // Unlike the layout, a page whose blocks have the wrong kind gives nothing rather than a crash.
   auto components = getComponentListWithLayout(
-      hv_getObjectForKey(hv_getObjectForKey(hv_getObjectForKey(reply, "body"), "module"), "componentList"));
-  if (components && fromReply) HVCache::saveCacheWithData(&reply->get_object(), kCustomPageCacheType, moduleId);
+      hv_getObjectForKey(hv_getObjectForKey(hv_getObjectForKey(data, "body"), "module"), "componentList"));
+  if (components && source.fromReply())
+    HVCache::saveCacheWithData(&data->get_object(), kCustomPageCacheType, moduleId);
   return components;
 }
 

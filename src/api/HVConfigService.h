@@ -23,7 +23,7 @@ class HVConfigService {
   // neither gives a usable list.
   std::optional<HVComponentList> getCustomModel(const std::string& moduleId, bool isCache);
 
-  std::shared_ptr<HVConfigModel> parseDateWith(const boost::json::value* data, bool isSaveCache);
+  std::shared_ptr<HVConfigModel> parseDateWith(const boost::json::value* reply, bool isSaveCache);
   std::optional<HVComponentList> parseDateWith(const boost::json::value* reply, const std::string& moduleId);
   // Nothing when a value in the list has the wrong kind.
   std::optional<HVComponentList> getComponentListWithLayout(const boost::json::value* list);
