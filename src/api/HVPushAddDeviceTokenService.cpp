@@ -1,7 +1,6 @@
 #include "api/HVPushAddDeviceTokenService.h"
 
-#include "core/HVHTTPDictionary.h"
-#include "core/HVHttpRequest.h"
+#include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
 
 namespace hv {
@@ -16,16 +15,13 @@ std::shared_ptr<HVBaseModel> HVPushAddDeviceTokenService::addDeviceToken(const s
                                                                          const std::optional<std::string>& userId) {
   // A plain body: the push service needs the site, the stamp and the token, never the
   // member's credentials. Site key and stamp are taken as the common body makes them now.
-  const auto common = HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody();
+  const auto common = HVServiceSupport::commonBody();
   json::object body;
   hv_setObject(body, common.if_contains("forumKey"), "forumKey");
   hv_setObject(body, common.if_contains("apphash"), "apphash");
   body["deviceToken"] = deviceToken;
-  if (userId) body["userId"] = *userId;
-  const json::value reply(HVHttpRequest::requestURLWithPath(kAddDeviceTokenCode, body));
-  auto model = std::make_shared<HVBaseModel>();
-  model->parseBaseDateWithDic(&reply);
-  return model;
+  HVServiceSupport::setText(body, userId, "userId");
+  return HVServiceSupport::envelope<HVBaseModel>(HVServiceSupport::request(kAddDeviceTokenCode, body));
 }
 
 }  // namespace hv

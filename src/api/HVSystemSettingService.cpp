@@ -1,7 +1,6 @@
 #include "api/HVSystemSettingService.h"
 
-#include "core/HVHTTPDictionary.h"
-#include "core/HVHttpRequest.h"
+#include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
 #include "core/HVPackageInfo.h"
 #include "core/HVResources.h"
@@ -16,7 +15,7 @@ constexpr std::int32_t kUpdateNoticeCode = 107;
 // The forum takes its settings as one JSON text in the "setting" field.
 json::object settingBody(std::string_view key, std::string value) {
   const json::object setting{{"body", json::object{{"settingInfo", json::object{{key, std::move(value)}}}}}};
-  auto body = HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody();
+  auto body = HVServiceSupport::commonBody();
   body["setting"] = json::serialize(setting);
   return body;
 }
@@ -37,10 +36,7 @@ std::shared_ptr<HVBaseModel> HVSystemSettingService::systemSetLocationWithDevice
 }
 
 std::shared_ptr<HVBaseModel> HVSystemSettingService::requestSettingWithDictionary(const json::object& body) {
-  const json::value reply(HVHttpRequest::requestURLWithPath(kSettingCode, body));
-  auto model = std::make_shared<HVBaseModel>();
-  model->parseBaseDateWithDic(&reply);
-  return model;
+  return HVServiceSupport::envelope<HVBaseModel>(HVServiceSupport::request(kSettingCode, body));
 }
 
 std::shared_ptr<HVUpdataModel> HVSystemSettingService::getUpdateNotice() {
@@ -49,7 +45,7 @@ std::shared_ptr<HVUpdataModel> HVSystemSettingService::getUpdateNotice() {
   hv_setObject(body, stationSetting("ForumId"), "forumId");
   body["versionCode"] = getSystemVersionCode();
   body["platType"] = "5";
-  const json::value reply(HVHttpRequest::requestURLWithPath(kUpdateNoticeCode, body));
+  const auto reply = HVServiceSupport::request(kUpdateNoticeCode, body);
   auto model = std::make_shared<HVUpdataModel>();
   model->parseUpdateWithDic(&reply);
   return model;

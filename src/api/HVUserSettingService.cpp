@@ -1,7 +1,6 @@
 #include "api/HVUserSettingService.h"
 
-#include "core/HVHTTPDictionary.h"
-#include "core/HVHttpRequest.h"
+#include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
 
 namespace hv {
@@ -25,11 +24,10 @@ std::string joinIds(const std::vector<std::string>& ids) {
 std::shared_ptr<HVUserSettingModel> HVUserSettingService::getUserSettingWithforumIds(
     const std::vector<std::string>& forumIds) {
   const json::object query{{"body", json::object{{"postInfo", json::object{{"forumIds", joinIds(forumIds)}}}}}};
-  auto body = HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody();
+  auto body = HVServiceSupport::commonBody();
   body["getSetting"] = json::serialize(query);
-  const json::value reply(HVHttpRequest::requestURLWithPath(kUserSettingCode, body));
-  auto model = std::make_shared<HVUserSettingModel>();
-  model->parseBaseDateWithDic(&reply);
+  const auto reply = HVServiceSupport::request(kUserSettingCode, body);
+  auto model = HVServiceSupport::envelope<HVUserSettingModel>(reply);
   if (const auto* settings = hv_getObjectForKey(reply, "body"); settings && settings->is_object())
     model->body = settings->get_object();
   return model;

@@ -1,14 +1,24 @@
 #include "api/HVHeartService.h"
 
+#include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
 #include "core/HVUserData.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 
 namespace hv {
 namespace {
+
+constexpr const char* kPlatformPath = "/message/heart.do";
+
+std::set<std::string> keysOf(const forumsite::RecordedRequest& request) {
+  std::set<std::string> keys;
+  for (const auto& [key, value] : request.fields) keys.insert(key);
+  return keys;
+}
 
 std::string fieldOf(const forumsite::RecordedRequest& request, const std::string& name) {
   const auto it = request.fields.find(name);
@@ -47,6 +57,33 @@ TEST_F(HVHeartServiceTest, AFailedHeartbeatHasNoParts) {
   const auto model = HVHeartService().getHeartModel();
   EXPECT_FALSE(model->rs);
   EXPECT_FALSE(model->externInfoModel);
+}
+
+TEST_F(HVHeartServiceTest, PlatformHeartbeatNamesTheInstallationButNotTheCredentials) {
+  HVHeartService().requestTessalyHeartInfo();
+  logIn();
+  HVHeartService().requestTessalyHeartInfo();
+  const auto requests = site().requestsTo(kPlatformPath);
+  ASSERT_EQ(requests.size(), 2u);
+  std::set<std::string> anonymous{"sdkVersion", "forumKey", "apphash", "packageName",
+                                  "appName",    "sdkType",  "forumType", "platType"};
+  if (const auto imsi = HVServiceSupport::deviceValue("IMSI")) {
+    anonymous.insert("imsi");
+    EXPECT_EQ(fieldOf(requests[0], "imsi"), *imsi);
+  }
+  EXPECT_EQ(keysOf(requests[0]), anonymous);
+  auto member = anonymous;
+  member.insert("userId");
+  EXPECT_EQ(keysOf(requests[1]), member);
+  EXPECT_EQ(fieldOf(requests[1], "userId"), "7");
+  EXPECT_EQ(fieldOf(requests[1], "sdkType"), "1");
+  EXPECT_EQ(fieldOf(requests[1], "forumType"), "7");
+  EXPECT_EQ(fieldOf(requests[1], "platType"), "5");
+  if (HVServiceSupport::deviceValue("IMSI")) {
+    const auto rows = site().db().query("SELECT beats FROM installations");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("beats"), 2);
+  }
 }
 
 }  // namespace
