@@ -13,6 +13,7 @@ void registerPeopleHandlers(ForumSite& site);
 void registerMessageHandlers(ForumSite& site);
 void registerCommunityHandlers(ForumSite& site);
 void registerAppBuilderHandlers(ForumSite& site);
+void registerPortalHandlers(ForumSite& site);
 
 void registerBoardHandlers(ForumSite& site);
 void registerTopicHandlers(ForumSite& site);
@@ -34,6 +35,7 @@ void registerHandlers(ForumSite& site) {
   registerMessageHandlers(site);
   registerCommunityHandlers(site);
   registerAppBuilderHandlers(site);
+  registerPortalHandlers(site);
 }
 
 }  // namespace forumsite
