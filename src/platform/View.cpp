@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/TouchDispatcher.h"
+#include "platform/TransformEffect.h"
 
 namespace ui {
 
@@ -290,6 +291,16 @@ void View::setContentsImage(const Image& image) {
 
 void View::setTransform(const QTransform& transform) {
   transform_ = transform;
+  auto* effect = qobject_cast<TransformEffect*>(graphicsEffect());
+  if (transform.isIdentity()) {
+    if (effect) setGraphicsEffect(nullptr);
+  } else {
+    if (!effect) {
+      effect = new TransformEffect;
+      setGraphicsEffect(effect);  // the widget takes ownership
+    }
+    effect->setTransform(transform);
+  }
   update();
 }
 
@@ -307,11 +318,6 @@ void View::paintEvent(QPaintEvent*) {
   p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
   p.setOpacity(a);
   const QRectF local(0, 0, w(), h());
-  if (!transform_.isIdentity()) {
-    p.translate(local.center());
-    p.setTransform(transform_, true);
-    p.translate(-local.center());
-  }
   const bool rounded = cornerRadius_ > 0;
   const QPainterPath shape = rounded ? roundedPath(local, cornerRadius_) : QPainterPath();
   const Image* pattern = background_.pattern();

@@ -26,7 +26,7 @@ enum AutoresizingMask : unsigned {
 // The base of every visible thing: a QWidget placed by its frame in points within its superview.
 // A superview owns its subviews (Qt parent); a view taken out with removeFromSuperview belongs to the caller
 // until it is added again. Subviews clip to their superview's rectangle (Qt widgets always do); a corner
-// radius and a transform apply to the view's own drawing.
+// radius clips the view's own drawing, and a transform turns the view with its subviews (hit testing ignores it).
 class View : public QWidget {
   Q_OBJECT
 

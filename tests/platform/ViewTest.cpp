@@ -231,6 +231,22 @@ TEST_F(ViewTest, RenderingDrawsBackgroundsChildrenCornersAndCustomDrawing) {
   EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(200, 120));
 }
 
+TEST_F(ViewTest, ScalingShrinksTheViewWithItsSubviews) {
+  View root(Rect{0, 0, 40, 40});
+  auto* box = new View(Rect{0, 0, 40, 40});
+  auto* inner = new View(Rect{0, 0, 40, 40});
+  inner->setBackgroundColor(ui::Color::black());
+  box->addSubview(inner);
+  root.addSubview(box);
+  box->setTransform(ui::makeScale(0.5, 0.5));
+  const QImage half = root.renderImage(2);
+  EXPECT_EQ(pixelAt(half, 20, 20).alpha(), 255);
+  EXPECT_EQ(pixelAt(half, 5, 5).alpha(), 0) << "the subview shrank about the centre";
+  EXPECT_EQ(pixelAt(half, 12, 12).alpha(), 255);
+  box->setTransform(QTransform());
+  EXPECT_EQ(pixelAt(root.renderImage(2), 5, 5).alpha(), 255);
+}
+
 TEST_F(ViewTest, RotationTurnsTheViewsOwnDrawing) {
   View root(Rect{0, 0, 40, 40});
   auto* bar = new View(Rect{0, 15, 40, 10});
