@@ -5,21 +5,18 @@
 #include "core/HVCache.h"
 #include "core/HVJson.h"
 #include "support/SiteMember.h"
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using hvtest::sentField;
 using hv::HVBoardListCategoryModel;
 using hv::HVBoardListSplitAttentionItem;
 using hv::HVBoardListTableItem;
 using hv::HVBoardListTwoTableItem;
-
-std::string field(const forumsite::RecordedRequest& request, const std::string& name) {
-  const auto found = request.fields.find(name);
-  return found == request.fields.end() ? "<absent>" : found->second;
-}
 
 const HVBoardListCategoryModel& section(const hv::HVBoardListModel& model, std::size_t i) {
   return std::get<HVBoardListCategoryModel>(model.boardList.at(i));
@@ -41,13 +38,13 @@ TEST_F(HVBoardListServiceTest, BoardIdTravelsOnlyForARealBoard) {
       {"5", "5"}, {"0", "<absent>"}, {std::nullopt, "<absent>"}, {"(null)", "<absent>"}, {" ", "<absent>"}};
   for (const auto& [boardId, sent] : cases) {
     hv::HVBoardListService(boardId).getBoardList();
-    EXPECT_EQ(field(lastRequest(), "fid"), sent) << boardId.value_or("none");
-    EXPECT_EQ(field(lastRequest(), "type"), "<absent>");
+    EXPECT_EQ(sentField(lastRequest(), "fid"), sent) << boardId.value_or("none");
+    EXPECT_EQ(sentField(lastRequest(), "type"), "<absent>");
   }
   hv::HVBoardListSplitService(std::nullopt, "attention").getBoardList();
-  EXPECT_EQ(field(lastRequest(), "type"), "rec");
+  EXPECT_EQ(sentField(lastRequest(), "type"), "rec");
   hv::HVBoardListSplitService(std::nullopt, std::nullopt).getBoardList();
-  EXPECT_EQ(field(lastRequest(), "type"), "<absent>");
+  EXPECT_EQ(sentField(lastRequest(), "type"), "<absent>");
 }
 
 TEST_F(HVBoardListServiceTest, WholeSiteListPairsBoardsAndFeedsThePicker) {

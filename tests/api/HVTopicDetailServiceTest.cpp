@@ -4,6 +4,7 @@
 #include "api/HVTopicDetailVoteServiceHelp.h"
 #include "SiteTopics.h"
 #include "support/SiteMember.h"
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 #include "support/TopicRows.h"
 
@@ -11,13 +12,9 @@
 
 namespace {
 
+using hvtest::sentField;
 using hvtest::rowAs;
 using hvtest::rowKinds;
-
-std::string field(const forumsite::RecordedRequest& request, const std::string& name) {
-  const auto found = request.fields.find(name);
-  return found == request.fields.end() ? "<absent>" : found->second;
-}
 
 class HVTopicDetailServiceTest : public hvtest::SiteTest {
  protected:
@@ -48,7 +45,7 @@ TEST_F(HVTopicDetailServiceTest, LoadsPagesAndKeepsOneShareItem) {
   const auto sent = lastPageRequest();
   for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
            {"page", "1"}, {"pageSize", "10"}, {"boardId", "3"}, {"topicId", id}, {"order", "0"}, {"authorId", "<absent>"}}) {
-    EXPECT_EQ(field(sent, name), value) << name;
+    EXPECT_EQ(sentField(sent, name), value) << name;
   }
   EXPECT_EQ(first->pageCount, 3);
   EXPECT_EQ(first->forumName, "摄影");
@@ -62,7 +59,7 @@ TEST_F(HVTopicDetailServiceTest, LoadsPagesAndKeepsOneShareItem) {
 
   const auto second = service.getTopicDetail();
   ASSERT_TRUE(second->rs);
-  EXPECT_EQ(field(lastPageRequest(), "page"), "2");
+  EXPECT_EQ(sentField(lastPageRequest(), "page"), "2");
   EXPECT_EQ(rowKinds(second->cellListArr).front(), "replyTop");
   EXPECT_EQ(service.shareMode->shareTitle, "");
   EXPECT_EQ(service.shareMode->shareIcon, "");
@@ -79,20 +76,20 @@ TEST_F(HVTopicDetailServiceTest, JumpsAreRememberedByRefreshFilterAndOrder) {
   hv::HVTopicDetailService service("3", id, std::nullopt, "0");
   EXPECT_EQ(service.getTopicDetailWithPage(boost::json::value("2"))->page, 2);
   service.refreshGetTopicDetail();
-  EXPECT_EQ(field(lastPageRequest(), "page"), "2");
+  EXPECT_EQ(sentField(lastPageRequest(), "page"), "2");
   service.getTopicDetail();
-  EXPECT_EQ(field(lastPageRequest(), "page"), "3");
+  EXPECT_EQ(sentField(lastPageRequest(), "page"), "3");
 
   const auto filtered = service.resetAuthorId("4");
-  EXPECT_EQ(field(lastPageRequest(), "page"), "2");
-  EXPECT_EQ(field(lastPageRequest(), "authorId"), "4");
+  EXPECT_EQ(sentField(lastPageRequest(), "page"), "2");
+  EXPECT_EQ(sentField(lastPageRequest(), "authorId"), "4");
   EXPECT_TRUE(filtered->rs);
   EXPECT_EQ(filtered->pageCount, 1);
 
   service.resetAuthorId(std::nullopt);
   service.resetOrder("1");
-  EXPECT_EQ(field(lastPageRequest(), "order"), "1");
-  EXPECT_EQ(field(lastPageRequest(), "authorId"), "<absent>");
+  EXPECT_EQ(sentField(lastPageRequest(), "order"), "1");
+  EXPECT_EQ(sentField(lastPageRequest(), "authorId"), "<absent>");
 }
 
 TEST_F(HVTopicDetailServiceTest, AFailedNextPageIsAskedAgain) {
@@ -106,7 +103,7 @@ TEST_F(HVTopicDetailServiceTest, AFailedNextPageIsAskedAgain) {
   EXPECT_TRUE(failed->cellListArr.empty());
   EXPECT_EQ(service.page, 1u);
   service.getTopicDetail();
-  EXPECT_EQ(field(lastPageRequest(), "page"), "2");
+  EXPECT_EQ(sentField(lastPageRequest(), "page"), "2");
 
   site().inject("URL_SUFFIX_TOPIC_AND_REPLY", {.body = std::nullopt, .dropConnection = true, .times = 2});
   const auto lost = service.getTopicDetail();
@@ -120,19 +117,19 @@ TEST_F(HVTopicDetailServiceTest, FavouritesPersistForTheMember) {
   hv::HVTopicDetailService service("2", "1", std::nullopt, "0");
   EXPECT_TRUE(service.addFavourWithType("tid")->rs);
   const auto sent = site().requestsTo("URL_SUFFIX_ADD_DELETE_FAVOURITE").back();
-  EXPECT_EQ(field(sent, "boardId"), "2");
-  EXPECT_EQ(field(sent, "id"), "1");
-  EXPECT_EQ(field(sent, "action"), "favorite");
-  EXPECT_EQ(field(sent, "idType"), "tid");
+  EXPECT_EQ(sentField(sent, "boardId"), "2");
+  EXPECT_EQ(sentField(sent, "id"), "1");
+  EXPECT_EQ(sentField(sent, "action"), "favorite");
+  EXPECT_EQ(sentField(sent, "idType"), "tid");
   EXPECT_TRUE(service.refreshGetTopicDetail()->isFavourites);
   EXPECT_TRUE(service.deleteFavourWithType("tid")->rs);
-  EXPECT_EQ(field(site().requestsTo("URL_SUFFIX_ADD_DELETE_FAVOURITE").back(), "action"), "delfavorite");
+  EXPECT_EQ(sentField(site().requestsTo("URL_SUFFIX_ADD_DELETE_FAVOURITE").back(), "action"), "delfavorite");
   EXPECT_FALSE(service.refreshGetTopicDetail()->isFavourites);
 
   // A board follow list: no board id, the board as topic id.
   hv::HVTopicDetailService boardFollow(std::nullopt, "4", std::nullopt, "0");
   EXPECT_TRUE(boardFollow.addFavourWithType("fid")->rs);
-  EXPECT_EQ(field(site().requestsTo("URL_SUFFIX_ADD_DELETE_FAVOURITE").back(), "boardId"), "<absent>");
+  EXPECT_EQ(sentField(site().requestsTo("URL_SUFFIX_ADD_DELETE_FAVOURITE").back(), "boardId"), "<absent>");
   EXPECT_EQ(site().db().query("SELECT 1 FROM board_follows WHERE uid = 2 AND board_id = 4").size(), 1u);
 }
 
@@ -147,9 +144,9 @@ TEST_F(HVTopicDetailServiceTest, LikesCountOnceAndShowOnThePage) {
   hvtest::logInDemoMember(site(), 4);
   EXPECT_TRUE(hv::HVTopicDetailSupportServiceHelp("5", std::nullopt, "thread").doSupport()->rs);
   const auto sent = site().requestsTo("URL_SUFFIX_SUPPORT").back();
-  EXPECT_EQ(field(sent, "tid"), "5");
-  EXPECT_EQ(field(sent, "pid"), "<absent>");
-  EXPECT_EQ(field(sent, "type"), "thread");
+  EXPECT_EQ(sentField(sent, "tid"), "5");
+  EXPECT_EQ(sentField(sent, "pid"), "<absent>");
+  EXPECT_EQ(sentField(sent, "type"), "thread");
   const auto again = hv::HVTopicDetailSupportServiceHelp("5", std::nullopt, "thread").doSupport();
   EXPECT_FALSE(again->rs);
   EXPECT_EQ(again->errorInfo, "您已经赞过了");
@@ -175,10 +172,10 @@ TEST_F(HVTopicDetailServiceTest, VotesCountOncePerMember) {
   const auto options = std::to_string(poll.front().at("first").as_int64()) + "," + std::to_string(poll.front().at("last").as_int64());
   EXPECT_TRUE(hv::HVTopicDetailVoteServiceHelp("2", tid, options).doVote()->rs);
   const auto sent = site().requestsTo("URL_SUFFIX_USERVOTE").back();
-  EXPECT_EQ(field(sent, "options"), options);
-  EXPECT_EQ(field(sent, "tid"), tid);
-  EXPECT_EQ(field(sent, "boardId"), "2");
-  EXPECT_EQ(field(sent, "forumId"), "1");
+  EXPECT_EQ(sentField(sent, "options"), options);
+  EXPECT_EQ(sentField(sent, "tid"), tid);
+  EXPECT_EQ(sentField(sent, "boardId"), "2");
+  EXPECT_EQ(sentField(sent, "forumId"), "1");
   EXPECT_FALSE(hv::HVTopicDetailVoteServiceHelp("2", tid, options).doVote()->rs);
 
   hv::HVTopicDetailService service(std::nullopt, tid, std::nullopt, "0");

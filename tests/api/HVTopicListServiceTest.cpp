@@ -3,19 +3,16 @@
 #include "api/HVUserCentTopicListService.h"
 #include "core/HVCache.h"
 #include "core/HVJson.h"
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using hvtest::sentField;
 using hv::HVAnnoModel;
 using hv::HVTopicModel;
-
-std::string field(const forumsite::RecordedRequest& request, const std::string& name) {
-  const auto found = request.fields.find(name);
-  return found == request.fields.end() ? "<absent>" : found->second;
-}
 
 std::vector<std::string> topicIds(const hv::HVTopicListModel& model) {
   std::vector<std::string> ids;
@@ -45,9 +42,9 @@ TEST_F(HVTopicListServiceTest, LoadsABoardWithItsAnnouncementsAndCachesPageOne) 
   for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
            {"page", "1"}, {"pageSize", "20"}, {"boardId", "2"}, {"sortby", "new"}, {"isImageList", "1"},
            {"isRatio", "0"}, {"topOrder", "0"}, {"filterId", "<absent>"}, {"filterType", "<absent>"}}) {
-    EXPECT_EQ(field(sent, name), value) << name;
+    EXPECT_EQ(sentField(sent, name), value) << name;
   }
-  EXPECT_NE(field(sent, "forumKey"), "<absent>");
+  EXPECT_NE(sentField(sent, "forumKey"), "<absent>");
 
   ASSERT_EQ(model->topicList.size(), 21u);
   const auto anno = std::get<std::shared_ptr<HVAnnoModel>>(model->topicList.front());
@@ -75,19 +72,19 @@ TEST_F(HVTopicListServiceTest, LoadsABoardWithItsAnnouncementsAndCachesPageOne) 
 TEST_F(HVTopicListServiceTest, FilterTravelsOnlyWithAnId) {
   hv::HVTopicListService noId("3", 20, "all", "typeid", std::nullopt, "1", false, true);
   noId.getTopicListModelWithPage(1, false);
-  EXPECT_EQ(field(listRequests().back(), "filterType"), "<absent>");
-  EXPECT_EQ(field(listRequests().back(), "isImageList"), "<absent>");
-  EXPECT_EQ(field(listRequests().back(), "isRatio"), "1");
+  EXPECT_EQ(sentField(listRequests().back(), "filterType"), "<absent>");
+  EXPECT_EQ(sentField(listRequests().back(), "isImageList"), "<absent>");
+  EXPECT_EQ(sentField(listRequests().back(), "isRatio"), "1");
 
   hv::HVTopicListService withId("3", 20, "all", "typeid", "4", "1", false, true);
   withId.getTopicListModelWithPage(1, false);
-  EXPECT_EQ(field(listRequests().back(), "filterType"), "typeid");
-  EXPECT_EQ(field(listRequests().back(), "filterId"), "4");
+  EXPECT_EQ(sentField(listRequests().back(), "filterType"), "typeid");
+  EXPECT_EQ(sentField(listRequests().back(), "filterId"), "4");
 
   hv::HVTopicListService bare(std::nullopt, 20);
   bare.getTopicListModelWithPage(1, false);
-  EXPECT_EQ(field(listRequests().back(), "boardId"), "<absent>");
-  EXPECT_EQ(field(listRequests().back(), "sortby"), "<absent>");
+  EXPECT_EQ(sentField(listRequests().back(), "boardId"), "<absent>");
+  EXPECT_EQ(sentField(listRequests().back(), "sortby"), "<absent>");
   EXPECT_EQ(bare.cacheKey(), "(null)(null)");
   EXPECT_TRUE(hv::HVCache::getCacheWidthDataType(1, std::string("(null)(null)")));
 }
@@ -106,7 +103,7 @@ TEST_F(HVTopicListServiceTest, LaterPagesDropRepeatsAndAFailedPageIsAskedAgain) 
 
   site().inject("URL_SUFFIX_TOPICLIST", {.body = listReply({2, 3, 3}, 1), .times = 1});
   EXPECT_EQ(topicIds(*service.getTopicListModel()), (std::vector<std::string>{"3", "3"}));
-  EXPECT_EQ(field(listRequests().back(), "page"), "2");
+  EXPECT_EQ(sentField(listRequests().back(), "page"), "2");
 
   // A reload keeps the memory: the next page drops a topic shown before.
   site().inject("URL_SUFFIX_TOPICLIST", {.body = listReply({1, 2}, 1), .times = 1});
@@ -176,9 +173,9 @@ TEST_F(HVTopicListServiceTest, UserCentreListPagesAndStops) {
   const auto first = service.getTopicListModelWithPage(1);
   ASSERT_TRUE(first->rs);
   auto sent = site().requestsTo("URL_SUFFIX_MYTOPIC_LIST").back();
-  EXPECT_EQ(field(sent, "uid"), "2");
-  EXPECT_EQ(field(sent, "type"), "topic");
-  EXPECT_EQ(field(sent, "pageSize"), "20");
+  EXPECT_EQ(sentField(sent, "uid"), "2");
+  EXPECT_EQ(sentField(sent, "type"), "topic");
+  EXPECT_EQ(sentField(sent, "pageSize"), "20");
   for (const auto& row : first->topicList) EXPECT_EQ(std::get<std::shared_ptr<HVTopicModel>>(row)->userId, "2");
 
   while (service.hasNext) service.getTopicListModel();
@@ -186,7 +183,7 @@ TEST_F(HVTopicListServiceTest, UserCentreListPagesAndStops) {
   EXPECT_GE(lastPage, 2u);
   service.getTopicListModelWithPage(1);
   service.getTopicListModel();
-  EXPECT_EQ(field(site().requestsTo("URL_SUFFIX_MYTOPIC_LIST").back(), "page"), "2");
+  EXPECT_EQ(sentField(site().requestsTo("URL_SUFFIX_MYTOPIC_LIST").back(), "page"), "2");
 
   service.getTopicListModelWithPage(1);
   site().inject("URL_SUFFIX_MYTOPIC_LIST", {.body = R"({"rs": 0})", .times = 1});
@@ -196,7 +193,7 @@ TEST_F(HVTopicListServiceTest, UserCentreListPagesAndStops) {
 
   hv::HVUserCentTopicListService untyped("2", 4);
   untyped.getTopicListModelWithPage(1);
-  EXPECT_EQ(field(site().requestsTo("URL_SUFFIX_MYTOPIC_LIST").back(), "type"), "<absent>");
+  EXPECT_EQ(sentField(site().requestsTo("URL_SUFFIX_MYTOPIC_LIST").back(), "type"), "<absent>");
 }
 
 }  // namespace

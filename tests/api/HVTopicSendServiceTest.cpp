@@ -7,6 +7,7 @@
 #include "core/HVJson.h"
 #include "SiteReplies.h"
 #include "support/SiteMember.h"
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 #include "support/TopicRows.h"
 
@@ -14,16 +15,12 @@
 
 namespace {
 
+using hvtest::sentField;
 using forumsite::SiteReplies;
-
-std::string field(const forumsite::RecordedRequest& request, const std::string& name) {
-  const auto found = request.fields.find(name);
-  return found == request.fields.end() ? "<absent>" : found->second;
-}
 
 // The object inside the "json" form field, undoing the client's own escaping.
 boost::json::object sentPost(const forumsite::RecordedRequest& request) {
-  const auto wrapper = hv::parseJson(SiteReplies::percentDecoded(field(request, "json")));
+  const auto wrapper = hv::parseJson(SiteReplies::percentDecoded(sentField(request, "json")));
   return wrapper->at("body").at("json").as_object();
 }
 
@@ -50,9 +47,9 @@ TEST_F(HVTopicSendServiceTest, AReplyTravelsAsOneEscapedJsonFieldAndJoinsThePage
   ASSERT_TRUE(result->rs) << result->errorInfo.value_or("");
 
   const auto sent = lastSend();
-  EXPECT_EQ(field(sent, "act"), "reply");
-  EXPECT_EQ(field(sent, "platType"), "5");
-  EXPECT_EQ(field(sent, "json").find_first_of("{\" \n"), std::string::npos);
+  EXPECT_EQ(sentField(sent, "act"), "reply");
+  EXPECT_EQ(sentField(sent, "platType"), "5");
+  EXPECT_EQ(sentField(sent, "json").find_first_of("{\" \n"), std::string::npos);
   const auto post = sentPost(sent);
   EXPECT_EQ(post.at("tid"), "1");
   EXPECT_EQ(post.at("isQuote"), "0");
@@ -63,7 +60,7 @@ TEST_F(HVTopicSendServiceTest, AReplyTravelsAsOneEscapedJsonFieldAndJoinsThePage
   }
   // The content is escaped inside the object, the "&" once more in the field.
   EXPECT_NE(post.at("content").as_string().find("%26"), boost::json::string::npos);
-  EXPECT_NE(field(sent, "json").find("%2526"), std::string::npos);
+  EXPECT_NE(sentField(sent, "json").find("%2526"), std::string::npos);
   EXPECT_EQ(SiteReplies::percentDecoded(post.at("content").as_string()), *reply.Content);
 
   hv::HVTopicDetailService page("2", "1", std::nullopt, "1");
@@ -128,10 +125,10 @@ TEST_F(HVTopicSendServiceTest, APollTravelsAsFlatFields) {
   for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
            {"platType", "5"}, {"boardId", "5"}, {"type", "2"}, {"isVisible", "1"}, {"overt", "1"}, {"expiration", "7"},
            {"r", "1"}, {"aid", ""}, {"isHidden", "<absent>"}, {"classificationTopId", "<absent>"}, {"longitude", "<absent>"}}) {
-    EXPECT_EQ(field(sent, name), value) << name;
+    EXPECT_EQ(sentField(sent, name), value) << name;
   }
-  EXPECT_EQ(field(sent, "title"), hv::stringByURLEncodingStringParameter("用哪个编辑器?"));
-  EXPECT_EQ(SiteReplies::percentDecoded(field(sent, "pollItem")), *poll.PollItems);
+  EXPECT_EQ(sentField(sent, "title"), hv::stringByURLEncodingStringParameter("用哪个编辑器?"));
+  EXPECT_EQ(SiteReplies::percentDecoded(sentField(sent, "pollItem")), *poll.PollItems);
   const auto items = site().db().query(
       "SELECT p.name FROM poll_items p JOIN topics t ON t.id = p.topic_id WHERE t.title = ? ORDER BY p.id", {"用哪个编辑器?"});
   ASSERT_EQ(items.size(), 2u);

@@ -4,6 +4,7 @@
 #include "core/HVJson.h"
 #include "core/HVUserData.h"
 #include "support/SiteMember.h"
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,7 @@
 
 namespace {
 
-std::string field(const std::multimap<std::string, std::string>& fields, const std::string& name) {
-  const auto found = fields.find(name);
-  return found == fields.end() ? "<absent>" : found->second;
-}
-
+using hvtest::sentField;
 class HVUploadServiceTest : public hvtest::SiteTest {
  protected:
   std::string fetch(const std::string& address) {
@@ -42,20 +39,20 @@ TEST_F(HVUploadServiceTest, PhotosGoInOneRequestInOrderAndComeBack) {
     EXPECT_EQ(fetch(*model->AttachmentModelArray[i]->urlName), photos[i]);
   }
   const auto query = forumsite::queryParams(sent.query);
-  EXPECT_EQ(field(query, "module"), "forum");
-  EXPECT_EQ(field(query, "type"), "image");
-  EXPECT_EQ(field(query, "fid"), "3");
-  EXPECT_EQ(field(query, "sortId"), "<absent>");
-  EXPECT_EQ(field(query, "albumId"), "<absent>");
+  EXPECT_EQ(sentField(query, "module"), "forum");
+  EXPECT_EQ(sentField(query, "type"), "image");
+  EXPECT_EQ(sentField(query, "fid"), "3");
+  EXPECT_EQ(sentField(query, "sortId"), "<absent>");
+  EXPECT_EQ(sentField(query, "albumId"), "<absent>");
   EXPECT_NE(model->AttachmentModelArray[0]->ID, model->AttachmentModelArray[1]->ID);
 
   // Filing two of them into an album.
   const auto ids = *model->AttachmentModelArray[0]->ID + "," + *model->AttachmentModelArray[1]->ID;
   EXPECT_TRUE(hv::HVUploadingPhotoService::getUploadingPhotoWithIds(ids, "春游", "9")->rs);
   const auto filed = site().requestsTo("URL_SUFFIX_SAVE_ALBUM").back();
-  EXPECT_EQ(field(filed.fields, "ids"), ids);
-  EXPECT_EQ(field(filed.fields, "picDesc"), "春游");
-  EXPECT_EQ(field(filed.fields, "albumId"), "9");
+  EXPECT_EQ(sentField(filed.fields, "ids"), ids);
+  EXPECT_EQ(sentField(filed.fields, "picDesc"), "春游");
+  EXPECT_EQ(sentField(filed.fields, "albumId"), "9");
 }
 
 TEST_F(HVUploadServiceTest, AVoiceClipIsNamedAsMp3) {
@@ -65,7 +62,7 @@ TEST_F(HVUploadServiceTest, AVoiceClipIsNamedAsMp3) {
   ASSERT_TRUE(model);
   const auto sent = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").back();
   EXPECT_EQ(sent.files.at(0).filename, "1.mp3");
-  EXPECT_EQ(field(forumsite::queryParams(sent.query), "fid"), "<absent>");
+  EXPECT_EQ(sentField(forumsite::queryParams(sent.query), "fid"), "<absent>");
   EXPECT_EQ(fetch(*model->AttachmentModelArray.at(0)->urlName), "ID3clip");
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// What a request carried, for tests that compare sent fields.
+#include "ForumSite.h"
+
+#include <map>
+#include <string>
+
+namespace hvtest {
+
+// The first value of a field, or "<absent>" so that a missing field reads clearly in a failure.
+std::string sentField(const std::multimap<std::string, std::string>& fields, const std::string& name);
+std::string sentField(const forumsite::RecordedRequest& request, const std::string& name);
+
+}  // namespace hvtest
