@@ -1,12 +1,86 @@
 #include "core/HVUserData.h"
 
+#include "core/HVAtomicFile.h"
+#include "core/HVInvocationOperation.h"
 #include "core/HVJson.h"
+#include "core/HVKeyChain.h"
+#include "core/HVNotificationCenter.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVPaths.h"
+#include "core/HVResources.h"
+#include "core/HVSessionCipher.h"
+#include "core/HVUserDefaults.h"
+#include "core/MainThread.h"
 
 namespace hv {
 namespace {
 
-constexpr std::string_view kNobody = "-1";
 constexpr std::string_view kCurrentUid = "currentUid";
+constexpr std::string_view kSecretFields[] = {"token", "secret", "passWord"};
+constexpr std::string_view kKeyChainItem = "org.hvforum.client.keychain";
+constexpr std::string_view kKeyChainEntry = "org.hvforum.client.keychain.deviceId";
+
+std::filesystem::path sessionFile() { return HVPaths::documentsDirectory() / "hvuserInfo.dat"; }
+
+std::mutex& fetcherMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+HVUserData::SettingsFetcher& fetcher() {
+  static HVUserData::SettingsFetcher installed;
+  return installed;
+}
+
+// Applies `change` to the secret fields of every record of a session dictionary.
+template <class Change>
+void forEachSecret(boost::json::object& session, Change change) {
+  for (auto& entry : session) {
+    if (!entry.value().is_object()) continue;
+    auto& record = entry.value().get_object();
+    for (const auto field : kSecretFields) {
+      if (auto* value = record.if_contains(field); value && value->is_string()) change(record, field, value->get_string());
+    }
+  }
+}
+
+// The file form: secrets sealed, or left out when no key could be kept.
+boost::json::object sealed(boost::json::object session) {
+  const auto cipher = HVSessionCipher::withStoredKey(true);
+  forEachSecret(session, [&](boost::json::object& record, std::string_view field, const boost::json::string& text) {
+    if (cipher) {
+      record[field] = cipher->seal(text);
+    } else {
+      record.erase(field);
+    }
+  });
+  return session;
+}
+
+// A secret that does not open (lost key, altered file) reads as never stored.
+boost::json::object opened(boost::json::object session) {
+  const auto cipher = HVSessionCipher::withStoredKey(false);
+  forEachSecret(session, [&](boost::json::object& record, std::string_view field, const boost::json::string& text) {
+    if (!HVSessionCipher::isSealed(text)) return;
+    const auto plain = cipher ? cipher->open(text) : std::nullopt;
+    if (plain) {
+      record[field] = *plain;
+    } else {
+      record.erase(field);
+    }
+  });
+  return session;
+}
+
+std::optional<boost::json::object> settingsOf(const boost::json::object& record) {
+  const auto* settings = record.if_contains("userSetting");
+  if (!settings || !settings->is_object()) return std::nullopt;
+  return settings->get_object();
+}
+
+void setIfGiven(boost::json::object& record, std::string_view key, const HVUserData::Text& value) {
+  if (value) record[key] = *value;
+}
 
 }  // namespace
 
@@ -15,11 +89,48 @@ HVUserData& HVUserData::sharedInstance() {
   return instance;
 }
 
-HVUserData::HVUserData() { resetForTesting(); }
+HVUserData::HVUserData() { reloadFromFile(); }
+
+void HVUserData::reloadFromFile() {
+  const auto bytes = HVAtomicFile::read(sessionFile());
+  auto parsed = bytes ? parseJson(*bytes) : std::nullopt;
+  std::lock_guard lock(mutex_);
+  adopt(parsed && parsed->is_object() ? opened(std::move(parsed->as_object())) : boost::json::object{});
+}
+
+// A session without a usable current uid starts with nobody logged in.
+void HVUserData::adopt(boost::json::object data) {
+  data_ = std::move(data);
+  const auto* current = data_.if_contains(kCurrentUid);
+  const bool usable = current && (current->is_string() || current->is_number());
+  makeCurrent(usable ? textOf(current) : std::string(kNobody));
+  const auto* record = data_.if_contains(currentUid_);
+  currentUserSetting_ = record && record->is_object() ? settingsOf(record->get_object()) : std::nullopt;
+}
+
+void HVUserData::makeCurrent(std::string uid) {
+  currentUid_ = std::move(uid);
+  data_[kCurrentUid] = currentUid_;
+}
+
+boost::json::object HVUserData::takeCurrentRecord() {
+  const auto* record = data_.if_contains(currentUid_);
+  if (!record || !record->is_object()) return {};
+  currentUserSetting_ = settingsOf(record->get_object());
+  return record->get_object();
+}
+
+void HVUserData::writeFile() const { HVAtomicFile::write(sessionFile(), prettyJson(sealed(data_))); }
 
 boost::json::object HVUserData::data() const {
   std::lock_guard lock(mutex_);
   return data_;
+}
+
+void HVUserData::setData(boost::json::object data) {
+  std::lock_guard lock(mutex_);
+  adopt(std::move(data));
+  writeFile();
 }
 
 std::string HVUserData::currentUid() const {
@@ -33,26 +144,165 @@ std::optional<std::string> HVUserData::currentUserValue(std::string_view key) co
   return record ? textIfPresent(hv_getObjectForKey(record, key)) : std::nullopt;
 }
 
-void HVUserData::noNotificationClearUserSetWithUid(const boost::json::value* uid) {
+boost::json::object HVUserData::getCurrentUserInforDic() {
   std::lock_guard lock(mutex_);
-  const bool hasUid = uid && !uid->is_null();
-  const std::string key = hasUid ? textOf(uid) : std::string(kNobody);
-  boost::json::object record;
-  if (const auto* stored = data_.if_contains(key); stored && stored->is_object()) record = stored->get_object();
-  record["token"] = "";
-  record["secret"] = "";
-  if (hasUid) record["uid"] = *uid;
+  return takeCurrentRecord();
+}
+
+void HVUserData::setUserName(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
+                             const Text& token, const Text& secret) {
+  storeLogin(userName, passWord, userID, userAvator, token, secret, true);
+}
+
+void HVUserData::noNotificationSetUserName(const Text& userName, const Text& passWord, const Text& userID,
+                                           const Text& userAvator, const Text& token, const Text& secret) {
+  storeLogin(userName, passWord, userID, userAvator, token, secret, false);
+}
+
+void HVUserData::storeLogin(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
+                            const Text& token, const Text& secret, bool notify) {
+  if (userName && userName == silentLoginCredential()) return;
+  {
+    std::lock_guard lock(mutex_);
+    const std::string key = userID.value_or(std::string(kNobody));
+    makeCurrent(key);
+    auto record = takeCurrentRecord();
+    setIfGiven(record, "token", token);
+    setIfGiven(record, "secret", secret);
+    setIfGiven(record, "userName", userName);
+    setIfGiven(record, "passWord", passWord);
+    setIfGiven(record, "uid", userID);
+    setIfGiven(record, "avator", userAvator);
+    data_[key] = std::move(record);
+    writeFile();
+  }
+  if (notify && token && secret && !token->empty() && !secret->empty()) {
+    loadData();
+    HVNotificationCenter::postHVUserLoginNotification();
+  }
+}
+
+void HVUserData::setSex(const Text& sex, const Text& score, const Text& gold, const Text& userID) {
+  std::lock_guard lock(mutex_);
+  const std::string key = userID.value_or(std::string(kNobody));
+  makeCurrent(key);
+  auto record = takeCurrentRecord();
+  setIfGiven(record, "uid", userID);
+  setIfGiven(record, "sex", sex);
+  setIfGiven(record, "score", score);
+  setIfGiven(record, "gold", gold);
   data_[key] = std::move(record);
-  currentUid_ = kNobody;
-  data_[kCurrentUid] = kNobody;
+  writeFile();
+}
+
+void HVUserData::storeSwitch(std::string_view key, bool on) {
+  std::lock_guard lock(mutex_);
+  auto record = takeCurrentRecord();
+  record[key] = on ? "1" : "0";
+  data_[currentUid_] = std::move(record);
+  writeFile();
+}
+
+void HVUserData::setReplyNoticeStatus(bool on) { storeSwitch("messageRemind", on); }
+void HVUserData::setReferMeStatus(bool on) { storeSwitch("AtRemind", on); }
+void HVUserData::setSoundAlertShow(bool on) { storeSwitch("SoundAlert", on); }
+void HVUserData::setUserLocationShow(bool on) { storeSwitch("locationShow", on); }
+
+void HVUserData::clearSession(const boost::json::value* uid, bool notify) {
+  const Text uidText = uid && !uid->is_null() ? Text(textOf(uid)) : std::nullopt;
+  storeLogin(std::nullopt, std::nullopt, uidText, std::nullopt, "", "", notify);
+  {
+    std::lock_guard lock(mutex_);
+    makeCurrent(std::string(kNobody));
+  }
+  auto& defaults = HVUserDefaults::standardUserDefaults();
+  defaults.setObject("", HVUserDefaults::kZVUserSecret);
+  defaults.setObject("", HVUserDefaults::kZVUserToken);
+}
+
+void HVUserData::clearUserSetWithUid(const boost::json::value* uid) {
+  clearSession(uid, true);
+  MainThread::instance().post([] { sharedInstance().clearUserSetOnMainThread(); });
+}
+
+void HVUserData::noNotificationClearUserSetWithUid(const boost::json::value* uid) { clearSession(uid, false); }
+
+void HVUserData::clearUserSetOnMainThread() {
+  saveToFile();
+  HVNotificationCenter::postHVUserLoginOutNotification();
+}
+
+void HVUserData::saveToFile() {
+  std::lock_guard lock(mutex_);
+  writeFile();
+}
+
+bool HVUserData::saveKeyChainPassWord(std::string_view text) {
+  return HVKeyChain::save(kKeyChainItem, boost::json::object{{kKeyChainEntry, text}});
+}
+
+std::optional<std::string> HVUserData::readKeyChainPassWord() {
+  const auto item = HVKeyChain::load(kKeyChainItem);
+  return item ? textIfPresent(item->if_contains(kKeyChainEntry)) : std::nullopt;
+}
+
+bool HVUserData::deletePassWord() { return HVKeyChain::deleteItem(kKeyChainItem); }
+
+HVUserData::Text HVUserData::silentLoginCredential() {
+  const auto settings = HVResources::readJson("Builtin-Settings.json");
+  return settings ? textIfPresent(hv_getObjectForKey(&*settings, "silentLoginCredential")) : std::nullopt;
+}
+
+void HVUserData::setUserSettingFetcher(SettingsFetcher settingsFetcher) {
+  std::lock_guard lock(fetcherMutex());
+  fetcher() = std::move(settingsFetcher);
+}
+
+std::shared_ptr<boost::json::object> HVUserData::getRefreshData() {
+  SettingsFetcher fetch;
+  {
+    std::lock_guard lock(fetcherMutex());
+    fetch = fetcher();
+  }
+  auto body = fetch ? fetch() : std::nullopt;
+  return body ? std::make_shared<boost::json::object>(std::move(*body)) : nullptr;
+}
+
+void HVUserData::loadData() {
+  // The store lives for the whole process; the operation only needs a weak handle to it.
+  static const std::shared_ptr<HVUserData> self(&sharedInstance(), [](HVUserData*) {});
+  auto operation = HVInvocationOperation::create<HVUserData, boost::json::object>(
+      self, [](HVUserData& store) { return store.getRefreshData(); },
+      [](std::shared_ptr<boost::json::object> body) {
+        if (body) sharedInstance().storeRefreshedSettings(HVServerUserSettings::fromReplyBody(*body));
+      });
+  HVOperationQueue::GlobalQueue().addOperation(operation);
+}
+
+void HVUserData::storeRefreshedSettings(const boost::json::object& settings) {
+  std::lock_guard lock(mutex_);
+  auto record = takeCurrentRecord();
+  record["userSetting"] = settings;
+  data_[currentUid_] = std::move(record);
+  currentUserSetting_ = settings;
+  writeFile();
+}
+
+HVServerUserSettings HVUserData::userSettings() const {
+  std::lock_guard lock(mutex_);
+  return HVServerUserSettings(currentUserSetting_);
+}
+
+std::optional<TopicPropertyItems> HVUserData::getTopicPropertyWith(std::string_view boardId, bool forPost) {
+  const auto settings = userSettings();
+  if (!settings.hasSettings()) loadData();
+  return settings.getTopicPropertyWith(boardId, forPost);
 }
 
 void HVUserData::resetForTesting(boost::json::object data) {
   std::lock_guard lock(mutex_);
-  data_ = std::move(data);
-  const auto current = textIfPresent(data_.if_contains(kCurrentUid));
-  currentUid_ = current.value_or(std::string(kNobody));
-  data_[kCurrentUid] = currentUid_;
+  adopt(std::move(data));
+  isLoginNow_ = false;
 }
 
 }  // namespace hv

@@ -1,10 +1,12 @@
 #include "core/VIDAZ_Data.h"
 
+#include "core/HVDeviceIdentity.h"
 #include "core/HVHTTPDictionary.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
 #include "core/HVStringHelpers.h"
 #include "core/HVUserData.h"
+#include "core/ZeVuradizuRedurevezAroziza.h"
 
 #include <algorithm>
 #include <array>
@@ -257,9 +259,19 @@ std::optional<std::string> VIDAZ_Data::serverVersionPHP() const {
 }
 
 void VIDAZ_Data::setServerVersionPHP(std::string version) {
+  ZeVuradizuRedurevezAroziza::noteServerVersion(version);
   std::lock_guard lock(mutex_);
   serverVersionPHP_ = std::move(version);
 }
+
+std::optional<std::string> VIDAZ_Data::crashReportAddress() const {
+  std::lock_guard lock(mutex_);
+  return joined(bases_.platform, "/count_query/ferrun/feedback.do");
+}
+
+boost::json::object VIDAZ_Data::data() const { return HVDeviceIdentity::sharedInstance().data(); }
+
+std::string VIDAZ_Data::getCFUUID() const { return HVDeviceIdentity::sharedInstance().getCFUUID(); }
 
 void VIDAZ_Data::setSiteBase(std::string base) {
   std::lock_guard lock(mutex_);

@@ -21,7 +21,14 @@ class VIDAZ_Data {
   boost::json::object urlStringDic() const;
   boost::json::object holvanInfoDic() const;
   std::optional<std::string> serverVersionPHP() const;
+  // Also handed to the crash reporter, which cannot ask for it when a crash comes.
   void setServerVersionPHP(std::string version);
+
+  // The app-builder's crash-feedback endpoint, on the platform base.
+  std::optional<std::string> crashReportAddress() const;
+  // The device dictionary and the device id (kept by HVDeviceIdentity).
+  boost::json::object data() const;
+  std::string getCFUUID() const;
 
   // Test and demo seam: replaces the bases read from the resources.
   void setSiteBase(std::string base);

@@ -19,6 +19,7 @@ void registerBoardHandlers(ForumSite& site);
 void registerTopicHandlers(ForumSite& site);
 void registerPostHandlers(ForumSite& site);
 void registerUploadHandlers(ForumSite& site);
+void registerSessionHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -36,6 +37,7 @@ void registerHandlers(ForumSite& site) {
   registerCommunityHandlers(site);
   registerAppBuilderHandlers(site);
   registerPortalHandlers(site);
+  registerSessionHandlers(site);
 }
 
 }  // namespace forumsite

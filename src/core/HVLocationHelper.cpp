@@ -1,0 +1,34 @@
+#include "core/HVLocationHelper.h"
+
+#include "core/HVDeviceIdentity.h"
+
+namespace hv {
+
+HVLocationHelper& HVLocationHelper::sharedInstance() {
+  static HVLocationHelper helper(TSLLocationManager::sharedInstance());
+  return helper;
+}
+
+HVLocationHelper::HVLocationHelper(TSLLocationManager& kit) : kit_(kit) {
+  kit_.addObserver(this, [this](std::shared_ptr<const TSLLocationModel> location) { observeLocationInfo(location); });
+}
+
+HVLocationHelper::~HVLocationHelper() { kit_.removeObserver(this); }
+
+void HVLocationHelper::requestLocationWith(Callback succeed) {
+  kit_.requestLocation();
+  std::lock_guard lock(mutex_);
+  succeed_ = std::move(succeed);
+}
+
+void HVLocationHelper::observeLocationInfo(const std::shared_ptr<const TSLLocationModel>& location) {
+  HVDeviceIdentity::sharedInstance().setPosition(location ? location->lng : 0, location ? location->lat : 0);
+  Callback succeed;
+  {
+    std::lock_guard lock(mutex_);
+    succeed = succeed_;
+  }
+  if (succeed) succeed(location);
+}
+
+}  // namespace hv

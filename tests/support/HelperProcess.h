@@ -1,0 +1,22 @@
+#pragma once
+// Runs part of a test in a fresh copy of the test program. A plain fork of a test that has
+// threads (a running site, the queue) can inherit locks those threads held, so the child
+// execs at once and runs only the helper test DISABLED_HelperProcess.<name>.
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace hvtest {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Starts the helper with these variables added to the environment; returns its pid.
+pid_t startHelperProcess(std::string_view name, const Environment& environment);
+// Waits for the process to end; returns its wait status.
+int waitForProcess(pid_t pid);
+// A variable of the helper's environment; the empty text when unset.
+std::string helperSetting(const char* name);
+
+}  // namespace hvtest
