@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/ImageLibrary.h"
@@ -134,13 +136,45 @@ void Image::draw(QPainter& painter, const Rect& rect) const {
   }
 }
 
-std::string Image::pngData() const {
-  if (isNull()) return {};
+namespace {
+std::string encode(const QImage& image, const char* format, int quality) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  pixels().save(&buffer, "PNG");
+  image.save(&buffer, format, quality);
   return bytes.toStdString();
+}
+}  // namespace
+
+std::string Image::pngData() const { return isNull() ? std::string() : encode(pixels(), "PNG", -1); }
+
+std::string Image::jpegData(double quality) const {
+  if (isNull()) return {};
+  // JPEG has no alpha: transparent parts become white, as on the phone.
+  QImage flat(pixels().size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, pixels());
+  painter.end();
+  return encode(flat, "JPEG", static_cast<int>(std::clamp(quality, 0.0, 1.0) * 100 + 0.5));
+}
+
+Size Image::pixelSize() const { return {static_cast<double>(pixels().width()), static_cast<double>(pixels().height())}; }
+
+Image Image::redrawnToMaxWidth(double maxWidth) const {
+  if (isNull() || maxWidth <= 0) return {};
+  const Size points = size();
+  const double factor = std::min(1.0, maxWidth / points.width);
+  const QSize target(std::max(1, static_cast<int>(std::lround(points.width * factor))),
+                     std::max(1, static_cast<int>(std::lround(points.height * factor))));
+  return Image(pixels().scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 1.0).withName(name());
+}
+
+Image Image::cropped(const Rect& area) const {
+  if (isNull()) return {};
+  const QRect clamped = area.toQt().toRect().intersected(pixels().rect());
+  if (clamped.isEmpty()) return {};
+  return Image(pixels().copy(clamped), scale());
 }
 
 }  // namespace ui

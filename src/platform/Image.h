@@ -49,6 +49,13 @@ class Image {
 
   void draw(QPainter& painter, const Rect& rect) const;
   std::string pngData() const;
+  // JPEG bytes at a quality from 0 to 1; empty for a null image.
+  std::string jpegData(double quality) const;
+  Size pixelSize() const;
+  // Redrawn at scale 1 no wider than maxWidth (keeping the proportions); a narrower picture keeps its width.
+  Image redrawnToMaxWidth(double maxWidth) const;
+  // The pixels inside a rectangle of pixels, clamped to the picture; null when nothing is left.
+  Image cropped(const Rect& pixels) const;
 
   friend bool operator==(const Image& a, const Image& b) { return a.data_ == b.data_; }
 

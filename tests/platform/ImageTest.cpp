@@ -72,6 +72,22 @@ TEST_F(ImageTest, EncodedBytesDecodeAsStillOrAnimatedPicturesAndGarbageAsNone) {
   EXPECT_TRUE(Image::fromData("").isNull());
 }
 
+TEST_F(ImageTest, PicturesRedrawCropAndEncodeForUpload) {
+  const Image big(filled(2000, 1000, Qt::red), 2);  // 1000 by 500 points
+  const Image small = big.redrawnToMaxWidth(800);
+  EXPECT_EQ(small.scale(), 1);
+  EXPECT_EQ(small.pixelSize(), (ui::Size{800, 400}));
+  EXPECT_EQ(Image(filled(300, 100, Qt::red)).redrawnToMaxWidth(800).pixelSize(), (ui::Size{300, 100}));
+  EXPECT_EQ(big.cropped({1900, 900, 500, 500}).pixelSize(), (ui::Size{100, 100})) << "clamped to the picture";
+  EXPECT_TRUE(big.cropped({3000, 0, 10, 10}).isNull());
+  const std::string best = small.jpegData(1.0);
+  const std::string lower = small.jpegData(0.7);
+  ASSERT_FALSE(lower.empty());
+  EXPECT_LE(lower.size(), best.size());
+  EXPECT_EQ(Image::fromData(lower).pixelSize(), (ui::Size{800, 400}));
+  EXPECT_TRUE(Image().jpegData(0.7).empty());
+}
+
 class ImageLibraryTest : public ImageTest {
  protected:
   void SetUp() override {
