@@ -128,6 +128,8 @@ void ImageCache::load(const std::string& url, Completion completion) {
         hv::HVAtomicFile::write(path, *fetched);
       }
     }
+    // Remote pictures are shown still: an animated one gives its first frame.
+    if (image.isAnimated()) image = image.frameImage(0);
     hv::MainThread::instance().post([this, url, image] { finish(url, image); });
   }));
 }

@@ -30,6 +30,8 @@ class ImageView : public View {
   void setImageWithURL(const std::string& url, const Image& placeholder = {},
                        std::function<void(const Image&)> completion = {});
 
+  // Forgets a pending remote load (a reused cell being filled again).
+  void cancelImageLoad() { ++loadGeneration_; }
   // The frame of an animated picture shown now.
   std::size_t currentFrameIndex() const;
   Size sizeThatFits(Size size) const override;
