@@ -119,7 +119,7 @@ std::optional<std::int64_t> numberAfter(std::string_view path, std::string_view 
   if (!path.starts_with(prefix)) return std::nullopt;
   const auto rest = path.substr(prefix.size());
   const auto digits = rest.find_first_not_of("0123456789");
-  if (digits == 0) return std::nullopt;
+  if (rest.empty() || digits == 0) return std::nullopt;
   return std::atoll(std::string(rest.substr(0, digits)).c_str());
 }
 
