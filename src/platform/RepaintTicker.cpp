@@ -1,6 +1,7 @@
 #include "platform/RepaintTicker.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QPointer>
 
 #include "platform/View.h"
@@ -23,7 +24,9 @@ void RepaintTicker::start() {
   const double delay = nextChange_(clock.now());
   if (delay <= 0) return;
   QPointer<RepaintTicker> self(this);
-  event_ = clock.schedule(clock.now() + delay, [self] {
+  // A change due a rounding error away would come back at the same instant for ever: wait a little at least.
+  constexpr double kMinimumDelay = 1e-6;
+  event_ = clock.schedule(clock.now() + std::max(delay, kMinimumDelay), [self] {
     if (!self) return;
     self->event_ = 0;
     self->view_->update();

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/AlertPanel.h"
+
+namespace ui {
+
+class ActionSheet;
+
+class ActionSheetDelegate {
+ public:
+  virtual ~ActionSheetDelegate() = default;
+  virtual void actionSheetClickedButtonAtIndex(ActionSheet& sheet, int buttonIndex) = 0;
+};
+
+// Buttons rising from the bottom of the view it is shown in: a destructive one first when given, then the others,
+// then cancel, set apart at the foot. A tap on the cover answers cancel.
+class ActionSheet : public AlertPanel {
+  Q_OBJECT
+
+ public:
+  ActionSheet(std::string title, ActionSheetDelegate* delegate, std::string cancelButtonTitle,
+              std::string destructiveButtonTitle = {}, std::vector<std::string> otherButtonTitles = {});
+
+  ActionSheetDelegate* delegate() const { return delegate_; }
+  int destructiveButtonIndex() const { return destructiveIndex_; }
+  void showInView(View* view) { show(view); }
+
+ protected:
+  void buildBox(const Rect& area) override;
+  void notifyDelegate(int index) override;
+  int coverTapIndex() const override { return cancelIndex_; }
+
+ private:
+  ActionSheetDelegate* delegate_;
+  int destructiveIndex_ = -1;
+};
+
+}  // namespace ui

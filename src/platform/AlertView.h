@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/AlertPanel.h"
+
+namespace ui {
+
+class AlertView;
+
+class AlertViewDelegate {
+ public:
+  virtual ~AlertViewDelegate() = default;
+  virtual void alertViewClickedButtonAtIndex(AlertView& alertView, int buttonIndex) = 0;
+};
+
+// A centred box with a title, a message and buttons; the cancel button, when given, has index 0 and the others
+// follow in order.
+class AlertView : public AlertPanel {
+  Q_OBJECT
+
+ public:
+  static constexpr double kWidth = 270;
+
+  AlertView(std::string title, std::string message, AlertViewDelegate* delegate, std::string cancelButtonTitle,
+            std::vector<std::string> otherButtonTitles = {});
+
+  AlertViewDelegate* delegate() const { return delegate_; }
+
+ protected:
+  void buildBox(const Rect& area) override;
+  void notifyDelegate(int index) override;
+
+ private:
+  AlertViewDelegate* delegate_;
+};
+
+}  // namespace ui

@@ -1,0 +1,129 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ActionSheet.h"
+#include "platform/AlertView.h"
+#include "platform/AnimationClock.h"
+#include "platform/Button.h"
+#include "platform/LoadingOverlay.h"
+#include "platform/Toast.h"
+#include "platform/Window.h"
+#include "platform/testing/AlertSink.h"
+#include "support/PlatformTest.h"
+
+namespace {
+
+using ui::Rect;
+using ui::View;
+using ui::Window;
+namespace kit = ui::testing;
+
+struct Answers : ui::AlertViewDelegate, ui::ActionSheetDelegate {
+  std::vector<std::string> heard;
+  void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override {
+    heard.push_back("alert " + std::to_string(alert.tag()) + ":" + std::to_string(index));
+  }
+  void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int index) override {
+    heard.push_back("sheet " + sheet.buttonTitleAtIndex(index));
+  }
+};
+
+class AlertTest : public hvtest::PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    window->makeKeyAndVisible();
+  }
+  static void settle() { ui::AnimationClock::shared().finishAnimations(2); }
+
+  Answers answers;
+  kit::AlertSink sink;
+  std::unique_ptr<Window> window = std::make_unique<Window>();
+};
+
+TEST_F(AlertTest, AlertShowsOverTheWindowAndTellsItsDelegateTheTappedIndex) {
+  auto* alert = new ui::AlertView("提示", "保存成功", &answers, "取消", {"确定"});
+  alert->setTag(1001);
+  alert->show();
+  settle();
+  ASSERT_EQ(sink.alerts().size(), 1u);
+  EXPECT_EQ(sink.alerts()[0].buttons, (std::vector<std::string>{"取消", "确定"}));
+  EXPECT_EQ(sink.alerts()[0].cancelButtonIndex, 0);
+  EXPECT_TRUE(kit::isVisible(kit::findViewWithText(window.get(), "保存成功")));
+  kit::tap(kit::findViewWithText(window.get(), "确定"));
+  EXPECT_EQ(answers.heard, std::vector<std::string>{"alert 1001:1"});
+  EXPECT_EQ(sink.openPanel(), nullptr);
+  EXPECT_EQ(kit::findViewWithText(window.get(), "保存成功"), nullptr);
+}
+
+TEST_F(AlertTest, CallbackFormAndTheSinkAnswerWithoutAWindow) {
+  window.reset();
+  int answered = -1;
+  auto* alert = new ui::AlertView("", "网络不给力", nullptr, "确定");
+  alert->showWithCompletion([&](ui::AlertPanel&, int index) { answered = index; });
+  EXPECT_EQ(sink.alerts().back().message, "网络不给力");
+  EXPECT_FALSE(sink.answer("删除"));
+  EXPECT_TRUE(sink.answer("确定"));
+  EXPECT_EQ(answered, 0);
+  EXPECT_FALSE(sink.answer(0)) << "answered panels are closed";
+}
+
+TEST_F(AlertTest, ActionSheetPutsCancelLastAndATapOnTheCoverCancels) {
+  auto* sheet = new ui::ActionSheet("", &answers, "取消", "", {"复制", "重发"});
+  sheet->showInView(window.get());
+  settle();
+  EXPECT_EQ(sink.alerts().back().kind, "sheet");
+  EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+  kit::tapAt(window.get(), {100, 100});
+  EXPECT_EQ(answers.heard, std::vector<std::string>{"sheet 取消"});
+
+  auto* again = new ui::ActionSheet("", &answers, "取消", "", {"复制", "重发"});
+  again->showInView(window.get());
+  settle();
+  kit::tap(kit::findViewWithText(window.get(), "重发"));
+  EXPECT_EQ(answers.heard.back(), "sheet 重发");
+}
+
+TEST_F(AlertTest, ToastShowsCentredForItsTimeTakesNoTouchesAndSkipsEmptyText) {
+  bool tapped = false;
+  auto* under = new ui::Button(window->bounds());
+  under->addAction([&](ui::Control&) { tapped = true; }, ui::TouchUpInside);
+  window->addSubview(under);
+  EXPECT_EQ(ui::Toast::show("", 1), nullptr);
+  ui::Toast* toast = ui::Toast::show("已复制到剪贴板", 1.5);
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->center(), window->bounds().center());
+  EXPECT_EQ(toast->w(), ui::Toast::kTextWidth + 20);
+  kit::tapAt(window.get(), window->bounds().center());
+  EXPECT_TRUE(tapped) << "touches pass through a toast";
+  EXPECT_EQ(sink.toasts(), (std::vector<std::pair<std::string, double>>{{"已复制到剪贴板", 1.5}}));
+  kit::advanceTime(1.4);
+  EXPECT_NE(kit::findViewWithText(window.get(), "已复制到剪贴板"), nullptr);
+  kit::advanceTime(0.2);
+  EXPECT_EQ(kit::findViewWithText(window.get(), "已复制到剪贴板"), nullptr);
+}
+
+TEST_F(AlertTest, LoadingOverlayFadesInSwallowsTouchesAndFadesOut) {
+  bool tapped = false;
+  auto* under = new ui::Button(window->bounds());
+  under->addAction([&](ui::Control&) { tapped = true; }, ui::TouchUpInside);
+  window->addSubview(under);
+  int boxTaps = 0;
+  ui::LoadingOverlay* overlay = ui::LoadingOverlay::show("正在上传…");
+  overlay->setBoxTapped([&](int) { ++boxTaps; });
+  EXPECT_EQ(overlay->alpha(), 0);
+  kit::advanceTime(0.3);
+  EXPECT_EQ(overlay->alpha(), 1);
+  kit::tapAt(window.get(), {20, 20});
+  EXPECT_FALSE(tapped);
+  kit::tapAt(window.get(), window->bounds().center());
+  EXPECT_EQ(boxTaps, 1);
+  overlay->dismiss();
+  settle();
+  EXPECT_EQ(kit::findViewWithText(window.get(), "正在上传…"), nullptr);
+  kit::tapAt(window.get(), {20, 20});
+  EXPECT_TRUE(tapped);
+}
+
+}  // namespace
