@@ -19,7 +19,7 @@ struct HVComponentModel {
   std::optional<std::string> style;
   float ratio = 0;  // set by the custom-page rows when they lay the block out
   std::vector<std::shared_ptr<HVComponentModel>> componentList;  // empty when it has no children
-  std::shared_ptr<HVExtParamsModel> extParams;  // present on every parsed component
+  std::shared_ptr<HVExtParamsModel> extParams;                   // present on every parsed component
 };
 
 using HVComponentList = std::vector<std::shared_ptr<HVComponentModel>>;

@@ -137,8 +137,7 @@ std::optional<HVComponentList> HVConfigService::parseDateWith(const json::value*
   // Unlike the layout, a page whose blocks have the wrong kind gives nothing rather than a crash.
   auto components = getComponentListWithLayout(
       hv_getObjectForKey(hv_getObjectForKey(hv_getObjectForKey(data, "body"), "module"), "componentList"));
-  if (components && source.fromReply())
-    HVCache::saveCacheWithData(&data->get_object(), kCustomPageCacheType, moduleId);
+  if (components && source.fromReply()) HVCache::saveCacheWithData(&data->get_object(), kCustomPageCacheType, moduleId);
   return components;
 }
 

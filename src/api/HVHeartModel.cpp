@@ -36,9 +36,9 @@ void HVHeartModel::parseHeartWithBody(const json::value* body) {
   pmInfos.emplace();
   for (const auto& element : list->get_array()) {
     if (!element.is_object()) continue;
-    pmInfos->push_back({textIfPresent(hv_getObjectForKey(element, "fromUid")),
-                        textIfPresent(hv_getObjectForKey(element, "plid")),
-                        textIfPresent(hv_getObjectForKey(element, "pmid")), asSent(hv_getObjectForKey(element, "time"))});
+    pmInfos->push_back(
+        {textIfPresent(hv_getObjectForKey(element, "fromUid")), textIfPresent(hv_getObjectForKey(element, "plid")),
+         textIfPresent(hv_getObjectForKey(element, "pmid")), asSent(hv_getObjectForKey(element, "time"))});
   }
 }
 

@@ -60,7 +60,7 @@ TEST(HVConfigModel, MessageTabAnswersFromTheFirstTabHoldingTheMessageList) {
     for (auto id : ids) navigation.navigationItemList.push_back({id, std::nullopt, std::nullopt});
     return navigation;
   };
-  EXPECT_FALSE(model.navigationHaveMessageModule(tabs({1, 2})));  // the first answer stands
+  EXPECT_FALSE(model.navigationHaveMessageModule(tabs({1, 2})));    // the first answer stands
   EXPECT_TRUE(model.navigationHaveMessageModule(tabs({9, 3, 2})));  // children are not searched
   EXPECT_FALSE(model.navigationHaveMessageModule(tabs({3})));
   EXPECT_FALSE(model.navigationHaveMessageModule(tabs({})));

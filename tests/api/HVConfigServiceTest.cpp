@@ -3,6 +3,7 @@
 #include "api/HVConfigConstants.h"
 #include "core/HVCache.h"
 #include "core/HVJson.h"
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,8 @@ TEST_F(HVConfigServiceTest, FetchesParsesAndCachesTheLayout) {
   EXPECT_FALSE(model->moduleList.empty());
   const auto requests = site().requestsTo(kLayoutKey);
   ASSERT_EQ(requests.size(), 1u);
-  std::set<std::string> keys;
-  for (const auto& [key, value] : requests[0].fields) keys.insert(key);
-  EXPECT_EQ(keys, (std::set<std::string>{"sdkVersion", "forumKey", "apphash"}));  // the common body alone
+  // The common body alone.
+  EXPECT_EQ(hvtest::sentKeys(requests[0]), (std::set<std::string>{"sdkVersion", "forumKey", "apphash"}));
   const auto cached = cachedLayout();
   ASSERT_TRUE(cached);
   EXPECT_TRUE(cached->contains("body"));
@@ -83,7 +83,8 @@ TEST_F(HVConfigServiceTest, KeepsTheTabsWhenATabHoldsDiscoverDeepDown) {
 TEST_F(HVConfigServiceTest, AReplyWithoutModulesNeverReplacesTheCachedLayout) {
   fetchGoodLayout();
   const auto good = cachedLayout();
-  site().inject(kLayoutKey, answer(R"({"rs":1,"body":{"navigation":{"navItemList":[{"moduleId":1}]},"moduleList":[]}})"));
+  site().inject(kLayoutKey,
+                answer(R"({"rs":1,"body":{"navigation":{"navItemList":[{"moduleId":1}]},"moduleList":[]}})"));
   const auto model = HVConfigService().getConfigModel();
   EXPECT_TRUE(model->rs);
   EXPECT_TRUE(model->moduleList.empty());
@@ -187,7 +188,7 @@ TEST_F(HVConfigServiceTest, CustomPageFromTheSiteThenFromItsCache) {
   EXPECT_FALSE(fresh->empty());
   const auto requests = site().requestsTo(kCustomKey);
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].fields.find("moduleId")->second, "7");
+  EXPECT_EQ(hvtest::sentField(requests[0], "moduleId"), "7");
   EXPECT_TRUE(HVCache::getCacheWidthDataType(7, "7"));
 
   const auto cached = service.getCustomModel("7", true);

@@ -61,12 +61,9 @@ TEST(HVConfigTreeParser, ConvertsExtraParameterValues) {
     const char* newsModuleId;
   };
   const Case cases[] = {
-      {R"({"listImagePosition":null})", 2, "0", ""},
-      {R"({"listImagePosition":"0"})", 0, "0", ""},
-      {R"({"listImagePosition":"3x"})", 3, "0", ""},
-      {R"({"filterId":12.7})", 2, "12", ""},
-      {R"({"filterId":"abc"})", 2, "0", ""},
-      {R"({"newsModuleId":null})", 2, "0", ""},
+      {R"({"listImagePosition":null})", 2, "0", ""}, {R"({"listImagePosition":"0"})", 0, "0", ""},
+      {R"({"listImagePosition":"3x"})", 3, "0", ""}, {R"({"filterId":12.7})", 2, "12", ""},
+      {R"({"filterId":"abc"})", 2, "0", ""},         {R"({"newsModuleId":null})", 2, "0", ""},
       {R"({"newsModuleId":15})", 2, "0", "15"},
   };
   for (const auto& c : cases) {
@@ -176,7 +173,8 @@ TEST(HVConfigTreeParser, LayoutFailsOnNullIdsAndLists) {
 
 TEST(HVConfigTreeParser, ReadsModulesAndNavigation) {
   HVConfigTreeParser parser;
-  const auto body = parsed(R"({"navigation":{"type":"bottom","navItemList":[{"moduleId":"3","title":"首页","icon":"a"}]},
+  const auto body =
+      parsed(R"({"navigation":{"type":"bottom","navItemList":[{"moduleId":"3","title":"首页","icon":"a"}]},
       "moduleList":[{"id":3,"type":"full","title":"首页","icon":"https://x/i.png",
                      "rightTopbars":[{"type":"search","extParams":{"isShowMessagelist":1}}],
                      "componentList":[{"type":"topiclist"}]}]})");

@@ -3,6 +3,7 @@
 #include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
 #include "core/HVUserData.h"
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,6 @@ namespace hv {
 namespace {
 
 constexpr const char* kPlatformPath = "/message/heart.do";
-
-std::set<std::string> keysOf(const forumsite::RecordedRequest& request) {
-  std::set<std::string> keys;
-  for (const auto& [key, value] : request.fields) keys.insert(key);
-  return keys;
-}
-
-std::string fieldOf(const forumsite::RecordedRequest& request, const std::string& name) {
-  const auto it = request.fields.find(name);
-  return it == request.fields.end() ? "<missing>" : it->second;
-}
 
 void logIn() {
   HVUserData::sharedInstance().resetForTesting(
@@ -47,7 +37,7 @@ TEST_F(HVHeartServiceTest, ForumHeartbeatReadsUnreadCountsAndConversations) {
   EXPECT_EQ((*model->pmInfos)[0].fromUid, "12");
   const auto requests = site().requestsTo("URL_SUFFIX_NEWHEARTBEAT");
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(fieldOf(requests[0], "accessToken"), "tk7");
+  EXPECT_EQ(hvtest::sentField(requests[0], "accessToken"), "tk7");
 }
 
 TEST_F(HVHeartServiceTest, AFailedHeartbeatHasNoParts) {
@@ -65,20 +55,20 @@ TEST_F(HVHeartServiceTest, PlatformHeartbeatNamesTheInstallationButNotTheCredent
   HVHeartService().requestTessalyHeartInfo();
   const auto requests = site().requestsTo(kPlatformPath);
   ASSERT_EQ(requests.size(), 2u);
-  std::set<std::string> anonymous{"sdkVersion", "forumKey", "apphash", "packageName",
+  std::set<std::string> anonymous{"sdkVersion", "forumKey", "apphash",   "packageName",
                                   "appName",    "sdkType",  "forumType", "platType"};
   if (const auto imsi = HVServiceSupport::deviceValue("IMSI")) {
     anonymous.insert("imsi");
-    EXPECT_EQ(fieldOf(requests[0], "imsi"), *imsi);
+    EXPECT_EQ(hvtest::sentField(requests[0], "imsi"), *imsi);
   }
-  EXPECT_EQ(keysOf(requests[0]), anonymous);
+  EXPECT_EQ(hvtest::sentKeys(requests[0]), anonymous);
   auto member = anonymous;
   member.insert("userId");
-  EXPECT_EQ(keysOf(requests[1]), member);
-  EXPECT_EQ(fieldOf(requests[1], "userId"), "7");
-  EXPECT_EQ(fieldOf(requests[1], "sdkType"), "1");
-  EXPECT_EQ(fieldOf(requests[1], "forumType"), "7");
-  EXPECT_EQ(fieldOf(requests[1], "platType"), "5");
+  EXPECT_EQ(hvtest::sentKeys(requests[1]), member);
+  EXPECT_EQ(hvtest::sentField(requests[1], "userId"), "7");
+  EXPECT_EQ(hvtest::sentField(requests[1], "sdkType"), "1");
+  EXPECT_EQ(hvtest::sentField(requests[1], "forumType"), "7");
+  EXPECT_EQ(hvtest::sentField(requests[1], "platType"), "5");
   if (HVServiceSupport::deviceValue("IMSI")) {
     const auto rows = site().db().query("SELECT beats FROM installations");
     ASSERT_EQ(rows.size(), 1u);

@@ -1,5 +1,6 @@
 #include "api/HVPushAddDeviceTokenService.h"
 
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,9 @@ TEST_F(HVPushAddDeviceTokenServiceTest, RegistersTheTokenWithOnlyTheSiteStampAnd
   EXPECT_TRUE(service.addDeviceToken("f00dcafe", "7")->rs);
   const auto requests = site().requestsTo(kPath);
   ASSERT_EQ(requests.size(), 2u);
-  std::set<std::string> keys;
-  for (const auto& [key, value] : requests[0].fields) keys.insert(key);
-  EXPECT_EQ(keys, (std::set<std::string>{"forumKey", "apphash", "deviceToken"}));
-  EXPECT_EQ(requests[0].fields.find("apphash")->second.size(), 8u);
-  EXPECT_EQ(requests[1].fields.find("userId")->second, "7");
+  EXPECT_EQ(hvtest::sentKeys(requests[0]), (std::set<std::string>{"forumKey", "apphash", "deviceToken"}));
+  EXPECT_EQ(hvtest::sentField(requests[0], "apphash").size(), 8u);
+  EXPECT_EQ(hvtest::sentField(requests[1], "userId"), "7");
   const auto rows = site().db().query("SELECT user_id FROM push_tokens WHERE device_token = 'f00dcafe'");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].at("user_id"), "7");

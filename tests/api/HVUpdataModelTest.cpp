@@ -31,7 +31,8 @@ TEST(HVUpdataModel, FillsAnOfferWithDefaultsForMissingKeys) {
 }
 
 TEST(HVUpdataModel, NoOfferWithoutAnUpdateObject) {
-  for (const char* reply : {R"({"rs":1})", R"({"rs":1,"update":"x","logo_url":"a"})", R"({"rs":0,"update":{}})", "[1]", "7"}) {
+  for (const char* reply :
+       {R"({"rs":1})", R"({"rs":1,"update":"x","logo_url":"a"})", R"({"rs":0,"update":{}})", "[1]", "7"}) {
     const auto model = updateOf(reply);
     EXPECT_FALSE(model.isUpdateApp) << reply;
     EXPECT_FALSE(model.versionName) << reply;

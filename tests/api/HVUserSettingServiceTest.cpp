@@ -1,6 +1,7 @@
 #include "api/HVUserSettingService.h"
 
 #include "core/HVJson.h"
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,17 @@ constexpr const char* kKey = "URL_SUFFIX_GET_SETTING";
 
 class HVUserSettingServiceTest : public hvtest::SiteTest {
  protected:
-  json::value sentQuery() {
+  std::optional<json::value> sentQuery() {
     const auto requests = site().requestsTo(kKey);
     EXPECT_EQ(requests.size(), 1u);
-    if (requests.empty()) return nullptr;
-    const auto field = requests.back().fields.find("getSetting");
-    EXPECT_NE(field, requests.back().fields.end());
-    return field == requests.back().fields.end() ? json::value() : *parseJson(field->second);
+    if (requests.empty()) return std::nullopt;
+    return parseJson(hvtest::sentField(requests.back(), "getSetting"));
   }
 };
 
 TEST_F(HVUserSettingServiceTest, AsksForAllBoardsAndKeepsTheBody) {
   const auto model = HVUserSettingService().getUserSettingWithforumIds({"0"});
-  EXPECT_EQ(sentQuery(), *parseJson(R"({"body":{"postInfo":{"forumIds":"0"}}})"));
+  EXPECT_EQ(sentQuery(), parseJson(R"({"body":{"postInfo":{"forumIds":"0"}}})"));
   ASSERT_TRUE(model->rs);
   ASSERT_TRUE(model->body);
   EXPECT_TRUE(model->body->contains("plugin"));
@@ -34,7 +33,7 @@ TEST_F(HVUserSettingServiceTest, AsksForAllBoardsAndKeepsTheBody) {
 
 TEST_F(HVUserSettingServiceTest, SeveralBoardsStayApart) {
   const auto model = HVUserSettingService().getUserSettingWithforumIds({"1", "2", "3"});
-  EXPECT_EQ(sentQuery(), *parseJson(R"({"body":{"postInfo":{"forumIds":"1,2,3"}}})"));
+  EXPECT_EQ(sentQuery(), parseJson(R"({"body":{"postInfo":{"forumIds":"1,2,3"}}})"));
   ASSERT_TRUE(model->body);
   EXPECT_EQ(model->body->at("postInfo").as_array().size(), 3u);
 }

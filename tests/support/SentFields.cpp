@@ -11,4 +11,10 @@ std::string sentField(const forumsite::RecordedRequest& request, const std::stri
   return sentField(request.fields, name);
 }
 
+std::set<std::string> sentKeys(const forumsite::RecordedRequest& request) {
+  std::set<std::string> keys;
+  for (const auto& field : request.fields) keys.insert(field.first);
+  return keys;
+}
+
 }  // namespace hvtest

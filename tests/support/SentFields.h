@@ -3,6 +3,7 @@
 #include "ForumSite.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace hvtest {
@@ -10,5 +11,8 @@ namespace hvtest {
 // The first value of a field, or "<absent>" so that a missing field reads clearly in a failure.
 std::string sentField(const std::multimap<std::string, std::string>& fields, const std::string& name);
 std::string sentField(const forumsite::RecordedRequest& request, const std::string& name);
+
+// The names of the fields a request carried, for tests that pin a body's exact key set.
+std::set<std::string> sentKeys(const forumsite::RecordedRequest& request);
 
 }  // namespace hvtest

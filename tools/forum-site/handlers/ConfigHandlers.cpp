@@ -9,9 +9,14 @@ namespace json = boost::json;
 
 json::value component(std::string_view type, std::string_view title, std::string_view style,
                       json::object extParams = {}, json::array children = {}) {
-  return json::object{{"type", type},      {"title", title}, {"desc", ""},
-                      {"icon", ""},        {"iconStyle", ""}, {"style", style},
-                      {"componentList", std::move(children)}, {"extParams", std::move(extParams)}};
+  return json::object{{"type", type},
+                      {"title", title},
+                      {"desc", ""},
+                      {"icon", ""},
+                      {"iconStyle", ""},
+                      {"style", style},
+                      {"componentList", std::move(children)},
+                      {"extParams", std::move(extParams)}};
 }
 
 json::value module(int id, std::string_view type, std::string_view title, json::array components,
@@ -39,15 +44,15 @@ json::object boards(std::initializer_list<std::pair<int, const char*>> items) {
 // Five tabs: news and hot topics, the boards, quick publishing, the discover page and the
 // user centre; the message centre opens from the user centre's top bar.
 json::object demoLayout() {
-  const json::array navigation{navItem(1, "首页", "fr_forum_main_bar_button1"),
-                               navItem(2, "版块", "fr_forum_main_bar_button2"),
-                               navItem(3, "发表", "fr_forum_main_bar_button3"),
-                               navItem(6, "发现", "fr_forum_main_bar_button5"),
-                               navItem(5, "我的", "fr_forum_main_bar_button4")};
+  const json::array navigation{
+      navItem(1, "首页", "fr_forum_main_bar_button1"), navItem(2, "版块", "fr_forum_main_bar_button2"),
+      navItem(3, "发表", "fr_forum_main_bar_button3"), navItem(6, "发现", "fr_forum_main_bar_button5"),
+      navItem(5, "我的", "fr_forum_main_bar_button4")};
   const json::array modules{
-      module(1, "full", "霍尔凡社区",
-             {component("topiclist", "最新帖子", "card", {{"forumId", 0}, {"orderby", "new"}, {"listTitleLength", 40}})},
-             {component("search", "搜索", "flat"), component("sign", "签到", "flat")}),
+      module(
+          1, "full", "霍尔凡社区",
+          {component("topiclist", "最新帖子", "card", {{"forumId", 0}, {"orderby", "new"}, {"listTitleLength", 40}})},
+          {component("search", "搜索", "flat"), component("sign", "签到", "flat")}),
       module(2, "full", "版块", {component("forumlist", "全部版块", "flat", {{"isShowForumIcon", 1}})}),
       module(3, "fastpost", "发表",
              {component("fasttext", "文字", "flat", boards({{2, "灌水乐园"}, {3, "摄影天地"}})),
@@ -64,8 +69,12 @@ json::object demoLayout() {
 
 // The blocks of the custom page "精选": a slider of picked topics and a two-column grid of boards.
 json::array demoCustomPage() {
-  const json::object header{{"styleHeader", {{"isShow", 1}, {"position", 1}, {"title", "热门版块"}, {"isShowMore", 1},
-                                             {"moreComponent", component("forumlist", "全部版块", "flat")}}}};
+  const json::object header{{"styleHeader",
+                             {{"isShow", 1},
+                              {"position", 1},
+                              {"title", "热门版块"},
+                              {"isShowMore", 1},
+                              {"moreComponent", component("forumlist", "全部版块", "flat")}}}};
   return {component("layoutSlider", "", "layoutSlider", {},
                     {component("postlist", "霍尔凡社区新版上线", "flat", {{"topicId", 1}}),
                      component("postlist", "春季摄影大赛开始报名", "flat", {{"topicId", 2}})}),
@@ -84,8 +93,9 @@ void createTables(SiteDb& db) {
 }
 
 json::object envelope(bool ok, std::string_view info) {
-  return {{"rs", ok ? 1 : 0},
-          {"head", {{"errCode", ok ? "" : "00000001"}, {"errInfo", info}, {"alert", ok ? 0 : 1}, {"version", "2.4.0"}}}};
+  return {
+      {"rs", ok ? 1 : 0},
+      {"head", {{"errCode", ok ? "" : "00000001"}, {"errInfo", info}, {"alert", ok ? 0 : 1}, {"version", "2.4.0"}}}};
 }
 
 json::value layoutReply(SiteDb& db) {
@@ -101,7 +111,9 @@ json::value customPageReply(SiteDb& db, const RecordedRequest& request) {
   const auto rows = db.query("SELECT components FROM custom_modules WHERE module_id = ?", {moduleId->second});
   if (rows.empty()) return envelope(false, "模块不存在");
   auto reply = envelope(true, "");
-  reply["body"] = json::object{{"module", {{"id", moduleId->second}, {"componentList", json::parse(rows.front().at("components").as_string())}}}};
+  reply["body"] = json::object{
+      {"module",
+       {{"id", moduleId->second}, {"componentList", json::parse(rows.front().at("components").as_string())}}}};
   return reply;
 }
 

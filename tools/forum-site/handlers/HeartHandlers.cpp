@@ -20,13 +20,13 @@ json::value heart(SiteDb& db, const RecordedRequest& request) {
   const auto token = request.fields.find("accessToken");
   if (token != request.fields.end() && !token->second.empty()) {
     for (const char* kind : {"replyInfo", "atMeInfo", "friendInfo"}) {
-      const auto rows = db.query("SELECT count, time FROM heart_unread WHERE access_token = ? AND kind = ?",
-                                 {token->second, kind});
+      const auto rows =
+          db.query("SELECT count, time FROM heart_unread WHERE access_token = ? AND kind = ?", {token->second, kind});
       body[kind] = rows.empty() ? json::object{{"count", 0}, {"time", 0}} : rows.front();
     }
     json::array pms;
-    for (auto& row : db.query("SELECT from_uid AS fromUid, plid, pmid, time FROM heart_pm WHERE access_token = ?",
-                              {token->second}))
+    for (auto& row :
+         db.query("SELECT from_uid AS fromUid, plid, pmid, time FROM heart_pm WHERE access_token = ?", {token->second}))
       pms.push_back(std::move(row));
     body["pmInfos"] = std::move(pms);
   }

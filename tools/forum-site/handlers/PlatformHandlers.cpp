@@ -20,12 +20,15 @@ json::object failure(std::string_view info) {
 
 void createTables(SiteDb& db) {
   db.exec(
-      "CREATE TABLE IF NOT EXISTS app_builds (version_code INTEGER PRIMARY KEY, ver_name TEXT, app_name TEXT, link TEXT,"
+      "CREATE TABLE IF NOT EXISTS app_builds (version_code INTEGER PRIMARY KEY, ver_name TEXT, app_name TEXT, link "
+      "TEXT,"
       " description TEXT, size INTEGER, time INTEGER, show_detail INTEGER);"
-      "CREATE TABLE IF NOT EXISTS installations (imsi TEXT PRIMARY KEY, package_name TEXT, user_id TEXT, beats INTEGER);"
+      "CREATE TABLE IF NOT EXISTS installations (imsi TEXT PRIMARY KEY, package_name TEXT, user_id TEXT, beats "
+      "INTEGER);"
       "CREATE TABLE IF NOT EXISTS push_tokens (device_token TEXT PRIMARY KEY, forum_key TEXT, user_id TEXT)");
   db.run(
-      "INSERT OR IGNORE INTO app_builds VALUES (20500, '2.5.0', '霍尔凡论坛', 'https://127.0.0.1/download/holvan-2.5.0',"
+      "INSERT OR IGNORE INTO app_builds VALUES (20500, '2.5.0', '霍尔凡论坛', "
+      "'https://127.0.0.1/download/holvan-2.5.0',"
       " '1. 帖子页支持语音回复\n2. 修复若干问题', 18350000, 1765584000, 1)");
 }
 
@@ -38,11 +41,10 @@ json::value updateNotice(SiteDb& db, const RecordedRequest& request) {
   auto answer = ok();
   if (rows.empty()) return answer;
   const auto& build = rows.front();
-  answer["update"] = json::object{{"id", build.at("version_code")}, {"app_name", build.at("app_name")},
-                                  {"type", 1},  {"ver_name", build.at("ver_name")},
-                                  {"link", build.at("link")},      {"desc", build.at("description")},
-                                  {"show_detail", build.at("show_detail")}, {"time", build.at("time")},
-                                  {"size", build.at("size")}};
+  answer["update"] = json::object{
+      {"id", build.at("version_code")},         {"app_name", build.at("app_name")}, {"type", 1},
+      {"ver_name", build.at("ver_name")},       {"link", build.at("link")},         {"desc", build.at("description")},
+      {"show_detail", build.at("show_detail")}, {"time", build.at("time")},         {"size", build.at("size")}};
   answer["logo_url"] = "";
   return answer;
 }
@@ -74,7 +76,8 @@ void registerPlatformHandlers(ForumSite& site) {
   createTables(site.db());
   site.route("/picsdk/push/update.do", [&site](const RecordedRequest& r) { return updateNotice(site.db(), r); });
   site.route("/message/heart.do", [&site](const RecordedRequest& r) { return platformHeart(site.db(), r); });
-  site.route("/tessaly/push/addDeviceToken.do", [&site](const RecordedRequest& r) { return addDeviceToken(site.db(), r); });
+  site.route("/tessaly/push/addDeviceToken.do",
+             [&site](const RecordedRequest& r) { return addDeviceToken(site.db(), r); });
 }
 
 }  // namespace forumsite

@@ -16,7 +16,9 @@ std::optional<std::string> fieldOf(const RecordedRequest& request, const std::st
 }
 
 json::object reply(bool ok, std::string_view info) {
-  return {{"rs", ok ? 1 : 0}, {"head", {{"errCode", ok ? "" : "00000001"}, {"errInfo", info}, {"alert", ok ? 0 : 1}, {"version", "2.4.0"}}}};
+  return {
+      {"rs", ok ? 1 : 0},
+      {"head", {{"errCode", ok ? "" : "00000001"}, {"errInfo", info}, {"alert", ok ? 0 : 1}, {"version", "2.4.0"}}}};
 }
 
 // The JSON text of a form field, as an object; nothing when it is missing or not an object.
@@ -37,8 +39,11 @@ json::object postRules(std::string_view fid, bool anonymous, json::array panel, 
                            {"allowPostImage", 1},
                            {"newTopicPanel", std::move(panel)},
                            {"classificationType_list", std::move(classifications)}};
-  const json::object post{{"isHidden", 0}, {"isAnonymous", anonymous ? 1 : 0}, {"isOnlyAuthor", 0},
-                          {"allowPostAttachment", 1}, {"allowPostImage", 1}};
+  const json::object post{{"isHidden", 0},
+                          {"isAnonymous", anonymous ? 1 : 0},
+                          {"isOnlyAuthor", 0},
+                          {"allowPostAttachment", 1},
+                          {"allowPostImage", 1}};
   return {{"fid", fid}, {"isOnlyTopicType", 0}, {"topic", topic}, {"post", post}};
 }
 
@@ -50,7 +55,8 @@ json::array panel(bool withPoll) {
 
 json::array classifications(std::initializer_list<std::pair<int, const char*>> items) {
   json::array list;
-  for (const auto& [id, name] : items) list.push_back(json::object{{"classificationType_id", id}, {"classificationType_name", name}});
+  for (const auto& [id, name] : items)
+    list.push_back(json::object{{"classificationType_id", id}, {"classificationType_name", name}});
   return list;
 }
 
@@ -69,14 +75,28 @@ void createTables(SiteDb& db) {
 }
 
 json::object siteSettings() {
-  return {{"forum", {{"isSummaryShow", 1}, {"postlistOrderby", 1}, {"isShowLocationTopic", 1},
-                     {"isShowLocationPost", 1}, {"isTodayPostCount", 1}}},
+  return {{"forum",
+           {{"isSummaryShow", 1},
+            {"postlistOrderby", 1},
+            {"isShowLocationTopic", 1},
+            {"isShowLocationPost", 1},
+            {"isTodayPostCount", 1}}},
           {"portal", {{"isSummaryShow", 1}}},
           {"user", {{"allowAt", 1}, {"allowRegister", 1}, {"wapRegisterUrl", ""}}},
-          {"plugin", {{"dsu_paulsign", 1}, {"qqconnect", 1}, {"wxconnect", 1}, {"isMobileRegisterValidation", 1},
-                      {"isCloseEmail", 0}, {"isFastRegister", 1}, {"isCustomUserSetting", 0}, {"userSettingUrl", ""},
-                      {"threadTemplate", json::array{}}, {"aboutUrl", ""}, {"isInviteActivity", 1}, {"activityId", 1},
-                      {"webviewTopbarMore", 1}}},
+          {"plugin",
+           {{"dsu_paulsign", 1},
+            {"qqconnect", 1},
+            {"wxconnect", 1},
+            {"isMobileRegisterValidation", 1},
+            {"isCloseEmail", 0},
+            {"isFastRegister", 1},
+            {"isCustomUserSetting", 0},
+            {"userSettingUrl", ""},
+            {"threadTemplate", json::array{}},
+            {"aboutUrl", ""},
+            {"isInviteActivity", 1},
+            {"activityId", 1},
+            {"webviewTopbarMore", 1}}},
           {"misc", {{"weather", {{"allowUsage", 1}, {"allowCityQuery", 1}}}}},
           {"message", {{"allowPostImage", 1}}}};
 }
@@ -127,8 +147,10 @@ json::value setSetting(SiteDb& db, const RecordedRequest& request) {
 
 void registerSettingHandlers(ForumSite& site) {
   createTables(site.db());
-  site.route("URL_SUFFIX_GET_SETTING", [&site](const RecordedRequest& request) { return getSetting(site.db(), request); });
-  site.route("URL_SUFFIX_USER_SETTING", [&site](const RecordedRequest& request) { return setSetting(site.db(), request); });
+  site.route("URL_SUFFIX_GET_SETTING",
+             [&site](const RecordedRequest& request) { return getSetting(site.db(), request); });
+  site.route("URL_SUFFIX_USER_SETTING",
+             [&site](const RecordedRequest& request) { return setSetting(site.db(), request); });
 }
 
 }  // namespace forumsite
