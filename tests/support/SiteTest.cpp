@@ -1,9 +1,12 @@
 #include "support/SiteTest.h"
 
 #include "api/HVBaseModel.h"
+#include "api/HVUserSettingSource.h"
 #include "core/HVClock.h"
+#include "core/HVDeviceIdentity.h"
 #include "core/HVHttpTransport.h"
 #include "core/HVNotificationCenter.h"
+#include "core/HVOperationQueue.h"
 #include "core/HVPaths.h"
 #include "core/HVUserData.h"
 #include "core/HVUserDefaults.h"
@@ -15,6 +18,7 @@ namespace {
 void resetSingletons() {
   hv::VIDAZ_Data::sharedVIDAZ_Data().resetForTesting();
   hv::HVUserData::sharedInstance().resetForTesting();
+  hv::HVDeviceIdentity::sharedInstance().resetForTesting();
   hv::HVBaseModel::setLoginPageOpener(nullptr);
   hv::HVUserDefaults::resetForTesting();
   hv::HVNotificationCenter::resetForTesting();
@@ -28,6 +32,7 @@ void SiteTest::SetUp() {
   hv::HVPaths::setRootForTesting(temp_.path() / "app");
   resetSingletons();
   hv::MainThread::setInstance(&mainThread_);
+  hv::HVUserSettingSource::install();
   site_ = std::make_unique<forumsite::ForumSite>(temp_.path() / "site");
   site_->start();
   auto& table = hv::VIDAZ_Data::sharedVIDAZ_Data();
@@ -38,6 +43,8 @@ void SiteTest::SetUp() {
 }
 
 void SiteTest::TearDown() {
+  // Work a test left on the queue (a settings refresh after a login) must not reach the next test.
+  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
   site_->stop();
   mainThread_.runPending();
   hv::MainThread::setInstance(nullptr);
