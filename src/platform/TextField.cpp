@@ -81,7 +81,14 @@ void TextField::setPlaceholder(const std::string& placeholder) {
 
 void TextField::setFont(const Font& font) {
   font_ = font;
-  editor_->setFont(font.toQFont());
+  applyFont();
+}
+
+void TextField::applyFont() {
+  QFont font = font_.toQFont();
+  // Hidden text shows half-width bullets, not the CJK font's full-width ones.
+  if (isSecureTextEntry()) font.setFamilies(QStringList{"DejaVu Sans"} + font.families());
+  editor_->setFont(font);
 }
 
 void TextField::setTextColor(const Color& color) {
@@ -94,13 +101,14 @@ void TextField::applyPalette() {
   palette.setColor(QPalette::Text, textColor_.toQColor());
   palette.setColor(QPalette::PlaceholderText, QColor(199, 199, 205));
   editor_->setPalette(palette);
-  editor_->setFont(font_.toQFont());
+  applyFont();
 }
 
 void TextField::setTextAlignment(TextAlignment alignment) { editor_->setAlignment(qtAlignment(alignment)); }
 
 void TextField::setSecureTextEntry(bool secure) {
   editor_->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+  applyFont();
 }
 
 bool TextField::isSecureTextEntry() const { return editor_->echoMode() == QLineEdit::Password; }

@@ -87,6 +87,7 @@ class TextField : public Control {
   void clearTapped();
   void updateClearButton();
   void applyPalette();
+  void applyFont();
 
   QLineEdit* editor_;
   Button* clearButton_;
