@@ -1,4 +1,5 @@
 // Topic lists against the local forum site: fields sent, models, the page-1 cache, paging.
+#include "api/HVThreadTemplateModel.h"
 #include "api/HVTopicListService.h"
 #include "api/HVUserCentTopicListService.h"
 #include "core/HVCache.h"
@@ -160,6 +161,12 @@ TEST_F(HVTopicListServiceTest, TopicRowMappings) {
   const auto user = HVTopicModel::fromUserCentDic(*element);
   EXPECT_EQ(user->title, " \t");
   EXPECT_FALSE(user->forumTopicUrl);
+
+  const auto entry = hv::parseJson(R"({"id": 2, "url": "http://site/special?tid={tid}"})");
+  const auto threadTemplate = hv::HVThreadTemplateModel::fromDic(*entry);
+  EXPECT_EQ(threadTemplate.Id, "2");
+  EXPECT_EQ(threadTemplate.url, "http://site/special?tid={tid}");
+  EXPECT_FALSE(hv::HVThreadTemplateModel::fromDic(boost::json::value("x")).Id);
 
   for (const auto& [value, expected] : std::vector<std::pair<std::string, bool>>{
            {R"("1")", true}, {"1", true}, {R"("0")", false}, {"null", false}}) {
