@@ -300,6 +300,7 @@ void TableView::showRow(const IndexPath& path) {
   cell->setHidden(false);
   cell->setSelected(selected_ == path, false);
   applySeparator(*cell, path);
+  applyEditing(*cell, path);
   visible_[path] = cell;
   if (delegate_ != nullptr) {
     delegate_->willDisplayCell(*this, *cell, path);
@@ -521,7 +522,24 @@ void TableView::deselectRowAtIndexPath(const IndexPath& path, bool animated) {
   }
 }
 
-void TableView::setEditing(bool editing, bool) { editing_ = editing; }
+void TableView::setEditing(bool editing, bool) {
+  editing_ = editing;
+  for (const auto& [path, cell] : visible_) {
+    applyEditing(*cell, path);
+  }
+}
+
+void TableView::applyEditing(TableViewCell& cell, const IndexPath& path) {
+  const bool deletable = editing_ && dataSource_->canEditRowAtIndexPath(*this, path) &&
+                         (delegate_ == nullptr || delegate_->editingStyleForRowAtIndexPath(*this, path) ==
+                                                      TableViewCellEditingStyle::Delete);
+  QPointer<TableViewCell> row(&cell);
+  cell.setEditing(deletable, [this, row] {
+    if (const auto at = row ? indexPathForCell(row) : std::nullopt) {
+      dataSource_->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, *at);
+    }
+  });
+}
 
 void TableView::touchesBegan(const Touch& touch) {
   touched_.reset();

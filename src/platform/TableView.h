@@ -145,6 +145,7 @@ class TableView : public ScrollView {
   void placeTableViews();
   void remapVisible(const std::function<std::optional<IndexPath>(const IndexPath&)>& map);
   void applySeparator(TableViewCell& cell, const IndexPath& path);
+  void applyEditing(TableViewCell& cell, const IndexPath& path);
   void finishTouch(bool select);
 
   TableViewDataSource* dataSource_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/TableViewCell.h"
 
+#include "platform/Button.h"
 #include "platform/Label.h"
 
 namespace ui {
@@ -7,6 +8,7 @@ namespace ui {
 namespace {
 constexpr double kSeparatorThickness = 0.5;
 constexpr double kTextInset = 15;
+constexpr double kDeleteWidth = 70;
 
 Color defaultSelectionColor() { return Color::fromWhite(0.85); }
 }  // namespace
@@ -78,6 +80,28 @@ void TableViewCell::updateSelectedLook() {
   if (textLabel_ != nullptr) {
     textLabel_->setHighlighted(pressed);
   }
+}
+
+void TableViewCell::setEditing(bool editing, std::function<void()> onDelete) {
+  onDelete_ = std::move(onDelete);
+  if (deleteButton_ == nullptr) {
+    if (!editing) {
+      return;
+    }
+    auto* button = new Button(Rect{w() - kDeleteWidth, 0, kDeleteWidth, h()});
+    button->setAutoresizingMask(FlexibleLeftMargin | FlexibleHeight);
+    button->setBackgroundColor(Color::fromRGB255(255, 59, 48));
+    button->setTitle("删除");
+    button->setTitleColor(Color::white());
+    button->addTarget(this, [this](Control&) {
+      if (auto call = onDelete_) {
+        call();
+      }
+    }, TouchUpInside);
+    addSubview(button);
+    deleteButton_ = button;
+  }
+  deleteButton_->setHidden(!editing);
 }
 
 void TableViewCell::setSeparatorInsetLeft(double inset) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/View.h"
@@ -38,6 +39,10 @@ class TableViewCell : public View {
   // Called when the table hands the cell out again from its reuse pool.
   virtual void prepareForReuse() {}
 
+  // In a table's editing mode a delete button shows at the row's right end; `onDelete` runs when it is tapped.
+  bool isEditing() const { return deleteButton_ != nullptr && !deleteButton_->isHidden(); }
+  virtual void setEditing(bool editing, std::function<void()> onDelete = {});
+
   double separatorInsetLeft() const { return separatorInset_; }
   void setSeparatorInsetLeft(double inset);
   // The table's separator style and colour, applied to this row.
@@ -53,6 +58,8 @@ class TableViewCell : public View {
   View* background_ = nullptr;
   View* selectedBackground_ = nullptr;
   Label* textLabel_ = nullptr;
+  View* deleteButton_ = nullptr;
+  std::function<void()> onDelete_;
   TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
   bool selected_ = false;
   bool highlighted_ = false;

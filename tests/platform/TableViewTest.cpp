@@ -49,6 +49,10 @@ struct Source : ui::TableViewDataSource, ui::TableViewDelegate {
     return cell;
   }
   void didSelectRowAtIndexPath(TableView&, const IndexPath& p) override { selections.push_back(p); }
+  void commitEditingStyle(TableView& table, ui::TableViewCellEditingStyle, const IndexPath& p) override {
+    --rows[static_cast<std::size_t>(p.section)];
+    table.deleteRowsAtIndexPaths({p}, ui::TableViewRowAnimation::Bottom);
+  }
 
   long count(const std::string& prefix) const {
     return std::count_if(asked.begin(), asked.end(), [&](const std::string& a) { return a.rfind(prefix, 0) == 0; });
@@ -175,6 +179,21 @@ TEST_F(TableViewTest, TapSelectsTheRowButADragDoesNot) {
   EXPECT_EQ(source.selections.size(), 1u);
   EXPECT_EQ(table->contentOffset().y, 100);
   EXPECT_FALSE(table->cellForRowAtIndexPath({0, 4})->isHighlighted());
+}
+
+TEST_F(TableViewTest, EditingModeDeletesARowThroughTheDataSource) {
+  source.rows = {3};
+  table->reloadData();
+  TableViewCell* last = table->cellForRowAtIndexPath({0, 2});
+  table->setEditing(true, true);
+  EXPECT_TRUE(last->isEditing());
+  kit::pumpEvents();
+  kit::tapAt(table.get(), {300, 75});  // the delete button of the second row
+  EXPECT_EQ(visibleRows(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), last);
+  EXPECT_TRUE(source.selections.empty());
+  table->setEditing(false, false);
+  EXPECT_FALSE(last->isEditing());
 }
 
 }  // namespace
