@@ -3,6 +3,7 @@
 #include "core/HVAtomicFile.h"
 #include "core/HVJson.h"
 #include "core/HVNotificationCenter.h"
+#include "core/HVOperation.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVPaths.h"
 #include "core/HVSecretStore.h"
@@ -16,7 +17,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <thread>
 #include <unistd.h>
 
 namespace hv {
@@ -239,24 +239,30 @@ TEST_F(HVUserDataTest, ASessionWrittenWholeSurvivesACrashInTheMiddleOfTheNextWri
   EXPECT_GE(std::stoi(token->substr(4)), 3);
 }
 
+// Reads the store over and over on a queue thread until told to stop.
+class ReaderOperation : public HVOperation {
+ public:
+  explicit ReaderOperation(const std::atomic<bool>& stop) : stop_(stop) {}
+  void main() override {
+    auto& store = HVUserData::sharedInstance();
+    while (!stop_) {
+      const auto data = store.data();
+      EXPECT_TRUE(data.contains("currentUid"));
+      if (const auto token = store.currentUserValue("token")) {
+        EXPECT_TRUE(token->starts_with("tok")) << *token;
+      }
+      (void)store.currentUid();
+      (void)store.userSettings().allowAt();
+    }
+  }
+
+ private:
+  const std::atomic<bool>& stop_;
+};
+
 TEST_F(HVUserDataTest, ReadersOnQueueThreadsAlwaysSeeWholeCopies) {
   std::atomic<bool> stop{false};
-  std::vector<std::thread> readers;
-  for (int r = 0; r < 4; ++r) {
-    readers.emplace_back([&] {
-      while (!stop) {
-        const auto data = store().data();
-        const auto uid = store().currentUid();
-        const auto token = store().currentUserValue("token");
-        if (token) {
-          EXPECT_TRUE(token->starts_with("tok")) << *token;
-        }
-        (void)store().userSettings().allowAt();
-        EXPECT_TRUE(data.contains("currentUid"));
-        (void)uid;
-      }
-    });
-  }
+  for (int r = 0; r < 4; ++r) HVOperationQueue::GlobalQueue().addOperation(std::make_shared<ReaderOperation>(stop));
   for (int i = 0; i < 60; ++i) {
     const std::string uid = std::to_string(i % 3);
     store().setUserName("u" + uid, "p", uid, std::nullopt, "tok" + std::to_string(i), "sec");
@@ -264,7 +270,6 @@ TEST_F(HVUserDataTest, ReadersOnQueueThreadsAlwaysSeeWholeCopies) {
     mainThread_.runPending();
   }
   stop = true;
-  for (auto& reader : readers) reader.join();
   ASSERT_TRUE(settle());
 }
 
