@@ -3,6 +3,7 @@
 #include "core/HVHTTPDictionary.h"
 #include "core/HVHttpRequest.h"
 #include "core/HVJson.h"
+#include "core/VIDAZ_Data.h"
 #include "core/HVStringHelpers.h"
 
 #include <atomic>
@@ -36,8 +37,10 @@ boost::json::value HVServiceSupport::request(std::int32_t code, const boost::jso
 
 void HVServiceSupport::setTimeOutForTesting(std::optional<double> seconds) { timeOutForTesting = seconds.value_or(0); }
 
-std::optional<std::string> HVServiceSupport::deviceValue(std::string_view) {
-  return std::nullopt;  // the device dictionary comes with the device identity
+std::optional<std::string> HVServiceSupport::deviceValue(std::string_view key) {
+  const auto device = VIDAZ_Data::sharedVIDAZ_Data().data();
+  const auto* value = device.if_contains(key);
+  return value ? textIfPresent(value) : std::nullopt;
 }
 
 std::optional<std::string> HVServiceSupport::text(const std::optional<boost::json::value>& value) {

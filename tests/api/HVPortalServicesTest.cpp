@@ -5,6 +5,7 @@
 #include "api/HVTopicPhotoListService.h"
 #include "core/HVCache.h"
 #include "core/HVJson.h"
+#include "support/SentFields.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@ namespace {
 class HVPortalServicesTest : public hvtest::SiteTest {
  protected:
   static boost::json::value reply(std::string_view text) { return *hv::parseJson(text); }
-  std::string lastField(std::string_view urlKey, const std::string& name) {
-    const auto sent = site().requestsTo(urlKey);
-    if (sent.empty()) return "<no request>";
-    const auto found = sent.back().fields.find(name);
-    return found == sent.back().fields.end() ? "<absent>" : found->second;
-  }
   static std::vector<std::string> sourceIds(const hv::HVPortalsListModel& model) {
     std::vector<std::string> ids;
     for (const auto& entry : model.contentArr) {
@@ -49,8 +44,8 @@ TEST_F(HVPortalServicesTest, FirstPageHasPicturesThenRowsAndIsCached) {
   const auto& first = std::get<std::shared_ptr<hv::HVTopicModel>>(model->contentArr[1]);
   EXPECT_EQ(first->forumTopicUrl, "/portal/article/1");
   EXPECT_EQ(first->hits, "1024");
-  EXPECT_EQ(lastField("URL_SUFFIX_HOLVAN_PORTALS_LIST", "isImageList"), "1");
-  EXPECT_EQ(lastField("URL_SUFFIX_HOLVAN_PORTALS_LIST", "latitude"), "<absent>");
+  EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_HOLVAN_PORTALS_LIST", "isImageList"), "1");
+  EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_HOLVAN_PORTALS_LIST", "latitude"), "<absent>");
   EXPECT_EQ(portal.page, 2u);
 
   hv::HVPortalsListService again("3");
@@ -110,12 +105,12 @@ TEST_F(HVPortalServicesTest, TopicWallAsksTheBoardAndCachesOnlyPageOne) {
   const auto first = wall.getTopicPhotoListModelWithPage(1, false);
   ASSERT_TRUE(first->rs) << first->errorInfo.value_or("");
   EXPECT_EQ(first->photoList->at(0)->sourceId, "70");
-  EXPECT_EQ(lastField("URL_SUFFIX_TOPICLIST", "sortby"), "all");
-  EXPECT_EQ(lastField("URL_SUFFIX_TOPICLIST", "boardId"), "7");
+  EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_TOPICLIST", "sortby"), "all");
+  EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_TOPICLIST", "boardId"), "7");
   EXPECT_TRUE(hv::HVCache::getCacheWidthDataType(1, std::string("7")));
   hv::HVCache::clearCache();
   wall.getTopicPhotoListModel();
-  EXPECT_EQ(lastField("URL_SUFFIX_TOPICLIST", "page"), "2");
+  EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_TOPICLIST", "page"), "2");
   EXPECT_FALSE(hv::HVCache::getCacheWidthDataType(1, std::string("7")));
 }
 
@@ -137,7 +132,7 @@ TEST_F(HVPortalServicesTest, ArticleItemsAndShareData) {
   EXPECT_EQ(article.shareMode->shareContent, "霍尔凡社区已经两岁了！");
   EXPECT_EQ(article.shareMode->shareIcon, "/portal/a1_small.jpg");
   EXPECT_EQ(article.shareMode->shareUrl, "/portal/article/1");
-  const auto json = hv::parseJson(site().requestsTo("URL_SUFFIX_HOLVAN_INFORMATION_LIST").back().fields.find("json")->second);
+  const auto json = hv::parseJson(hvtest::lastSentField(site(), "URL_SUFFIX_HOLVAN_INFORMATION_LIST", "json"));
   EXPECT_EQ(*json, (boost::json::value{{"page", "1"}, {"aid", "1"}}));
 }
 
@@ -167,7 +162,7 @@ TEST_F(HVPortalServicesTest, CommentsPageTenAtATime) {
   EXPECT_EQ(page->replyListArr[0].username, "小红");
   EXPECT_FALSE(page->replyListArr[0].isQuote);
   EXPECT_EQ(comments.getInfoReplyListModel(), nullptr);
-  const auto json = hv::parseJson(site().requestsTo("URL_SUFFIX_COMMENT_LIST").back().fields.find("json")->second);
+  const auto json = hv::parseJson(hvtest::lastSentField(site(), "URL_SUFFIX_COMMENT_LIST", "json"));
   EXPECT_EQ(*json, (boost::json::value{{"page", "1"}, {"pageSize", "10"}, {"id", "1"}, {"idType", "aid"}}));
 
   const auto quotes = comments.parseInfoReplyListDateWith(reply(R"({"rs":1,"has_next":1,"body":{"list":[
@@ -180,7 +175,7 @@ TEST_F(HVPortalServicesTest, CommentsPageTenAtATime) {
   site().inject("URL_SUFFIX_COMMENT_LIST", {.body = R"({"rs":0})", .times = 1});
   EXPECT_FALSE(comments.getInfoReplyListModel()->rs);
   comments.getInfoReplyListModel();
-  EXPECT_EQ(hv::textOf(hv::hv_getObjectForKey(*hv::parseJson(site().requestsTo("URL_SUFFIX_COMMENT_LIST").back().fields.find("json")->second), "page")), "2");
+  EXPECT_EQ(hv::textOf(hv::hv_getObjectForKey(*hv::parseJson(hvtest::lastSentField(site(), "URL_SUFFIX_COMMENT_LIST", "json")), "page")), "2");
 }
 
 }  // namespace

@@ -17,4 +17,9 @@ std::set<std::string> sentKeys(const forumsite::RecordedRequest& request) {
   return keys;
 }
 
+std::string lastSentField(const forumsite::ForumSite& site, std::string_view urlKeyOrPath, const std::string& name) {
+  const auto sent = site.requestsTo(urlKeyOrPath);
+  return sent.empty() ? "<no request>" : sentField(sent.back(), name);
+}
+
 }  // namespace hvtest

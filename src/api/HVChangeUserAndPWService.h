@@ -1,0 +1,22 @@
+#pragma once
+// Changes the member's avatar and gender, and the password.
+#include "api/HVBaseModel.h"
+
+#include <boost/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace hv {
+
+class HVChangeUserAndPWService {
+ public:
+  // icon: the address the avatar upload returned; none when the picture did not change.
+  std::shared_ptr<HVBaseModel> changeUserInfoWithIcon(const std::optional<std::string>& icon,
+                                                      const std::string& gender);
+  std::shared_ptr<HVBaseModel> changePassWordWithOldPass(const std::string& oldPass, const std::string& newPass);
+  boost::json::value getNetDataWithOldPass(const std::string& oldPass, const std::string& newPass);
+};
+
+}  // namespace hv

@@ -1,0 +1,36 @@
+#pragma once
+// Logs in with a name and password (optionally with a checked phone number), logs out,
+// and switches the session to another account of the same person.
+#include "api/HVBaseModel.h"
+#include "api/HVLoginServiceModel.h"
+
+#include <boost/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace hv {
+
+class HVLoginService {
+ public:
+  // The password of the latest login request as the caller gave it.
+  std::string passWord;
+
+  std::shared_ptr<HVLoginServiceModel> loginAppWithUserName(const std::string& userName, const std::string& passWord,
+                                                            const std::string& isValidation,
+                                                            const std::optional<std::string>& mobile,
+                                                            const std::optional<std::string>& code);
+  boost::json::value requestLoginInfoWithUserName(const std::string& userName, const std::string& userPassword,
+                                                  const std::string& isValidation,
+                                                  const std::optional<std::string>& mobile,
+                                                  const std::optional<std::string>& code);
+  std::shared_ptr<HVBaseModel> logoutApp();
+  std::shared_ptr<HVLoginServiceModel> switchWithUserName(const std::string& userName);
+  boost::json::value requestSwitchUserName(const std::string& userName);
+
+ private:
+  static void fillAccount(HVLoginServiceModel& model, const boost::json::value& reply);
+};
+
+}  // namespace hv
