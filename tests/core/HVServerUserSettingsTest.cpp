@@ -37,6 +37,9 @@ struct AccessorCase {
   const char* expected;
 };
 
+// Names the case by its settings, not by its bytes.
+void PrintTo(const AccessorCase& c, std::ostream* os) { *os << std::string_view(c.settings).substr(0, 40); }
+
 class AccessorTable : public ::testing::TestWithParam<AccessorCase> {};
 
 TEST_P(AccessorTable, AnswersWithTheirDefaults) {
