@@ -1,23 +1,12 @@
 #include "core/TSLDateHelper.h"
 
+#include "core/HVClock.h"
 #include "core/HVJson.h"
 
-#include <chrono>
 #include <ctime>
-#include <mutex>
 
 namespace hv {
 namespace {
-
-std::mutex clockMutex;
-std::function<std::int64_t()> testClock;
-
-std::int64_t nowSeconds() {
-  std::lock_guard lock(clockMutex);
-  if (testClock) return testClock();
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 std::optional<std::int64_t> millisecondsOf(const boost::json::value* stamp) {
   if (!stamp) return std::nullopt;
@@ -42,7 +31,7 @@ std::optional<std::string> TSLDateHelper::intervalSinceNowWithYYMMDD(const boost
   const auto milliseconds = millisecondsOf(stamp);
   if (!milliseconds) return std::nullopt;
   const std::int64_t seconds = *milliseconds / 1000;
-  const std::int64_t age = nowSeconds() - seconds;
+  const std::int64_t age = static_cast<std::int64_t>(HVClock::now()) - seconds;
   constexpr std::int64_t minute = 60, hour = 3600, day = 86400, month = 30 * day;
   if (age < 0) return std::nullopt;
   if (age < minute) return "刚刚";
@@ -50,11 +39,6 @@ std::optional<std::string> TSLDateHelper::intervalSinceNowWithYYMMDD(const boost
   if (age < day) return std::to_string(age / hour) + "小时前";
   if (age <= month) return std::to_string(age / day) + "天前";
   return calendarDate(seconds);
-}
-
-void TSLDateHelper::setClockForTesting(std::function<std::int64_t()> nowSeconds) {
-  std::lock_guard lock(clockMutex);
-  testClock = std::move(nowSeconds);
 }
 
 }  // namespace hv

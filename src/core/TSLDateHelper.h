@@ -1,10 +1,9 @@
 #pragma once
 // The kit's short relative-time text for notice and photo lists. Only the part the data
-// layer needs lives here; the clock is a seam so tests never wait.
+// layer needs lives here; it reads HVClock, so tests never wait.
 #include <boost/json.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,9 +15,6 @@ class TSLDateHelper {
   // "%@天前", or "yyyy/M/d" in the local time zone beyond 30 days; none for a stamp in the
   // future or one that is not a number.
   static std::optional<std::string> intervalSinceNowWithYYMMDD(const boost::json::value* stamp);
-
-  // Seconds since 1970; tests install a fixed clock and pass nullptr to restore the real one.
-  static void setClockForTesting(std::function<std::int64_t()> nowSeconds);
 };
 
 }  // namespace hv

@@ -9,6 +9,7 @@
 #include "api/HVReportService.h"
 #include "api/HVSearchListService.h"
 #include "api/HVValidateService.h"
+#include "core/HVClock.h"
 #include "core/HVJson.h"
 #include "core/HVStringHelpers.h"
 #include "core/TSLDateHelper.h"
@@ -46,11 +47,11 @@ TEST_F(HVCommunityServicesTest, AlbumPagesAdvanceAfterEachSuccess) {
 
 TEST_F(HVCommunityServicesTest, PhotosCarryRelativeDates) {
   constexpr std::int64_t now = 1700000000;
-  hv::TSLDateHelper::setClockForTesting([] { return now; });
+  hv::HVClock::setForTesting([] { return now; });
   hv::HVPhotoListService photos("3", "1");
   const auto model = photos.parseDataWith(reply(R"({"rs":1,"list":[{"pic_id":1,"release_date":"1699999910000","hot":4},
       {"release_date":1698272000000},{"uid":3}]})"));
-  hv::TSLDateHelper::setClockForTesting(nullptr);
+  hv::HVClock::setForTesting(nullptr);
   ASSERT_EQ(model->photoList->size(), 3u);
   EXPECT_EQ(model->photoList->at(0).releaseDate, "1分钟前");
   EXPECT_EQ(model->photoList->at(0).hot, "4");

@@ -1,5 +1,6 @@
 // The topic page's rows, built from small replies without a network.
 #include "api/HVTopicDetailService.h"
+#include "core/HVClock.h"
 #include "core/HVJson.h"
 #include "core/HVUserData.h"
 #include "core/TSLDateHelper.h"
@@ -15,9 +16,9 @@ using Kinds = std::vector<std::string>;
 
 class HVTopicRowBuilderTest : public ::testing::Test {
  protected:
-  void SetUp() override { hv::TSLDateHelper::setClockForTesting([] { return std::int64_t{1'700'000'000}; }); }
+  void SetUp() override { hv::HVClock::setForTesting([] { return std::int64_t{1'700'000'000}; }); }
   void TearDown() override {
-    hv::TSLDateHelper::setClockForTesting(nullptr);
+    hv::HVClock::setForTesting(nullptr);
     hv::HVUserData::sharedInstance().resetForTesting();
   }
 
@@ -233,7 +234,7 @@ TEST_F(HVTopicRowBuilderTest, WrongKindsAtAnyDepthGivePartialPages) {
 }
 
 TEST_F(HVTopicRowBuilderTest, TemporaryRowsShowAReplyJustSent) {
-  hv::TSLDateHelper::setClockForTesting(nullptr);  // the rows are stamped with the real time
+  hv::HVClock::setForTesting(nullptr);  // the rows are stamped with the real time
   hv::HVUserData::sharedInstance().resetForTesting(boost::json::parse(R"({"currentUid": "7",
       "7": {"uid": "7", "userName": "小明", "avator": "http://site/me.png"}})").as_object());
   const auto voice = hv::HVTopicDetailService::addTempDataWithContent("说了", {}, std::string("/tmp/a.mp3"), 320);

@@ -1,3 +1,4 @@
+#include "core/HVClock.h"
 #include "core/TSLDateHelper.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ class TSLDateHelperTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    hv::TSLDateHelper::setClockForTesting([] { return kNow; });
+    hv::HVClock::setForTesting([] { return kNow; });
   }
-  void TearDown() override { hv::TSLDateHelper::setClockForTesting(nullptr); }
+  void TearDown() override { hv::HVClock::setForTesting(nullptr); }
 };
 
 std::optional<std::string> textFor(const boost::json::value& stamp) {
