@@ -120,6 +120,13 @@ boost::json::object HVUserData::takeCurrentRecord() {
   return record->get_object();
 }
 
+void HVUserData::updateCurrentRecord(const std::function<void(boost::json::object&)>& change) {
+  auto record = takeCurrentRecord();
+  change(record);
+  data_[currentUid_] = std::move(record);
+  writeFile();
+}
+
 void HVUserData::writeFile() const { HVAtomicFile::write(sessionFile(), prettyJson(sealed(data_))); }
 
 boost::json::object HVUserData::data() const {
@@ -166,15 +173,14 @@ void HVUserData::storeLogin(const Text& userName, const Text& passWord, const Te
     std::lock_guard lock(mutex_);
     const std::string key = userID.value_or(std::string(kNobody));
     makeCurrent(key);
-    auto record = takeCurrentRecord();
-    setIfGiven(record, "token", token);
-    setIfGiven(record, "secret", secret);
-    setIfGiven(record, "userName", userName);
-    setIfGiven(record, "passWord", passWord);
-    setIfGiven(record, "uid", userID);
-    setIfGiven(record, "avator", userAvator);
-    data_[key] = std::move(record);
-    writeFile();
+    updateCurrentRecord([&](boost::json::object& record) {
+      setIfGiven(record, "token", token);
+      setIfGiven(record, "secret", secret);
+      setIfGiven(record, "userName", userName);
+      setIfGiven(record, "passWord", passWord);
+      setIfGiven(record, "uid", userID);
+      setIfGiven(record, "avator", userAvator);
+    });
   }
   if (notify && token && secret && !token->empty() && !secret->empty()) {
     loadData();
@@ -186,21 +192,17 @@ void HVUserData::setSex(const Text& sex, const Text& score, const Text& gold, co
   std::lock_guard lock(mutex_);
   const std::string key = userID.value_or(std::string(kNobody));
   makeCurrent(key);
-  auto record = takeCurrentRecord();
-  setIfGiven(record, "uid", userID);
-  setIfGiven(record, "sex", sex);
-  setIfGiven(record, "score", score);
-  setIfGiven(record, "gold", gold);
-  data_[key] = std::move(record);
-  writeFile();
+  updateCurrentRecord([&](boost::json::object& record) {
+    setIfGiven(record, "uid", userID);
+    setIfGiven(record, "sex", sex);
+    setIfGiven(record, "score", score);
+    setIfGiven(record, "gold", gold);
+  });
 }
 
 void HVUserData::storeSwitch(std::string_view key, bool on) {
   std::lock_guard lock(mutex_);
-  auto record = takeCurrentRecord();
-  record[key] = on ? "1" : "0";
-  data_[currentUid_] = std::move(record);
-  writeFile();
+  updateCurrentRecord([&](boost::json::object& record) { record[key] = on ? "1" : "0"; });
 }
 
 void HVUserData::setReplyNoticeStatus(bool on) { storeSwitch("messageRemind", on); }
@@ -281,11 +283,8 @@ void HVUserData::loadData() {
 
 void HVUserData::storeRefreshedSettings(const boost::json::object& settings) {
   std::lock_guard lock(mutex_);
-  auto record = takeCurrentRecord();
-  record["userSetting"] = settings;
-  data_[currentUid_] = std::move(record);
+  updateCurrentRecord([&](boost::json::object& record) { record["userSetting"] = settings; });
   currentUserSetting_ = settings;
-  writeFile();
 }
 
 HVServerUserSettings HVUserData::userSettings() const {

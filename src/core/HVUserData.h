@@ -102,6 +102,8 @@ class HVUserData {
   void adopt(boost::json::object data);
   void makeCurrent(std::string uid);
   boost::json::object takeCurrentRecord();
+  // Changes the current record and writes the session file.
+  void updateCurrentRecord(const std::function<void(boost::json::object&)>& change);
   void writeFile() const;
 
   mutable std::mutex mutex_;
