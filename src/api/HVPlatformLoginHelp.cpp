@@ -19,6 +19,7 @@ constexpr const char* kWeChatPlatform = "30";
 
 struct HVPlatformLoginHelp::State {
   mutable std::mutex mutex;
+  HVOwner::Ref owner;
   Events events;
 };
 
@@ -29,14 +30,15 @@ HVPlatformLoginHelp& HVPlatformLoginHelp::sharedInstance() {
   return instance;
 }
 
-void HVPlatformLoginHelp::setEvents(Events events) {
+void HVPlatformLoginHelp::setEvents(const HVOwner& owner, Events events) {
   std::lock_guard lock(state_->mutex);
+  state_->owner = owner.ref();
   state_->events = std::move(events);
 }
 
 HVPlatformLoginHelp::Events HVPlatformLoginHelp::events() const {
   std::lock_guard lock(state_->mutex);
-  return state_->events;
+  return state_->owner.alive() ? state_->events : Events{};
 }
 
 void HVPlatformLoginHelp::getWeChatOpenIDWithCode(const std::string& code) {

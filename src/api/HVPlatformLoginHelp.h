@@ -2,11 +2,12 @@
 // The WeChat half of the social login, as far as the app core needs it: exchanges the code
 // the WeChat app returned, asks the forum whether that identity has an account, and either
 // stores the login or hands the identity to the binding screen.
-#include "api/HVExotericTerraceModel.h"
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "api/HVExotericTerraceModel.h"
+#include "core/HVOwner.h"
 
 namespace hv {
 
@@ -22,7 +23,9 @@ class HVPlatformLoginHelp {
 
   static HVPlatformLoginHelp& sharedInstance();
 
-  void setEvents(Events events);
+  // The events reach the screen only while its owner lives; a login that ends after the
+  // screen is gone still stores its session but calls nothing.
+  void setEvents(const HVOwner& owner, Events events);
   // Shows the loading view and queues the exchange on the shared queue.
   void getWeChatOpenIDWithCode(const std::string& code);
   // The exchange and the lookup; runs on a queue thread.

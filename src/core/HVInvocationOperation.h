@@ -1,8 +1,10 @@
 #pragma once
-#include "core/HVOperation.h"
-
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+#include "core/HVOperation.h"
+#include "core/HVOwner.h"
 
 namespace hv {
 
@@ -28,6 +30,19 @@ class HVInvocationOperation : public HVOperation, public std::enable_shared_from
         finish(std::static_pointer_cast<R>(result));
       };
     }
+    return std::shared_ptr<HVInvocationOperation>(new HVInvocationOperation(std::move(call), std::move(done)));
+  }
+
+  // The form screens use: the method runs on a queue thread (even when the owner is gone by
+  // then, so a write the screen started still happens); the finish block runs on the main
+  // thread only while the owner lives. The method returns a shared_ptr to its model.
+  template <class MethodFn, class FinishFn>
+  static std::shared_ptr<HVInvocationOperation> create(const HVOwner& owner, MethodFn method, FinishFn finish) {
+    using Model = typename std::invoke_result_t<MethodFn&>::element_type;
+    Call call = [method = std::move(method)]() mutable -> std::shared_ptr<void> { return method(); };
+    Finish done = [ref = owner.ref(), finish = std::move(finish)](const std::shared_ptr<void>& result) mutable {
+      if (ref.alive()) finish(std::static_pointer_cast<Model>(result));
+    };
     return std::shared_ptr<HVInvocationOperation>(new HVInvocationOperation(std::move(call), std::move(done)));
   }
 

@@ -1,17 +1,18 @@
 // WeChat and QQ login: the code exchange at the WeChat endpoint, the binding lookup, and
 // registering or binding a forum account for the identity.
+#include <gtest/gtest.h>
+
 #include "api/HVExotericTerraceService.h"
 #include "api/HVPlatformLoginHelp.h"
 #include "api/HVRegistCompleteService.h"
 #include "api/HVWeChatService.h"
 #include "core/HVJson.h"
+#include "core/HVOperationQueue.h"
 #include "core/HVResources.h"
 #include "core/HVUserData.h"
 #include "support/DemoMembers.h"
 #include "support/SentFields.h"
 #include "support/SiteTest.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -103,7 +104,9 @@ TEST_F(HVPlatformLoginTest, WeChatCodeFromTheAppEndsInALoginOnceBound) {
   std::vector<bool> loading;
   std::shared_ptr<hv::HVExotericTerraceModel> result;
   auto& helper = hv::HVPlatformLoginHelp::sharedInstance();
-  helper.setEvents({[&loading](bool shown) { loading.push_back(shown); },
+  const hv::HVOwner owner;
+  helper.setEvents(owner,
+                   {[&loading](bool shown) { loading.push_back(shown); },
                     [&result](std::shared_ptr<hv::HVExotericTerraceModel> model) { result = std::move(model); }});
   const auto run = [&](const std::string& code) {
     result.reset();
@@ -127,7 +130,35 @@ TEST_F(HVPlatformLoginTest, WeChatCodeFromTheAppEndsInALoginOnceBound) {
   ASSERT_TRUE(run("wang.2"));  // a used code
   EXPECT_FALSE(result->rs);
   EXPECT_EQ(result->errorInfo, "微信登录失败");
-  helper.setEvents({});
+  helper.setEvents(owner, {});
+}
+
+// A login screen that records what the helper tells it; deleting it leaves its events dangling.
+struct LoginScreen {
+  hv::HVOwner owner;
+  std::vector<bool> loading;
+  std::shared_ptr<hv::HVExotericTerraceModel> result;
+  LoginScreen() {
+    hv::HVPlatformLoginHelp::sharedInstance().setEvents(
+        owner, {[this](bool shown) { loading.push_back(shown); },
+                [this](std::shared_ptr<hv::HVExotericTerraceModel> model) { result = std::move(model); }});
+  }
+};
+
+TEST_F(HVPlatformLoginTest, WeChatLoginEndingAfterItsScreenIsGoneCallsNothing) {
+  auto screen = std::make_unique<LoginScreen>();
+  hv::HVPlatformLoginHelp::sharedInstance().getWeChatOpenIDWithCode("li.1");
+  EXPECT_EQ(screen->loading, std::vector<bool>{true});
+  screen.reset();
+  // The exchange still runs and its completion is delivered, to nobody.
+  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_PLATFORM_INFO").size(), 1u);
+  EXPECT_EQ(mainThread().runPending(), 1u);
+
+  LoginScreen next;
+  hv::HVPlatformLoginHelp::sharedInstance().getWeChatOpenIDWithCode("li.2");
+  ASSERT_TRUE(pumpUntil([&next] { return next.result != nullptr; }));
+  EXPECT_EQ(next.loading, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

@@ -201,5 +201,46 @@ TEST_F(HVInvocationOperationTest, WithoutFinishBlockOnlyTheCallRuns) {
   EXPECT_EQ(main_.pendingCount(), 0u);
 }
 
+// A screen that writes into itself from its completions; deleting it makes a write a use after free.
+struct Screen {
+  HVOwner owner;
+  std::string shown;
+};
+
+TEST_F(HVInvocationOperationTest, CompletionOfAGoneOwnerDoesNothingButTheWorkIsDone) {
+  auto screen = std::make_unique<Screen>();
+  std::atomic<int> calls{0};
+  auto operation = HVInvocationOperation::create(
+      screen->owner,
+      [&calls] {
+        ++calls;
+        return std::make_shared<std::string>("saved");
+      },
+      [s = screen.get()](std::shared_ptr<std::string> result) { s->shown = *result; });
+  operation->main();
+  screen.reset();
+  EXPECT_EQ(main_.runPending(), 1u);
+  EXPECT_EQ(calls, 1) << "a write the screen started is not dropped";
+}
+
+TEST_F(HVInvocationOperationTest, OwnedCompletionRunsWhileTheOwnerLives) {
+  Screen screen;
+  HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
+      screen.owner, [] { return std::make_shared<std::string>("page 1"); },
+      [&screen](auto result) { screen.shown = *result; }));
+  ASSERT_TRUE(main_.pumpUntil([&] { return !screen.shown.empty(); }, 10s));
+  EXPECT_EQ(screen.shown, "page 1");
+}
+
+TEST_F(HVInvocationOperationTest, GuardedCompletionPostedToTheMainThreadDiesWithItsOwner) {
+  auto screen = std::make_unique<Screen>();
+  auto show = screen->owner.guard([s = screen.get()](const std::string& text) { s->shown = text; });
+  show("first");
+  EXPECT_EQ(screen->shown, "first");
+  MainThread::instance().post([show] { show("late"); });
+  screen.reset();
+  EXPECT_EQ(main_.runPending(), 1u);
+}
+
 }  // namespace
 }  // namespace hv
