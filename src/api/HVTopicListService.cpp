@@ -110,7 +110,8 @@ std::shared_ptr<HVTopicListModel> HVTopicListService::parseDateWith(const json::
   if (isNonEmptyArray(list)) {
     for (auto& topic : parseTopicListWithArr(list->get_array())) model->topicList.emplace_back(std::move(topic));
   }
-  if (page == 1 && reply->is_object()) {
+  // The key has no filter: a filtered page 1 would stand in for the whole board.
+  if (page == 1 && reply->is_object() && !filterId) {
     HVCache::saveCacheWithData(&reply->get_object(), kTopicListCacheType, cacheKey());
   }
   return model;

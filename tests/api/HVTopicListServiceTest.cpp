@@ -77,10 +77,11 @@ TEST_F(HVTopicListServiceTest, FilterTravelsOnlyWithAnId) {
   EXPECT_EQ(sentField(listRequests().back(), "isImageList"), "<absent>");
   EXPECT_EQ(sentField(listRequests().back(), "isRatio"), "1");
 
-  hv::HVTopicListService withId("3", 20, "all", "typeid", "4", "1", false, true);
+  hv::HVTopicListService withId("3", 20, "new", "typeid", "4", "1", false, true);
   withId.getTopicListModelWithPage(1, false);
   EXPECT_EQ(sentField(listRequests().back(), "filterType"), "typeid");
   EXPECT_EQ(sentField(listRequests().back(), "filterId"), "4");
+  EXPECT_FALSE(hv::HVCache::getCacheWidthDataType(1, std::string("3new"))) << "a filtered page 1 is not the board's";
 
   hv::HVTopicListService bare(std::nullopt, 20);
   bare.getTopicListModelWithPage(1, false);
