@@ -1,5 +1,6 @@
 #include "platform/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -64,12 +65,37 @@ void Label::setShadowOffset(Size offset) {
   update();
 }
 
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+  adjustsFontSize_ = adjusts;
+  update();
+}
+
+void Label::setMinimumScaleFactor(double factor) {
+  minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
+  update();
+}
+
+Font Label::displayedFont() const {
+  if (!adjustsFontSize_ || lines_ != 1 || text_.empty() || w() <= 0) return font_;
+  const double width = TextLayout::sizeOfLine(text_, font_).width;
+  if (width <= w()) return font_;
+  // Text width grows about linearly with the size; step down from the estimate until it fits.
+  const double smallest = std::max(1.0, font_.pointSize() * minimumScaleFactor_);
+  double size = std::max(smallest, std::floor(font_.pointSize() * w() / width * 2) / 2);
+  Font shrunk = font_.withSize(size);
+  while (size > smallest && TextLayout::sizeOfLine(text_, shrunk).width > w()) {
+    size = std::max(smallest, size - 0.5);
+    shrunk = font_.withSize(size);
+  }
+  return shrunk;
+}
+
 int Label::linesThatFit(double height) const {
   const int fit = std::max(1, static_cast<int>(std::floor(height / font_.lineHeight() + 0.01)));
   return lines_ == 0 ? fit : std::min(lines_, fit);
 }
 
-TextLayout Label::layout() const { return TextLayout(text_, font_, w(), linesThatFit(h()), lineBreak_); }
+TextLayout Label::layout() const { return TextLayout(text_, displayedFont(), w(), linesThatFit(h()), lineBreak_); }
 
 Size Label::sizeThatFits(Size size) const {
   const double width = size.width > 0 ? size.width : TextLayout::kUnlimited;

@@ -37,6 +37,14 @@ class Label : public View {
   Size shadowOffset() const { return shadowOffset_; }
   void setShadowOffset(Size offset);
 
+  // A one-line label's font shrinks until the text fits its width, not below the scale factor × its size.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts);
+  double minimumScaleFactor() const { return minimumScaleFactor_; }
+  void setMinimumScaleFactor(double factor);
+  // The font the text is drawn in: the label's font, or a smaller one while shrinking to fit.
+  Font displayedFont() const;
+
   // The lines as drawn in the current bounds.
   TextLayout layout() const;
   Size sizeThatFits(Size size) const override;
@@ -57,6 +65,8 @@ class Label : public View {
   TextAlignment alignment_ = TextAlignment::Left;
   int lines_ = 1;
   LineBreakMode lineBreak_ = LineBreakMode::TruncatingTail;
+  bool adjustsFontSize_ = false;
+  double minimumScaleFactor_ = 0;
   Color shadowColor_;
   Size shadowOffset_{0, -1};
 };

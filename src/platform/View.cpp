@@ -23,10 +23,38 @@ QEvent::Type layoutEventType() {
 
 int roundEdge(double v) { return static_cast<int>(std::lround(v)); }
 
-QPainterPath roundedPath(const QRectF& rect, double radius) {
+QPainterPath roundedPath(const QRectF& rect, double radius, unsigned corners) {
   QPainterPath path;
   const double r = std::min({radius, rect.width() / 2, rect.height() / 2});
-  path.addRoundedRect(rect, r, r);
+  if (corners == RectCornerAllCorners) {
+    path.addRoundedRect(rect, r, r);
+    return path;
+  }
+  // Clockwise from the top-left, each corner an arc or a sharp point.
+  const auto rounds = [corners, r](RectCorner c) { return (corners & c) != 0 && r > 0; };
+  const double d = 2 * r;
+  path.moveTo(rect.left() + (rounds(RectCornerTopLeft) ? r : 0), rect.top());
+  if (rounds(RectCornerTopRight)) {
+    path.arcTo(rect.right() - d, rect.top(), d, d, 90, -90);
+  } else {
+    path.lineTo(rect.topRight());
+  }
+  if (rounds(RectCornerBottomRight)) {
+    path.arcTo(rect.right() - d, rect.bottom() - d, d, d, 0, -90);
+  } else {
+    path.lineTo(rect.bottomRight());
+  }
+  if (rounds(RectCornerBottomLeft)) {
+    path.arcTo(rect.left(), rect.bottom() - d, d, d, 270, -90);
+  } else {
+    path.lineTo(rect.bottomLeft());
+  }
+  if (rounds(RectCornerTopLeft)) {
+    path.arcTo(rect.left(), rect.top(), d, d, 180, -90);
+  } else {
+    path.lineTo(rect.topLeft());
+  }
+  path.closeSubpath();
   return path;
 }
 
@@ -72,7 +100,8 @@ void View::applyGeometry() {
   const double x = frame_.origin.x - o.x;
   const double y = frame_.origin.y - o.y;
   const int l = roundEdge(x), t = roundEdge(y);
-  setGeometry(l, t, std::max(0, roundEdge(x + frame_.size.width) - l), std::max(0, roundEdge(y + frame_.size.height) - t));
+  setGeometry(l, t, std::max(0, roundEdge(x + frame_.size.width) - l),
+              std::max(0, roundEdge(y + frame_.size.height) - t));
 }
 
 void View::setFrame(const Rect& frame) {
@@ -120,10 +149,12 @@ void View::resizeSubviews(Size oldSize) {
     const unsigned m = s->autoresizing_;
     if (m == AutoresizingNone) continue;
     const Rect f = s->frame_;
-    const auto hx = spread({f.x(), f.width(), oldSize.width - f.maxX()},
-                           {(m & FlexibleLeftMargin) != 0, (m & FlexibleWidth) != 0, (m & FlexibleRightMargin) != 0}, dw);
-    const auto vy = spread({f.y(), f.height(), oldSize.height - f.maxY()},
-                           {(m & FlexibleTopMargin) != 0, (m & FlexibleHeight) != 0, (m & FlexibleBottomMargin) != 0}, dh);
+    const auto hx =
+        spread({f.x(), f.width(), oldSize.width - f.maxX()},
+               {(m & FlexibleLeftMargin) != 0, (m & FlexibleWidth) != 0, (m & FlexibleRightMargin) != 0}, dw);
+    const auto vy =
+        spread({f.y(), f.height(), oldSize.height - f.maxY()},
+               {(m & FlexibleTopMargin) != 0, (m & FlexibleHeight) != 0, (m & FlexibleBottomMargin) != 0}, dh);
     s->setFrame({hx[0], vy[0], hx[1], vy[1]});
   }
 }
@@ -274,6 +305,12 @@ void View::setCornerRadius(double radius) {
   update();
 }
 
+void View::setCornerMask(unsigned corners, double radius) {
+  roundedCorners_ = corners & RectCornerAllCorners;
+  clips_ = true;
+  setCornerRadius(radius);
+}
+
 void View::setBorderWidth(double width) {
   borderWidth_ = std::max(0.0, width);
   update();
@@ -319,7 +356,7 @@ void View::paintEvent(QPaintEvent*) {
   p.setOpacity(a);
   const QRectF local(0, 0, w(), h());
   const bool rounded = cornerRadius_ > 0;
-  const QPainterPath shape = rounded ? roundedPath(local, cornerRadius_) : QPainterPath();
+  const QPainterPath shape = rounded ? roundedPath(local, cornerRadius_, roundedCorners_) : QPainterPath();
   const Image* pattern = background_.pattern();
   if (pattern || !background_.isClear()) {
     QBrush brush = pattern ? QBrush(pattern->pixels()) : QBrush(background_.toQColor());
@@ -340,7 +377,8 @@ void View::paintEvent(QPaintEvent*) {
     p.setPen(QPen(borderColor_.toQColor(), borderWidth_));
     p.setBrush(Qt::NoBrush);
     const double half = borderWidth_ / 2;
-    p.drawPath(roundedPath(local.adjusted(half, half, -half, -half), std::max(0.0, cornerRadius_ - half)));
+    p.drawPath(
+        roundedPath(local.adjusted(half, half, -half, -half), std::max(0.0, cornerRadius_ - half), roundedCorners_));
   }
 }
 

@@ -13,6 +13,15 @@ namespace ui {
 
 enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Redraw, Center, Top, Bottom, Left, Right };
 
+// Corners a corner radius rounds.
+enum RectCorner : unsigned {
+  RectCornerTopLeft = 1 << 0,
+  RectCornerTopRight = 1 << 1,
+  RectCornerBottomLeft = 1 << 2,
+  RectCornerBottomRight = 1 << 3,
+  RectCornerAllCorners = 15,
+};
+
 enum AutoresizingMask : unsigned {
   AutoresizingNone = 0,
   FlexibleLeftMargin = 1 << 0,
@@ -92,7 +101,7 @@ class View : public QWidget {
   bool isDescendantOf(const View* view) const;
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
-  View* viewWithTag(int tag);  // this view or the first descendant, depth first in subview order
+  View* viewWithTag(int tag);                         // this view or the first descendant, depth first in subview order
   Point convertPoint(Point p, const View* to) const;  // nullptr: the root's coordinates
   Point convertPointFrom(Point p, const View* from) const;
   Rect convertRect(const Rect& r, const View* to) const;
@@ -111,6 +120,10 @@ class View : public QWidget {
   void setClipsToBounds(bool clips);
   double cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(double radius);
+  // Which corners the radius rounds; all by default.
+  unsigned roundedCorners() const { return roundedCorners_; }
+  // A shape mask of the bounds: the chosen corners rounded by the radius, the view's drawing clipped to it.
+  void setCornerMask(unsigned corners, double radius);
   double borderWidth() const { return borderWidth_; }
   void setBorderWidth(double width);
   const Color& borderColor() const { return borderColor_; }
@@ -195,6 +208,7 @@ class View : public QWidget {
   Color background_;
   bool clips_ = false;
   double cornerRadius_ = 0;
+  unsigned roundedCorners_ = RectCornerAllCorners;
   double borderWidth_ = 0;
   Color borderColor_ = Color::black();
   Image contents_;
