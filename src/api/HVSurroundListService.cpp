@@ -3,7 +3,7 @@
 #include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
 
-#include <cmath>
+#include <optional>
 
 namespace hv {
 
@@ -12,8 +12,12 @@ constexpr std::int32_t kSurroundCode = 101;
 constexpr int kTopicType = 2;
 using S = HVServiceSupport;
 
-std::string truncatedDistance(const boost::json::value* value) {
-  return std::to_string(static_cast<long long>(std::trunc(doubleOf(value))));
+// A missing or non-numeric distance reads as 0; one that no integer holds (1e19, "1e300") as none.
+std::optional<std::string> truncatedDistance(const boost::json::value* value) {
+  if (!value || value->is_null() || value->is_structured()) return "0";
+  const auto whole = wholePartOf(value);
+  if (!whole) return std::nullopt;
+  return std::to_string(*whole);
 }
 
 HVSurroundTopicModel topicRow(const boost::json::value& element) {

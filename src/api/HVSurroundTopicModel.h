@@ -15,7 +15,7 @@ struct HVSurroundTopicModel : HVBaseModel {
   std::optional<boost::json::value> topicId;
   std::optional<boost::json::value> subject;
   std::optional<boost::json::value> location;
-  std::string distance;
+  std::optional<std::string> distance;  // none when no integer holds it
   std::optional<boost::json::value> boardId;
   std::optional<boost::json::value> boardName;
   std::optional<boost::json::value> replies;

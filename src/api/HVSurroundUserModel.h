@@ -12,7 +12,7 @@
 namespace hv {
 
 struct HVSurroundUserModel : HVBaseModel {
-  std::string distance;
+  std::optional<std::string> distance;  // none when no integer holds it
   std::optional<boost::json::value> gender;
   std::optional<boost::json::value> icon;
   std::optional<boost::json::value> isBlack;

@@ -5,6 +5,7 @@
 #include "core/HVJson.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace hv {
 
@@ -14,9 +15,11 @@ constexpr std::int32_t kAtListCode = 93;
 using S = HVServiceSupport;
 
 std::optional<std::string> distanceText(const boost::json::value* value) {
-  if (isEmpty(value)) return std::nullopt;
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", doubleOf(value));
+  const auto distance = finiteDoubleOf(value);
+  if (isEmpty(value) || !distance) return std::nullopt;
+  // Room for every finite double written with "%f": its integer digits, sign, point and six decimals.
+  char text[std::numeric_limits<double>::max_exponent10 + 12];
+  std::snprintf(text, sizeof text, "%f", *distance);
   return std::string(text);
 }
 

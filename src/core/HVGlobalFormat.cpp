@@ -4,6 +4,7 @@
 #include "core/HVJson.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -53,8 +54,11 @@ bool isNumeric(const boost::json::value* value) {
 }  // namespace
 
 std::string dealWithNSStringNumberToFloatType(const boost::json::value* count) {
+  // A count that no single-precision number holds ("12345e40", 1e400) reads as absent.
+  const auto wide = finiteDoubleOf(count);
+  if (!wide || std::fabs(*wide) > std::numeric_limits<float>::max()) return "0";
   const std::int32_t whole = int32Of(count);
-  const auto single = static_cast<float>(doubleOf(count));
+  const auto single = static_cast<float>(*wide);
   if (whole <= 9999) return std::to_string(whole);
   if (whole > 99999999) return format("%.1f", single / 1e8f) + HVLocalizedString("hvGlobal_number_calculate");
   const float tenThousands = single / 10000.0f;

@@ -66,6 +66,19 @@ std::int64_t leadingInteger(std::string_view s) {
   return negative ? -n : n;
 }
 
+// A number or numeric text as a double, infinities included.
+std::optional<double> anyDoubleOf(const json::value* value) {
+  if (!value) return std::nullopt;
+  switch (value->kind()) {
+    case json::kind::int64: return static_cast<double>(value->get_int64());
+    case json::kind::uint64: return static_cast<double>(value->get_uint64());
+    case json::kind::double_: return value->get_double();
+    case json::kind::bool_: return value->get_bool() ? 1 : 0;
+    case json::kind::string: return std::strtod(std::string(value->get_string()).c_str(), nullptr);
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<json::value> parseJson(std::string_view bytes) {
@@ -180,20 +193,19 @@ std::int64_t integerOf(const json::value* value) {
   }
 }
 
-double doubleOf(const json::value* value) {
-  if (!value) return 0;
-  switch (value->kind()) {
-    case json::kind::int64: return static_cast<double>(value->get_int64());
-    case json::kind::uint64: return static_cast<double>(value->get_uint64());
-    case json::kind::double_: return value->get_double();
-    case json::kind::bool_: return value->get_bool() ? 1 : 0;
-    case json::kind::string: {
-      const std::string s(value->get_string());
-      const double d = std::strtod(s.c_str(), nullptr);
-      return std::isfinite(d) ? d : 0;
-    }
-    default: return 0;
-  }
+std::optional<double> finiteDoubleOf(const json::value* value) {
+  const auto d = anyDoubleOf(value);
+  if (!d || !std::isfinite(*d)) return std::nullopt;
+  return d;
+}
+
+double doubleOf(const json::value* value) { return finiteDoubleOf(value).value_or(0); }
+
+std::optional<std::int64_t> wholePartOf(const json::value* value) {
+  const auto d = finiteDoubleOf(value);
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63, exact as a double
+  if (!d || *d < -kLimit || *d >= kLimit) return std::nullopt;
+  return static_cast<std::int64_t>(std::trunc(*d));
 }
 
 bool booleanOf(const json::value* value) {

@@ -47,8 +47,15 @@ std::optional<std::string> textIfPresent(const json::value* value);
 // "Integer of": a number or numeric text (leading blanks, sign, digits), 0 otherwise.
 std::int64_t integerOf(const json::value* value);
 
-// Floating-point reading of a number or numeric text, 0 otherwise.
+// Floating-point reading of a number or numeric text; nothing when missing, null, a list or map,
+// or not finite (1e400 from a reply, a text "1e999"): such a value is absent, never infinity.
+std::optional<double> finiteDoubleOf(const json::value* value);
+
+// finiteDoubleOf, with 0 where it gives nothing.
 double doubleOf(const json::value* value);
+
+// The whole part of finiteDoubleOf when a 64-bit integer holds it; nothing otherwise (1e19, -1e300).
+std::optional<std::int64_t> wholePartOf(const json::value* value);
 
 // "Boolean of": false when missing or null; true for a non-zero number, or a text whose
 // first character after blanks, an optional sign and leading zeros is Y, y, T, t or 1-9.

@@ -117,6 +117,27 @@ TEST_F(HVPeopleServicesTest, NearbyUsersAndTopicsComeByDistance) {
   EXPECT_FALSE(parse(people, R"({"rs":1,"pois":[]})")->surroundList);
 }
 
+TEST_F(HVPeopleServicesTest, NearbyDistancesNoIntegerHoldsAreAbsent) {
+  site().inject("URL_SUFFIX_LOOKAROUND",
+                {.body = R"({"rs":1,"pois":[{"distance":1e19},{"distance":-1e300},{"distance":"1e300"},
+                            {"distance":"1e400"},{"distance":9.2e18},{"distance":"-12345e40"}]})",
+                 .times = 1});
+  hv::HVSurroundListService topics(2);
+  const auto model = topics.getSurroundListModelWithPage(1);
+  ASSERT_TRUE(model->rs);
+  const auto& rows = std::get<std::vector<hv::HVSurroundTopicModel>>(*model->surroundList);
+  ASSERT_EQ(rows.size(), 6u);
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u}) EXPECT_FALSE(rows[i].distance) << i << ": " << *rows[i].distance;
+  EXPECT_EQ(rows[4].distance, "9200000000000000000");
+
+  site().inject("URL_SUFFIX_FOCUS_LIST",
+                {.body = R"({"rs":1,"list":[{"distance":"1e400"},{"distance":1e300}]})", .times = 1});
+  const auto users = hv::HVUserListService("2", "all", "distance").getUserListModel();
+  ASSERT_EQ(users->userList.size(), 2u);
+  EXPECT_FALSE(users->userList[0].distance);
+  EXPECT_EQ(users->userList[1].distance->size(), 308u);  // 301 digits and ".000000", not cut short
+}
+
 TEST_F(HVPeopleServicesTest, NearbyPagingAsksTheSamePageUntilThereIsMore) {
   hv::HVSurroundListService topics(2);
   site().inject("URL_SUFFIX_LOOKAROUND", {.body = R"({"rs":1,"has_next":1,"pois":[]})", .times = 1});

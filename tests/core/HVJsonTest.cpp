@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace hv;
 
 TEST(HVJson, BooleanOfFollowsTheTruthRule) {
@@ -34,6 +36,39 @@ TEST(HVJson, TextAndIntegerOfReadEveryKind) {
   EXPECT_EQ(textOf(nullptr), "(null)");
   EXPECT_EQ(integerOf(nullptr), 0);
   EXPECT_FALSE(textIfPresent(nullptr));
+}
+
+TEST(HVJson, NumbersNoDoubleOrIntegerHoldsReadAsAbsent) {
+  const struct {
+    const char* json;
+    std::optional<double> real;
+    std::optional<std::int64_t> whole;
+  } cases[] = {
+      {"12.9", 12.9, 12},
+      {"\"-3.7\"", -3.7, -3},
+      {"\"abc\"", 0.0, 0},
+      {"1e19", 1e19, std::nullopt},
+      {"-1e300", -1e300, std::nullopt},
+      {"\"1e300\"", 1e300, std::nullopt},
+      {"\"1e400\"", std::nullopt, std::nullopt},
+      {"\"-inf\"", std::nullopt, std::nullopt},
+      {"\"nan\"", std::nullopt, std::nullopt},
+      {"null", std::nullopt, std::nullopt},
+      {"[1]", std::nullopt, std::nullopt},
+      {"-9223372036854775808", -9223372036854775808.0, INT64_MIN},
+      {"9223372036854775807", 9223372036854775807.0, std::nullopt},  // rounds to 2^63 as a double
+  };
+  for (const auto& c : cases) {
+    const auto v = parseJson(c.json);
+    ASSERT_TRUE(v) << c.json;
+    EXPECT_EQ(finiteDoubleOf(&*v), c.real) << c.json;
+    EXPECT_EQ(wholePartOf(&*v), c.whole) << c.json;
+    EXPECT_EQ(doubleOf(&*v), c.real.value_or(0)) << c.json;
+  }
+  const json::value infinite(std::numeric_limits<double>::infinity());
+  EXPECT_FALSE(finiteDoubleOf(&infinite));
+  EXPECT_EQ(doubleOf(&infinite), 0);
+  EXPECT_FALSE(wholePartOf(nullptr));
 }
 
 TEST(HVJson, SafeGettersAndSettersNeverFault) {
