@@ -50,17 +50,20 @@ void LoadingOverlay::setText(const std::string& text) {
   label_->setText(text);
 }
 
-void LoadingOverlay::dismiss() {
+void LoadingOverlay::dismiss(std::function<void()> completion) {
   if (dismissing_) {
     return;
   }
   dismissing_ = true;
-  Animation::animateWithDuration(kFadeDuration, [this] { setAlpha(0); }, [this](bool) {
-    spinner_->stopAnimating();
-    removeFromSuperview();
-    setHidden(true);
-    deleteLater();
-  });
+  Animation::animateWithDuration(
+      kFadeDuration, [this] { setAlpha(0); },
+      [this, completion](bool) {
+        spinner_->stopAnimating();
+        removeFromSuperview();
+        setHidden(true);
+        deleteLater();
+        if (completion) completion();
+      });
 }
 
 // Touches stop here: the screen under the cover waits for the work.

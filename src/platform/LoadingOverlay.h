@@ -20,8 +20,14 @@ class LoadingOverlay : public View {
   static LoadingOverlay* show(const std::string& text, View* host = nullptr);
   void setText(const std::string& text);
   const std::string& text() const { return text_; }
-  void dismiss();  // fades out, then goes
+  // Fades out, then goes; the completion runs once it has gone.
+  void dismiss(std::function<void()> completion = {});
   void setBoxTapped(std::function<void(int tapCount)> tapped) { boxTapped_ = std::move(tapped); }
+  // The parts, for callers that size the box, picture it or show the text alone.
+  View* box() const { return box_; }
+  ActivityIndicatorView* spinner() const { return spinner_; }
+  Label* label() const { return label_; }
+  bool isDismissing() const { return dismissing_; }
 
   void touchesBegan(const Touch& touch) override;
   void touchesMoved(const Touch& touch) override;

@@ -223,6 +223,7 @@ void TableView::reloadData() {
   measure();
   placeTableViews();
   tile();
+  setNeedsLayout();  // subclasses place what follows the content
 }
 
 void TableView::layoutSubviews() {
