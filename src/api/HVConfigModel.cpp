@@ -26,15 +26,20 @@ HVComponentList HVConfigModel::getComponentArrayWithId(std::int32_t moduleId, st
 
 HVComponentList HVConfigModel::getComponentArrayWithList(const HVComponentList& list, std::string_view componentType) {
   HVComponentList found;
+  collectComponents(list, componentType, found);
+  return found;
+}
+
+// One list for the whole walk: copying each level's finds upwards costs their depth each.
+void HVConfigModel::collectComponents(const HVComponentList& list, std::string_view componentType,
+                                      HVComponentList& found) {
   for (const auto& component : list) {
     if (hasType(*component, componentType)) {
       found.push_back(component);
     } else {
-      auto below = getComponentArrayWithList(component->componentList, componentType);
-      found.insert(found.end(), below.begin(), below.end());
+      collectComponents(component->componentList, componentType, found);
     }
   }
-  return found;
 }
 
 bool HVConfigModel::componentModuleWithId(std::int32_t moduleId, std::string_view componentType) const {

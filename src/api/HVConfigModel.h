@@ -26,6 +26,9 @@ class HVConfigModel : public HVBaseModel {
   // Whether messages live in a tab of their own; the tabs are those of the app's current
   // configuration, which the caller passes.
   bool navigationHaveMessageModule(const HVNavigationModel& currentNavigation) const;
+
+ private:
+  static void collectComponents(const HVComponentList& list, std::string_view componentType, HVComponentList& found);
 };
 
 }  // namespace hv

@@ -99,6 +99,7 @@ std::shared_ptr<HVPortalsListModel> HVPortalsListService::parsePortalsListDateWi
   auto model = S::envelope<HVPortalsListModel>(reply.value_or(boost::json::value()));
   if (!model->rs) return model;
   std::vector<HVPortalsEntry> content;
+  const auto seen = page != 1 ? rememberedKeys() : std::unordered_set<std::string>();
   if (const auto* pictures = arrayAt(*reply, "piclist"); pictures && !pictures->empty()) {
     std::vector<HVPicListMode> group;
     for (const auto& element : *pictures) group.push_back(picture(element));
@@ -107,7 +108,7 @@ std::shared_ptr<HVPortalsListModel> HVPortalsListService::parsePortalsListDateWi
   if (const auto* rows = arrayAt(*reply, "list")) {
     for (const auto& element : *rows) {
       auto topic = row(element);
-      if (page != 1 && seenBefore(*topic)) continue;
+      if (page != 1 && seen.count(repeatKey(*topic))) continue;
       content.emplace_back(std::move(topic));
     }
   }
@@ -118,13 +119,20 @@ std::shared_ptr<HVPortalsListModel> HVPortalsListService::parsePortalsListDateWi
   return model;
 }
 
-// A topic and an article may share an id; only the same kind of source repeats a row.
-bool HVPortalsListService::seenBefore(const HVTopicModel& topic) const {
+// A topic and an article may share an id; only the same kind of source repeats a row. Rows
+// without an id repeat each other within their kind.
+std::string HVPortalsListService::repeatKey(const HVTopicModel& topic) {
+  const auto& type = topic.sourceType;
+  return std::to_string(type.size()) + ':' + type + (topic.sourceId ? '+' + *topic.sourceId : std::string("-"));
+}
+
+std::unordered_set<std::string> HVPortalsListService::rememberedKeys() const {
+  std::unordered_set<std::string> keys;
   for (const auto& entry : tempTopicIds) {
     const auto* earlier = std::get_if<std::shared_ptr<HVTopicModel>>(&entry);
-    if (earlier && (*earlier)->sourceId == topic.sourceId && (*earlier)->sourceType == topic.sourceType) return true;
+    if (earlier && *earlier) keys.insert(repeatKey(**earlier));
   }
-  return false;
+  return keys;
 }
 
 void HVPortalsListService::remember(const std::vector<HVPortalsEntry>& entries) {

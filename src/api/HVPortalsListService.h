@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace hv {
 
@@ -35,7 +36,9 @@ class HVPortalsListService {
   std::shared_ptr<HVPortalsListModel> parsePortalsListDateWith(const std::optional<boost::json::value>& reply);
 
  private:
-  bool seenBefore(const HVTopicModel& row) const;
+  static std::string repeatKey(const HVTopicModel& row);
+  // The keys of tempTopicIds, so a page is checked against them in linear time.
+  std::unordered_set<std::string> rememberedKeys() const;
   void remember(const std::vector<HVPortalsEntry>& entries);
 };
 

@@ -125,20 +125,21 @@ std::vector<std::shared_ptr<HVAnnoModel>> HVTopicListService::parseAnnoListWithA
   return announcements;
 }
 
-bool HVTopicListService::isRemembered(const HVTopicModel& topic) const {
-  if (!topic.sourceId) return false;
+std::unordered_set<std::string> HVTopicListService::rememberedIds() const {
+  std::unordered_set<std::string> ids;
   for (const auto& earlier : tempTopicIds) {
-    if (earlier->sourceId == topic.sourceId) return true;
+    if (earlier && earlier->sourceId) ids.insert(*earlier->sourceId);
   }
-  return false;
+  return ids;
 }
 
 std::vector<std::shared_ptr<HVTopicModel>> HVTopicListService::parseTopicListWithArr(const json::array& list) {
   std::vector<std::shared_ptr<HVTopicModel>> topics;
+  const auto remembered = page != 1 ? rememberedIds() : std::unordered_set<std::string>();
   for (const auto& element : list) {
     if (!element.is_object()) continue;  // not a topic: no row
     auto topic = HVTopicModel::fromBoardListDic(element);
-    if (page != 1 && isRemembered(*topic)) continue;
+    if (topic->sourceId && remembered.count(*topic->sourceId)) continue;
     topics.push_back(std::move(topic));
   }
   const auto limit = 2 * pageSize;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace hv {
@@ -55,7 +56,8 @@ class HVTopicListService {
 
  private:
   std::shared_ptr<HVTopicListModel> loadPage(std::uint64_t pageToLoad, bool isCache);
-  bool isRemembered(const HVTopicModel& topic) const;
+  // The source ids of tempTopicIds, so a page is checked against them in linear time.
+  std::unordered_set<std::string> rememberedIds() const;
 };
 
 }  // namespace hv

@@ -74,6 +74,9 @@ struct PanelWalk {
 PanelWalk walkPanels(const json::value* list, bool stopAtMalformed) {
   PanelWalk walk;
   if (!list || !list->is_array()) return walk;
+  // Each like item goes before everything walked so far: the like items end up last one
+  // first, ahead of the others.
+  std::vector<HVExtraPanel> likes;
   for (const auto& element : list->get_array()) {
     if (!element.is_object()) {
       if (stopAtMalformed) break;
@@ -88,12 +91,14 @@ PanelWalk walkPanels(const json::value* list, bool stopAtMalformed) {
       panel.recommendAdd = integerOf(key(extParams, "recommendAdd"));
       panel.isHasRecommendAdd = integerOf(key(extParams, "isHasRecommendAdd"));
       walk.support = panel;
-      walk.panels.insert(walk.panels.begin(), std::move(panel));
+      likes.push_back(std::move(panel));
       continue;
     }
     if (textIs(panel.type, "rate")) walk.ratePanel = element.get_object();
     walk.panels.push_back(std::move(panel));
   }
+  walk.panels.insert(walk.panels.begin(), std::make_move_iterator(likes.rbegin()),
+                     std::make_move_iterator(likes.rend()));
   return walk;
 }
 

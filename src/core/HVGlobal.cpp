@@ -107,11 +107,15 @@ bool isEmailPieces(std::u32string_view part) {
   }
 }
 
-std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+// Built into a fresh string: replacing in place moves the tail once per match.
+std::string replacingAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t done = 0;
+  for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, done)) {
+    out.append(text.substr(done, at - done)).append(to);
+    done = at + from.size();
   }
-  return text;
+  return out.append(text.substr(done));
 }
 
 }  // namespace
