@@ -16,12 +16,10 @@ std::shared_ptr<HVTopicDetailFunctionHelper> HVTopicDetailFunctionHelper::initDo
   helper->running_ = true;
   auto service =
       std::make_shared<HVTopicDetailSupportServiceHelp>(std::move(topicId), std::move(replyId), std::move(type));
-  std::weak_ptr<HVTopicDetailFunctionHelper> weak = helper;
-  auto op = HVInvocationOperation::create<HVTopicDetailSupportServiceHelp, HVBaseModel>(
-      service, [service](HVTopicDetailSupportServiceHelp& s) { return s.doSupport(); },
-      [weak, service](std::shared_ptr<HVBaseModel> model) {
-        if (auto self = weak.lock()) self->finish(model);
-      });
+  // The like is sent even when the card goes away meanwhile; only the report is dropped.
+  auto op = HVInvocationOperation::create(
+      helper->owner_, [service] { return service->doSupport(); },
+      [self = helper.get()](std::shared_ptr<HVBaseModel> model) { self->finish(model); });
   HVOperationQueue::GlobalQueue().addOperation(op);
   return helper;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/HVBaseModel.h"
+#include "core/HVOwner.h"
 
 namespace hv {
 
@@ -15,7 +16,8 @@ class HVTopicDetailFunctionHelper {
   using CompleBlock = std::function<void(const HVBaseModel&)>;
 
   // Sends the like (code 29) at once. A success calls `complete` with the reply; a failure toasts its text for
-  // 1 second. `ended` runs after either (the card turns its button back on). Dropping the helper forgets both.
+  // 1 second. `ended` runs after either (the card turns its button back on). Dropping the helper forgets both
+  // (the like itself still goes out).
   static std::shared_ptr<HVTopicDetailFunctionHelper> initDoSupportWithMainTopicId(std::string topicId,
                                                                                    std::optional<std::string> replyId,
                                                                                    std::string type,
@@ -31,6 +33,7 @@ class HVTopicDetailFunctionHelper {
   CompleBlock complete_;
   std::function<void()> ended_;
   bool running_ = false;
+  HVOwner owner_;
 };
 
 }  // namespace hv
