@@ -2,6 +2,7 @@
 
 #include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -32,7 +33,7 @@ std::shared_ptr<HVAlbumListModel> HVAlbumListService::getAlbumListModel() {
 std::shared_ptr<HVAlbumListModel> HVAlbumListService::albumListparseDataWith(const boost::json::value& reply) {
   auto model = S::envelope<HVAlbumListModel>(reply);
   if (!model->rs) return model;
-  ++page;
+  page = nextPage(page);
   const auto* list = hv_getObjectForKey(reply, "list");
   if (list && list->is_array() && !list->get_array().empty()) model->albumList = parseAlbumListWithArr(list->get_array());
   return model;

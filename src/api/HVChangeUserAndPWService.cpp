@@ -26,7 +26,8 @@ boost::json::value HVChangeUserAndPWService::getNetDataWithOldPass(const std::st
   S::setText(body, "password", "type");
   S::setText(body, S::escaped(oldPass), "oldPassword");
   S::setText(body, S::escaped(newPass), "newPassword");
-  return S::request(kUpdateCode, body);
+  // A change that reached the server before the time-out must not be tried again with the old password.
+  return S::request(kUpdateCode, body, HVRetry::Never);
 }
 
 std::shared_ptr<HVBaseModel> HVChangeUserAndPWService::changePassWordWithOldPass(const std::string& oldPass,

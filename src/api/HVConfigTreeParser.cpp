@@ -21,17 +21,17 @@ const Value* field(const Value& object, std::string_view key) { return hv_getObj
 
 bool isStructure(const Value* v) { return v && (v->is_array() || v->is_object()); }
 
-// Integer without default: absent gives 0; null or a structure is a failure.
+// Integer without default: absent (or beyond 32 bits) gives 0; null or a structure is a failure.
 std::optional<std::int32_t> requiredInteger(const Value* v) {
   if (v && (v->is_null() || isStructure(v))) return std::nullopt;
-  return static_cast<std::int32_t>(integerOf(v));
+  return int32IfInRange(v).value_or(0);
 }
 
-// Integer with default for absent and null; a structure is a failure.
+// Integer with default for absent, null and beyond 32 bits; a structure is a failure.
 std::optional<int> integerOr(const Value* v, int fallback) {
   if (!v || v->is_null()) return fallback;
   if (isStructure(v)) return std::nullopt;
-  return static_cast<int>(integerOf(v));
+  return int32IfInRange(v).value_or(fallback);
 }
 
 // Decimal text of the value's integer, "0" when absent or null.

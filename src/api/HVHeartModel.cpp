@@ -15,7 +15,7 @@ std::shared_ptr<HVHeartReplyAtInfoModel> noticeInfo(const json::value* body, std
   const auto* part = objectAt(body, key);
   if (!part) return nullptr;
   auto model = std::make_shared<HVHeartReplyAtInfoModel>();
-  model->count = static_cast<std::int32_t>(integerOf(hv_getObjectForKey(part, "count")));
+  model->count = saturatedInt32Of(hv_getObjectForKey(part, "count"));
   model->time = asSent(hv_getObjectForKey(part, "time"));
   return model;
 }

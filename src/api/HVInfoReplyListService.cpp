@@ -2,6 +2,7 @@
 
 #include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -45,8 +46,9 @@ std::shared_ptr<HVInfoReplyListModel> HVInfoReplyListService::getInfoReplyListMo
 std::shared_ptr<HVInfoReplyListModel> HVInfoReplyListService::getInfoReplyListModel() {
   if (!hasNext) return nullptr;
   // The page moves on only once that page has arrived, so a failed load-more is asked again.
-  auto model = parseInfoReplyListDateWith(getInfoReplyListWithPage(page + 1));
-  if (model->rs) ++page;
+  const auto wanted = nextPage(page);
+  auto model = parseInfoReplyListDateWith(getInfoReplyListWithPage(wanted));
+  if (model->rs) page = wanted;
   return model;
 }
 

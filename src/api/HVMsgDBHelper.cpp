@@ -2,6 +2,7 @@
 
 #include "core/HVJson.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace hv {
@@ -127,13 +128,13 @@ bool HVMsgDBHelper::readCacheMsgWithUserId(const std::string& userId, const std:
   if (!table) return false;
   bool changed = false;
   const auto partner = numberValue(std::optional<std::string>(otherUserId));
-  getDatabaseQueue()->inTransaction([&](HVDatabase& db, bool&) {
+  const bool committed = getDatabaseQueue()->inTransaction([&](HVDatabase& db, bool&) {
     auto unread = db.executeQuery("SELECT 1 FROM " + *table + " WHERE status = 1 AND ouid = ? AND source = 1", {partner});
     if (!unread.next()) return;
     changed = db.executeUpdate("UPDATE " + *table + " SET status = 0 WHERE status = 1 AND ouid = ? AND source = 1",
                                {partner});
   });
-  return changed;
+  return committed && changed;
 }
 
 std::optional<std::vector<HVMsgDBHelper::Row>> HVMsgDBHelper::getCacheMsgArrayWithUserId(
@@ -172,44 +173,39 @@ bool HVMsgDBHelper::saveMsgArrayWithUserId(const std::string& userId, const HVMs
                                            bool isReaded) {
   const auto table = tableOf(userId);
   if (!table) return false;
-  bool stored = true;
+  const bool empty = std::all_of(msgListModel.pmList.begin(), msgListModel.pmList.end(),
+                                 [](const auto& pm) { return pm->msgList.empty(); });
+  if (empty) return true;
   const std::string sql = "INSERT INTO " + *table + kColumns + " VALUES (?,?,?,?,?,?,?,?,?,1)";
-  getDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
+  // Committed means stored: a busy file or a failed insert rolls the whole batch back.
+  return getDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
     for (const auto& pm : msgListModel.pmList) {
       for (const auto& msg : pm->msgList) {
         const auto mid = numberValue(msg->pmid);
-        stored = db.executeUpdate(sql, {std::holds_alternative<std::nullptr_t>(mid.storage()) ? HVSqlValue(0) : mid,
-                                        numberValue(std::optional<std::string>(pm->fromUid)), textValue(msg->avatar),
-                                        numberValue(pm->plid), numberValue(msg->time), textValue(msg->content),
-                                        textValue(msg->type), msg->source, isReaded ? 0 : msg->status});
-        if (!stored) {
-          rollback = true;
-          return;
-        }
+        rollback = !db.executeUpdate(sql, {std::holds_alternative<std::nullptr_t>(mid.storage()) ? HVSqlValue(0) : mid,
+                                           numberValue(std::optional<std::string>(pm->fromUid)), textValue(msg->avatar),
+                                           numberValue(pm->plid), numberValue(msg->time), textValue(msg->content),
+                                           textValue(msg->type), msg->source, isReaded ? 0 : msg->status});
+        if (rollback) return;
       }
     }
   });
-  return stored;
 }
 
 bool HVMsgDBHelper::saveMsgWithUserId(const std::string& userId,
                                       const std::vector<std::shared_ptr<HVMsgModel>>& msgArray) {
   const auto table = tableOf(userId);
   if (!table) return false;
-  bool stored = true;
+  if (msgArray.empty()) return true;
   const std::string sql = "INSERT INTO " + *table + kColumns + " VALUES (0,?,?,?,?,?,?,0,1,1)";
-  getDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
+  return getDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
     for (const auto& msg : msgArray) {
-      stored = db.executeUpdate(sql, {numberValue(std::optional<std::string>(msg->fromUid)), textValue(msg->avatar),
-                                      numberValue(msg->plid), numberValue(msg->time), textValue(msg->content),
-                                      textValue(msg->type)});
-      if (!stored) {
-        rollback = true;
-        return;
-      }
+      rollback = !db.executeUpdate(sql, {numberValue(std::optional<std::string>(msg->fromUid)), textValue(msg->avatar),
+                                         numberValue(msg->plid), numberValue(msg->time), textValue(msg->content),
+                                         textValue(msg->type)});
+      if (rollback) return;
     }
   });
-  return stored;
 }
 
 bool HVMsgDBHelper::updateMsgWithUserId(const std::string& userId, const HVMsgModel& msgModel) {

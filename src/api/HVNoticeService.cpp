@@ -3,6 +3,7 @@
 #include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
 #include "core/TSLDateHelper.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -33,8 +34,9 @@ std::shared_ptr<HVNoticeListModel> HVNoticeService::getReplyNoticeListModelWithP
 std::shared_ptr<HVNoticeListModel> HVNoticeService::getReplyNoticeListModel() {
   if (!hasNext) return nullptr;
   // The page moves on only once that page has arrived, so a failed load-more is asked again.
-  auto model = parseDataWithDic(getReplyNoticeWithPage(page + 1));
-  if (model->rs) ++page;
+  const auto wanted = nextPage(page);
+  auto model = parseDataWithDic(getReplyNoticeWithPage(wanted));
+  if (model->rs) page = wanted;
   return model;
 }
 

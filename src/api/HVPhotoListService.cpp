@@ -3,6 +3,7 @@
 #include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
 #include "core/TSLDateHelper.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -35,7 +36,7 @@ std::shared_ptr<HVPhotoListModel> HVPhotoListService::getPhotoListModel() {
 std::shared_ptr<HVPhotoListModel> HVPhotoListService::parseDataWith(const boost::json::value& reply) {
   auto model = S::envelope<HVPhotoListModel>(reply);
   if (!model->rs) return model;
-  ++page;
+  page = nextPage(page);
   const auto* list = hv_getObjectForKey(reply, "list");
   if (list && list->is_array() && !list->get_array().empty()) model->photoList = parsePhotoListWithArr(list->get_array());
   return model;

@@ -3,6 +3,7 @@
 #include "api/HVServiceSupport.h"
 #include "core/HVCache.h"
 #include "core/HVJson.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -115,7 +116,7 @@ std::shared_ptr<HVPortalsListModel> HVPortalsListService::parsePortalsListDateWi
   remember(content);
   model->contentArr = std::move(content);
   if (page == 1 && reply->is_object()) HVCache::saveCacheWithData(&reply->get_object(), kNewsCacheType, moduleId);
-  ++page;
+  page = nextPage(page);
   return model;
 }
 

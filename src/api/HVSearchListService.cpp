@@ -4,6 +4,7 @@
 #include "core/HVJson.h"
 #include "core/HVResources.h"
 #include "core/VIDAZ_Data.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -41,7 +42,7 @@ std::shared_ptr<HVSearchListModel> HVSearchListService::getSearchListModelWithKe
 
 std::shared_ptr<HVSearchListModel> HVSearchListService::getSearchListModelWithKeyWord(const std::string& keyword) {
   // The page moves on only once that page has arrived, so a failed page is asked again.
-  const unsigned wanted = hasNext ? page + 1 : page;
+  const unsigned wanted = hasNext ? nextPage(page) : page;
   const auto reply = getSearchListWithKeyword(keyword, wanted);
   auto model = parseDataWithDic(reply);
   if (model->rs) page = wanted;

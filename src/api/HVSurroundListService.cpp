@@ -2,6 +2,7 @@
 
 #include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
+#include "core/HVPaging.h"
 
 #include <optional>
 
@@ -85,7 +86,7 @@ std::shared_ptr<HVSurroundListModel> HVSurroundListService::getSurroundListModel
 
 std::shared_ptr<HVSurroundListModel> HVSurroundListService::getSurroundListModel() {
   // The page moves on only once that page has arrived, so a failed page is asked again.
-  const unsigned wanted = hasNext ? page + 1 : page;
+  const unsigned wanted = hasNext ? nextPage(page) : page;
   auto model = parseDataWithDic(getSurroundistWithPage(wanted));
   if (model->rs) page = wanted;
   return model;

@@ -4,6 +4,7 @@
 #include "core/HVHTTPDictionary.h"
 #include "core/HVHttpRequest.h"
 #include "core/HVJson.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -41,7 +42,7 @@ std::shared_ptr<HVTopicContentModel> HVTopicDetailService::refreshGetTopicDetail
 std::shared_ptr<HVTopicContentModel> HVTopicDetailService::getTopicDetail() {
   if (!hasNext) return nullptr;
   const auto shown = page;
-  page = shown + 1;
+  page = nextPage(shown);
   auto model = loadPage();
   if (!model->rs) page = shown;
   return model;

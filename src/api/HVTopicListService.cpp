@@ -5,6 +5,7 @@
 #include "core/HVHTTPDictionary.h"
 #include "core/HVHttpRequest.h"
 #include "core/HVJson.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -87,7 +88,7 @@ std::shared_ptr<HVTopicListModel> HVTopicListService::getTopicListModelWithPage(
 
 std::shared_ptr<HVTopicListModel> HVTopicListService::getTopicListModel() {
   if (!hasNext) return nullptr;
-  return loadPage(page + 1, false);
+  return loadPage(nextPage(page), false);
 }
 
 std::shared_ptr<HVTopicListModel> HVTopicListService::parseDateWith(const json::value* reply) {

@@ -3,6 +3,7 @@
 #include "api/HVServiceSupport.h"
 #include "core/HVCache.h"
 #include "core/HVJson.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -50,9 +51,10 @@ std::shared_ptr<HVTopicPhotoListModel> HVTopicPhotoListService::getTopicPhotoLis
 std::shared_ptr<HVTopicPhotoListModel> HVTopicPhotoListService::getTopicPhotoListModel() {
   if (!hasNext) return nullptr;
   // A failed page is stepped back, so the next call asks for it again.
-  ++page;
+  const auto shown = page;
+  page = nextPage(page);
   auto model = parseDateWith(requestTopicPhotoListWithPage(page));
-  if (!model->rs) --page;
+  if (!model->rs) page = shown;
   return model;
 }
 

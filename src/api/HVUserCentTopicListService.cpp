@@ -3,6 +3,7 @@
 #include "core/HVHTTPDictionary.h"
 #include "core/HVHttpRequest.h"
 #include "core/HVJson.h"
+#include "core/HVPaging.h"
 
 namespace hv {
 
@@ -42,7 +43,7 @@ std::shared_ptr<HVTopicListModel> HVUserCentTopicListService::getTopicListModelW
 
 std::shared_ptr<HVTopicListModel> HVUserCentTopicListService::getTopicListModel() {
   if (!hasNext) return nullptr;
-  return getTopicListModelWithPage(page + 1);
+  return getTopicListModelWithPage(nextPage(page));
 }
 
 std::shared_ptr<HVTopicListModel> HVUserCentTopicListService::parseDateWith(const json::value* reply) {

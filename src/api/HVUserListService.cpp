@@ -3,6 +3,7 @@
 #include "api/HVServiceSupport.h"
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
+#include "core/HVPaging.h"
 
 #include <cstdio>
 #include <limits>
@@ -74,7 +75,7 @@ std::shared_ptr<HVUserListModel> HVUserListService::getAtListModelWithPage(int) 
 std::shared_ptr<HVUserListModel> HVUserListService::parseUserListDataWithDic(const boost::json::value& reply) {
   auto model = S::envelope<HVUserListModel>(reply);
   if (!model->rs) return model;
-  ++page;
+  page = nextPage(page);
   if (const auto* list = listOf(reply)) model->userList = parseUserListWithArr(*list);
   return model;
 }
@@ -82,7 +83,7 @@ std::shared_ptr<HVUserListModel> HVUserListService::parseUserListDataWithDic(con
 std::shared_ptr<HVUserListModel> HVUserListService::parseAtListDataWithDic(const boost::json::value& reply) {
   auto model = S::envelope<HVUserListModel>(reply);
   if (!model->rs) return model;
-  ++page;
+  page = nextPage(page);
   if (const auto* list = listOf(reply)) model->atList = parseAtListWithArr(*list);
   return model;
 }

@@ -1,5 +1,7 @@
 #include "core/HVAtomicFile.h"
 
+#include "core/HVFileManagerHelper.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -32,12 +34,7 @@ void syncFolder(const std::filesystem::path& folder) {
 
 bool HVAtomicFile::write(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
   const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-  std::error_code ec;
-  if (!std::filesystem::exists(folder, ec)) {
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return false;
-    ::chmod(folder.c_str(), 0700);
-  }
+  if (!HVFileManagerHelper::createDirectoryAtPath(folder)) return false;
   std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;

@@ -3,7 +3,11 @@
 #include "core/HVAtomicFile.h"
 #include "core/HVFileManagerHelper.h"
 #include "core/HVJson.h"
+#include "core/HVLog.h"
 
+#include <openssl/sha.h>
+
+#include <array>
 #include <filesystem>
 #include <mutex>
 
@@ -11,6 +15,8 @@ namespace hv {
 namespace {
 
 constexpr const char* kFolder = "ListCaches";
+// File names stop at 255 bytes; the atomic writer adds a dot and seven characters.
+constexpr std::size_t kLongestFileName = 240;
 
 std::optional<std::filesystem::path> cacheFile(int dataType, const std::optional<std::string>& dataKey) {
   auto folder = HVFileManagerHelper::createDirectoryAtLibraryDirectoryPath(kFolder);
@@ -51,7 +57,19 @@ std::string HVCache::fileName(int dataType, const std::optional<std::string>& da
       default: name += c;
     }
   }
-  return name + ".plist";
+  name += ".plist";
+  if (name.size() <= kLongestFileName) return name;
+  // Too long for a file name (with the writer's temporary suffix): the entry's digest names it.
+  std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+  const auto entry = entryName(dataType, dataKey);
+  SHA256(reinterpret_cast<const unsigned char*>(entry.data()), entry.size(), digest.data());
+  std::string hashed = "data_h_";
+  for (const unsigned char byte : digest) {
+    constexpr char kHex[] = "0123456789abcdef";
+    hashed += kHex[byte >> 4];
+    hashed += kHex[byte & 0x0F];
+  }
+  return hashed + ".plist";
 }
 
 void HVCache::saveCacheWithData(const boost::json::object* data, int dataType,
@@ -61,7 +79,7 @@ void HVCache::saveCacheWithData(const boost::json::object* data, int dataType,
   std::lock_guard lock(saveMutex());
   auto map = readMap(*file);
   if (data) map[entryName(dataType, dataKey)] = *data;
-  HVAtomicFile::write(*file, prettyJson(map));
+  if (!HVAtomicFile::write(*file, prettyJson(map))) HVLog::line("Reply cache " + file->string() + " not written");
 }
 
 std::optional<boost::json::object> HVCache::getCacheWidthDataType(int dataType,

@@ -22,7 +22,8 @@ class HVCache {
   static std::string entryName(int dataType, const std::optional<std::string>& dataKey);
   // "data_<entry>.plist" with "%", "/" and NUL written as %25, %2F and %00, so a key
   // from the server can never name a file outside the cache folder and two keys never
-  // share a file. With the fixed prefix, the name is never "." or "..".
+  // share a file. With the fixed prefix, the name is never "." or "..". A name too long for
+  // the file system becomes "data_h_<SHA-256 of the entry in hex>.plist".
   static std::string fileName(int dataType, const std::optional<std::string>& dataKey);
 };
 

@@ -1,7 +1,11 @@
 #include "core/HVDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <type_traits>
 
 namespace hv {
@@ -9,6 +13,11 @@ namespace {
 
 // How long a connection waits for another one holding the file's lock.
 constexpr int kBusyTimeoutMilliseconds = 5000;
+
+std::atomic<int>& busyTimeout() {
+  static std::atomic<int> milliseconds{kBusyTimeoutMilliseconds};
+  return milliseconds;
+}
 
 bool bindValue(sqlite3_stmt* statement, int position, const HVSqlValue& value) {
   return std::visit(
@@ -28,6 +37,16 @@ bool bindValue(sqlite3_stmt* statement, int position, const HVSqlValue& value) {
       value.storage());
 }
 
+// The file exists, readable by the user only, before SQLite opens it; its journals take the
+// same mode.
+bool makePrivate(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  return true;
+}
+
 bool onlyBlanksOrSemicolons(std::string_view rest) {
   return rest.find_first_not_of(" \t\r\n;") == std::string_view::npos;
 }
@@ -35,14 +54,18 @@ bool onlyBlanksOrSemicolons(std::string_view rest) {
 }  // namespace
 
 HVDatabase::HVDatabase(const std::optional<std::filesystem::path>& path) {
-  if (!path) return;
+  if (!path || !makePrivate(*path)) return;
   if (sqlite3_open_v2(path->c_str(), &connection_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     sqlite3_close(connection_);
     connection_ = nullptr;
     return;
   }
-  sqlite3_busy_timeout(connection_, kBusyTimeoutMilliseconds);
+  sqlite3_busy_timeout(connection_, busyTimeout().load());
+}
+
+void HVDatabase::setBusyTimeoutForTesting(std::optional<int> milliseconds) {
+  busyTimeout() = milliseconds.value_or(kBusyTimeoutMilliseconds);
 }
 
 HVDatabase::~HVDatabase() {

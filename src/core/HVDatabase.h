@@ -37,6 +37,9 @@ class HVDatabase {
   // nothing when it is empty or holds NUL, which no quoting can carry.
   static std::optional<std::string> quoteIdentifier(std::string_view name);
 
+  // How long connections opened from now on wait for a locked file; nothing restores the 5 s.
+  static void setBusyTimeoutForTesting(std::optional<int> milliseconds);
+
  private:
   // A prepared and bound statement, or nullptr; SQL holding more than one statement is refused.
   sqlite3_stmt* prepare(std::string_view sql, const std::vector<HVSqlValue>& values);

@@ -1,5 +1,7 @@
 #include "core/HVDatabaseQueue.h"
 
+#include "core/HVLog.h"
+
 namespace hv {
 
 HVDatabaseQueue::HVDatabaseQueue(const std::optional<std::filesystem::path>& path) : path_(path), database_(path) {}
@@ -12,7 +14,10 @@ void HVDatabaseQueue::inDatabase(const std::function<void(HVDatabase&)>& block) 
 bool HVDatabaseQueue::inTransaction(const std::function<void(HVDatabase&, bool& rollback)>& block) {
   std::lock_guard lock(mutex_);
   // Taking the write lock at the start lets a busy file be waited for instead of failing midway.
-  if (!database_.executeUpdate("BEGIN IMMEDIATE")) return false;
+  if (!database_.executeUpdate("BEGIN IMMEDIATE")) {
+    HVLog::line("Database transaction not begun, nothing stored: " + database_.lastErrorMessage());
+    return false;
+  }
   bool rollback = false;
   try {
     block(database_, rollback);
@@ -20,7 +25,13 @@ bool HVDatabaseQueue::inTransaction(const std::function<void(HVDatabase&, bool& 
     database_.executeUpdate("ROLLBACK");
     throw;
   }
-  if (!rollback && database_.executeUpdate("COMMIT")) return true;
+  if (rollback) {
+    HVLog::line("Database transaction rolled back, nothing stored: " + database_.lastErrorMessage());
+  } else if (database_.executeUpdate("COMMIT")) {
+    return true;
+  } else {
+    HVLog::line("Database transaction not committed, nothing stored: " + database_.lastErrorMessage());
+  }
   database_.executeUpdate("ROLLBACK");
   return false;
 }

@@ -53,6 +53,8 @@ HVDeviceIdentity& HVDeviceIdentity::sharedInstance() {
 }
 
 std::string HVDeviceIdentity::getCFUUID() {
+  // Concurrent first calls must agree: one id per installation.
+  std::lock_guard lock(idMutex_);
   if (const auto stored = readMap(idFile())) {
     if (const auto* id = stored->if_contains("CFUUID"); id && id->is_string() && !id->as_string().empty()) {
       return std::string(id->as_string());

@@ -28,6 +28,7 @@ class HVDeviceIdentity {
   boost::json::object& dictionary();
 
   std::mutex mutex_;
+  std::mutex idMutex_;  // taken inside mutex_ when the dictionary is built, never the other way
   std::optional<boost::json::object> data_;
 };
 

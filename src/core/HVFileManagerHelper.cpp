@@ -2,6 +2,8 @@
 
 #include "core/HVPaths.h"
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace hv {
@@ -18,11 +20,16 @@ std::optional<std::filesystem::path> HVFileManagerHelper::createDirectoryAtTempo
   return createDirectoryAtPath(HVPaths::temporaryDirectory() / name);
 }
 
+// Every folder the app makes is private to the user, parents included.
 std::optional<std::filesystem::path> HVFileManagerHelper::createDirectoryAtPath(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) return path;
-  std::filesystem::create_directories(path, ec);
-  // Another thread may have made it in between; what counts is that it is there now.
+  std::filesystem::path level;
+  for (const auto& part : path) {
+    level /= part;
+    // Another thread may make a level in between; what counts is that it is there after.
+    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) break;
+  }
   if (std::filesystem::is_directory(path, ec)) return path;
   return std::nullopt;
 }

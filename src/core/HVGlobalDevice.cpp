@@ -43,10 +43,10 @@ ProbeTarget probeTarget() {
   const json::value* root = settings ? &*settings : nullptr;
   ProbeTarget target;
   target.host = textIfPresent(hv_getObjectForKey(root, "reachabilityHost")).value_or("");
-  if (const auto* port = hv_getObjectForKey(root, "reachabilityPort")) target.port = static_cast<int>(integerOf(port));
-  if (const auto* seconds = hv_getObjectForKey(root, "reachabilityTimeoutSeconds")) {
-    target.timeoutMilliseconds = static_cast<int>(doubleOf(seconds) * 1000);
-  }
+  if (const auto port = int32IfInRange(hv_getObjectForKey(root, "reachabilityPort"))) target.port = *port;
+  // Whole milliseconds within a day; anything else keeps the default.
+  const auto milliseconds = doubleOf(hv_getObjectForKey(root, "reachabilityTimeoutSeconds")) * 1000;
+  if (milliseconds >= 1 && milliseconds <= 86400000) target.timeoutMilliseconds = static_cast<int>(milliseconds);
   return target;
 }
 

@@ -1,8 +1,10 @@
 #include "core/HVJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace hv {
 
@@ -227,6 +229,19 @@ bool booleanOf(const json::value* value) {
     }
     default: return false;
   }
+}
+
+std::optional<std::int32_t> int32IfInRange(const json::value* value) {
+  const std::int64_t wide = integerOf(value);
+  if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(wide);
+}
+
+std::int32_t saturatedInt32Of(const json::value* value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(integerOf(value), std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace hv

@@ -61,6 +61,13 @@ std::optional<std::int64_t> wholePartOf(const json::value* value);
 // first character after blanks, an optional sign and leading zeros is Y, y, T, t or 1-9.
 bool booleanOf(const json::value* value);
 
+// "Integer of" narrowed to 32 bits: nothing when the number lies outside that range, so a large
+// wire number reads as absent instead of wrapping onto a small one (2^32 + 2 is not 2).
+std::optional<std::int32_t> int32IfInRange(const json::value* value);
+
+// "Integer of" for counts: clamped to the 32-bit range.
+std::int32_t saturatedInt32Of(const json::value* value);
+
 // Decimal text of a number the way "%@" writes it (integers without a point).
 std::string numberText(const json::value& number);
 

@@ -1,9 +1,10 @@
 #include "core/HVKeyChain.h"
 
 #include "core/HVJson.h"
+#include "core/HVLog.h"
 #include "core/HVSecretStore.h"
 
-#include <iostream>
+#include <string>
 
 namespace hv {
 
@@ -16,7 +17,7 @@ std::optional<boost::json::object> HVKeyChain::load(std::string_view name) {
   if (!stored) return std::nullopt;
   auto parsed = parseJson(*stored);
   if (!parsed || !parsed->is_object()) {
-    std::clog << "Unarchive of " << name << " failed: not a JSON map\n";
+    HVLog::line("Unarchive of " + std::string(name) + " failed: not a JSON map");
     return std::nullopt;
   }
   return std::move(parsed->as_object());

@@ -19,7 +19,7 @@ void HVRecordingAnalytics::event(std::string_view name, const std::optional<std:
 
 std::vector<HVRecordingAnalytics::Record> HVRecordingAnalytics::records() const {
   std::lock_guard lock(mutex_);
-  return records_;
+  return {records_.begin(), records_.end()};
 }
 
 void HVRecordingAnalytics::clear() {
@@ -40,6 +40,7 @@ void HVRecordingAnalytics::record(Record entry) {
     std::ofstream(*logFile_, std::ios::app) << boost::json::serialize(line) << '\n';
   }
   records_.push_back(std::move(entry));
+  if (records_.size() > kRecordsKept) records_.pop_front();
 }
 
 }  // namespace hv

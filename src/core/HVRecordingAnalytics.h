@@ -1,14 +1,15 @@
 #pragma once
 #include "core/HVAnalytics.h"
 
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <vector>
 
 namespace hv {
 
-// Stand-in for the analytics service: keeps every call in memory and, when given a log
-// file, appends each as one JSON line.
+// Stand-in for the analytics service: keeps the latest calls in memory (the run's whole history
+// would grow without end) and, when given a log file, appends each as one JSON line.
 class HVRecordingAnalytics : public HVAnalytics {
  public:
   struct Record {
@@ -24,6 +25,9 @@ class HVRecordingAnalytics : public HVAnalytics {
   void event(std::string_view name, const std::optional<std::string>& label,
              const boost::json::object& parameters) override;
 
+  static constexpr std::size_t kRecordsKept = 1000;
+
+  // The latest calls, oldest first, at most kRecordsKept.
   std::vector<Record> records() const;
   void clear();
   void setLogFile(std::optional<std::filesystem::path> file);
@@ -32,7 +36,7 @@ class HVRecordingAnalytics : public HVAnalytics {
   void record(Record entry);
 
   mutable std::mutex mutex_;
-  std::vector<Record> records_;
+  std::deque<Record> records_;
   std::optional<std::filesystem::path> logFile_;
 };
 

@@ -4,6 +4,7 @@
 #include "core/HVInvocationOperation.h"
 #include "core/HVJson.h"
 #include "core/HVKeyChain.h"
+#include "core/HVLog.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVPaths.h"
@@ -120,24 +121,31 @@ boost::json::object HVUserData::takeCurrentRecord() {
   return record->get_object();
 }
 
-void HVUserData::updateCurrentRecord(const std::function<void(boost::json::object&)>& change) {
+bool HVUserData::updateCurrentRecord(const std::function<void(boost::json::object&)>& change) {
   auto record = takeCurrentRecord();
   change(record);
   data_[currentUid_] = std::move(record);
-  writeFile();
+  return writeFile();
 }
 
-void HVUserData::writeFile() const { HVAtomicFile::write(sessionFile(), prettyJson(sealed(data_))); }
+// The whole session goes out with every write, so the next one that succeeds carries what a
+// failed one missed.
+bool HVUserData::writeFile() const {
+  if (HVAtomicFile::write(sessionFile(), prettyJson(sealed(data_)))) return true;
+  HVLog::line("Session file " + sessionFile().string() +
+              " not written: the session is kept in memory and written whole with the next change");
+  return false;
+}
 
 boost::json::object HVUserData::data() const {
   std::lock_guard lock(mutex_);
   return data_;
 }
 
-void HVUserData::setData(boost::json::object data) {
+bool HVUserData::setData(boost::json::object data) {
   std::lock_guard lock(mutex_);
   adopt(std::move(data));
-  writeFile();
+  return writeFile();
 }
 
 std::string HVUserData::currentUid() const {
@@ -156,24 +164,25 @@ boost::json::object HVUserData::getCurrentUserInforDic() {
   return takeCurrentRecord();
 }
 
-void HVUserData::setUserName(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
+bool HVUserData::setUserName(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
                              const Text& token, const Text& secret) {
-  storeLogin(userName, passWord, userID, userAvator, token, secret, true);
+  return storeLogin(userName, passWord, userID, userAvator, token, secret, true);
 }
 
-void HVUserData::noNotificationSetUserName(const Text& userName, const Text& passWord, const Text& userID,
+bool HVUserData::noNotificationSetUserName(const Text& userName, const Text& passWord, const Text& userID,
                                            const Text& userAvator, const Text& token, const Text& secret) {
-  storeLogin(userName, passWord, userID, userAvator, token, secret, false);
+  return storeLogin(userName, passWord, userID, userAvator, token, secret, false);
 }
 
-void HVUserData::storeLogin(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
+bool HVUserData::storeLogin(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
                             const Text& token, const Text& secret, bool notify) {
-  if (userName && userName == silentLoginCredential()) return;
+  if (userName && userName == silentLoginCredential()) return true;
+  bool written = false;
   {
     std::lock_guard lock(mutex_);
     const std::string key = userID.value_or(std::string(kNobody));
     makeCurrent(key);
-    updateCurrentRecord([&](boost::json::object& record) {
+    written = updateCurrentRecord([&](boost::json::object& record) {
       setIfGiven(record, "token", token);
       setIfGiven(record, "secret", secret);
       setIfGiven(record, "userName", userName);
@@ -186,13 +195,14 @@ void HVUserData::storeLogin(const Text& userName, const Text& passWord, const Te
     loadData();
     HVNotificationCenter::postHVUserLoginNotification();
   }
+  return written;
 }
 
-void HVUserData::setSex(const Text& sex, const Text& score, const Text& gold, const Text& userID) {
+bool HVUserData::setSex(const Text& sex, const Text& score, const Text& gold, const Text& userID) {
   std::lock_guard lock(mutex_);
   const std::string key = userID.value_or(std::string(kNobody));
   makeCurrent(key);
-  updateCurrentRecord([&](boost::json::object& record) {
+  return updateCurrentRecord([&](boost::json::object& record) {
     setIfGiven(record, "uid", userID);
     setIfGiven(record, "sex", sex);
     setIfGiven(record, "score", score);
@@ -200,43 +210,56 @@ void HVUserData::setSex(const Text& sex, const Text& score, const Text& gold, co
   });
 }
 
-void HVUserData::storeSwitch(std::string_view key, bool on) {
+bool HVUserData::storeSwitch(std::string_view key, bool on) {
   std::lock_guard lock(mutex_);
-  updateCurrentRecord([&](boost::json::object& record) { record[key] = on ? "1" : "0"; });
+  return updateCurrentRecord([&](boost::json::object& record) { record[key] = on ? "1" : "0"; });
 }
 
-void HVUserData::setReplyNoticeStatus(bool on) { storeSwitch("messageRemind", on); }
-void HVUserData::setReferMeStatus(bool on) { storeSwitch("AtRemind", on); }
-void HVUserData::setSoundAlertShow(bool on) { storeSwitch("SoundAlert", on); }
-void HVUserData::setUserLocationShow(bool on) { storeSwitch("locationShow", on); }
+bool HVUserData::setReplyNoticeStatus(bool on) { return storeSwitch("messageRemind", on); }
+bool HVUserData::setReferMeStatus(bool on) { return storeSwitch("AtRemind", on); }
+bool HVUserData::setSoundAlertShow(bool on) { return storeSwitch("SoundAlert", on); }
+bool HVUserData::setUserLocationShow(bool on) { return storeSwitch("locationShow", on); }
 
-void HVUserData::clearSession(const boost::json::value* uid, bool notify) {
+// One step under the lock: the record loses its credentials, nobody is current, and the file
+// says so, so a run that ends before anything else is written starts logged out. The logout
+// request has been sent by now, so the password is no longer needed either.
+bool HVUserData::clearSession(const boost::json::value* uid) {
   const Text uidText = uid && !uid->is_null() ? Text(textOf(uid)) : std::nullopt;
-  storeLogin(std::nullopt, std::nullopt, uidText, std::nullopt, "", "", notify);
+  bool written = false;
   {
     std::lock_guard lock(mutex_);
+    makeCurrent(uidText.value_or(std::string(kNobody)));
+    auto record = takeCurrentRecord();
+    record["token"] = "";
+    record["secret"] = "";
+    record.erase("passWord");
+    setIfGiven(record, "uid", uidText);
+    data_[currentUid_] = std::move(record);
     makeCurrent(std::string(kNobody));
+    written = writeFile();
   }
   auto& defaults = HVUserDefaults::standardUserDefaults();
   defaults.setObject("", HVUserDefaults::kZVUserSecret);
   defaults.setObject("", HVUserDefaults::kZVUserToken);
+  return written;
 }
 
-void HVUserData::clearUserSetWithUid(const boost::json::value* uid) {
-  clearSession(uid, true);
+bool HVUserData::clearUserSetWithUid(const boost::json::value* uid) {
+  const bool written = clearSession(uid);
   MainThread::instance().post([] { sharedInstance().clearUserSetOnMainThread(); });
+  return written;
 }
 
-void HVUserData::noNotificationClearUserSetWithUid(const boost::json::value* uid) { clearSession(uid, false); }
+bool HVUserData::noNotificationClearUserSetWithUid(const boost::json::value* uid) { return clearSession(uid); }
 
 void HVUserData::clearUserSetOnMainThread() {
   saveToFile();
   HVNotificationCenter::postHVUserLoginOutNotification();
 }
 
-void HVUserData::saveToFile() {
+bool HVUserData::saveToFile() {
   std::lock_guard lock(mutex_);
-  writeFile();
+  return writeFile();
 }
 
 bool HVUserData::saveKeyChainPassWord(std::string_view text) {

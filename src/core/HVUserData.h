@@ -26,9 +26,13 @@ class HVUserData {
 
   static HVUserData& sharedInstance();
 
+  // Every store below answers whether the session file now holds the change. When it does not
+  // (a log line says why) the change stays in force in memory and goes out whole with the next
+  // write that succeeds.
+
   // A copy of the whole session dictionary, secrets in the clear.
   boost::json::object data() const;
-  void setData(boost::json::object data);
+  bool setData(boost::json::object data);
   // The current record's key: a uid as text, or "-1" when nobody is logged in.
   std::string currentUid() const;
   // Text of an entry of the current record; nothing when the record or the entry is missing or null.
@@ -38,24 +42,25 @@ class HVUserData {
 
   // Stores a login; a missing argument keeps the stored value. With a token and a secret it
   // refreshes the settings and posts the login notification. The silent login's name is ignored.
-  void setUserName(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
+  bool setUserName(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
                    const Text& token, const Text& secret);
-  void noNotificationSetUserName(const Text& userName, const Text& passWord, const Text& userID,
+  bool noNotificationSetUserName(const Text& userName, const Text& passWord, const Text& userID,
                                  const Text& userAvator, const Text& token, const Text& secret);
   // Stores a uid's profile figures and makes it current.
-  void setSex(const Text& sex, const Text& score, const Text& gold, const Text& userID);
-  void setReplyNoticeStatus(bool on);
-  void setReferMeStatus(bool on);
-  void setSoundAlertShow(bool on);
-  void setUserLocationShow(bool on);
+  bool setSex(const Text& sex, const Text& score, const Text& gold, const Text& userID);
+  bool setReplyNoticeStatus(bool on);
+  bool setReferMeStatus(bool on);
+  bool setSoundAlertShow(bool on);
+  bool setUserLocationShow(bool on);
 
-  // Logout: token and secret emptied, nobody current, the live-video credentials emptied;
-  // the file write and the "loginout" notification follow on the main thread.
-  void clearUserSetWithUid(const boost::json::value* uid);
+  // Logout: token and secret emptied, the password dropped, nobody current, the file written
+  // so, the live-video credentials emptied; a second write and the "loginout" notification
+  // follow on the main thread.
+  bool clearUserSetWithUid(const boost::json::value* uid);
   // The expired-token logout: the same without the main-thread tail and its notification.
-  void noNotificationClearUserSetWithUid(const boost::json::value* uid);
+  bool noNotificationClearUserSetWithUid(const boost::json::value* uid);
   void clearUserSetOnMainThread();
-  void saveToFile();
+  bool saveToFile();
 
   // A login page is on screen (memory only).
   bool isLoginNow() const { return isLoginNow_; }
@@ -92,10 +97,10 @@ class HVUserData {
 
  private:
   HVUserData();
-  void storeLogin(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
+  bool storeLogin(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
                   const Text& token, const Text& secret, bool notify);
-  void storeSwitch(std::string_view key, bool on);
-  void clearSession(const boost::json::value* uid, bool notify);
+  bool storeSwitch(std::string_view key, bool on);
+  bool clearSession(const boost::json::value* uid);
   void storeRefreshedSettings(const boost::json::object& settings);
 
   // Callers hold mutex_.
@@ -103,8 +108,8 @@ class HVUserData {
   void makeCurrent(std::string uid);
   boost::json::object takeCurrentRecord();
   // Changes the current record and writes the session file.
-  void updateCurrentRecord(const std::function<void(boost::json::object&)>& change);
-  void writeFile() const;
+  bool updateCurrentRecord(const std::function<void(boost::json::object&)>& change);
+  bool writeFile() const;
 
   mutable std::mutex mutex_;
   boost::json::object data_;

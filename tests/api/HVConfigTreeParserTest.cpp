@@ -193,5 +193,17 @@ TEST(HVConfigTreeParser, ReadsModulesAndNavigation) {
   EXPECT_TRUE(parser.messageListFlag());  // raised from a top bar too
 }
 
+TEST(HVConfigTreeParser, IdsBeyondThirtyTwoBitsReadAsAbsentAndNeverAliasAnother) {
+  HVConfigTreeParser parser;
+  const auto body = parsed(R"({"navigation":{"type":"bottom","navItemList":[{"moduleId":"4294967298"}]},
+      "moduleList":[{"id":4294967298,"type":"full"},{"id":2,"type":"full"}]})");
+  const auto layout = parser.layout(&body);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->navigation->navigationItemList[0].moduleId, 0);
+  ASSERT_EQ(layout->modules.size(), 2u);
+  EXPECT_EQ(layout->modules[0]->moduleId, 0);
+  EXPECT_EQ(layout->modules[1]->moduleId, 2);
+}
+
 }  // namespace
 }  // namespace hv

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace hv {
 namespace {
 
@@ -48,6 +50,12 @@ TEST(HVHeartModel, WrongKindsGiveAbsentParts) {
   EXPECT_EQ(model.atInfoModel->count, 0);
   EXPECT_FALSE(model.pmInfos);
   EXPECT_FALSE(heartOf("[]").externInfoModel);
+}
+
+TEST(HVHeartModel, CountsBeyondThirtyTwoBitsSaturate) {
+  const auto model = heartOf(R"({"replyInfo":{"count":4294967296},"atMeInfo":{"count":"-99999999999"}})");
+  EXPECT_EQ(model.replyInfoModel->count, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(model.atInfoModel->count, std::numeric_limits<std::int32_t>::min());
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "api/HVMsgDBHelper.h"
+#include "core/HVDatabase.h"
 #include "core/HVPaths.h"
+#include "support/LogLines.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -164,6 +168,38 @@ TEST_F(HVMsgDBHelperTest, DeletingAConversationRemovesBothDirections) {
   EXPECT_TRUE(db().deleteAllMsgWithUserId(kMe, "12"));
   EXPECT_TRUE(db().getCacheMsgArrayWithUserId(kMe, "12", std::nullopt, false)->empty());
   EXPECT_EQ(db().getCacheMsgArrayWithUserId(kMe, "34", std::nullopt, false)->size(), 1u);
+}
+
+TEST_F(HVMsgDBHelperTest, TheDatabaseIsPrivateToTheUserLikeEveryOtherStore) {
+  ASSERT_TRUE(db().saveMsgArrayWithUserId(kMe, fetched("12", {{1, 1, 1}}), false));
+  const auto mode = [](const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  };
+  const auto file = hv::HVBaseDBHelper::databasePath().value();
+  EXPECT_EQ(mode(file), 0600u);
+  EXPECT_EQ(mode(file.parent_path()), 0700u);
+  EXPECT_EQ(mode(temp_.path() / "Library"), 0700u);
+}
+
+TEST_F(HVMsgDBHelperTest, ABusyDatabaseStoresNothingAndSaysSo) {
+  ASSERT_TRUE(db().saveMsgArrayWithUserId(kMe, fetched("12", {{1, 1, 1}}), false));
+  hv::HVDatabase::setBusyTimeoutForTesting(50);
+  hv::HVDatabase other(hv::HVBaseDBHelper::databasePath());
+  ASSERT_TRUE(other.executeUpdate("BEGIN IMMEDIATE"));  // another connection holds the write lock
+  hvtest::LogLines log;
+
+  EXPECT_FALSE(db().saveMsgArrayWithUserId(kMe, fetched("12", {{2, 1, 1}}), false));
+  EXPECT_FALSE(db().saveMsgWithUserId(kMe, {outgoing("12", "5000")}));
+  EXPECT_FALSE(db().readCacheMsgWithUserId(kMe, "12"));
+  EXPECT_EQ(log.count("nothing stored: database is locked"), 3u);
+  EXPECT_TRUE(db().saveMsgWithUserId(kMe, {}));  // nothing to store needs no lock
+
+  ASSERT_TRUE(other.executeUpdate("COMMIT"));
+  hv::HVDatabase::setBusyTimeoutForTesting(std::nullopt);
+  EXPECT_EQ(times(db().getCacheMsgArrayWithUserId(kMe, "12", std::nullopt, false)), std::vector<std::string>{"1"});
+  EXPECT_EQ(db().getCacheAllUserNumberNewMsgWithUserId(kMe), 1);
 }
 
 }  // namespace

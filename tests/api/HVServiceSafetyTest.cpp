@@ -2,6 +2,7 @@
 // retried, and an expired token logs the member out quietly, once.
 #include "SiteAccounts.h"
 #include "api/HVBaseModel.h"
+#include "api/HVChangeUserAndPWService.h"
 #include "api/HVConvertService.h"
 #include "api/HVFocusService.h"
 #include "api/HVInfoReplyCommentService.h"
@@ -49,6 +50,8 @@ TEST_F(HVServiceSafetyTest, WritesThatMustNotRepeatAreSentOnce) {
        [] { hv::HVRegistCompleteService().PlatformInfoWithUserName("n", "p", "", "", "t", "o", "20", "register"); }, 1},
       {"URL_SUFFIX_COMMENT",
        [] { hv::HVInfoReplyCommentService().sendInfoReplyCommentWithID("1", "aid", "reply", {}, ""); }, 1},
+      {"URL_SUFFIX_UPDATE_PASSWORD",
+       [] { hv::HVChangeUserAndPWService().changePassWordWithOldPass("old", "new"); }, 1},
       {"URL_SUFFIX_ADD_FOCUS", [] { hv::HVFocusService().requestWithUid("3", 1); }, 2},
   };
   hv::HVServiceSupport::setTimeOutForTesting(0.3);
@@ -69,6 +72,8 @@ TEST_F(HVServiceSafetyTest, ExpiredTokenLogsOutQuietlyOnce) {
   EXPECT_FALSE(refused->rs);
   EXPECT_EQ(refused->errorCode, "00100001");
   ASSERT_TRUE(pumpUntil([&loginPages] { return loginPages > 0; }));
+  EXPECT_EQ(hv::HVUserData::sharedInstance().currentUid(), "-1");
+  hv::HVUserData::sharedInstance().reloadFromFile();  // the next start is logged out too
   EXPECT_EQ(hv::HVUserData::sharedInstance().currentUid(), "-1");
 
   EXPECT_EQ(hv::HVFocusService().requestWithUid("3", 1)->rs, false);

@@ -65,6 +65,22 @@ TEST_F(HVCacheTest, EntryAndFileNames) {
   }
 }
 
+TEST_F(HVCacheTest, KeysTooLongForAFileNameAreCachedUnderTheirDigest) {
+  const std::string longKey(300, 'k');
+  const std::string slashes(100, '/');  // each written as three characters
+  for (const auto& key : {longKey, slashes, longKey + "x"}) {
+    const auto name = HVCache::fileName(3, key);
+    EXPECT_LE(name.size(), 240u) << key;
+    EXPECT_TRUE(name.starts_with("data_h_")) << name;
+    saveReply(static_cast<int>(key.size()), 3, key);
+  }
+  EXPECT_NE(HVCache::fileName(3, longKey), HVCache::fileName(3, longKey + "x"));
+  EXPECT_EQ(HVCache::getCacheWidthDataType(3, longKey), reply(300));
+  EXPECT_EQ(HVCache::getCacheWidthDataType(3, slashes), reply(100));
+  EXPECT_EQ(HVCache::getCacheWidthDataType(3, longKey + "x"), reply(301));
+  EXPECT_EQ(HVCache::fileName(3, std::string(227, 'k')).size(), 240u);  // the longest name kept as it stands
+}
+
 TEST_F(HVCacheTest, SavedReplyReadsBackFromItsFileUnderItsEntry) {
   saveReply(1, 7, "12");
   EXPECT_EQ(HVCache::getCacheWidthDataType(7, "12"), reply(1));

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <thread>
 
 namespace hv {
 namespace {
@@ -30,6 +32,19 @@ class HVDeviceIdentityTest : public ::testing::Test {
 
   hvtest::TempDir root_;
 };
+
+TEST_F(HVDeviceIdentityTest, ThreadsAskingAtOnceOnAFreshInstallGetOneId) {
+  for (int round = 0; round < 20; ++round) {
+    hvtest::TempDir fresh;
+    HVPaths::setRootForTesting(fresh.path());
+    std::vector<std::string> ids(8);
+    std::vector<std::thread> threads;
+    for (auto& id : ids) threads.emplace_back([&id] { id = HVDeviceIdentity::sharedInstance().getCFUUID(); });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 1u) << "round " << round;
+    EXPECT_EQ(HVUserData::readKeyChainPassWord(), ids.front());
+  }
+}
 
 TEST_F(HVDeviceIdentityTest, FirstStartMakesAnIdKeptInTheFileAndTheKeychain) {
   auto& device = HVDeviceIdentity::sharedInstance();

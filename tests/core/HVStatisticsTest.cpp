@@ -34,6 +34,15 @@ TEST_F(HVStatisticsTest, ParametersGoWithAnEventOnlyWhenBothValueAndKeyAreGiven)
   EXPECT_EQ(records[3].parameters, (boost::json::object{{"a", "b"}}));
 }
 
+TEST_F(HVStatisticsTest, TheStandInKeepsOnlyTheLatestCallsInMemory) {
+  const auto total = HVRecordingAnalytics::kRecordsKept + 500;
+  for (std::size_t i = 0; i < total; ++i) recorder_.beginPage("page " + std::to_string(i));
+  const auto records = recorder_.records();
+  ASSERT_EQ(records.size(), HVRecordingAnalytics::kRecordsKept);
+  EXPECT_EQ(records.front().name, "page 500");
+  EXPECT_EQ(records.back().name, "page " + std::to_string(total - 1));
+}
+
 TEST_F(HVStatisticsTest, TheStandInCanLogEachCallAsOneJsonLine) {
   hvtest::TempDir dir;
   recorder_.setLogFile(dir.path() / "analytics.log");

@@ -11,11 +11,14 @@
 #include "core/ManualMainThread.h"
 
 #include "support/HelperProcess.h"
+#include "support/LogLines.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <csignal>
 #include <unistd.h>
 
@@ -123,15 +126,16 @@ TEST_F(HVUserDataTest, LogoutKeepsTheRecordButNotItsCredentials) {
   const boost::json::value uid("7");
   store().clearUserSetWithUid(&uid);
   EXPECT_EQ(store().currentUid(), "-1");
-  for (const char* kept : {"userName", "passWord", "avator", "sex", "score", "gold", "messageRemind", "userSetting"}) {
+  for (const char* kept : {"userName", "avator", "sex", "score", "gold", "messageRemind", "userSetting"}) {
     EXPECT_NE(recordValue("7", kept), "(null)") << kept;
   }
   EXPECT_EQ(recordValue("7", "token"), "");
   EXPECT_EQ(recordValue("7", "secret"), "");
+  EXPECT_EQ(recordValue("7", "passWord"), "(null)");  // the logout request that needed it is done
   EXPECT_EQ(HVUserDefaults::standardUserDefaults().stringForKey("ZVUserToken"), "");
   EXPECT_EQ(HVUserDefaults::standardUserDefaults().stringForKey("ZVUserSecret"), "");
   EXPECT_EQ(HVUserDefaults::standardUserDefaults().stringForKey("ZVUserId"), "88");
-  EXPECT_EQ(textOf(fileJson().if_contains("currentUid")), "7");
+  EXPECT_EQ(textOf(fileJson().if_contains("currentUid")), "-1");
   EXPECT_TRUE(notifications_.empty());
 
   mainThread_.runPending();
@@ -139,17 +143,41 @@ TEST_F(HVUserDataTest, LogoutKeepsTheRecordButNotItsCredentials) {
   EXPECT_EQ(notifications_, std::vector<std::string>{"loginout"});
 }
 
-TEST_F(HVUserDataTest, QuietLogoutPostsNothingAndLeavesTheFileNamingTheUid) {
+TEST_F(HVUserDataTest, QuietLogoutPostsNothingAndAStartAfterItIsLoggedOut) {
   store().noNotificationSetUserName("u", "p", "7", std::nullopt, "tok", "sec");
   const boost::json::value uid(7);
-  store().noNotificationClearUserSetWithUid(&uid);
+  EXPECT_TRUE(store().noNotificationClearUserSetWithUid(&uid));
   ASSERT_TRUE(settle());
   EXPECT_TRUE(notifications_.empty());
   EXPECT_EQ(store().currentUid(), "-1");
-  EXPECT_EQ(textOf(fileJson().if_contains("currentUid")), "7");
+  EXPECT_EQ(textOf(fileJson().if_contains("currentUid")), "-1");
+  store().reloadFromFile();  // as the next start reads it
+  EXPECT_EQ(store().currentUid(), "-1");
+  EXPECT_EQ(recordValue("7", "token"), "");
+  EXPECT_EQ(recordValue("7", "passWord"), "(null)");
   store().setSoundAlertShow(true);
   EXPECT_EQ(textOf(fileJson().if_contains("currentUid")), "-1");
   EXPECT_EQ(recordValue("-1", "SoundAlert"), "1");
+}
+
+TEST_F(HVUserDataTest, AnUnwritableFolderKeepsTheLoginInMemoryAndSaysSoUntilAWriteSucceeds) {
+  const auto documents = root_.path() / "Documents";
+  std::filesystem::remove_all(documents);
+  std::ofstream(documents) << "not a folder";  // the session file's folder cannot be made
+  hvtest::LogLines log;
+
+  EXPECT_FALSE(store().noNotificationSetUserName("u", "p", "7", std::nullopt, "tok", "sec"));
+  EXPECT_FALSE(store().setReferMeStatus(true));
+  EXPECT_EQ(log.count("hvuserInfo.dat not written"), 2u);
+  EXPECT_EQ(store().currentUid(), "7");
+  EXPECT_EQ(store().currentUserValue("token"), "tok");
+
+  std::filesystem::remove(documents);
+  EXPECT_TRUE(store().setSoundAlertShow(true));
+  store().reloadFromFile();
+  EXPECT_EQ(store().currentUid(), "7");
+  EXPECT_EQ(store().currentUserValue("token"), "tok");
+  EXPECT_EQ(store().currentUserValue("AtRemind"), "1");
 }
 
 TEST_F(HVUserDataTest, TwoUsersKeepTheirOwnRecords) {
