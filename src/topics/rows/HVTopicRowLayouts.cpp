@@ -60,8 +60,15 @@ HVFlatRowLayout layoutFlatRow(double W, const HVTopicModel& topic, const HVRowSe
   const double t = hairline(W);
   row.line = {0, H - t, W, t};
   placeDateAndName(row.footer, topic, 10, H - 12 - 8);
-  row.footer.replies = {topic.replies, {W - 10 - 30, H - 12 - 8, 30, row.footer.date.frame.height()}};
-  row.footer.hits = {topic.hits, row.footer.replies.frame};
+  // Views then replies, each a 12 × 11 icon and its count, 3 pt apart, the last ending 10 pt from the edge.
+  const double y = H - 12 - 8, h = row.footer.date.frame.height();
+  const double hw = lineSize(topic.hits, 12).width, rw = lineSize(topic.replies, 12).width;
+  double left = W - 10 - (12 + 2 + hw + 3 + 12 + 2 + rw);
+  row.footer.hitsIcon = {left, y + 1, 12, 11};
+  row.footer.hits = {topic.hits, {left + 14, y, hw, h}};
+  left += 14 + hw + 3;
+  row.footer.repliesIcon = {left, y + 1, 12, 11};
+  row.footer.replies = {topic.replies, {left + 14, y, rw, h}};
   row.mark = topicMarkImage(topic, "fr_forum_detail12_jing2.png", "fr_forum_detail12_ding2.png");
   row.markFrame = {W - 24, 3, 24, 19};
   return row;

@@ -32,7 +32,7 @@ struct HVFlatRowLayout {
   ui::Rect picture;
   std::string pictureUrl;
   ui::Rect line;
-  HVRowFooter footer;  // the counts' frame is where the icon label starts; it keeps its right edge at W − 10
+  HVRowFooter footer;
   std::optional<std::string> mark;
   ui::Rect markFrame;
 };

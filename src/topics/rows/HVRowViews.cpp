@@ -1,0 +1,37 @@
+#include "topics/rows/HVRowViews.h"
+
+namespace hv {
+
+ui::Label* makeRowLabel(double points, std::string_view skinKey) {
+  auto* label = new ui::Label();
+  label->setFont(ui::Font::systemFont(points));
+  label->setTextColor(ui::Color::skin(skinKey));
+  return label;
+}
+
+ui::View* makeContentsView(std::string_view imageName) {
+  auto* view = new ui::View();
+  view->setContentsImage(ui::Image::named(imageName));
+  view->setUserInteractionEnabled(false);
+  return view;
+}
+
+ui::Image stretchableImage(std::string_view name) {
+  const auto image = ui::Image::named(name).withScale(2);
+  return image.stretchable(image.size().width / 2, image.size().height / 2);
+}
+
+void applyRowText(ui::Label& label, const HVRowText& text) {
+  label.setText(text.text);
+  label.setFrame(text.frame);
+  label.setNumberOfLines(text.lines);
+  label.setHidden(!text.shown);
+}
+
+void loadRowPicture(ui::ImageView& view, const std::string& url, const ui::Image& placeholder) {
+  view.cancelImageLoad();
+  view.setImage(placeholder);
+  if (!url.empty()) view.setImageWithURL(url, placeholder);
+}
+
+}  // namespace hv

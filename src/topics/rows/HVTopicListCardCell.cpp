@@ -1,0 +1,74 @@
+#include "topics/rows/HVTopicListCardCell.h"
+
+#include "platform/Screen.h"
+#include "topics/rows/HVRowViews.h"
+
+namespace hv {
+
+namespace {
+const char* const kFooterColor = "fr_forum_text4_flat_other_normal_color";
+}
+
+HVTopicListCardCell::HVTopicListCardCell(const std::string& reuseIdentifier) : ui::TableViewCell(reuseIdentifier) {
+  const double W = ui::Screen::main().bounds().width();
+  setW(W);
+  setBackgroundColor({});
+  cardBgImage_ = new ui::ImageView(ui::Rect{7, 7, W - 14, 80});
+  cardBgImage_->setImage(stretchableImage("fr_forum_card_bg2.png"));
+  cardBgImage_->setHighlightedImage(stretchableImage("fr_forum_card_bg2_h.png"));
+  titleLabel_ = makeRowLabel(16, "fr_forum_text4_normal_color");
+  subjectLabel_ = makeRowLabel(14, "fr_forum_text4_other_normal_color");
+  imageBtn_ = new ui::ImageView();
+  imageBtn_->setBackgroundColor(ui::Color::fromHexString("#e0e0e0"));
+  imageBtn_->setContentMode(ui::ContentMode::ScaleAspectFill);
+  imageBtn_->setClipsToBounds(true);
+  topicIcon_ = new ui::View();
+  topicIcon_->setHidden(true);
+  for (ui::View* v : std::initializer_list<ui::View*>{cardBgImage_, titleLabel_, subjectLabel_, imageBtn_, topicIcon_})
+    contentView()->addSubview(v);
+
+  userNickNameLabel_ = makeRowLabel(12, kFooterColor);
+  replyNum_ = makeRowLabel(12, kFooterColor);
+  replyBtn_ = new ui::ImageView(ui::Image::named("fr_forum_ico54_n.png"));
+  hitsLab_ = makeRowLabel(12, "fr_forum_text4_other_normal_color");
+  hitsBtn_ = new ui::ImageView(ui::Image::named("fr_forum_ico53_n.png"));
+  lastReplyDateLabel_ = makeRowLabel(12, kFooterColor);
+  line_ = makeContentsView("fr_forum_wire.png");
+  for (ui::View* v : std::initializer_list<ui::View*>{userNickNameLabel_, replyNum_, replyBtn_, hitsLab_, hitsBtn_,
+                                                      lastReplyDateLabel_, line_})
+    cardBgImage_->addSubview(v);
+}
+
+double HVTopicListCardCell::getTopicListCellHightWithItem(const HVTopicModel& topic,
+                                                          const HVComponentModel* componentModel) {
+  const auto settings = HVRowSettings::from(componentModel ? componentModel->extParams.get() : nullptr);
+  return layoutCardRow(ui::Screen::main().bounds().width(), topic, settings).height;
+}
+
+void HVTopicListCardCell::setItems(const HVTopicModel& topic, const HVComponentModel* componentModel) {
+  const auto row = layoutCardRow(ui::Screen::main().bounds().width(), topic,
+                                 HVRowSettings::from(componentModel ? componentModel->extParams.get() : nullptr));
+  setH(row.height);
+  cardBgImage_->setFrame(row.card);
+  applyRowText(*titleLabel_, row.title);
+  applyRowText(*subjectLabel_, row.summary);
+  imageBtn_->setHidden(!row.showsPicture);
+  imageBtn_->setFrame(row.picture);
+  if (row.showsPicture) {
+    loadRowPicture(*imageBtn_, row.pictureUrl);
+  } else {
+    imageBtn_->cancelImageLoad();
+  }
+  line_->setFrame(row.line);
+  applyRowText(*lastReplyDateLabel_, row.footer.date);
+  applyRowText(*userNickNameLabel_, row.footer.name);
+  applyRowText(*replyNum_, row.footer.replies);
+  applyRowText(*hitsLab_, row.footer.hits);
+  replyBtn_->setFrame(row.footer.repliesIcon);
+  hitsBtn_->setFrame(row.footer.hitsIcon);
+  topicIcon_->setHidden(!row.mark);
+  topicIcon_->setFrame(row.markFrame);
+  if (row.mark) topicIcon_->setContentsImage(ui::Image::named(*row.mark));
+}
+
+}  // namespace hv
