@@ -1,0 +1,104 @@
+#include "richtext/HVEmojiMarkup.h"
+
+#include <unicode/regex.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "richtext/FRUIs_EmotionDic.h"
+#include "richtext/MarkupParser.h"
+
+namespace hv {
+
+namespace {
+
+std::unique_ptr<icu::RegexPattern> tokenPattern() {
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError error;
+  std::unique_ptr<icu::RegexPattern> pattern(
+      icu::RegexPattern::compile(icu::UnicodeString(u"\\[[^\\[\\]]+\\]"), 0, error, status));
+  return U_SUCCESS(status) ? std::move(pattern) : nullptr;
+}
+
+std::u16string escapeAngles(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u'<') {
+      out += u"&lt";
+    } else if (c == u'>') {
+      out += u"&gt";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::u16string imageTag(std::u16string_view source, double side) {
+  char size[64];
+  std::snprintf(size, sizeof size, "%f", side);
+  const std::u16string sizeText = toUtf16(size);
+  return u"<img src='" + std::u16string(source) + u"' width='" + sizeText + u"' height='" + sizeText + u"'>";
+}
+
+// The address of a remote token "[ferrun_phiz=address]", or nothing.
+std::optional<std::u16string> remoteSource(std::u16string_view token) {
+  if (!token.starts_with(u"[ferrun_phiz=")) return std::nullopt;
+  constexpr std::u16string_view kCut = u"_phiz=";
+  const std::size_t cut = token.find(kCut);
+  const std::u16string_view second = token.substr(cut + kCut.size());
+  if (second.find(kCut) != std::u16string_view::npos) return std::nullopt;
+  return std::u16string(second.size() > 1 ? second.substr(0, second.size() - 1) : second);
+}
+
+}  // namespace
+
+std::vector<HVEmojiMarkup::Token> HVEmojiMarkup::componentsMatchedEmojiWithString(std::u16string_view text) {
+  static const std::unique_ptr<icu::RegexPattern> pattern = tokenPattern();
+  std::vector<Token> tokens;
+  if (!pattern || text.empty()) return tokens;
+  const icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
+  if (U_FAILURE(status)) return tokens;
+  while (matcher->find(status) && U_SUCCESS(status)) {
+    const int32_t start = matcher->start(status);
+    const int32_t end = matcher->end(status);
+    tokens.push_back(
+        {std::u16string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))),
+         static_cast<std::size_t>(start)});
+  }
+  return tokens;
+}
+
+std::optional<std::string> HVEmojiMarkup::imageResourceNameOfEmoji(std::u16string_view token) {
+  return FRUIs_EmotionDic::sharedFRUIs_EmotionDic().imagePathOfToken(toUtf8(token));
+}
+
+std::u16string HVEmojiMarkup::help2TransformEmojiToHtmlFormatWithString(std::u16string_view text, double emojiHeight) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (const Token& token : componentsMatchedEmojiWithString(text)) {
+    std::optional<std::u16string> source;
+    if (const auto path = imageResourceNameOfEmoji(token.text)) {
+      source = toUtf16(*path);
+    } else {
+      source = remoteSource(token.text);
+    }
+    if (!source) continue;
+    out += text.substr(copied, token.start - copied);
+    out += imageTag(*source, emojiHeight);
+    copied = token.start + token.text.size();
+  }
+  out += text.substr(copied);
+  return out;
+}
+
+HVAttributedText HVEmojiMarkup::attributedTextWithText(std::string_view text, double emojiHeight) {
+  const std::u16string markup = help2TransformEmojiToHtmlFormatWithString(escapeAngles(toUtf16(text)), emojiHeight);
+  return MarkupParser().attrStringFromMarkup(markup);
+}
+
+}  // namespace hv

@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/AttributedTextLayout.h"
+#include "platform/View.h"
+#include "richtext/HVAttributedText.h"
+
+namespace hv {
+
+// Draws attributed text with its own line spacing (leading) and whole-point kerning, and works out where each
+// image slot lies once laid out. It holds no links, so it takes no touches: they reach the views behind it.
+class ZLAttributedLabel : public ui::View {
+  Q_OBJECT
+
+ public:
+  struct ImageInfo {
+    std::string fileName;
+    ui::Rect rect;  // in the label's coordinates
+  };
+
+  explicit ZLAttributedLabel(const ui::Rect& frame = {});
+
+  // The text with its slots; the font and colour below apply over all of it.
+  void setAttString(HVAttributedText text);
+  const HVAttributedText& attString() const { return text_; }
+  const ui::Font& font() const { return font_; }
+  void setFont(const ui::Font& font);
+  const ui::Color& textColor() const { return textColor_; }
+  void setTextColor(const ui::Color& color);
+  double kerning() const { return kerning_; }
+  void setKerning(double kerning);  // acts in whole points
+  double leading() const { return leading_; }
+  void setLeading(double leading);
+
+  // Zero without text; else the fitted size, each side floor(side + 1).
+  ui::Size sizeThatFits(ui::Size size) const override;
+  // One entry per slot placed in the current layout (made now if needed).
+  const std::vector<ImageInfo>& imageInfoArr();
+  std::string displayedText() const override { return text_.utf8(); }
+  View* hitTest(ui::Point) override { return nullptr; }
+
+ protected:
+  void drawRect(QPainter& painter, const ui::Rect& rect) override;
+  void layoutSubviews() override;
+
+ private:
+  std::unique_ptr<ui::AttributedTextLayout> makeLayout(double width) const;
+  void invalidate();
+  const ui::AttributedTextLayout& layout();
+
+  HVAttributedText text_;
+  ui::Font font_ = ui::Font::systemFont(17);
+  ui::Color textColor_ = ui::Color::black();
+  double kerning_ = 0;
+  double leading_ = 4;
+  std::unique_ptr<ui::AttributedTextLayout> layout_;
+  double layoutWidth_ = -1;
+  std::vector<ImageInfo> imageInfo_;
+};
+
+}  // namespace hv

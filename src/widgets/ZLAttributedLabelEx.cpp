@@ -1,0 +1,87 @@
+#include "widgets/ZLAttributedLabelEx.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/ImageView.h"
+#include "platform/TextLayout.h"
+#include "richtext/FRUIs_EmotionDic.h"
+#include "richtext/HVEmojiMarkup.h"
+#include "widgets/ZLAttributedLabel.h"
+
+namespace hv {
+
+namespace {
+bool isRemoteAddress(const std::string& source) {
+  return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+}
+}  // namespace
+
+ZLAttributedLabelEx::ZLAttributedLabelEx() : label_(new ZLAttributedLabel(ui::Rect{0, 0, 300, 0})) {}
+
+ZLAttributedLabelEx::~ZLAttributedLabelEx() {
+  if (label_ && label_->superview() == nullptr) delete label_.data();
+}
+
+ZLAttributedLabel* ZLAttributedLabelEx::view() const { return label_; }
+
+void ZLAttributedLabelEx::setFrameOrigin(ui::Point origin) {
+  frameOrigin_ = origin;
+  label_->setOrigin(origin);
+}
+
+const ui::Font& ZLAttributedLabelEx::font() const { return label_->font(); }
+void ZLAttributedLabelEx::setFont(const ui::Font& font) { label_->setFont(font); }
+void ZLAttributedLabelEx::setTextColor(const ui::Color& color) { label_->setTextColor(color); }
+void ZLAttributedLabelEx::setKerning(double kerning) { label_->setKerning(kerning); }
+void ZLAttributedLabelEx::setLeading(double leading) { label_->setLeading(leading); }
+
+double ZLAttributedLabelEx::emojiSide(const ui::Font& font) {
+  return std::trunc(ui::TextLayout::sizeOfLine("gH", font).height);
+}
+
+HVAttributedText ZLAttributedLabelEx::help2GetAttributedStringWithText(const std::string& text, const ui::Font& font) {
+  return HVEmojiMarkup::attributedTextWithText(text, emojiSide(font));
+}
+
+double ZLAttributedLabelEx::heightWithText(const std::string& text, const ui::Font& font, double maxWidth) {
+  ZLAttributedLabel measure;
+  measure.setFont(font);
+  measure.setLeading(0);
+  measure.setAttString(help2GetAttributedStringWithText(text, font));
+  return measure.sizeThatFits({maxWidth, std::numeric_limits<double>::max()}).height;
+}
+
+void ZLAttributedLabelEx::updateUI() {
+  label_->setAttString(help2GetAttributedStringWithText(text_, label_->font()));
+  const ui::Size size = label_->sizeThatFits({maxWidth_, std::numeric_limits<double>::max()});
+  label_->setFrame(ui::Rect{frameOrigin_, size});
+  placeImageViews();
+}
+
+// One picture view per slot: remote pictures (http and https only) through the image cache, local ones only
+// from the emoticon table; any other source leaves its slot empty.
+void ZLAttributedLabelEx::placeImageViews() {
+  for (ui::View* old : label_->subviews()) {
+    old->removeFromSuperview();
+    old->deleteLater();
+  }
+  const auto& table = FRUIs_EmotionDic::sharedFRUIs_EmotionDic();
+  for (const auto& info : label_->imageInfoArr()) {
+    ui::ImageView* view = nullptr;
+    if (isRemoteAddress(info.fileName)) {
+      view = new ui::ImageView(info.rect);
+      view->setImageWithURL(info.fileName);
+    } else if (table.isTablePicture(info.fileName)) {
+      const ui::Image picture = ui::Image::fromFile(info.fileName);
+      if (!picture.isNull()) view = new ui::ImageView(picture);
+    }
+    if (view == nullptr) continue;
+    view->setFrame(info.rect);
+    view->setContentMode(ui::ContentMode::ScaleToFill);
+    label_->addSubview(view);
+    label_->bringSubviewToFront(view);
+  }
+}
+
+}  // namespace hv

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/HVResources.h"
+#include "richtext/FRUIs_EmotionDic.h"
+#include "richtext/HVEmojiMarkup.h"
+
+namespace {
+
+using hv::HVEmojiMarkup;
+
+std::string pictureOf(const std::string& token) {
+  return hv::FRUIs_EmotionDic::sharedFRUIs_EmotionDic().imagePathOfToken(token).value_or("<none>");
+}
+
+TEST(HVEmojiMarkupTest, TokensBecomeSquareSlotsAndEverythingElseStaysText) {
+  struct Case {
+    std::string text;
+    std::string shown;                  // the text as drawn, slots as "-"
+    std::vector<std::string> pictures;  // each slot's source
+  };
+  const std::vector<Case> cases = {
+      {"", " ", {}},
+      {"早[微笑]安", "早-安 ", {pictureOf("[微笑]")}},
+      {"[微笑][微笑][大笑]", "--- ", {pictureOf("[微笑]"), pictureOf("[微笑]"), pictureOf("[大笑]")}},
+      {"[不存在的词]", "[不存在的词] ", {}},
+      {"[微笑", "[微笑 ", {}},
+      {"[[微笑]]", "[-] ", {pictureOf("[微笑]")}},
+      {"1 < 2 > 0", "1 < 2 > 0 ", {}},
+      {"a<b>c</b>", "a<b>c</b> ", {}},
+      {"&lt;&gt", "<;> ", {}},  // kept as pinned: a typed "&lt" shows as "<"
+      {"[ferrun_phiz=http://127.0.0.1/e/1.gif]", "- ", {"http://127.0.0.1/e/1.gif"}},
+      {"[ferrun_phiz=a_phiz=b]", "[ferrun_phiz=a_phiz=b] ", {}},
+      {"[ferrun_phiz=x' onload='y]", "- ", {"x"}},
+      {"<img src='/etc/passwd' width='9' height='9'>", "<img src='/etc/passwd' width='9' height='9'> ", {}},
+  };
+  for (const Case& c : cases) {
+    const auto t = HVEmojiMarkup::attributedTextWithText(c.text, 20.7);
+    EXPECT_EQ(t.utf8(), c.shown) << c.text;
+    std::vector<std::string> sources;
+    for (const auto& slot : t.images) {
+      sources.push_back(slot.fileName);
+      EXPECT_EQ(slot.width, 20) << c.text;
+      EXPECT_EQ(slot.height, 20) << c.text;
+    }
+    EXPECT_EQ(sources, c.pictures) << c.text;
+  }
+}
+
+TEST(HVEmojiMarkupTest, TheTableTheFolderAndTheSiteTokensAgree) {
+  const auto& table = hv::FRUIs_EmotionDic::sharedFRUIs_EmotionDic().emotionDic();
+  EXPECT_EQ(table.size(), 56u);
+  std::set<std::string> files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(hv::FRUIs_EmotionDic::sharedFRUIs_EmotionDic().bundlePath())) {
+    files.insert(entry.path().filename().string());
+  }
+  std::set<std::string> named;
+  for (const auto& [token, file] : table) {
+    named.insert(file);
+    // The catalogue's reading of a file name: the piece after "_" and before ".".
+    const std::string name = file.substr(file.find('_') + 1, file.find('.') - file.find('_') - 1);
+    EXPECT_EQ("[" + name + "]", token);
+  }
+  EXPECT_EQ(files, named);
+  for (const char* siteToken : {"[微笑]", "[大笑]", "[偷笑]", "[害羞]", "[流泪]", "[鼓掌]", "[爱心]", "[强]"}) {
+    EXPECT_TRUE(table.count(siteToken)) << siteToken;
+  }
+}
+
+}  // namespace

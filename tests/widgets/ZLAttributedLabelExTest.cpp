@@ -1,0 +1,99 @@
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/HVTopicListService.h"
+#include "platform/ImageView.h"
+#include "platform/TextLayout.h"
+#include "platform/testing/Testing.h"
+#include "richtext/FRUIs_EmotionDic.h"
+#include "screen-support/ScreenSiteTest.h"
+#include "widgets/ZLAttributedLabel.h"
+#include "widgets/ZLAttributedLabelEx.h"
+
+namespace hvtest {
+namespace {
+
+namespace kit = ui::testing;
+
+class ZLAttributedLabelExTest : public ScreenSiteTest {
+ protected:
+  // The first topic text of board 2 that holds an emoticon, as the site sends it.
+  std::string siteTextWithEmoticon() {
+    hv::HVTopicListService service("2", 20);
+    const auto model = service.getTopicListModelWithPage(1, false);
+    for (const auto& row : model->topicList) {
+      if (const auto* topic = std::get_if<std::shared_ptr<hv::HVTopicModel>>(&row)) {
+        const std::string subject = (*topic)->subject.value_or("");
+        if (subject.find('[') != std::string::npos) return subject;
+      }
+    }
+    return {};
+  }
+  static std::vector<ui::ImageView*> pictures(hv::ZLAttributedLabelEx& label) {
+    return kit::findViews<ui::ImageView>(label.view());
+  }
+
+  std::unique_ptr<ui::View> cell = std::make_unique<ui::View>(ui::Rect{0, 0, 320, 200});
+};
+
+TEST_F(ZLAttributedLabelExTest, ASitePostGetsOneSquarePictureOnTheBaselinePerToken) {
+  const std::string text = siteTextWithEmoticon() + "[微笑]";
+  ASSERT_GT(text.size(), 8u);
+  hv::ZLAttributedLabelEx label;
+  const ui::Font font = ui::Font::systemFont(15);
+  label.setFont(font);
+  label.setText(text);
+  label.setMaxWidth(300);
+  label.setFrameOrigin({10, 5});
+  label.updateUI();
+  cell->addSubview(label.view());
+
+  const auto views = pictures(label);
+  ASSERT_EQ(views.size(), 2u);
+  const double side = std::trunc(ui::TextLayout::sizeOfLine("gH", font).height);
+  for (ui::ImageView* view : views) {
+    EXPECT_EQ(view->w(), side);
+    EXPECT_EQ(view->h(), side);
+    EXPECT_FALSE(view->image().isNull());
+    EXPECT_GE(view->y(), 0) << "not clipped at the top";
+    EXPECT_LE(view->frame().maxY(), label.view()->h()) << "not clipped at the bottom";
+  }
+  EXPECT_EQ(views[0]->frame().maxY(), views[1]->frame().maxY()) << "both on the one baseline";
+  EXPECT_EQ(label.view()->origin(), (ui::Point{10, 5}));
+  EXPECT_LE(label.view()->w(), 301);
+  EXPECT_TRUE(kit::writePng(cell.get(), "/tmp/views10-label.png"));
+}
+
+TEST_F(ZLAttributedLabelExTest, ARemoteEmoticonShowsOnceServedAndOtherSourcesStayEmpty) {
+  site().routeFiles("/emoticons/", [](const forumsite::RecordedRequest&) {
+    const auto path = hv::FRUIs_EmotionDic::sharedFRUIs_EmotionDic().bundlePath() / "02_大笑.gif";
+    std::ifstream in(path, std::ios::binary);
+    return std::optional<forumsite::RawReply>({"image/gif", std::string(std::istreambuf_iterator<char>(in), {})});
+  });
+  hv::ZLAttributedLabelEx label;
+  label.setText("看[ferrun_phiz=" + site().baseUrl() + "/emoticons/laugh.gif]和[ferrun_phiz=/etc/hostname]");
+  label.setMaxWidth(300);
+  label.updateUI();
+  cell->addSubview(label.view());
+  const auto views = pictures(label);
+  ASSERT_EQ(views.size(), 1u) << "a file path from a post is never read";
+  ASSERT_TRUE(pumpUntil([&] { return !views[0]->image().isNull(); }));
+}
+
+TEST_F(ZLAttributedLabelExTest, EmptyTextIsOneLineAndTheLabelLetsTouchesThrough) {
+  hv::ZLAttributedLabelEx label;
+  label.setMaxWidth(300);
+  label.updateUI();
+  EXPECT_GT(label.view()->h(), 0);
+  EXPECT_EQ(label.view()->hitTest({1, 1}), nullptr);
+  EXPECT_EQ(hv::ZLAttributedLabelEx::heightWithText("", ui::Font::systemFont(15), 300),
+            hv::ZLAttributedLabelEx::heightWithText(" ", ui::Font::systemFont(15), 300));
+  label.setText(std::string(2000, 'x') + "[微笑]");
+  label.updateUI();
+  EXPECT_GT(label.view()->h(), 10 * ui::Font::systemFont(17).lineHeight()) << "long text wraps";
+}
+
+}  // namespace
+}  // namespace hvtest
