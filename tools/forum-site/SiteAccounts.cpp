@@ -77,14 +77,17 @@ void SiteAccounts::createTables(SiteDb& db) {
       "CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, secret TEXT NOT NULL, uid INTEGER NOT NULL, "
       "expired INTEGER NOT NULL DEFAULT 0)");
   if (!db.query("SELECT uid FROM accounts LIMIT 1").empty()) return;
+  // One joining time for every demo member, however long hashing their passwords takes, so lists ordered by
+  // it stay in uid order.
+  const auto joined = db.query("SELECT strftime('%s','now') AS now").front().at("now");
   for (const auto& member : kDemoMembers) {
     const auto salt = randomHex(16);
     db.run(
-        "INSERT INTO accounts (uid, username, salt, pwhash, email, avatar, gender, title, signature, score, gold) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "INSERT INTO accounts (uid, username, salt, pwhash, email, avatar, gender, title, signature, score, gold, "
+        "created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {member.uid, member.name, salt, passwordHash("123456", salt),
          "user" + std::to_string(member.uid) + "@demo.holvan", "/avatar/" + std::to_string(member.uid) + ".png",
-         member.gender, member.title, member.signature, member.score, member.gold});
+         member.gender, member.title, member.signature, member.score, member.gold, joined});
   }
 }
 
