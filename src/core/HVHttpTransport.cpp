@@ -1,16 +1,16 @@
 #include "core/HVHttpTransport.h"
 
-#include "core/HVGlobal.h"
-#include "core/HVHTTPDictionary.h"
-#include "core/HVJson.h"
-#include "core/HVUserDefaults.h"
-
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
+
+#include "core/HVGlobal.h"
+#include "core/HVHTTPDictionary.h"
+#include "core/HVJson.h"
+#include "core/HVUserDefaults.h"
 
 namespace hv {
 namespace {
@@ -105,7 +105,49 @@ std::string formBody(CURL* curl, const boost::json::object& fields) {
   return body;
 }
 
+// One exchange whose status is read, with the idle limit: a stalled transfer ends after that long.
+struct Exchanger {
+  Exchanger(const std::string& address, double timeOut, double idleTimeOut) : curl(newEasy()) {
+    if (!curl) return;
+    prepare(curl.get(), address, timeOut, headers.get(), sink);
+    curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, std::max(timeOutMillis(idleTimeOut) / 1000, 1L));
+  }
+  HVHttpTransport::Exchange run() {
+    bool timedOut = false;
+    HVHttpTransport::Exchange exchange;
+    exchange.body = perform(curl.get(), sink, timedOut);
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &exchange.status);
+    return exchange;
+  }
+
+  Easy curl;
+  Headers headers = commonHeaders();
+  Sink sink;
+};
+
 }  // namespace
+
+HVHttpTransport::Exchange HVHttpTransport::exchangeForm(const std::string& address, const boost::json::object& fields,
+                                                        double timeOut, double idleTimeOut) {
+  Exchanger exchanger(address, timeOut, idleTimeOut);
+  if (!exchanger.curl) return {};
+  const std::string body = formBody(exchanger.curl.get(), fields);
+  curl_easy_setopt(exchanger.curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(exchanger.curl.get(), CURLOPT_POSTFIELDS, body.c_str());
+  return exchanger.run();
+}
+
+HVHttpTransport::Exchange HVHttpTransport::exchangeGet(const std::string& address, double timeOut, double idleTimeOut) {
+  Exchanger exchanger(address, timeOut, idleTimeOut);
+  if (!exchanger.curl) return {};
+  CURL* curl = exchanger.curl.get();
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  return exchanger.run();
+}
 
 HVHttpTransport::Reply HVHttpTransport::postForm(const std::string& address, const boost::json::object& fields,
                                                  double timeOut, int retries) {

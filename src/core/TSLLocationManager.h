@@ -1,12 +1,12 @@
 #pragma once
 // What the app core uses of the kit's location service. The kit derives from this class and
 // installs itself; until then requests go nowhere and no position is ever reported.
-#include "core/TSLLocationModel.h"
-
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "core/TSLLocationModel.h"
 
 namespace hv {
 
@@ -27,6 +27,8 @@ class TSLLocationManager {
 
   // Starts a fix unless one runs; a known address is reported at once.
   virtual void requestLocation() {}
+  // The last resolved address, kept across runs; null when none was ever resolved.
+  virtual std::shared_ptr<const TSLLocationModel> getGeocoderCache() const { return nullptr; }
 
  protected:
   // The kit's report of a finished fix (or of none).

@@ -2,6 +2,8 @@
 
 #include "api/HVBaseModel.h"
 #include "api/HVUserSettingSource.h"
+#include "api/kit/TSLKitDevice.h"
+#include "api/kit/TSLKitSettings.h"
 #include "core/HVClock.h"
 #include "core/HVDeviceIdentity.h"
 #include "core/HVHttpTransport.h"
@@ -24,6 +26,8 @@ void resetSingletons() {
   hv::HVNotificationCenter::resetForTesting();
   hv::HVClock::setForTesting(nullptr);
   hv::HVHttpTransport::setMaxReplyBytesForTesting(hv::HVHttpTransport::kDefaultMaxReplyBytes);
+  hv::TSLKitSettings::shared().resetForTesting();
+  hv::TSLKitDevice::shared().resetForTesting();
 }
 
 }  // namespace
@@ -40,6 +44,10 @@ void SiteTest::SetUp() {
   table.setServiceBase(site_->baseUrl());
   table.setPlatformBase(site_->baseUrl());
   table.setWeChatBase(site_->baseUrl());
+  auto& kit = hv::TSLKitSettings::shared();
+  kit.setAdBaseUrl(site_->baseUrl() + "/");
+  kit.setWeatherBaseUrl(site_->baseUrl() + "/");
+  kit.setGeocoderUrls(site_->baseUrl() + "/geocoder/v2/", site_->baseUrl() + "/maps/api/geocode/json");
 }
 
 void SiteTest::TearDown() {

@@ -1,12 +1,11 @@
 #include "ForumSite.h"
 
-#include "Handlers.h"
-
-#include "core/HVResources.h"
-
 #include <httplib.h>
 
 #include <stdexcept>
+
+#include "Handlers.h"
+#include "core/HVResources.h"
 
 namespace forumsite {
 namespace {
@@ -53,8 +52,10 @@ RecordedRequest recorded(const httplib::Request& request) {
     r.fields = queryParams(request.body);
   }
   for (const auto& [name, part] : request.files) {
-    if (part.filename.empty()) r.fields.emplace(name, part.content);
-    else r.files.push_back({part.name, part.filename, part.content_type, part.content});
+    if (part.filename.empty())
+      r.fields.emplace(name, part.content);
+    else
+      r.files.push_back({part.name, part.filename, part.content_type, part.content});
   }
   return r;
 }
@@ -231,6 +232,7 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
   response.status = 200;
   if (const auto files = fileHandlerFor(r.path); files && !(injection && injection->body)) {
     if (auto file = (*files)(r)) {
+      if (!file->location.empty()) response.set_redirect(file->location);
       response.set_content(std::move(file->body), file->contentType);
     } else {
       response.status = 404;

@@ -1,10 +1,7 @@
 #pragma once
 // The local forum site: answers the client's requests over HTTP on 127.0.0.1 from SQLite
 // demo data, records every request, and lets tests inject faults per route.
-#include "SiteDb.h"
-
 #include <boost/json.hpp>
-
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -17,6 +14,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "SiteDb.h"
 
 namespace httplib {
 class Server;
@@ -48,6 +47,7 @@ struct Injection {
 // A reply that is not JSON: a picture or another stored file.
 struct RawReply {
   std::string contentType, body;
+  std::string location{};  // when set, a redirect (302) to this address
 };
 
 // The decoded key=value pairs of a query or a URL-encoded body.

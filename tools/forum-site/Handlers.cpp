@@ -20,6 +20,7 @@ void registerTopicHandlers(ForumSite& site);
 void registerPostHandlers(ForumSite& site);
 void registerUploadHandlers(ForumSite& site);
 void registerSessionHandlers(ForumSite& site);
+void registerKitAdHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -38,6 +39,7 @@ void registerHandlers(ForumSite& site) {
   registerAppBuilderHandlers(site);
   registerPortalHandlers(site);
   registerSessionHandlers(site);
+  registerKitAdHandlers(site);
 }
 
 }  // namespace forumsite

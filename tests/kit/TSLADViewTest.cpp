@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "KitTest.h"
+#include "core/HVStringHelpers.h"
+#include "kit/TSLADView.h"
+#include "kit/TSLADWebViewController.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/ViewController.h"
+#include "platform/testing/AlertSink.h"
+#include "platform/testing/Testing.h"
+
+namespace {
+
+using hv::TSLADView;
+
+class TSLADViewTest : public kittest::KitTest {
+ protected:
+  // An ad view placed in the root screen at the given frame, asking for its position.
+  TSLADView* adView(int position, ui::Rect frame = {0, 0, 320, 0}, std::optional<std::string> tag = std::nullopt,
+                    int style = 0) {
+    auto* view = new TSLADView(root);
+    view->setFrame(frame);
+    root->view()->addSubview(view);
+    view->showAdWithPosition(position, style, tag);
+    return view;
+  }
+  std::vector<std::int64_t> aids(const TSLADView* view) {
+    std::vector<std::int64_t> ids;
+    if (view->adArray()) {
+      for (const auto& ad : *view->adArray()) ids.push_back(ad->aid);
+    }
+    return ids;
+  }
+  // Lets the delayed tracking calls run and their requests finish.
+  void settleTracking(double seconds) {
+    ui::testing::advanceTime(seconds);
+    hv::TSLADManager::sharedInstance().queue().waitUntilAllOperationsAreFinished();
+  }
+};
+
+TEST_F(TSLADViewTest, ALongImageIn320PointsIs50HighAndLoadsItsSizeVariant) {
+  startAds();
+  auto* view = adView(hv::kkADPositionTopicListTop);
+  EXPECT_EQ(aids(view), (std::vector<std::int64_t>{301}));
+  EXPECT_FALSE(view->isHidden());
+  EXPECT_DOUBLE_EQ(view->height(), 50);
+  EXPECT_TRUE(pumpUntil([&] { return hits("/kit/ad/ad301.png.320x50.png") == 1; }));
+
+  auto* below = adView(hv::kkADPositionTopicListTop, {0, 0, 320, 40});
+  EXPECT_DOUBLE_EQ(below->height(), 95);
+  const auto images = ui::testing::findViews<ui::ImageView>(below);
+  ASSERT_FALSE(images.empty());
+  EXPECT_DOUBLE_EQ(images.front()->superview()->y(), 45);
+}
+
+TEST_F(TSLADViewTest, TwoViewsOfOneAdReportEachShowTrackOnceAfterItsDelay) {
+  startAds();
+  adView(hv::kkADPositionTopicListTop);
+  adView(hv::kkADPositionTopicListTop);
+  settleTracking(0);
+  EXPECT_TRUE(pumpUntil([&] { return hits("/clientapi/m/track.do", "aid=301&ev=show") == 1; }));
+  EXPECT_EQ(hits("/clientapi/m/track.do", "ev=show3"), 0u);
+  settleTracking(3);
+  EXPECT_TRUE(pumpUntil([&] { return hits("/clientapi/m/track.do", "ev=show3") == 1; }));
+  settleTracking(10);
+  EXPECT_EQ(hits("/clientapi/m/track.do", "ev=show"), 1u);
+  EXPECT_EQ(hits("/clientapi/m/track.do", "ev=show3"), 1u);
+  EXPECT_EQ(hits("/clientapi/m/track.do", "ev=click"), 0u);
+}
+
+TEST_F(TSLADViewTest, ATapConsumesTheAdUntilTheRefreshAndOpensItsClickLink) {
+  startAds();
+  auto* view = adView(hv::kkADPositionTopicListTop);
+  ui::testing::tap(ui::testing::findView<ui::Button>(view));
+  ui::testing::advanceTime(1);
+  auto* landing = dynamic_cast<hv::TSLADWebViewController*>(root->presentedViewController());
+  ASSERT_NE(landing, nullptr);
+  const std::string du = site().baseUrl() + "/kit/page/land.html?from=ad&aid=301";
+  EXPECT_NE(landing->url().find("clientapi/m/linkAd.do?"), std::string::npos);
+  EXPECT_NE(landing->url().find("&du=" + hv::stringByURLEncodingStringParameter(du) + "&aid=301&po=0&"),
+            std::string::npos)
+      << landing->url();
+  settleTracking(0);
+  EXPECT_TRUE(pumpUntil([&] { return hits("/clientapi/m/track.do", "aid=301&ev=click") == 1; }));
+
+  EXPECT_TRUE(adView(hv::kkADPositionTopicListTop)->isHidden()) << "consumed until the refresh";
+  ui::testing::advanceTime(30 * 60);
+  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("/clientapi/m/getAd.do").size() == 2; }));
+  hv::TSLADManager::sharedInstance().queue().waitUntilAllOperationsAreFinished();
+  ui::testing::pumpEvents();
+  EXPECT_EQ(aids(adView(hv::kkADPositionTopicListTop)), (std::vector<std::int64_t>{301}));
+}
+
+TEST_F(TSLADViewTest, ANoAdAnswerHidesOnlyTheViewsOfItsPosition) {
+  startAds();
+  auto* shown = adView(hv::kkADPositionTopicListTop);
+  auto* waiting = new TSLADView(root);
+  root->view()->addSubview(waiting);
+  auto* none = adView(8107);  // listed only for display type 3, which no rule serves
+  EXPECT_TRUE(none->isHidden());
+  EXPECT_FALSE(none->adArray()->size());
+  EXPECT_FALSE(shown->isHidden());
+  EXPECT_FALSE(waiting->isHidden());
+  EXPECT_FALSE(waiting->adArray());
+}
+
+TEST_F(TSLADViewTest, ShortTextsShareOneRowAndNeedDistinctGroups) {
+  startAds();
+  randoms = {0, 1};
+  auto* pair = adView(8099);
+  EXPECT_EQ(aids(pair), (std::vector<std::int64_t>{201, 202}));
+  const auto buttons = ui::testing::findViews<ui::Button>(pair);
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_DOUBLE_EQ(buttons[0]->width(), 160);
+  EXPECT_DOUBLE_EQ(buttons[1]->x(), 160);
+  EXPECT_DOUBLE_EQ(pair->height(), 35);
+  randoms = {0, 3};  // 201 and 204 share a group
+  drawn = 0;
+  EXPECT_TRUE(adView(8099)->isHidden());
+}
+
+TEST_F(TSLADViewTest, ATagKeepsItsAdsAcrossAClickAndARefresh) {
+  startAds();
+  randoms = {1};  // big-image lists, which a click consumes
+  auto* first = adView(hv::kkADPositionTopicListItem, {0, 0, 320, 0}, "row-3");
+  ASSERT_EQ(aids(first).size(), 1u);
+  const auto aid = aids(first).front();
+  hv::TSLADManager::sharedInstance().consumedAdWithAid(aid);
+  EXPECT_EQ(aids(adView(hv::kkADPositionTopicListItem, {0, 0, 320, 0}, "row-3")), aids(first));
+  EXPECT_NE(aids(adView(hv::kkADPositionTopicListItem, {0, 0, 320, 0}, "row-4")), aids(first));
+  ui::testing::advanceTime(30 * 60);
+  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("/clientapi/m/getAd.do").size() == 2; }));
+  hv::TSLADManager::sharedInstance().queue().waitUntilAllOperationsAreFinished();
+  ui::testing::pumpEvents();
+  EXPECT_EQ(aids(adView(hv::kkADPositionTopicListItem, {0, 0, 320, 0}, "row-3")), aids(first));
+}
+
+TEST_F(TSLADViewTest, ASearchAdCallsOnlyAfterTheMemberAgreesToTheNumberShown) {
+  startAds();
+  ui::testing::AlertSink alerts;
+  auto* view = adView(hv::kkADPositionSearch);
+  EXPECT_EQ(aids(view), (std::vector<std::int64_t>{1301}));
+  EXPECT_DOUBLE_EQ(view->height(), 104);
+  ui::View* call = ui::testing::findViewWithText(view, "拨打电话");
+  ASSERT_NE(call, nullptr);
+  EXPECT_DOUBLE_EQ(call->x(), 160);
+  ui::testing::tap(call);
+  ASSERT_NE(alerts.openPanel(), nullptr);
+  EXPECT_EQ(alerts.openPanel()->title(), "010 6552 1234");
+  EXPECT_TRUE(opened.empty()) << "nothing is dialled before the answer";
+  alerts.answer("拨打电话");
+  EXPECT_EQ(opened, (std::vector<std::string>{"tel:01065521234"}));
+
+  opened.clear();
+  ui::testing::tap(ui::testing::findViewWithText(view, "下载"));
+  EXPECT_EQ(opened, (std::vector<std::string>{site().baseUrl() + "/kit/page/land.html?from=ad&aid=1301"}));
+}
+
+TEST_F(TSLADViewTest, ADownloadAdOpensOnlyAWebAddressInTheBrowser) {
+  startAds();
+  auto* link = adView(8104);  // one link text
+  ASSERT_EQ(aids(link), (std::vector<std::int64_t>{1101}));
+  ui::testing::tap(ui::testing::findView<ui::Button>(link));
+  EXPECT_EQ(opened, (std::vector<std::string>{site().baseUrl() + "/kit/page/download.html?ch=ad"}));
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(TSLADViewTest, WithTheSiteDownAtFirstStartNoViewShowsAnAd) {
+  site().stop();
+  auto& manager = hv::TSLADManager::sharedInstance();
+  manager.startWithAppKey("Hq7bDemoSite2", "1", 0);
+  manager.queue().waitUntilAllOperationsAreFinished();
+  ui::testing::pumpEvents();
+  EXPECT_TRUE(adView(hv::kkADPositionTopicListTop)->isHidden());
+  EXPECT_TRUE(manager.adModelList().empty());
+}
+
+TEST_F(TSLADViewTest, TheRefreshCycleIsKeptWithinFiveMinutesAndADay) {
+  struct Case {
+    int cycle;
+    double seconds;
+  };
+  for (const auto& c : {Case{-3, 300}, Case{0, 300}, Case{1, 60}, Case{30, 1800}, Case{100000, 86400}}) {
+    EXPECT_DOUBLE_EQ(hv::TSLADManager::refreshDelayForCycle(c.cycle), c.seconds) << c.cycle;
+  }
+}
+
+TEST_F(TSLADViewTest, TestRepliesGiveAnAdItsHeightWithoutTheServer) {
+  hv::TSLADManager::sharedInstance().loadRepliesForTesting(
+      R"({"rs":1,"dt1":"8108"})", R"({"rs":1,"polist":[{"list":[{"aid":7,"dt":1,"gt":2,"tx":"一行字"}]}]})");
+  randoms = {1};
+  auto* view = adView(hv::kkADPositionTopicListItem, {0, 0, 320, 0}, "row-1");
+  EXPECT_DOUBLE_EQ(view->height(), 35);
+  EXPECT_NE(ui::testing::findViewWithText(view, "一行字"), nullptr);
+}
+
+}  // namespace
