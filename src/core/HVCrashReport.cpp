@@ -1,5 +1,6 @@
 #include "core/HVCrashReport.h"
 
+#include "core/HVCrashFrames.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
 #include "core/VIDAZ_Data.h"
@@ -11,8 +12,8 @@
 namespace hv {
 namespace {
 
-// Frames of the reporter itself that head every captured stack.
-constexpr std::size_t kSignalHandlerFrames = 2;
+// Frames of the reporter itself that head a stack taken in the terminate handler; a signal's
+// stack starts at the interrupted instruction.
 constexpr std::size_t kTerminateHandlerFrames = 4;
 constexpr std::size_t kSignalFramesKept = 5;
 
@@ -29,7 +30,9 @@ std::vector<std::string> linesOf(std::istream& in) {
 
 std::vector<std::string> framesFrom(const std::vector<std::string>& lines, std::size_t skip, std::size_t keep) {
   std::vector<std::string> frames;
-  for (std::size_t i = skip; i < lines.size() && frames.size() < keep; ++i) frames.push_back(lines[i]);
+  for (std::size_t i = skip; i < lines.size() && frames.size() < keep; ++i) {
+    frames.push_back(HVCrashFrames::symbolise(lines[i]));
+  }
   return frames;
 }
 
@@ -68,7 +71,7 @@ std::optional<HVCrashReport> HVCrashReport::parse(std::string_view fileText) {
   const std::vector<std::string> rest(lines.begin() + 4, lines.end());
   const std::string& cause = lines[3];
   if (cause.starts_with("signal ")) {
-    report.callStack = framesFrom(rest, kSignalHandlerFrames, kSignalFramesKept);
+    report.callStack = framesFrom(rest, 0, kSignalFramesKept);
     report.title = signalTitle(std::atoi(cause.c_str() + 7), report.callStack);
     return report;
   }

@@ -1,5 +1,7 @@
 #include "core/HVOperationQueue.h"
 
+#include "core/HVSignalStack.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -65,6 +67,7 @@ void HVOperationQueue::operationDone() {
 }
 
 void HVOperationQueue::workerLoop() {
+  HVSignalStack::installOnThisThread();
   while (auto operation = nextOperation()) {
     try {
       operation->main();

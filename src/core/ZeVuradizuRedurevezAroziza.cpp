@@ -1,11 +1,13 @@
 #include "core/ZeVuradizuRedurevezAroziza.h"
 
+#include "core/HVCrashFrames.h"
 #include "core/HVCrashReport.h"
 #include "core/HVAtomicFile.h"
 #include "core/HVFileManagerHelper.h"
 #include "core/HVHttpTransport.h"
 #include "core/HVJson.h"
 #include "core/HVPaths.h"
+#include "core/HVSignalStack.h"
 #include "core/VIDAZ_Data.h"
 
 #include <cxxabi.h>
@@ -92,7 +94,8 @@ void writeDecimal(int fd, int value) {
 }
 
 // Async-signal-safe: open, write, fsync, close and rename only. The cause line is written by
-// the callback, then the frames, then the finished file replaces any older report at once.
+// the callback, then the frames as modules and offsets, then the finished file replaces any
+// older report at once.
 template <class WriteCause>
 void writeReport(void* const* frames, int frameCount, WriteCause writeCause) {
   auto& s = state();
@@ -103,19 +106,31 @@ void writeReport(void* const* frames, int frameCount, WriteCause writeCause) {
   writeText(fd, "\n");
   writeCause(fd);
   writeText(fd, "\n");
-  ::backtrace_symbols_fd(frames, frameCount, fd);
+  HVCrashFrames::write(fd, frames, frameCount);
   ::fsync(fd);
   ::close(fd);
   ::rename(s.temporaryPath, s.reportPath);
 }
 
-void onSignal(int signal) {
+// A fault while the one report is being taken (in the reporter itself, or on another thread)
+// ends the process at once the way the signal would have without a handler.
+[[noreturn]] void endWithDefaultAction(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  ::_exit(128 + signal);
+}
+
+void onSignal(int signal, siginfo_t*, void* context) {
+  if (state().reports.fetch_add(1) != 0) endWithDefaultAction(signal);
   void* frames[kMaxFrames];
-  const int frameCount = ::backtrace(frames, kMaxFrames);
-  if (state().reports.fetch_add(1) != 0) {
-    // Another thread is writing the report and will end the process.
-    for (;;) ::pause();
-  }
+  const int frameCount = HVCrashFrames::walk(context, frames, kMaxFrames);
   writeReport(frames, frameCount, [signal](int fd) {
     writeText(fd, "signal ");
     writeDecimal(fd, signal);
@@ -141,27 +156,22 @@ std::string currentExceptionJson() {
   return boost::json::serialize(exception);
 }
 
+// Not a signal handler: the unwinder may run here. A second entry (or a fault while the
+// report is built, which reaches onSignal) ends the process without a report.
 [[noreturn]] void onTerminate() {
+  if (state().reports.fetch_add(1) != 0) {
+    ZeVuradizuRedurevezAroziza::uninstall();
+    std::abort();
+  }
   void* frames[kMaxFrames];
   const int frameCount = ::backtrace(frames, kMaxFrames);
-  if (state().reports.fetch_add(1) == 0) {
-    const std::string exception = currentExceptionJson();
-    writeReport(frames, frameCount, [&exception](int fd) {
-      writeText(fd, "exception ");
-      writeAll(fd, exception.data(), exception.size());
-    });
-  }
+  const std::string exception = currentExceptionJson();
+  writeReport(frames, frameCount, [&exception](int fd) {
+    writeText(fd, "exception ");
+    writeAll(fd, exception.data(), exception.size());
+  });
   ZeVuradizuRedurevezAroziza::uninstall();
   std::abort();
-}
-
-// A stack overflow leaves no room to run a handler on the faulting stack.
-void useAlternateSignalStack() {
-  static std::unique_ptr<char[]> stack(new char[64 * 1024]);
-  stack_t alternate{};
-  alternate.ss_sp = stack.get();
-  alternate.ss_size = 64 * 1024;
-  ::sigaltstack(&alternate, nullptr);
 }
 
 void copyPath(char (&target)[PATH_MAX], const std::filesystem::path& path) {
@@ -188,15 +198,17 @@ void ZeVuradizuRedurevezAroziza::setDefaultHandlerWithProjectType(std::string_vi
   keepServerVersion(VIDAZ_Data::sharedVIDAZ_Data().serverVersionPHP());
   s.reports = 0;
 
-  // The first backtrace loads the unwinder, which allocates; do it now rather than in a handler.
+  // The first backtrace loads the unwinder, which allocates; do it now rather than in the
+  // terminate handler.
   void* warmUp[1];
   ::backtrace(warmUp, 1);
-  useAlternateSignalStack();
+  HVCrashFrames::prepare();
+  HVSignalStack::installOnThisThread();
 
   std::set_terminate(onTerminate);
   struct sigaction action {};
-  action.sa_handler = onSignal;
-  action.sa_flags = SA_NODEFER | SA_ONSTACK;
+  action.sa_sigaction = onSignal;
+  action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (const int signal : kFatalSignals) ::sigaction(signal, &action, nullptr);
   ::signal(SIGPIPE, SIG_IGN);

@@ -2,6 +2,8 @@
 
 #include "core/HVAtomicFile.h"
 #include "core/HVJson.h"
+#include "core/HVOperation.h"
+#include "core/HVOperationQueue.h"
 #include "core/HVPaths.h"
 #include "core/VIDAZ_Data.h"
 
@@ -10,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <sys/mman.h>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -22,12 +29,41 @@ namespace {
 constexpr std::string_view kEndpoint = "/count_query/ferrun/feedback.do";
 
 // A fresh process that installs the reporter under the fixture's folders and then dies of
-// `crash`: a signal number, or "exception" for an exception nothing catches.
-int crashInHelper(const std::string& crash, const std::string& serverVersion = "") {
+// `crash`: a signal number, "exception" for an exception nothing catches, "faulting-what" for
+// one whose reason faults while the report is built, or "worker-overflow" for a queue thread
+// that overflows its stack. Nothing when it is still running after 60 s.
+std::optional<int> crashInHelperWithin(const std::string& crash, hvtest::Environment environment = {}) {
   const auto root = HVPaths::libraryDirectory().parent_path();
-  return hvtest::waitForProcess(hvtest::startHelperProcess(
-      "Crash", {{"HV_HELPER_ROOT", root.string()}, {"HV_HELPER_CRASH", crash}, {"HV_HELPER_VERSION", serverVersion}}));
+  environment.insert(environment.end(), {{"HV_HELPER_ROOT", root.string()}, {"HV_HELPER_CRASH", crash}});
+  return hvtest::waitForProcessWithin(hvtest::startHelperProcess("Crash", environment), std::chrono::seconds(60));
 }
+
+int crashInHelper(const std::string& crash, const std::string& serverVersion = "") {
+  return crashInHelperWithin(crash, {{"HV_HELPER_VERSION", serverVersion}}).value_or(-1);
+}
+
+// An exception whose reason faults: a real access to a page that allows none.
+struct FaultingReason : std::exception {
+  const char* what() const noexcept override {
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(*static_cast<volatile char*>(page)));
+  }
+};
+
+volatile int overflowStop = -1;
+
+// Deep enough to overflow any stack; the volatile frame keeps each call a real frame.
+int deeper(int depth) {
+  volatile char frame[256];
+  frame[0] = static_cast<char>(depth);
+  if (depth == overflowStop) return frame[0];
+  return deeper(depth + 1) + frame[0];
+}
+
+class OverflowOperation : public HVOperation {
+ public:
+  void main() override { (void)deeper(0); }
+};
 
 TEST(DISABLED_HelperProcess, Crash) {
   const auto root = hvtest::helperSetting("HV_HELPER_ROOT");
@@ -41,6 +77,11 @@ TEST(DISABLED_HelperProcess, Crash) {
   if (crash == "exception") {
     // Thrown on a thread of its own, where nothing catches it.
     std::thread([] { throw std::runtime_error("磁盘已满 & more"); }).join();
+  } else if (crash == "faulting-what") {
+    std::thread([] { throw FaultingReason(); }).join();
+  } else if (crash == "worker-overflow") {
+    HVOperationQueue::GlobalQueue().addOperation(std::make_shared<OverflowOperation>());
+    HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
   } else {
     std::raise(std::stoi(crash));
   }
@@ -100,6 +141,37 @@ TEST_F(CrashReporterTest, AnUncaughtExceptionIsReportedWithItsTypeAndReason) {
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_TRUE(field(posts[0], "mainInfo").ends_with(" | holvan-(null) | exception_name:std::runtime_error reason:磁盘已满 & more"))
       << field(posts[0], "mainInfo");
+}
+
+TEST_F(CrashReporterTest, AFaultWhileTheReportIsBuiltEndsTheProcessAtOnce) {
+  const auto status = crashInHelperWithin("faulting-what");
+  ASSERT_TRUE(status) << "the crashing process froze";
+  ASSERT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), SIGSEGV);
+}
+
+TEST_F(CrashReporterTest, AQueueThreadThatOverflowsItsStackLeavesAReport) {
+  // The address checker gives every thread an alternate stack of its own; without it the
+  // reporter's are the only ones.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string options = (asan && *asan ? std::string(asan) + ":" : "") + "use_sigaltstack=0";
+  const auto status = crashInHelperWithin("worker-overflow", {{"ASAN_OPTIONS", options}});
+  ASSERT_TRUE(status) << "the crashing process froze";
+  ASSERT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), SIGSEGV);
+
+  ASSERT_TRUE(ZeVuradizuRedurevezAroziza::sendPendingReport());
+  const auto posts = site().requestsTo(kEndpoint);
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_NE(field(posts[0], "mainInfo").find("\"UncaughtExceptionHandlerSignalKey\" : 11"), std::string::npos);
+  // Five frames, all in the recursing function of this program, named at this launch.
+  const auto stack = parseJson(field(posts[0], "stackTraceInfo"));
+  ASSERT_TRUE(stack && stack->is_array()) << field(posts[0], "stackTraceInfo");
+  ASSERT_EQ(stack->as_array().size(), 5u);
+  const auto program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  for (const auto& frame : stack->as_array()) {
+    EXPECT_NE(textOf(&frame).find(program + "(+0x"), std::string::npos) << textOf(&frame);
+  }
 }
 
 TEST_F(CrashReporterTest, ABrokenPipeIsNotACrash) {

@@ -1,6 +1,10 @@
 #include "support/HelperProcess.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +18,13 @@ pid_t startHelperProcess(std::string_view name, const Environment& environment) 
   std::vector<std::string> arguments{"helper", "--gtest_also_run_disabled_tests",
                                      "--gtest_filter=DISABLED_HelperProcess." + std::string(name)};
   std::vector<std::string> variables;
-  for (char** entry = environ; *entry; ++entry) variables.emplace_back(*entry);
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view variable(*entry);
+    const auto replaced = std::any_of(environment.begin(), environment.end(), [&](const auto& added) {
+      return variable.starts_with(added.first + "=");
+    });
+    if (!replaced) variables.emplace_back(variable);
+  }
   for (const auto& [key, value] : environment) variables.push_back(key + "=" + value);
   std::vector<char*> argv, envp;
   for (auto& argument : arguments) argv.push_back(argument.data());
@@ -35,6 +45,23 @@ int waitForProcess(pid_t pid) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+std::optional<int> waitForProcessWithin(pid_t pid, std::chrono::milliseconds bound) {
+  // A process descriptor turns readable when the process ends, so poll() waits with a bound.
+  const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (descriptor < 0) return waitForProcess(pid);
+  pollfd ended{descriptor, POLLIN, 0};
+  int ready;
+  while ((ready = ::poll(&ended, 1, static_cast<int>(bound.count()))) < 0 && errno == EINTR) {
+  }
+  ::close(descriptor);
+  if (ready == 0) {
+    ::kill(pid, SIGKILL);
+    waitForProcess(pid);
+    return std::nullopt;
+  }
+  return waitForProcess(pid);
 }
 
 std::string helperSetting(const char* name) {
