@@ -27,7 +27,7 @@ std::optional<std::string> headText(const boost::json::value* value) {
 
 }  // namespace
 
-void HVBaseModel::parseBaseDateWithDic(const boost::json::value* reply) {
+void HVBaseModel::parseBaseDateWithDic(const boost::json::value* reply, HVReplySource source) {
   if (!reply || !reply->is_object()) return;
   rs = booleanOf(hv_getObjectForKey(reply, "rs"));
   hasNext = booleanOf(hv_getObjectForKey(reply, "has_next"));
@@ -38,7 +38,11 @@ void HVBaseModel::parseBaseDateWithDic(const boost::json::value* reply) {
     alert = booleanOf(hv_getObjectForKey(head, "alert"));
     version = headText(hv_getObjectForKey(head, "version"));
   }
-  if (errorCode == HVAPIParseTokenError) MainThread::instance().post(&HVBaseModel::login);
+  if (source == HVReplySource::stored) {
+    alert = false;
+    return;
+  }
+  if (hasExpiredToken()) MainThread::instance().post(&HVBaseModel::login);
 }
 
 void HVBaseModel::login() {

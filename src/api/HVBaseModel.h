@@ -11,6 +11,10 @@ namespace hv {
 
 inline constexpr std::string_view HVAPIParseTokenError = "00100001";
 
+// Where a reply comes from. A stored copy (the whole-reply cache, a kept list, the layout
+// resource) is data, not a verdict: the session rules of its envelope stay silent.
+enum class HVReplySource { live, stored };
+
 class HVBaseModel {
  public:
   virtual ~HVBaseModel() = default;
@@ -24,9 +28,13 @@ class HVBaseModel {
   std::optional<std::string> errorInfo;
   std::optional<std::string> version;
 
-  // Fills the envelope from a reply; anything but a map changes nothing. The expired-token
-  // code queues `login` on the main thread.
-  void parseBaseDateWithDic(const boost::json::value* reply);
+  // Fills the envelope from a reply; anything but a map changes nothing. In a live reply the
+  // expired-token code queues `login` on the main thread; a stored one never logs anybody
+  // out and never asks for its text to be shown (`alert` stays false).
+  void parseBaseDateWithDic(const boost::json::value* reply, HVReplySource source = HVReplySource::live);
+
+  // The envelope carries the expired-token code: such a reply is never stored.
+  bool hasExpiredToken() const { return errorCode == HVAPIParseTokenError; }
 
   // The expired-token reaction (main thread): when a user is logged in, a quiet logout and
   // the login page; otherwise nothing.

@@ -1,6 +1,6 @@
 #include "api/HVBoardListCommon.h"
 
-#include "core/HVCache.h"
+#include "api/HVReplyCache.h"
 #include "core/HVGlobal.h"
 #include "core/HVHTTPDictionary.h"
 #include "core/HVHttpRequest.h"
@@ -27,10 +27,11 @@ json::object HVBoardListCommon::request(const std::optional<std::string>& boardI
 }
 
 std::shared_ptr<HVBoardListModel> HVBoardListCommon::envelopeCachingSuccess(const json::value* reply,
-                                                                           const std::optional<std::string>& boardId) {
+                                                                            const std::optional<std::string>& boardId,
+                                                                            HVReplySource source) {
   auto model = std::make_shared<HVBoardListModel>();
-  model->parseBaseDateWithDic(reply);
-  if (model->rs && reply->is_object()) HVCache::saveCacheWithData(&reply->get_object(), kCacheType, boardId);
+  model->parseBaseDateWithDic(reply, source);
+  if (model->rs && source == HVReplySource::live) HVReplyCache::save(*reply, kCacheType, boardId);
   return model;
 }
 

@@ -19,9 +19,10 @@ class HVBoardListCommon {
 
   // Request code 45; "fid" only for a real board (id of 1 or more), "type" "rec" on request.
   static boost::json::object request(const std::optional<std::string>& boardId, bool recommended);
-  // A model with the reply's envelope, saving the reply in the cache when it is a success.
+  // A model with the reply's envelope, saving a live reply in the cache when it is a success.
   static std::shared_ptr<HVBoardListModel> envelopeCachingSuccess(const boost::json::value* reply,
-                                                                  const std::optional<std::string>& boardId);
+                                                                  const std::optional<std::string>& boardId,
+                                                                  HVReplySource source = HVReplySource::live);
   // Every board one a row, the last flagged.
   static std::vector<HVBoardListTableItem> boardsOneARow(const boost::json::value* boards, bool withFollowFields);
   // One section for each category object of "list", every board one a row.

@@ -1,7 +1,7 @@
 #include "api/HVBoardListService.h"
 
 #include "api/HVBoardListCommon.h"
-#include "core/HVCache.h"
+#include "api/HVReplyCache.h"
 #include "core/HVJson.h"
 
 namespace hv {
@@ -32,28 +32,27 @@ json::object HVBoardListService::requestBoardList() const { return HVBoardListCo
 std::shared_ptr<HVBoardListModel> HVBoardListService::getBoardList() const { return getBoardListWithCache(false); }
 
 std::optional<json::value> HVBoardListService::cachedReply() const {
-  auto cached = HVCache::getCacheWidthDataType(HVBoardListCommon::kCacheType, boardId);
-  if (!cached) return std::nullopt;
-  return json::value(std::move(*cached));
+  return HVReplyCache::read(HVBoardListCommon::kCacheType, boardId);
 }
 
 std::shared_ptr<HVBoardListModel> HVBoardListService::getBoardListWithCache(bool isCache) const {
   const auto reply = isCache ? cachedReply() : std::optional<json::value>(json::value(requestBoardList()));
-  return parseDateWith(reply ? &*reply : nullptr);
+  return parseDateWith(reply ? &*reply : nullptr, isCache ? HVReplySource::stored : HVReplySource::live);
 }
 
 std::shared_ptr<HVBoardListModel> HVBoardListService::getCacheBoardList() const {
   const auto reply = cachedReply();
   const auto* replyValue = reply ? &*reply : nullptr;
   auto model = std::make_shared<HVBoardListModel>();
-  model->parseBaseDateWithDic(replyValue);
+  model->parseBaseDateWithDic(replyValue, HVReplySource::stored);
   const auto* list = hv_getObjectForKey(replyValue, "list");
   if (HVBoardListCommon::isNonEmptyArray(list)) model->boardList = parseCacheTopicListWithArr(list->get_array());
   return model;
 }
 
-std::shared_ptr<HVBoardListModel> HVBoardListService::parseDateWith(const json::value* reply) const {
-  auto model = HVBoardListCommon::envelopeCachingSuccess(reply, boardId);
+std::shared_ptr<HVBoardListModel> HVBoardListService::parseDateWith(const json::value* reply,
+                                                                    HVReplySource source) const {
+  auto model = HVBoardListCommon::envelopeCachingSuccess(reply, boardId, source);
   if (!model->rs) return model;
   const auto* list = hv_getObjectForKey(reply, "list");
   if (HVBoardListCommon::isNonEmptyArray(list)) model->boardList = parseTopicListWithArr(list->get_array());

@@ -27,7 +27,9 @@ class HVBoardListService {
   // redirecting boards. Never asks the network, never writes the cache.
   std::shared_ptr<HVBoardListModel> getCacheBoardList() const;
 
-  std::shared_ptr<HVBoardListModel> parseDateWith(const boost::json::value* reply) const;
+  // A stored reply (the cached one) is read as data and not saved again.
+  std::shared_ptr<HVBoardListModel> parseDateWith(const boost::json::value* reply,
+                                                  HVReplySource source = HVReplySource::live) const;
   static std::vector<HVBoardListSection> parseTopicListWithArr(const boost::json::array& categories);
   static std::vector<HVBoardListSection> parseCacheTopicListWithArr(const boost::json::array& categories);
 

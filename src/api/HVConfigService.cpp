@@ -1,6 +1,7 @@
 #include "api/HVConfigService.h"
 
 #include "api/HVConfigConstants.h"
+#include "api/HVReplyCache.h"
 #include "core/HVCache.h"
 #include "core/HVGlobal.h"
 #include "core/HVHTTPDictionary.h"
@@ -23,29 +24,25 @@ bool isUsable(const json::value* data) {
   return data && data->is_object() && !data->get_object().empty() && booleanOf(hv_getObjectForKey(data, "rs"));
 }
 
-std::optional<json::value> cachedReply(int dataType, const std::optional<std::string>& key) {
-  auto cached = HVCache::getCacheWidthDataType(dataType, key);
-  if (!cached) return std::nullopt;
-  return json::value(std::move(*cached));
-}
-
 // The data a parse works on: the reply when it is usable, else the last cached reply of
 // the same entry, which may be nothing.
 class ReplyOrCache {
  public:
-  ReplyOrCache(const json::value* reply, int dataType, const std::optional<std::string>& key)
-      : reply_(reply), fromReply_(isUsable(reply)) {
-    if (!fromReply_) cached_ = cachedReply(dataType, key);
+  ReplyOrCache(const json::value* reply, HVReplySource replySource, int dataType, const std::optional<std::string>& key)
+      : reply_(reply), fromReply_(isUsable(reply)), source_(fromReply_ ? replySource : HVReplySource::stored) {
+    if (!fromReply_) cached_ = HVReplyCache::read(dataType, key);
   }
   ReplyOrCache(const ReplyOrCache&) = delete;
   ReplyOrCache& operator=(const ReplyOrCache&) = delete;
 
   const json::value* data() const { return fromReply_ ? reply_ : (cached_ ? &*cached_ : nullptr); }
-  bool fromReply() const { return fromReply_; }
+  HVReplySource source() const { return source_; }
+  bool isLive() const { return source_ == HVReplySource::live; }
 
  private:
   const json::value* reply_;
   bool fromReply_;
+  HVReplySource source_;
   std::optional<json::value> cached_;
 };
 
@@ -95,14 +92,15 @@ std::shared_ptr<HVConfigModel> HVConfigService::getConfigModel() {
 std::shared_ptr<HVConfigModel> HVConfigService::getLocalConfigModel() {
   const auto layout = HVResources::readJson("config.json");
   if (!layout || !layout->is_object()) return nullptr;
-  return parseDateWith(&*layout, false);
+  return parseDateWith(&*layout, false, HVReplySource::stored);
 }
 
-std::shared_ptr<HVConfigModel> HVConfigService::parseDateWith(const json::value* reply, bool isSaveCache) {
-  const ReplyOrCache source(reply, kLayoutCacheType, std::nullopt);
+std::shared_ptr<HVConfigModel> HVConfigService::parseDateWith(const json::value* reply, bool isSaveCache,
+                                                              HVReplySource replySource) {
+  const ReplyOrCache source(reply, replySource, kLayoutCacheType, std::nullopt);
   const json::value* data = source.data();
   auto model = std::make_shared<HVConfigModel>();
-  model->parseBaseDateWithDic(data);
+  model->parseBaseDateWithDic(data, source.source());
   if (!model->rs) return model;
   // A value of the wrong kind anywhere drops the whole tree: the envelope alone is returned.
   auto layout = parser_.layout(hv_getObjectForKey(data, "body"));
@@ -114,30 +112,30 @@ std::shared_ptr<HVConfigModel> HVConfigService::parseDateWith(const json::value*
   model->isShowMessagelist = parser_.messageListFlag();
   // Only a reply with modules may replace the cached layout: a good layout must survive a
   // bad answer, since it is what the next start without network shows.
-  if (isSaveCache && source.fromReply() && hasModules)
-    HVCache::saveCacheWithData(&data->get_object(), kLayoutCacheType, std::nullopt);
+  if (isSaveCache && source.isLive() && hasModules) HVReplyCache::save(*data, kLayoutCacheType, std::nullopt);
   return model;
 }
 
 std::optional<HVComponentList> HVConfigService::getCustomModel(const std::string& moduleId, bool isCache) {
   if (isCache) {
-    const auto cached = cachedReply(kCustomPageCacheType, moduleId);
-    return parseDateWith(cached ? &*cached : nullptr, moduleId);
+    const auto cached = HVReplyCache::read(kCustomPageCacheType, moduleId);
+    return parseDateWith(cached ? &*cached : nullptr, moduleId, HVReplySource::stored);
   }
   const json::value reply(requestCustomInfo(moduleId));
   return parseDateWith(&reply, moduleId);
 }
 
-std::optional<HVComponentList> HVConfigService::parseDateWith(const json::value* reply, const std::string& moduleId) {
-  const ReplyOrCache source(reply, kCustomPageCacheType, moduleId);
+std::optional<HVComponentList> HVConfigService::parseDateWith(const json::value* reply, const std::string& moduleId,
+                                                              HVReplySource replySource) {
+  const ReplyOrCache source(reply, replySource, kCustomPageCacheType, moduleId);
   const json::value* data = source.data();
   HVConfigModel envelope;
-  envelope.parseBaseDateWithDic(data);
+  envelope.parseBaseDateWithDic(data, source.source());
   if (!envelope.rs) return std::nullopt;
   // Unlike the layout, a page whose blocks have the wrong kind gives nothing rather than a crash.
   auto components = getComponentListWithLayout(
       hv_getObjectForKey(hv_getObjectForKey(hv_getObjectForKey(data, "body"), "module"), "componentList"));
-  if (components && source.fromReply()) HVCache::saveCacheWithData(&data->get_object(), kCustomPageCacheType, moduleId);
+  if (components && source.isLive()) HVReplyCache::save(*data, kCustomPageCacheType, moduleId);
   return components;
 }
 

@@ -23,8 +23,12 @@ class HVConfigService {
   // neither gives a usable list.
   std::optional<HVComponentList> getCustomModel(const std::string& moduleId, bool isCache);
 
-  std::shared_ptr<HVConfigModel> parseDateWith(const boost::json::value* reply, bool isSaveCache);
-  std::optional<HVComponentList> parseDateWith(const boost::json::value* reply, const std::string& moduleId);
+  // A stored reply (a cached copy, the layout resource) is read as data: its envelope acts on
+  // nobody's session and it is never saved again.
+  std::shared_ptr<HVConfigModel> parseDateWith(const boost::json::value* reply, bool isSaveCache,
+                                               HVReplySource source = HVReplySource::live);
+  std::optional<HVComponentList> parseDateWith(const boost::json::value* reply, const std::string& moduleId,
+                                               HVReplySource source = HVReplySource::live);
   // Nothing when a value in the list has the wrong kind.
   std::optional<HVComponentList> getComponentListWithLayout(const boost::json::value* list);
 

@@ -98,19 +98,21 @@ std::shared_ptr<HVMsgListModel> HVMsgService::getPmSessionlistModel(bool cache) 
     const auto stored = defaults.stringForKey(key);
     if (!stored) return nullptr;
     const auto reply = parseJson(*stored);
-    return parseDate2With(reply.value_or(boost::json::value()), counts);
+    return parseDate2With(reply.value_or(boost::json::value()), counts, HVReplySource::stored);
   }
   const auto reply = requestPmSessionlist();
   auto model = parseDate2With(reply, counts);
-  if (model->rs) {
+  // A kept reply that carried the expired-token code would log the member out at every reading.
+  if (model->rs && !model->hasExpiredToken()) {
     if (const auto text = convertStringWithDic(reply)) defaults.setObject(boost::json::value(*text), key);
   }
   return model;
 }
 
 std::shared_ptr<HVMsgListModel> HVMsgService::parseDate2With(const boost::json::value& reply,
-                                                             const std::map<std::string, std::string>& countDic) {
-  auto model = S::envelope<HVMsgListModel>(reply);
+                                                             const std::map<std::string, std::string>& countDic,
+                                                             HVReplySource source) {
+  auto model = S::envelope<HVMsgListModel>(reply, source);
   if (!model->rs) return model;
   const auto* list = hv_getObjectForKey(hv_getObjectForKey(reply, "body"), "list");
   if (!list || !list->is_array()) return model;

@@ -37,8 +37,10 @@ class HVMsgService {
   static std::optional<std::string> convertStringWithDic(const boost::json::value& dic);
 
   static std::shared_ptr<HVMsgListModel> parseDateWith(const boost::json::value& reply);
+  // A stored reply (the kept conversation list) is read as data.
   static std::shared_ptr<HVMsgListModel> parseDate2With(const boost::json::value& reply,
-                                                        const std::map<std::string, std::string>& countDic);
+                                                        const std::map<std::string, std::string>& countDic,
+                                                        HVReplySource source = HVReplySource::live);
   static std::vector<std::shared_ptr<HVMsgModel>> parseDate3With(const std::vector<HVMsgDBHelper::Row>& rows);
   static std::shared_ptr<HVMsgModel> parseDate4With(const boost::json::value& reply);
 

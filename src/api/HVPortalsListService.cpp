@@ -1,7 +1,7 @@
 #include "api/HVPortalsListService.h"
 
+#include "api/HVReplyCache.h"
 #include "api/HVServiceSupport.h"
-#include "core/HVCache.h"
 #include "core/HVJson.h"
 #include "core/HVPaging.h"
 
@@ -91,13 +91,12 @@ std::shared_ptr<HVPortalsListModel> HVPortalsListService::getPortalsListModel() 
 
 std::shared_ptr<HVPortalsListModel> HVPortalsListService::getPortalsListModelWithCache(bool isCache) {
   if (!isCache) return parsePortalsListDateWith(requestPortalsListWithPage(page));
-  const auto cached = HVCache::getCacheWidthDataType(kNewsCacheType, moduleId);
-  return parsePortalsListDateWith(cached ? std::optional<boost::json::value>(*cached) : std::nullopt);
+  return parsePortalsListDateWith(HVReplyCache::read(kNewsCacheType, moduleId), HVReplySource::stored);
 }
 
 std::shared_ptr<HVPortalsListModel> HVPortalsListService::parsePortalsListDateWith(
-    const std::optional<boost::json::value>& reply) {
-  auto model = S::envelope<HVPortalsListModel>(reply.value_or(boost::json::value()));
+    const std::optional<boost::json::value>& reply, HVReplySource source) {
+  auto model = S::envelope<HVPortalsListModel>(reply.value_or(boost::json::value()), source);
   if (!model->rs) return model;
   std::vector<HVPortalsEntry> content;
   const auto seen = page != 1 ? rememberedKeys() : std::unordered_set<std::string>();
@@ -115,7 +114,7 @@ std::shared_ptr<HVPortalsListModel> HVPortalsListService::parsePortalsListDateWi
   }
   remember(content);
   model->contentArr = std::move(content);
-  if (page == 1 && reply->is_object()) HVCache::saveCacheWithData(&reply->get_object(), kNewsCacheType, moduleId);
+  if (page == 1 && source == HVReplySource::live) HVReplyCache::save(*reply, kNewsCacheType, moduleId);
   page = nextPage(page);
   return model;
 }

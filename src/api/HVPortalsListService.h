@@ -33,7 +33,9 @@ class HVPortalsListService {
   std::shared_ptr<HVPortalsListModel> getPortalsListModel();
   std::shared_ptr<HVPortalsListModel> getPortalsListModelWithCache(bool isCache);
   boost::json::value requestPortalsListWithPage(unsigned requestPage);
-  std::shared_ptr<HVPortalsListModel> parsePortalsListDateWith(const std::optional<boost::json::value>& reply);
+  // A stored reply (the cached page 1) is read as data and not saved again.
+  std::shared_ptr<HVPortalsListModel> parsePortalsListDateWith(const std::optional<boost::json::value>& reply,
+                                                               HVReplySource source = HVReplySource::live);
 
  private:
   static std::string repeatKey(const HVTopicModel& row);

@@ -36,9 +36,9 @@ struct HVServiceSupport {
 
   // A new model whose envelope is filled from the reply.
   template <class Model>
-  static std::shared_ptr<Model> envelope(const boost::json::value& reply) {
+  static std::shared_ptr<Model> envelope(const boost::json::value& reply, HVReplySource source = HVReplySource::live) {
     auto model = std::make_shared<Model>();
-    model->parseBaseDateWithDic(&reply);
+    model->parseBaseDateWithDic(&reply, source);
     return model;
   }
 

@@ -1,6 +1,6 @@
 #include "api/HVTopicListService.h"
 
-#include "core/HVCache.h"
+#include "api/HVReplyCache.h"
 #include "core/HVGlobal.h"
 #include "core/HVHTTPDictionary.h"
 #include "core/HVHttpRequest.h"
@@ -67,13 +67,9 @@ json::object HVTopicListService::requestTopicListWithPage(std::uint64_t pageToLo
 std::shared_ptr<HVTopicListModel> HVTopicListService::loadPage(std::uint64_t pageToLoad, bool isCache) {
   const auto shown = page;
   page = pageToLoad;
-  std::optional<json::value> reply;
-  if (isCache) {
-    if (auto cached = HVCache::getCacheWidthDataType(kTopicListCacheType, cacheKey())) reply = json::value(std::move(*cached));
-  } else {
-    reply = json::value(requestTopicListWithPage(page));
-  }
-  auto model = parseDateWith(reply ? &*reply : nullptr);
+  const auto reply = isCache ? HVReplyCache::read(kTopicListCacheType, cacheKey())
+                             : std::optional<json::value>(requestTopicListWithPage(page));
+  auto model = parseDateWith(reply ? &*reply : nullptr, isCache ? HVReplySource::stored : HVReplySource::live);
   if (!model->rs) page = shown;
   return model;
 }
@@ -91,9 +87,9 @@ std::shared_ptr<HVTopicListModel> HVTopicListService::getTopicListModel() {
   return loadPage(nextPage(page), false);
 }
 
-std::shared_ptr<HVTopicListModel> HVTopicListService::parseDateWith(const json::value* reply) {
+std::shared_ptr<HVTopicListModel> HVTopicListService::parseDateWith(const json::value* reply, HVReplySource source) {
   auto model = std::make_shared<HVTopicListModel>();
-  model->parseBaseDateWithDic(reply);
+  model->parseBaseDateWithDic(reply, source);
   if (!model->rs) return model;
   hasNext = model->hasNext;
 
@@ -112,9 +108,8 @@ std::shared_ptr<HVTopicListModel> HVTopicListService::parseDateWith(const json::
     for (auto& topic : parseTopicListWithArr(list->get_array())) model->topicList.emplace_back(std::move(topic));
   }
   // The key has no filter: a filtered page 1 would stand in for the whole board.
-  if (page == 1 && reply->is_object() && !filterId) {
-    HVCache::saveCacheWithData(&reply->get_object(), kTopicListCacheType, cacheKey());
-  }
+  if (page == 1 && !filterId && source == HVReplySource::live)
+    HVReplyCache::save(*reply, kTopicListCacheType, cacheKey());
   return model;
 }
 

@@ -47,7 +47,9 @@ class HVTopicListService {
   // The next page; none once the last successful reply said there is no next page.
   std::shared_ptr<HVTopicListModel> getTopicListModel();
 
-  std::shared_ptr<HVTopicListModel> parseDateWith(const boost::json::value* reply);
+  // A stored reply (the cached page 1) is read as data and not saved again.
+  std::shared_ptr<HVTopicListModel> parseDateWith(const boost::json::value* reply,
+                                                  HVReplySource source = HVReplySource::live);
   std::vector<std::shared_ptr<HVAnnoModel>> parseAnnoListWithArr(const boost::json::array& list) const;
   std::vector<std::shared_ptr<HVTopicModel>> parseTopicListWithArr(const boost::json::array& list);
 

@@ -1,7 +1,7 @@
 #include "api/HVTopicPhotoListService.h"
 
+#include "api/HVReplyCache.h"
 #include "api/HVServiceSupport.h"
-#include "core/HVCache.h"
 #include "core/HVJson.h"
 #include "core/HVPaging.h"
 
@@ -38,8 +38,7 @@ boost::json::value HVTopicPhotoListService::requestTopicPhotoListWithPage(unsign
 
 std::shared_ptr<HVTopicPhotoListModel> HVTopicPhotoListService::getTopicPhotoListModelWithCache(bool isCache) {
   if (!isCache) return parseDateWith(requestTopicPhotoListWithPage(page));
-  const auto cached = HVCache::getCacheWidthDataType(IsTopic ? kTopicCacheType : kNewsCacheType, listId);
-  return parseDateWith(cached ? std::optional<boost::json::value>(*cached) : std::nullopt);
+  return parseDateWith(HVReplyCache::read(IsTopic ? kTopicCacheType : kNewsCacheType, listId), HVReplySource::stored);
 }
 
 std::shared_ptr<HVTopicPhotoListModel> HVTopicPhotoListService::getTopicPhotoListModelWithPage(unsigned newPage,
@@ -59,14 +58,14 @@ std::shared_ptr<HVTopicPhotoListModel> HVTopicPhotoListService::getTopicPhotoLis
 }
 
 std::shared_ptr<HVTopicPhotoListModel> HVTopicPhotoListService::parseDateWith(
-    const std::optional<boost::json::value>& reply) {
-  auto model = S::envelope<HVTopicPhotoListModel>(reply.value_or(boost::json::value()));
+    const std::optional<boost::json::value>& reply, HVReplySource source) {
+  auto model = S::envelope<HVTopicPhotoListModel>(reply.value_or(boost::json::value()), source);
   if (!model->rs) return model;
   hasNext = model->hasNext;
   const auto* list = hv_getObjectForKey(*reply, "list");
   if (list && list->is_array() && !list->get_array().empty()) model->photoList = parseTopicPhotoListWithArr(list->get_array());
-  if (page == 1 && reply->is_object()) {
-    HVCache::saveCacheWithData(&reply->get_object(), IsTopic ? kTopicCacheType : kNewsCacheType, listId);
+  if (page == 1 && source == HVReplySource::live) {
+    HVReplyCache::save(*reply, IsTopic ? kTopicCacheType : kNewsCacheType, listId);
   }
   return model;
 }

@@ -28,7 +28,9 @@ class HVTopicPhotoListService {
   std::shared_ptr<HVTopicPhotoListModel> getTopicPhotoListModelWithPage(unsigned newPage, bool isCache);
   // Nothing when the last reply said there is no further page.
   std::shared_ptr<HVTopicPhotoListModel> getTopicPhotoListModel();
-  std::shared_ptr<HVTopicPhotoListModel> parseDateWith(const std::optional<boost::json::value>& reply);
+  // A stored reply (the cached page 1) is read as data and not saved again.
+  std::shared_ptr<HVTopicPhotoListModel> parseDateWith(const std::optional<boost::json::value>& reply,
+                                                       HVReplySource source = HVReplySource::live);
   std::vector<std::shared_ptr<HVTopicModel>> parseTopicPhotoListWithArr(const boost::json::array& list) const;
 };
 
