@@ -12,6 +12,10 @@ void Screen::setBoundsForTesting(Rect bounds, double scale) {
   scale_ = scale;
 }
 
-void Screen::resetForTesting() { setBoundsForTesting(kDefaultBounds, 2); }
+void Screen::resetForTesting() {
+  setBoundsForTesting(kDefaultBounds, 2);
+  orientation_ = InterfaceOrientation::Portrait;
+  statusBarHidden_ = false;
+}
 
 }  // namespace ui

@@ -3,18 +3,9 @@
 #include <string>
 
 #include "platform/TableView.h"
-#include "widgets/LoadMoreTableFooterView.h"
-#include "widgets/PRFRefreshTableHeaderView.h"
+#include "widgets/HVPullControls.h"
 
 namespace hv {
-
-// What a list screen does when the user (or the list itself) asks for page 1 again or for the next page.
-class HVPullRefreshViewDelegate {
- public:
-  virtual ~HVPullRefreshViewDelegate() = default;
-  virtual void pullRefreshViewDidTriggerRefresh(ui::View& sender) = 0;
-  virtual void pullRefreshViewDidTriggerLoadMore(ui::View& sender) = 0;
-};
 
 class HVPullTableView;
 
@@ -37,48 +28,39 @@ class PullTableViewDelegate {
 // load-more footer below it, which also asks for the next page by itself when the user scrolls near the end.
 // The screen answers through the two delegates and drives the footer's state through the completion calls.
 // The table is its own table delegate; the screen sets only the data source.
-class HVPullTableView : public ui::TableView,
-                        public ui::TableViewDelegate,
-                        public PRFRefreshTableHeaderDelegate,
-                        public LoadMoreTableFooterDelegate {
+class HVPullTableView : public ui::TableView, public ui::TableViewDelegate {
   Q_OBJECT
 
  public:
   static constexpr double kDefaultRowHeight = 50;
-  static constexpr double kAutoLoadDistance = 200;
-  static constexpr double kFinishedInset = 60;
+  static constexpr double kFinishedInset = HVPullControls::kFinishedInset;
 
   HVPullTableView(const ui::Rect& frame, ui::TableViewStyle style, const std::string& arrowImageName,
                   const ui::Color& textColor, const std::string& backgroundImage);
   HVPullTableView(const ui::Rect& frame, ui::TableViewStyle style);
   explicit HVPullTableView(const ui::Rect& frame = {});
 
-  PRFRefreshTableHeaderView* refreshView() const { return refreshView_; }
-  LoadMoreTableFooterView* loadMoreView() const { return loadMoreView_; }
-  HVPullRefreshViewDelegate* pullDelegate() const { return pullDelegate_; }
-  void setPullDelegate(HVPullRefreshViewDelegate* delegate) { pullDelegate_ = delegate; }  // not owned
+  PRFRefreshTableHeaderView* refreshView() const { return pull_.refreshView(); }
+  LoadMoreTableFooterView* loadMoreView() const { return pull_.loadMoreView(); }
+  HVPullRefreshViewDelegate* pullDelegate() const { return pull_.pullDelegate; }
+  void setPullDelegate(HVPullRefreshViewDelegate* delegate) { pull_.pullDelegate = delegate; }  // not owned
   PullTableViewDelegate* pullTableViewDelegate() const { return pullTableViewDelegate_; }
   void setPullTableViewDelegate(PullTableViewDelegate* delegate) { pullTableViewDelegate_ = delegate; }
-  bool isHideRefreshView() const { return isHideRefreshView_; }
-  bool isHideLoadMoreView() const { return isHideLoadMoreView_; }
-  bool isAutoLoadMore() const { return isAutoLoadMore_; }
-  void setIsAutoLoadMore(bool on) { isAutoLoadMore_ = on; }
-  int pullState() const { return pullState_; }
+  bool isHideRefreshView() const { return pull_.isHideRefreshView(); }
+  bool isHideLoadMoreView() const { return pull_.isHideLoadMoreView(); }
+  bool isAutoLoadMore() const { return pull_.isAutoLoadMore; }
+  void setIsAutoLoadMore(bool on) { pull_.isAutoLoadMore = on; }
+  int pullState() const { return pull_.pullState(); }
 
-  void onRefresh();
-  void onRefreshWithRefreshViewState(bool animated);
-  void onRefreshComplete();
-  void onLoadMore();
-  void onLoadMoreComplete();
-  void onLoadMoreCompleteWithState(int state);
-  void hideRefreshView();
-  void hideLoadMoreView();
-  void autoLoadMoreData(ui::ScrollView& scrollView);
-
-  // Header and footer.
-  void prfRefreshTableHeaderDidTriggerRefresh(PRFRefreshTableHeaderView& header) override;
-  bool prfRefreshTableHeaderDataSourceIsLoading(PRFRefreshTableHeaderView&) override { return false; }
-  void loadMoreTableFooterDidTriggerLoadMore(LoadMoreTableFooterView& footer) override;
+  void onRefresh() { pull_.onRefreshWithRefreshViewState(true); }
+  void onRefreshWithRefreshViewState(bool animated) { pull_.onRefreshWithRefreshViewState(animated); }
+  void onRefreshComplete() { pull_.onRefreshComplete(); }
+  void onLoadMore() { pull_.onLoadMore(); }
+  void onLoadMoreComplete() { pull_.onLoadMoreCompleteWithState(LoadMoreTableFooterView::Normal); }
+  void onLoadMoreCompleteWithState(int state) { pull_.onLoadMoreCompleteWithState(state); }
+  void hideRefreshView() { pull_.hideRefreshView(); }
+  void hideLoadMoreView() { pull_.hideLoadMoreView(); }
+  void autoLoadMoreData(ui::ScrollView& scrollView) { pull_.autoLoadMoreData(scrollView); }
 
   // The table's own delegate, handing the questions on.
   std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override;
@@ -89,20 +71,14 @@ class HVPullTableView : public ui::TableView,
   void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override;
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
   void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
-  void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+  void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override { pull_.autoLoadMoreData(scrollView); }
 
  protected:
   void layoutSubviews() override;
 
  private:
-  PRFRefreshTableHeaderView* refreshView_;
-  LoadMoreTableFooterView* loadMoreView_;
-  HVPullRefreshViewDelegate* pullDelegate_ = nullptr;
+  HVPullControls pull_;
   PullTableViewDelegate* pullTableViewDelegate_ = nullptr;
-  bool isHideRefreshView_ = false;
-  bool isHideLoadMoreView_ = false;
-  bool isAutoLoadMore_ = true;
-  int pullState_ = LoadMoreTableFooterView::Pulling;
 };
 
 }  // namespace hv
