@@ -31,7 +31,8 @@ void NavigationController::loadView() {
   backButton_ = new Button(Rect{0, 0, kBackButtonWidth, kBarHeight});
   backButton_->setTitle("返回");
   backButton_->setTitleColor(Color::fromRGB255(0, 122, 255));
-  backButton_->addTarget(view, [this](Control&) { popViewControllerAnimated(true); }, TouchUpInside);
+  backButton_->addTarget(
+      view, [this](Control&) { popViewControllerAnimated(true); }, TouchUpInside);
   bar_->addSubview(barTitle_);
   bar_->addSubview(backButton_);
   view->addSubview(bar_);
@@ -92,8 +93,8 @@ bool NavigationController::isShown() const {
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated) {
-  if (!controller || std::any_of(viewControllers().begin(), viewControllers().end(),
-                                 [&](const auto& c) { return c == controller; })) {
+  if (!controller ||
+      std::any_of(viewControllers().begin(), viewControllers().end(), [&](const auto& c) { return c == controller; })) {
     return;  // a screen can be in the stack once
   }
   std::shared_ptr<ViewController> from = viewControllers().empty() ? nullptr : viewControllers().back();
@@ -131,8 +132,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
                                    : popToViewController(viewControllers().front().get(), animated);
 }
 
-void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers,
-                                              bool animated) {
+void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
   std::shared_ptr<ViewController> from = viewControllers().empty() ? nullptr : viewControllers().back();
   std::vector<std::shared_ptr<ViewController>> released;
   for (const auto& old : std::vector<std::shared_ptr<ViewController>>(viewControllers())) {
@@ -179,7 +179,9 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, View
       to->beginAppearanceTransition(true, animated);
     }
   }
-  auto finish = [from, to, shown, released = std::move(released)](bool) {
+  // Holds the incoming screen too: it may be popped before its slide ends.
+  auto finish = [from, toHeld = to != nullptr ? to->shared_from_this() : nullptr, to, shown,
+                 released = std::move(released)](bool) {
     if (from && from.get() != to) {
       if (View* v = from->viewIfLoaded()) {
         v->removeFromSuperview();
@@ -198,10 +200,13 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, View
     finish(true);
     return;
   }
-  Animation::animateWithDuration(kTransitionDuration, [&] {
-    toView->setFrame(frame);
-    fromView->setFrame(frame.offsetBy(forward ? -width / 3 : width, 0));
-  }, finish);
+  Animation::animateWithDuration(
+      kTransitionDuration,
+      [&] {
+        toView->setFrame(frame);
+        fromView->setFrame(frame.offsetBy(forward ? -width / 3 : width, 0));
+      },
+      finish);
 }
 
 }  // namespace ui

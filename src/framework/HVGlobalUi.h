@@ -1,0 +1,12 @@
+#pragma once
+// The app-wide helpers that need the running app's screens.
+#include <optional>
+#include <string>
+
+namespace hv {
+
+// Opens the address (given "http://" when it has no scheme) in the in-app browser, pushed on the app's stack.
+// Main thread only.
+void openUrlWithUrl(const std::optional<std::string>& url);
+
+}  // namespace hv

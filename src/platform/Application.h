@@ -1,0 +1,59 @@
+#pragma once
+#include <boost/json/object.hpp>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The running app as the platform sees it: its state, the badge, the push and URL callbacks it delivers, memory
+// warnings, and opening addresses in other apps. One per process; main thread only.
+class Application {
+ public:
+  enum class State { Active, Inactive, Background };
+
+  // What the app answers to; every call has a do-nothing default.
+  class Delegate {
+   public:
+    virtual ~Delegate() = default;
+    virtual void applicationDidReceiveMemoryWarning() {}
+    virtual bool applicationOpenURL(const std::string& /*url*/, const std::string& /*sourceApplication*/) {
+      return false;
+    }
+    virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::string& /*token*/) {}
+    virtual void applicationDidReceiveRemoteNotification(const boost::json::object& /*payload*/) {}
+  };
+
+  static Application& shared();
+
+  Delegate* delegate() const { return delegate_; }
+  void setDelegate(Delegate* delegate) { delegate_ = delegate; }
+
+  State applicationState() const { return state_; }
+  void setApplicationState(State state) { state_ = state; }
+  int applicationIconBadgeNumber() const { return badge_; }
+  void setApplicationIconBadgeNumber(int badge) { badge_ = badge; }
+
+  // Incoming: an address or a push payload reaching the running app.
+  bool deliverOpenURL(const std::string& url, const std::string& sourceApplication = {});
+  void deliverRemoteNotification(const boost::json::object& payload);
+  void didReceiveMemoryWarning();
+
+  // Outgoing: hands an address to the system. The opener decides; without one nothing opens and every
+  // address is recorded for tests.
+  using Opener = std::function<bool(const std::string& url)>;
+  void setOpener(Opener opener) { opener_ = std::move(opener); }
+  bool openURL(const std::string& url);
+  const std::vector<std::string>& openedURLs() const { return opened_; }
+
+  void resetForTesting();
+
+ private:
+  Delegate* delegate_ = nullptr;
+  State state_ = State::Active;
+  int badge_ = 0;
+  Opener opener_;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace ui
