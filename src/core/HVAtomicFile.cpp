@@ -48,6 +48,22 @@ bool HVAtomicFile::write(const std::filesystem::path& path, std::string_view byt
   return true;
 }
 
+std::size_t HVAtomicFile::removeLeftovers(const std::filesystem::path& path) {
+  // mkstemp's names: the target's name behind a dot, then a dot and six characters.
+  const std::string prefix = "." + path.filename().string() + ".";
+  std::size_t removed = 0;
+  std::error_code ec;
+  const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const auto name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(ec) &&
+        std::filesystem::remove(entry.path(), ec)) {
+      ++removed;
+    }
+  }
+  return removed;
+}
+
 std::optional<std::string> HVAtomicFile::read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

@@ -15,6 +15,9 @@ class HVAtomicFile {
   static bool write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
   // The whole file, or nothing when it is missing or unreadable.
   static std::optional<std::string> read(const std::filesystem::path& path);
+  // Removes the temporary files that writes of `path` killed midway left beside it; call it
+  // where no write of that file can be under way. How many went.
+  static std::size_t removeLeftovers(const std::filesystem::path& path);
 };
 
 }  // namespace hv

@@ -44,4 +44,18 @@ bool HVFileSecretStore::remove(std::string_view name) {
   return writeAll(secrets);
 }
 
+std::vector<std::string> HVFileSecretStore::names() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> found;
+  for (const auto& [name, value] : readAll()) {
+    if (value.is_string()) found.emplace_back(name);
+  }
+  return found;
+}
+
+std::size_t HVFileSecretStore::removeLeftovers() {
+  std::lock_guard lock(mutex_);
+  return HVAtomicFile::removeLeftovers(file());
+}
+
 }  // namespace hv

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace hv {
 
@@ -19,6 +21,11 @@ class HVFileSecretStore : public HVSecretStore {
   std::optional<std::string> load(std::string_view name) const override;
   bool save(std::string_view name, std::string_view secret) override;
   bool remove(std::string_view name) override;
+
+  // Every name that holds a secret.
+  std::vector<std::string> names() const;
+  // Removes what killed writes of the file left behind (each a full copy of the secrets).
+  std::size_t removeLeftovers();
 
  private:
   std::filesystem::path file() const;

@@ -56,6 +56,18 @@ std::optional<HVSessionCipher> HVSessionCipher::withStoredKey(bool create) {
   return HVSessionCipher(*keyFromText(toBase64(bytes)));
 }
 
+std::optional<HVSessionCipher> HVSessionCipher::withPreviousKey() {
+  auto* previous = HVSecretStore::previousStore();
+  const auto stored = previous ? previous->load(kKeyName) : std::nullopt;
+  const auto key = stored ? keyFromText(*stored) : std::nullopt;
+  if (!key) return std::nullopt;
+  return HVSessionCipher(*key);
+}
+
+void HVSessionCipher::forgetPreviousKey() {
+  if (auto* previous = HVSecretStore::previousStore()) previous->remove(kKeyName);
+}
+
 bool HVSessionCipher::isSealed(std::string_view text) { return text.starts_with(kPrefix); }
 
 std::string HVSessionCipher::seal(std::string_view plain) const {

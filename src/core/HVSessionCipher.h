@@ -12,6 +12,10 @@ class HVSessionCipher {
  public:
   // The stored key; nothing when there is none (and `create` is false) or the store failed.
   static std::optional<HVSessionCipher> withStoredKey(bool create);
+  // The key a run without the desktop's secret service kept in the file store, while another
+  // store is in use; and its removal once nothing is sealed under it.
+  static std::optional<HVSessionCipher> withPreviousKey();
+  static void forgetPreviousKey();
 
   std::string seal(std::string_view plain) const;
   // Nothing when the text was not sealed under this key or was altered.

@@ -58,12 +58,19 @@ boost::json::object sealed(boost::json::object session) {
   return session;
 }
 
-// A secret that does not open (lost key, altered file) reads as never stored.
-boost::json::object opened(boost::json::object session) {
+// A secret that does not open (lost key, altered file) reads as never stored. One sealed under
+// the key a run without the desktop's secret service kept in the file store opens with that
+// key, and the caller learns that it did.
+boost::json::object opened(boost::json::object session, bool& usedPreviousKey) {
   const auto cipher = HVSessionCipher::withStoredKey(false);
+  const auto previous = HVSessionCipher::withPreviousKey();
   forEachSecret(session, [&](boost::json::object& record, std::string_view field, const boost::json::string& text) {
     if (!HVSessionCipher::isSealed(text)) return;
-    const auto plain = cipher ? cipher->open(text) : std::nullopt;
+    auto plain = cipher ? cipher->open(text) : std::nullopt;
+    if (!plain && previous) {
+      plain = previous->open(text);
+      usedPreviousKey = usedPreviousKey || plain.has_value();
+    }
     if (plain) {
       record[field] = *plain;
     } else {
@@ -93,10 +100,23 @@ HVUserData& HVUserData::sharedInstance() {
 HVUserData::HVUserData() { reloadFromFile(); }
 
 void HVUserData::reloadFromFile() {
+  std::lock_guard lock(mutex_);
+  if (const auto removed = HVAtomicFile::removeLeftovers(sessionFile())) {
+    HVLog::line("Removed " + std::to_string(removed) + " leftover session file(s) of interrupted writes");
+  }
   const auto bytes = HVAtomicFile::read(sessionFile());
   auto parsed = bytes ? parseJson(*bytes) : std::nullopt;
-  std::lock_guard lock(mutex_);
-  adopt(parsed && parsed->is_object() ? opened(std::move(parsed->as_object())) : boost::json::object{});
+  bool usedPreviousKey = false;
+  adopt(parsed && parsed->is_object() ? opened(std::move(parsed->as_object()), usedPreviousKey)
+                                      : boost::json::object{});
+  // Secrets opened under the file store's key are sealed again under the current store's; only
+  // then may that key go.
+  if (!usedPreviousKey) {
+    HVSessionCipher::forgetPreviousKey();
+  } else if (writeFile() && HVSessionCipher::withStoredKey(false)) {
+    HVSessionCipher::forgetPreviousKey();
+    HVLog::line("Session secrets sealed again under a key of the desktop's secret service; the file key is removed");
+  }
 }
 
 // A session without a usable current uid starts with nobody logged in.

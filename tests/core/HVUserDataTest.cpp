@@ -258,8 +258,16 @@ TEST_F(HVUserDataTest, ASessionWrittenWholeSurvivesACrashInTheMiddleOfTheNextWri
   hvtest::waitForProcess(writer);
   ::close(ready[0]);
   ::close(ready[1]);
+  const auto documents = root_.path() / "Documents";
+  std::ofstream(documents / ".hvuserInfo.dat.Xy12Zw") << "a full sealed copy a killed write left";
+  std::ofstream(documents / ".hvuserInfo.dat.keep") << "not a writer's name";
 
   store().reloadFromFile();
+  std::vector<std::string> hidden;
+  for (const auto& entry : std::filesystem::directory_iterator(documents)) {
+    if (entry.path().filename().string().starts_with(".")) hidden.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(hidden, std::vector<std::string>{".hvuserInfo.dat.keep"});
   EXPECT_EQ(store().currentUid(), "7");
   const auto token = store().currentUserValue("token");
   ASSERT_TRUE(token);

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/syscall.h>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +15,16 @@ extern char** environ;
 namespace hvtest {
 
 pid_t startHelperProcess(std::string_view name, const Environment& environment) {
+  return startHelperProcess(name, environment, {});
+}
+
+pid_t startHelperProcess(std::string_view name, const Environment& environment,
+                         const std::vector<std::string>& launcher) {
   // Everything exec needs is built before the fork: the child only calls exec.
-  std::vector<std::string> arguments{"helper", "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=DISABLED_HelperProcess." + std::string(name)};
+  std::vector<std::string> arguments = launcher;
+  arguments.push_back(launcher.empty() ? "helper" : std::filesystem::read_symlink("/proc/self/exe").string());
+  arguments.insert(arguments.end(), {"--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=DISABLED_HelperProcess." + std::string(name)});
   std::vector<std::string> variables;
   for (char** entry = environ; *entry; ++entry) {
     const std::string_view variable(*entry);
@@ -34,7 +42,11 @@ pid_t startHelperProcess(std::string_view name, const Environment& environment) 
 
   const pid_t child = ::fork();
   if (child == 0) {
-    ::execve("/proc/self/exe", argv.data(), envp.data());
+    if (launcher.empty()) {
+      ::execve("/proc/self/exe", argv.data(), envp.data());
+    } else {
+      ::execvpe(argv[0], argv.data(), envp.data());
+    }
     ::_exit(127);
   }
   return child;

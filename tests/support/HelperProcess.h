@@ -17,6 +17,10 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // Starts the helper with these variables added to the environment (replacing any of the same
 // name); returns its pid.
 pid_t startHelperProcess(std::string_view name, const Environment& environment);
+// The same through a launcher: a program (found on PATH) and its arguments, to which the
+// helper's command line is appended.
+pid_t startHelperProcess(std::string_view name, const Environment& environment,
+                         const std::vector<std::string>& launcher);
 // Waits for the process to end; returns its wait status.
 int waitForProcess(pid_t pid);
 // The same with a bound: a process still running after it is killed and gives nothing.
