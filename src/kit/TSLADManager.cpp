@@ -9,7 +9,10 @@
 #include "api/kit/TSLHttpClientUtil.h"
 #include "api/kit/TSLKitSettings.h"
 #include "core/HVClock.h"
+#include "core/HVGlobal.h"
+#include "core/HVUserDefaults.h"
 #include "platform/Timer.h"
+#include "platform/WebView.h"
 
 namespace hv {
 namespace {
@@ -59,6 +62,15 @@ void TSLADManager::startWithAppKey(const std::string& appKey, const std::string&
   baseUrl_ = TSLKitSettings::shared().adBaseUrl();
   TSLADService service(baseUrl_, appKey_, channelNo_, userId_);
   queueCall("haveAd", [service] { return std::any(service.haveAd()); });
+  captureUserAgent();
+}
+
+// Read from the engine itself once it runs; no page is loaded for it.
+void TSLADManager::captureUserAgent() {
+  auto& defaults = HVUserDefaults::standardUserDefaults();
+  const auto stored = defaults.stringForKey(kUserAgentKey);
+  if (stored && !isEmpty(std::string_view(*stored))) return;
+  defaults.setObject(boost::json::string(ui::WebView::engineUserAgent()), kUserAgentKey);
 }
 
 void TSLADManager::queueCall(const std::string& type, std::function<std::any()> call) {

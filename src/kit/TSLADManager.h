@@ -33,6 +33,7 @@ class TSLADManager : public TSLInvocationOperationDelegate, public std::enable_s
  public:
   using Observer = std::function<void(const TSLADAnswer&)>;
   using RandomSource = std::function<std::uint32_t()>;
+  static constexpr const char* kUserAgentKey = "Ad-User-Agent";
 
   static TSLADManager& sharedInstance();
   // A fresh manager (empty lists, no timer), the old one's work left to finish.
@@ -77,6 +78,7 @@ class TSLADManager : public TSLInvocationOperationDelegate, public std::enable_s
 
   void queueCall(const std::string& type, std::function<std::any()> call);
   void getAd();
+  void captureUserAgent();
   void takeAdList(const TSLADList& ads);
   void notificationWithDictionary(const Answer& answer, int position);
 

@@ -14,6 +14,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
+#include "platform/ScrollView.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextLayout.h"
 #include "platform/URLOpener.h"
@@ -346,14 +347,47 @@ void TSLADView::layoutBigImageList(const TSLADModel& ad, Layout& layout) {
   container->setH(total);
 }
 
-void TSLADView::layoutWeb(const TSLADModel& ad, Layout& layout) { (void)ad, (void)layout; }
+// A web page in a frame of the ad's ratio, clipped to its top; a clear overlay marks touches on it.
+void TSLADView::layoutWeb(const TSLADModel& ad, Layout& layout) {
+  const double ratio = ad.ratio > 0 ? ad.ratio : 1;
+  const double h0 = h();
+  setFrame({0, 0, screenWidth(), h0});
+  setBackgroundColor(ui::Color());
+  const double w = layout.w;
+  ui::Rect frame;
+  if (ad.dt == kkADDTWebList) {
+    frame = {layout.x + 2, layout.b + 2, w - 4, w / ratio};
+  } else {
+    layout.b = h0;
+    frame = {layout.x, layout.b + 5, w, w / ratio};
+  }
+  auto* container = new ui::View(frame);
+  addSubview(container);
+  auto* scroll = new ui::ScrollView({0, 0, frame.width(), frame.height()});
+  scroll->setBounces(false);
+  scroll->setClipsToBounds(true);
+  container->addSubview(scroll);
+  setH(ad.dt == kkADDTWebList ? frame.height() + 5 : frame.maxY() + 1 + h0);
+  auto* web = new ui::WebView({-layout.x, 0, layout.x + scroll->width(), 480});
+  web->setBounces(false);
+  web->setScrollEnabled(false);
+  web->setPageBackgroundColor(ui::Color());
+  web->setDelegate(this);
+  scroll->addSubview(web);
+  if (isWebAddress(ad.adu)) web->loadRequest(ad.adu);
+  actionView_ = new HVADActionView(frame);
+  actionView_->setAlpha(0.5);
+  addSubview(actionView_);
+}
 
-bool TSLADView::shouldStartLoad(const std::string& address) {
-  std::string compact = address;
+// After a touch on the ad, the page's next navigation opens the landing page instead; only web pages load.
+bool TSLADView::webViewShouldStartLoad(ui::WebView&, const std::string& url, ui::WebViewNavigationType) {
+  std::string compact = url;
   std::erase(compact, ' ');
-  if (compact.empty() || !actionView_ || !actionView_->isClick) return true;
+  if (!isWebAddress(compact)) return compact.starts_with("about:") || compact.starts_with("data:");
+  if (!actionView_ || !actionView_->isClick) return true;
   actionView_->isClick = false;
-  TSLADWebViewController::presentFromRoot(address);
+  TSLADWebViewController::presentFromRoot(url);
   return false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "api/kit/TSLADModel.h"
 #include "platform/View.h"
+#include "platform/WebView.h"
 
 namespace ui {
 class ViewController;
@@ -28,7 +29,7 @@ class HVADActionView : public ui::View {
   ui::View* hitTest(ui::Point point) override;
 };
 
-class TSLADView : public ui::View {
+class TSLADView : public ui::View, public ui::WebViewDelegate {
  public:
   explicit TSLADView(std::weak_ptr<ui::ViewController> target);
   ~TSLADView() override;
@@ -50,7 +51,7 @@ class TSLADView : public ui::View {
   void onclickDownloadAdItem(std::int64_t aid);
   void onclickPhoneAdItem(std::int64_t aid);
   // A web ad's page asks to go somewhere: after a touch on it, the landing page opens instead.
-  bool shouldStartLoad(const std::string& address);
+  bool webViewShouldStartLoad(ui::WebView&, const std::string& url, ui::WebViewNavigationType) override;
 
   // Each track of the type (1 show, 2 click) is called once, after its delay.
   static void exposureWithAdModel(const TSLADModel& ad, int type);

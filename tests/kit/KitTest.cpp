@@ -3,6 +3,7 @@
 #include "platform/URLOpener.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "platform/testing/Testing.h"
 
 namespace kittest {
 
@@ -19,6 +20,7 @@ void KitTest::SetUp() {
 
 void KitTest::TearDown() {
   hv::TSLADManager::resetForTesting();
+  ui::testing::advanceTime(5);  // transitions finish while their screens live
   window.reset();
   root.reset();
   ui::URLOpener::setHandlerForTesting(nullptr);

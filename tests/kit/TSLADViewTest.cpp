@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/ViewController.h"
+#include "platform/WebView.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
 
@@ -193,6 +194,112 @@ TEST_F(TSLADViewTest, TestRepliesGiveAnAdItsHeightWithoutTheServer) {
   auto* view = adView(hv::kkADPositionTopicListItem, {0, 0, 320, 0}, "row-1");
   EXPECT_DOUBLE_EQ(view->height(), 35);
   EXPECT_NE(ui::testing::findViewWithText(view, "一行字"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TSLADWebTest : public TSLADViewTest {
+ protected:
+  ui::WebView* loadedWebView(ui::View* root) {
+    ui::WebView* web = nullptr;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+          web = ui::testing::findView<ui::WebView>(root);
+          return web && !web->isLoading() && !web->currentURL().empty();
+        },
+        std::chrono::seconds(20)));
+    return web;
+  }
+  // Clicks a link of the page as a member's tap would.
+  void clickLink(ui::WebView* web, const std::string& id) {
+    web->evaluateJavaScript("document.getElementById('" + id + "').click()", nullptr);
+  }
+  hv::TSLADWebViewController* landing() {
+    return dynamic_cast<hv::TSLADWebViewController*>(root->presentedViewController());
+  }
+};
+
+TEST_F(TSLADWebTest, AWebAdOfRatio2Is150HighAndOnlyItsWebLinkOpensTheLandingPage) {
+  const std::string page = site().baseUrl() + "/kit/page/web-content.html";
+  hv::TSLADManager::sharedInstance().loadRepliesForTesting(
+      R"({"rs":1,"dt7":"8098"})",
+      R"({"rs":1,"polist":[{"list":[{"aid":1601,"dt":16,"gt":2,"ratio":2,"adu":")" + page + R"("}]}]})");
+  randoms = {2};
+  auto* view = adView(hv::kkADPositionTopicContent, {0, 0, 300, 0});
+  ASSERT_NE(view->actionView(), nullptr);
+  EXPECT_DOUBLE_EQ(view->actionView()->frame().height(), 150);
+  EXPECT_DOUBLE_EQ(view->height(), 5 + 150 + 1);
+  auto* web = loadedWebView(view);
+  ASSERT_NE(web, nullptr);
+  EXPECT_DOUBLE_EQ(web->height(), 480);
+
+  ui::testing::tap(view->actionView());
+  EXPECT_TRUE(view->actionView()->isClick);
+  clickLink(web, "other");
+  ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(landing(), nullptr) << "a link that is not a web address opens nothing";
+
+  ui::testing::tap(view->actionView());
+  clickLink(web, "ad");
+  ASSERT_TRUE(pumpUntil([&] { return landing() != nullptr; }, std::chrono::seconds(10)));
+  EXPECT_EQ(landing()->url(), site().baseUrl() + "/kit/page/land.html?from=web");
+  EXPECT_EQ(web->currentURL(), page) << "the ad's own page stays";
+}
+
+TEST_F(TSLADWebTest, TheLandingPageCountsTheClickWalksBackAndCloses) {
+  startAds();
+  auto* view = adView(hv::kkADPositionTopicListTop);
+  ui::testing::tap(ui::testing::findView<ui::Button>(view));
+  ASSERT_NE(landing(), nullptr);
+  auto page = std::static_pointer_cast<hv::TSLADWebViewController>(landing()->shared_from_this());
+  ui::testing::advanceTime(1);
+  auto* web = loadedWebView(page->view());
+  ASSERT_NE(web, nullptr);
+  ASSERT_TRUE(pumpUntil([&] {
+    return web->currentURL().find("/kit/page/land.html?from=ad&aid=301") != std::string::npos;
+  })) << web->currentURL();
+  const auto clicks = site().requestsTo("/clientapi/m/linkAd.do");
+  ASSERT_EQ(clicks.size(), 1u);
+  const auto fields = forumsite::queryParams(clicks.front().query);
+  EXPECT_EQ(fields.find("aid")->second, "301");
+  EXPECT_EQ(fields.find("po")->second, "0");
+  EXPECT_EQ(fields.find("du")->second, site().baseUrl() + "/kit/page/land.html?from=ad&aid=301");
+  EXPECT_TRUE(page->closeBtn()->isHidden());
+
+  clickLink(web, "mail");
+  // The engine skips, going back, a page left by script without a member's gesture; a member's tap is one.
+  web->loadRequest(site().baseUrl() + "/kit/page/land2.html");
+  ASSERT_TRUE(pumpUntil([&] { return web->currentURL().ends_with("/kit/page/land2.html") && !web->isLoading(); },
+                        std::chrono::seconds(10)));
+  EXPECT_TRUE(opened.empty()) << "a mail link is refused, not handed on";
+  ASSERT_TRUE(web->canGoBack());
+  page->doGoBack();
+  ASSERT_TRUE(pumpUntil([&] { return web->currentURL().ends_with("aid=301"); }, std::chrono::seconds(10)))
+      << web->currentURL();
+  EXPECT_FALSE(page->closeBtn()->isHidden());
+  while (web->canGoBack()) {
+    page->doGoBack();
+    pumpUntil([&] { return !web->isLoading(); });
+  }
+  page->doGoBack();
+  ui::testing::advanceTime(1);
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(TSLADWebTest, ProgressStepsWithLoadsInFlightAndNeverDividesByZero) {
+  auto page = std::make_shared<hv::TSLADWebViewController>("ftp://127.0.0.1/none");
+  root->presentViewController(page, false);
+  page->view();
+  page->updateProgress();
+  EXPECT_DOUBLE_EQ(page->currentProgress(), 0);
+  page->webViewDidStartLoad(*page->webView());
+  page->webViewDidStartLoad(*page->webView());
+  EXPECT_DOUBLE_EQ(page->currentProgress(), 0.1);
+  page->webViewDidFailLoad(*page->webView());
+  EXPECT_DOUBLE_EQ(page->currentProgress(), 0.55);
+  EXPECT_TRUE(page->webView()->currentURL().empty()) << "only web addresses load";
 }
 
 }  // namespace

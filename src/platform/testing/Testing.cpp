@@ -9,6 +9,7 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "platform/TouchDispatcher.h"
+#include "platform/WebView.h"
 
 namespace ui::testing {
 
@@ -26,6 +27,7 @@ Point middleInWindow(View* view) { return view->convertPoint(view->boundsCenter(
 void ensureApplication() {
   if (QApplication::instance()) return;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  WebView::prepareEngine();
   static int argc = 1;
   static char name[] = "hvforum";
   static char* argv[] = {name, nullptr};
