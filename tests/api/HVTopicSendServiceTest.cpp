@@ -74,6 +74,26 @@ TEST_F(HVTopicSendServiceTest, AReplyTravelsAsOneEscapedJsonFieldAndJoinsThePage
   EXPECT_EQ(text->infor, "同意 & 支持 😀[微笑]");
 }
 
+TEST_F(HVTopicSendServiceTest, AHundredKilobyteReplyReadsBackIntact) {
+  std::string text;
+  while (text.size() < 100 * 1024) text += "长文第" + std::to_string(text.size()) + "段 & 100% \"引号\" 😀[微笑]\n";
+  hv::HVTopicPost reply;
+  reply.BoardId = "2";
+  reply.Content = itemsText(text);
+  reply.Act = "reply";
+  reply.Tid = "1";
+  const auto result = hv::HVTopicSendService::SendPostWithTopID(reply);
+  ASSERT_TRUE(result->rs) << result->errorInfo.value_or("");
+
+  const auto model = hv::HVTopicDetailService("2", "1", std::nullopt, "1").refreshGetTopicDetail();
+  const auto kinds = hvtest::rowKinds(model->cellListArr);
+  const auto header = static_cast<std::size_t>(std::find(kinds.begin(), kinds.end(), "replyTop") - kinds.begin());
+  const auto sent = hvtest::rowAs<hv::HVContentTextInfo>(model->cellListArr, header + 1);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->infor.size(), text.size());
+  EXPECT_TRUE(sent->infor == text);
+}
+
 TEST_F(HVTopicSendServiceTest, ANewTopicWithFlagsAndAPlaceAppearsFirstInItsBoard) {
   hv::HVTopicPost topic;
   topic.BoardId = "4";

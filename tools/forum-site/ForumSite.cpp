@@ -11,6 +11,9 @@ namespace forumsite {
 namespace {
 
 constexpr std::string_view kUrlKeyPrefix = "URL_SUFFIX_";
+// What a forum server takes: a few MiB of form text, more with uploaded files.
+constexpr std::size_t kFormLimit = std::size_t{8} << 20;
+constexpr std::size_t kBodyLimit = std::size_t{64} << 20;
 
 std::string addressOfKey(std::string_view key) {
   const auto table = hv::HVResources::readJson("urlAddressList.json");
@@ -80,6 +83,30 @@ std::string errorReply(std::string_view code, std::string_view info) {
   return boost::json::serialize(boost::json::object{{"rs", 0}, {"head", {{"errCode", code}, {"errInfo", info}}}});
 }
 
+// Reads a POST body through the library's content reader, which skips the library's own
+// 8 KiB cap on URL-encoded forms; false when the form text is over kFormLimit.
+bool readBody(const httplib::ContentReader& reader, httplib::Request& request) {
+  if (!request.is_multipart_form_data()) {
+    return reader([&request](const char* data, std::size_t length) {
+      if (request.body.size() + length > kFormLimit) return false;
+      request.body.append(data, length);
+      return true;
+    });
+  }
+  httplib::MultipartFormDataItems parts;
+  const bool read = reader(
+      [&parts](const httplib::MultipartFormData& part) {
+        parts.push_back(part);
+        return true;
+      },
+      [&parts](const char* data, std::size_t length) {
+        parts.back().content.append(data, length);
+        return true;
+      });
+  for (auto& part : parts) request.files.emplace(part.name, std::move(part));
+  return read;
+}
+
 }  // namespace
 
 std::multimap<std::string, std::string> queryParams(std::string_view query) {
@@ -93,7 +120,14 @@ ForumSite::ForumSite(std::filesystem::path dataDir)
       server_(std::make_unique<httplib::Server>()) {
   registerHandlers(*this);
   server_->Get(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, s); });
-  server_->Post(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, s); });
+  server_->set_payload_max_length(kBodyLimit);
+  server_->Post(".*", [this](const httplib::Request& q, httplib::Response& s, const httplib::ContentReader& reader) {
+    httplib::Request request = q;
+    if (readBody(reader, request)) return serve(request, s);
+    s.status = 413;
+    s.set_header("Connection", "close");  // the rest of the body is never read
+    s.set_content(errorReply("413", "request body too large"), "application/json");
+  });
 }
 
 ForumSite::~ForumSite() { stop(); }

@@ -66,6 +66,10 @@ std::int64_t SiteReplies::integerField(const RecordedRequest& request, std::stri
   return error == std::errc() && end == text->data() + text->size() ? value : fallback;
 }
 
+SitePage SiteReplies::pageOf(const RecordedRequest& request, std::int64_t defaultSize) {
+  return SitePage::of(integerField(request, "page", 1), integerField(request, "pageSize", defaultSize));
+}
+
 std::string SiteReplies::percentDecoded(std::string_view text) {
   std::string decoded;
   decoded.reserve(text.size());

@@ -4,11 +4,31 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace forumsite {
+
+// One page of a list as a request asks for it: the number at least 1, the size within
+// 1..kMaxSize, and the number held where an offset stays within 64 bits (a page far past the
+// end is empty, as on a real forum).
+struct SitePage {
+  static constexpr std::int64_t kMaxSize = 100;
+  static constexpr std::int64_t kLastNumber = std::numeric_limits<std::int64_t>::max() / kMaxSize;
+
+  std::int64_t number, size;
+
+  static SitePage of(std::int64_t number, std::int64_t size) {
+    return {std::clamp<std::int64_t>(number, 1, kLastNumber), std::clamp<std::int64_t>(size, 1, kMaxSize)};
+  }
+  std::int64_t offset() const { return (number - 1) * size; }
+  // Rows remain after this page of a list of `total`.
+  bool isFollowedIn(std::int64_t total) const { return number * size < total; }
+};
 
 class SiteReplies {
  public:
@@ -30,6 +50,8 @@ class SiteReplies {
   static std::optional<boost::json::value> jsonField(const RecordedRequest& request, std::string_view name);
   // Decimal field with a fallback for missing or malformed values.
   static std::int64_t integerField(const RecordedRequest& request, std::string_view name, std::int64_t fallback);
+  // The "page" and "pageSize" fields.
+  static SitePage pageOf(const RecordedRequest& request, std::int64_t defaultSize = 20);
 
   static std::string percentDecoded(std::string_view text);
 };

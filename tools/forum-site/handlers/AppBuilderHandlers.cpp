@@ -40,8 +40,7 @@ boost::json::value search(SiteDb& db, const RecordedRequest& request) {
     return boost::json::object{{"phpResult", R::failure("站点信息不正确")}};
   }
   const auto keyword = R::fieldOr(request, "keyword");
-  const auto page = std::max<std::int64_t>(1, R::integerField(request, "page", 1));
-  const auto pageSize = std::clamp<std::int64_t>(R::integerField(request, "pageSize", 20), 1, 100);
+  const auto page = R::pageOf(request);
   // The keyword is a plain text: its "%" and "_" match themselves.
   std::string pattern = "%";
   for (const char c : keyword) {
@@ -52,9 +51,9 @@ boost::json::value search(SiteDb& db, const RecordedRequest& request) {
   const auto rows = db.query(
       "SELECT * FROM search_index WHERE title LIKE ?1 ESCAPE '\\' OR subject LIKE ?1 ESCAPE '\\' "
       "ORDER BY topic_id LIMIT ?2 OFFSET ?3",
-      {pattern, pageSize + 1, (page - 1) * pageSize});
+      {pattern, page.size + 1, page.offset()});
   boost::json::array list;
-  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < pageSize; ++i) {
+  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
     auto row = rows[i];
     row["type_id"] = 0;
     row["sort_id"] = 0;
@@ -66,8 +65,8 @@ boost::json::value search(SiteDb& db, const RecordedRequest& request) {
     row["pic_path"] = "";
     list.push_back(std::move(row));
   }
-  auto result = R::success({{"list", std::move(list)},
-                            {"has_next", static_cast<std::int64_t>(rows.size()) > pageSize ? 1 : 0}});
+  auto result =
+      R::success({{"list", std::move(list)}, {"has_next", static_cast<std::int64_t>(rows.size()) > page.size ? 1 : 0}});
   return boost::json::object{{"phpResult", std::move(result)}};
 }
 

@@ -49,14 +49,15 @@ void createTables(SiteDb& db) {
 template <class Make>
 boost::json::value page(SiteDb& db, const RecordedRequest& request, const std::string& sql, boost::json::array values,
                         Make make) {
-  const auto pageNumber = std::max<std::int64_t>(1, R::integerField(request, "page", 1));
-  const auto pageSize = std::clamp<std::int64_t>(R::integerField(request, "pageSize", 20), 1, 100);
-  values.push_back(pageSize + 1);
-  values.push_back((pageNumber - 1) * pageSize);
+  const auto asked = R::pageOf(request);
+  values.push_back(asked.size + 1);
+  values.push_back(asked.offset());
   const auto rows = db.query(sql + " LIMIT ? OFFSET ?", values);
   boost::json::array list;
-  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < pageSize; ++i) list.push_back(make(rows[i]));
-  return R::success({{"list", std::move(list)}, {"has_next", static_cast<std::int64_t>(rows.size()) > pageSize ? 1 : 0}});
+  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < asked.size; ++i)
+    list.push_back(make(rows[i]));
+  return R::success(
+      {{"list", std::move(list)}, {"has_next", static_cast<std::int64_t>(rows.size()) > asked.size ? 1 : 0}});
 }
 
 boost::json::value albums(SiteDb& db, const RecordedRequest& request) {

@@ -244,16 +244,16 @@ boost::json::value pmAdmin(SiteDb& db, const RecordedRequest& request) {
 boost::json::value notices(SiteDb& db, const RecordedRequest& request) {
   return A::asMember(db, request, [&](std::int64_t uid) {
     const auto type = R::fieldOr(request, "type", "post");
-    const auto page = std::max<std::int64_t>(1, R::integerField(request, "page", 1));
-    const auto pageSize = std::clamp<std::int64_t>(R::integerField(request, "pageSize", 20), 1, 100);
-    const auto rows = db.query("SELECT id, data FROM notices WHERE uid = ? AND kind = ? ORDER BY id DESC LIMIT ? OFFSET ?",
-                               {uid, type, pageSize + 1, (page - 1) * pageSize});
+    const auto page = R::pageOf(request);
+    const auto rows =
+        db.query("SELECT id, data FROM notices WHERE uid = ? AND kind = ? ORDER BY id DESC LIMIT ? OFFSET ?",
+                 {uid, type, page.size + 1, page.offset()});
     boost::json::array items;
-    for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < pageSize; ++i) {
+    for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
       items.push_back(boost::json::parse(rows[i].at("data").as_string()));
       db.run("UPDATE notices SET unread = 0 WHERE id = ?", {rows[i].at("id")});
     }
-    boost::json::object reply{{"has_next", static_cast<std::int64_t>(rows.size()) > pageSize ? 1 : 0}};
+    boost::json::object reply{{"has_next", static_cast<std::int64_t>(rows.size()) > page.size ? 1 : 0}};
     if (type == "friend") {
       reply["body"] = {{"data", std::move(items)}};
     } else {

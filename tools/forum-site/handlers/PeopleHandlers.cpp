@@ -77,8 +77,7 @@ boost::json::value userList(SiteDb& db, const RecordedRequest& request) {
   const auto viewer = A::caller(db, request);
   if (viewer.check == A::Check::Expired) return R::expiredToken();
   const auto uid = R::integerField(request, "uid", viewer.uid);
-  const auto page = std::max<std::int64_t>(1, R::integerField(request, "page", 1));
-  const auto pageSize = std::clamp<std::int64_t>(R::integerField(request, "pageSize", 20), 1, 100);
+  const auto page = R::pageOf(request);
   const auto lng = coordinate(request, "longitude"), lat = coordinate(request, "latitude");
   auto rows = db.query(listSql(R::fieldOr(request, "type", "all")) + " ORDER BY a.created DESC, a.uid", {uid});
   boost::json::array list;
@@ -109,8 +108,8 @@ boost::json::value userList(SiteDb& db, const RecordedRequest& request) {
       return a.at("distance").as_double() < b.at("distance").as_double();
     });
   }
-  const auto first = std::min<std::size_t>(list.size(), static_cast<std::size_t>((page - 1) * pageSize));
-  const auto last = std::min<std::size_t>(list.size(), first + static_cast<std::size_t>(pageSize));
+  const auto first = std::min<std::size_t>(list.size(), static_cast<std::size_t>(page.offset()));
+  const auto last = std::min<std::size_t>(list.size(), first + static_cast<std::size_t>(page.size));
   return R::success({{"list", boost::json::array(list.begin() + static_cast<std::ptrdiff_t>(first),
                                                  list.begin() + static_cast<std::ptrdiff_t>(last))},
                      {"has_next", last < list.size() ? 1 : 0}});

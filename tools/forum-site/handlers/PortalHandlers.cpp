@@ -66,15 +66,15 @@ void createTables(SiteDb& db) {
   if (db.query("SELECT 1 FROM articles LIMIT 1").empty()) seed(db);
 }
 
-std::pair<std::int64_t, std::int64_t> paging(const boost::json::object& json, std::int64_t defaultSize) {
+SitePage paging(const boost::json::object& json, std::int64_t defaultSize) {
   const auto number = [&json](std::string_view key, std::int64_t fallback) {
     const auto* value = json.if_contains(key);
     if (!value) return fallback;
     if (value->is_int64()) return value->as_int64();
-    if (value->is_string()) return static_cast<std::int64_t>(std::atoll(value->as_string().c_str()));
+    if (value->is_string()) return static_cast<std::int64_t>(std::strtoll(value->as_string().c_str(), nullptr, 10));
     return fallback;
   };
-  return {std::max<std::int64_t>(1, number("page", 1)), std::clamp<std::int64_t>(number("pageSize", defaultSize), 1, 100)};
+  return SitePage::of(number("page", 1), number("pageSize", defaultSize));
 }
 
 std::string textIn(const boost::json::object& json, std::string_view key) {
@@ -87,10 +87,9 @@ std::string textIn(const boost::json::object& json, std::string_view key) {
 
 boost::json::value portalList(SiteDb& db, const RecordedRequest& request) {
   const auto module = R::integerField(request, "moduleId", 0);
-  const auto page = std::max<std::int64_t>(1, R::integerField(request, "page", 1));
-  const auto pageSize = std::clamp<std::int64_t>(R::integerField(request, "pageSize", 20), 1, 100);
+  const auto page = R::pageOf(request);
   boost::json::array pictures;
-  if (page == 1) {
+  if (page.number == 1) {
     for (const auto& row : db.query("SELECT * FROM portal_pictures WHERE module_id = ? ORDER BY id", {module})) {
       pictures.push_back(boost::json::object{{"fid", row.at("fid")}, {"source_type", row.at("source_type")},
                                              {"source_id", row.at("source_id")}, {"title", row.at("title")},
@@ -100,9 +99,9 @@ boost::json::value portalList(SiteDb& db, const RecordedRequest& request) {
   const auto rows = db.query(
       "SELECT r.*, a.avatar, a.gender FROM portal_rows r LEFT JOIN accounts a ON a.uid = r.user_id "
       "WHERE module_id = ? ORDER BY r.id LIMIT ? OFFSET ?",
-      {module, pageSize + 1, (page - 1) * pageSize});
+      {module, page.size + 1, page.offset()});
   boost::json::array list;
-  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < pageSize; ++i) {
+  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
     const auto& row = rows[i];
     list.push_back(boost::json::object{
         {"title", row.at("title")}, {"summary", row.at("summary")}, {"user_id", row.at("user_id")},
@@ -116,7 +115,7 @@ boost::json::value portalList(SiteDb& db, const RecordedRequest& request) {
   }
   return R::success({{"piclist", std::move(pictures)},
                      {"list", std::move(list)},
-                     {"has_next", static_cast<std::int64_t>(rows.size()) > pageSize ? 1 : 0}});
+                     {"has_next", static_cast<std::int64_t>(rows.size()) > page.size ? 1 : 0}});
 }
 
 boost::json::value article(SiteDb& db, const RecordedRequest& request) {
@@ -144,13 +143,13 @@ boost::json::value article(SiteDb& db, const RecordedRequest& request) {
 boost::json::value commentList(SiteDb& db, const RecordedRequest& request) {
   const auto json = R::jsonField(request, "json");
   if (!json || !json->is_object()) return R::failure("参数错误");
-  const auto [page, pageSize] = paging(json->as_object(), 10);
+  const auto page = paging(json->as_object(), 10);
   const auto rows = db.query(
       "SELECT c.*, a.username, a.avatar FROM article_comments c JOIN accounts a ON a.uid = c.uid WHERE c.aid = ? "
       "ORDER BY c.id DESC LIMIT ? OFFSET ?",
-      {textIn(json->as_object(), "id"), pageSize + 1, (page - 1) * pageSize});
+      {textIn(json->as_object(), "id"), page.size + 1, page.offset()});
   boost::json::array list;
-  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < pageSize; ++i) {
+  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
     const auto& row = rows[i];
     list.push_back(boost::json::object{{"id", row.at("id")},
                                        {"uid", row.at("uid")},
@@ -161,7 +160,7 @@ boost::json::value commentList(SiteDb& db, const RecordedRequest& request) {
                                        {"managePanel", boost::json::array{}}});
   }
   return R::success({{"body", {{"list", std::move(list)}}},
-                     {"has_next", static_cast<std::int64_t>(rows.size()) > pageSize ? 1 : 0}});
+                     {"has_next", static_cast<std::int64_t>(rows.size()) > page.size ? 1 : 0}});
 }
 
 // The typed text of a comment: the client escaped each piece's "infor".

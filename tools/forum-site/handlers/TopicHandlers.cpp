@@ -13,29 +13,18 @@ namespace {
 
 namespace json = boost::json;
 
-struct Paging {
-  std::int64_t page, pageSize;
-  std::int64_t offset() const { return (page - 1) * pageSize; }
-};
-
-Paging pagingOf(const RecordedRequest& request, std::int64_t defaultSize) {
-  const auto page = std::max<std::int64_t>(1, SiteReplies::integerField(request, "page", 1));
-  const auto size = std::clamp<std::int64_t>(SiteReplies::integerField(request, "pageSize", defaultSize), 1, 100);
-  return {page, size};
-}
-
 std::int64_t viewerOf(SiteDb& db, const RecordedRequest& request) { return SiteAccounts::caller(db, request).uid; }
 
 // The values of a filter followed by the page's limit and offset.
-json::array withPaging(json::array values, const Paging& paging) {
-  values.push_back(paging.pageSize);
+json::array withPaging(json::array values, const SitePage& paging) {
+  values.push_back(paging.size);
   values.push_back(paging.offset());
   return values;
 }
 
-json::value pageReply(json::object fields, std::int64_t total, const Paging& paging) {
+json::value pageReply(json::object fields, std::int64_t total, const SitePage& paging) {
   fields["total_num"] = total;
-  fields["has_next"] = paging.page * paging.pageSize < total ? 1 : 0;
+  fields["has_next"] = paging.isFollowedIn(total) ? 1 : 0;
   return SiteReplies::success(std::move(fields));
 }
 
@@ -48,7 +37,7 @@ json::array listItems(ForumSite& site, const std::vector<json::object>& rows, st
 // A board's topics in a sort order, with the board's announcements and header on page 1.
 json::value topicList(ForumSite& site, const RecordedRequest& request) {
   auto& db = site.db();
-  const auto paging = pagingOf(request, 20);
+  const auto paging = SiteReplies::pageOf(request, 20);
   const auto boardId = SiteReplies::integerField(request, "boardId", 0);
   const auto sortby = SiteReplies::fieldOr(request, "sortby", "all");
   json::array values{boardId, boardId};
@@ -67,7 +56,7 @@ json::value topicList(ForumSite& site, const RecordedRequest& request) {
                                  where + " ORDER BY " + order + ", t.id DESC LIMIT ? OFFSET ?",
                              withPaging(values, paging));
   json::object fields{{"list", listItems(site, rows, viewerOf(db, request))}};
-  if (paging.page == 1 && boardId > 0) {
+  if (paging.number == 1 && boardId > 0) {
     json::array announcements;
     for (const auto& a : db.query("SELECT * FROM board_announcements WHERE board_id = ? ORDER BY id", {boardId})) {
       announcements.push_back({{"announce_id", a.at("id")}, {"author", a.at("author")}, {"start_date", a.at("start_date")},
@@ -92,7 +81,7 @@ json::value topicList(ForumSite& site, const RecordedRequest& request) {
 // One member's topics, the topics they replied to, or their favourites.
 json::value userTopicList(ForumSite& site, const RecordedRequest& request) {
   auto& db = site.db();
-  const auto paging = pagingOf(request, 20);
+  const auto paging = SiteReplies::pageOf(request, 20);
   const auto uid = SiteReplies::integerField(request, "uid", 0);
   const auto type = SiteReplies::fieldOr(request, "type", "topic");
   std::string where = "WHERE t.uid = ?";
@@ -109,10 +98,10 @@ json::value userTopicList(ForumSite& site, const RecordedRequest& request) {
 // A topic page: the main post and one page of replies, optionally one author's, in order.
 json::value topicPage(ForumSite& site, const RecordedRequest& request) {
   auto& db = site.db();
-  const auto paging = pagingOf(request, 10);
+  const auto paging = SiteReplies::pageOf(request, 10);
   const auto topicId = SiteReplies::integerField(request, "topicId", 0);
   const auto viewer = viewerOf(db, request);
-  if (paging.page == 1) db.run("UPDATE topics SET hits = hits + 1 WHERE id = ?", {topicId});
+  if (paging.number == 1) db.run("UPDATE topics SET hits = hits + 1 WHERE id = ?", {topicId});
   auto topic = SiteTopics::topicObject(site, topicId, viewer);
   if (!topic) return SiteReplies::failure("帖子不存在或已被删除");
   const auto author = SiteReplies::integerField(request, "authorId", 0);
