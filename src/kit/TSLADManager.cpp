@@ -8,6 +8,7 @@
 #include "api/kit/TSLADServiceHelper.h"
 #include "api/kit/TSLHttpClientUtil.h"
 #include "api/kit/TSLKitSettings.h"
+#include "api/kit/TSLSquareService.h"
 #include "core/HVClock.h"
 #include "core/HVGlobal.h"
 #include "core/HVUserDefaults.h"
@@ -103,6 +104,11 @@ void TSLADManager::completionWithType(const std::string& type, const std::any& d
   } else if (type == "getAd") {
     const auto* ads = std::any_cast<std::optional<TSLADList>>(&data);
     if (ads && *ads) takeAdList(**ads);
+  } else if (type == "getSquare") {
+    const auto* modules = std::any_cast<std::optional<TSLSquareList>>(&data);
+    if (!modules || !*modules) return;
+    const auto observers = squareObservers_;
+    for (const auto& [target, callback] : observers) callback(**modules);
   }
 }
 
@@ -316,6 +322,20 @@ void TSLADManager::consumedAdWithAid(std::int64_t aid) {
   auto& active = activeLists_[ad->dt];
   const auto same = std::find_if(active.begin(), active.end(), [aid](const auto& a) { return a->aid == aid; });
   if (same != active.end()) active.erase(same);
+}
+
+void TSLADManager::addSquareObserver(const void* observer, SquareObserver callback) {
+  removeSquareObserver(observer);
+  squareObservers_.emplace_back(observer, std::move(callback));
+}
+
+void TSLADManager::removeSquareObserver(const void* observer) {
+  std::erase_if(squareObservers_, [observer](const auto& entry) { return entry.first == observer; });
+}
+
+void TSLADManager::getSquareData() {
+  TSLSquareService service(baseUrl_, appKey_, userId_);
+  queueCall("getSquare", [service] { return std::any(service.getSquare()); });
 }
 
 std::string TSLADManager::getSquareLinkUrlWithMid(std::int64_t mid) const {

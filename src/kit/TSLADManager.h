@@ -12,6 +12,7 @@
 
 #include "api/kit/TSLADModel.h"
 #include "api/kit/TSLInvocationOperation.h"
+#include "api/kit/TSLSquareModel.h"
 #include "core/HVOperationQueue.h"
 
 namespace ui {
@@ -51,6 +52,11 @@ class TSLADManager : public TSLInvocationOperationDelegate, public std::enable_s
   void consumedAdWithAid(std::int64_t aid);
   std::shared_ptr<TSLADAnswer> getAdDic(int position);
 
+  // The square page's modules: each list the server gives (even an empty one) reaches every observer.
+  using SquareObserver = std::function<void(const TSLSquareList&)>;
+  void addSquareObserver(const void* observer, SquareObserver callback);
+  void removeSquareObserver(const void* observer);
+  void getSquareData();
   // The square page's module page; no request is made.
   std::string getSquareLinkUrlWithMid(std::int64_t mid) const;
 
@@ -104,6 +110,7 @@ class TSLADManager : public TSLInvocationOperationDelegate, public std::enable_s
   std::map<int, TSLADList> consumedLists_;
   std::map<std::string, Answer> currentAdCache_;
   std::vector<std::pair<const void*, Observer>> observers_;
+  std::vector<std::pair<const void*, SquareObserver>> squareObservers_;
   std::shared_ptr<ui::Timer> refreshTimer_;
   RandomSource random_;
 };

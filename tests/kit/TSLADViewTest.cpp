@@ -303,3 +303,34 @@ TEST_F(TSLADWebTest, ProgressStepsWithLoadsInFlightAndNeverDividesByZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TSLADViewTest, SquareModulesReachEveryObserverAndOnlyARealListIsPosted) {
+  auto& manager = hv::TSLADManager::sharedInstance();
+  manager.startWithAppKey("Hq7bDemoSite2", "1", 0);
+  std::vector<std::size_t> heard;
+  int other = 0;
+  manager.addSquareObserver(&heard, [&heard](const hv::TSLSquareList& modules) { heard.push_back(modules.size()); });
+  manager.addSquareObserver(&other, [&other](const hv::TSLSquareList&) { ++other; });
+  manager.getSquareData();
+  ASSERT_TRUE(pumpUntil([&] { return heard.size() == 1; }));
+  EXPECT_EQ(heard.front(), 5u);
+  EXPECT_EQ(other, 1);
+  manager.removeSquareObserver(&other);
+  site().inject("/clientapi/m/getSquare.do", {.body = std::string(R"({"rs":0})")});
+  manager.getSquareData();
+  manager.queue().waitUntilAllOperationsAreFinished();
+  ui::testing::pumpEvents();
+  EXPECT_EQ(heard.size(), 1u);
+  site().inject("/clientapi/m/getSquare.do", {.body = std::string(R"({"rs":1,"sdList":[]})")});
+  manager.getSquareData();
+  ASSERT_TRUE(pumpUntil([&] { return heard.size() == 2; }));
+  EXPECT_EQ(heard.back(), 0u) << "an empty list is posted and clears the section; a refusal posts nothing";
+  EXPECT_EQ(other, 1);
+  const auto link = manager.getSquareLinkUrlWithMid(7105);
+  EXPECT_TRUE(link.starts_with(site().baseUrl() + "/clientapi/m/linkModule.do?ak=Hq7bDemoSite2&uid=0&mid=7105&"));
+  manager.removeSquareObserver(&heard);
+}
+
+}  // namespace

@@ -21,6 +21,7 @@ void registerPostHandlers(ForumSite& site);
 void registerUploadHandlers(ForumSite& site);
 void registerSessionHandlers(ForumSite& site);
 void registerKitAdHandlers(ForumSite& site);
+void registerKitSquareHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -40,6 +41,7 @@ void registerHandlers(ForumSite& site) {
   registerPortalHandlers(site);
   registerSessionHandlers(site);
   registerKitAdHandlers(site);
+  registerKitSquareHandlers(site);
 }
 
 }  // namespace forumsite
