@@ -1,7 +1,7 @@
 #pragma once
 // The demo tour: stops that walk the running client as a member would, each ending in one picture. Every screen
 // subsystem adds its own stops (in a file of its own, from its registration function); the app's tour runner
-// plays them in order against the local site and writes <order>-<name>.png.
+// plays them in order against the local site and writes <order>-<name>.png at the end of each.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,8 +24,10 @@ class TourContext {
   virtual bool pumpUntil(const std::function<bool()>& done, double seconds = 5) = 0;
   // Moves the animation clock by hand, for pictures in the middle of a movement.
   virtual void advance(double seconds) = 0;
-  // An extra picture besides the one at the end of the stop.
+  // A picture now; a stop that takes one gets no picture at its end.
   virtual void snapshot(const std::string& name) = 0;
+  // This stop has nothing to show in this app (a tab the site does not have): no picture.
+  virtual void skip() = 0;
 };
 
 struct TourStop {

@@ -1,0 +1,73 @@
+#include "app/AppDelegate.h"
+
+#include "api/HVBaseModel.h"
+#include "app/HVHeartHelper.h"
+#include "app/HVInitHelper.h"
+#include "core/HVAnalytics.h"
+#include "core/HVInvocationOperation.h"
+#include "core/HVJson.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVResources.h"
+#include "core/ZeVuradizuRedurevezAroziza.h"
+#include "framework/HVAppGlobals.h"
+#include "framework/HVBottomTabBarController.h"
+#include "framework/HVNavigationHelper.h"
+#include "framework/HVSlipNavigationController.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
+
+namespace hv {
+
+namespace {
+
+std::string forumKey() {
+  const auto settings = HVResources::readJson("Station-Setting.json");
+  const auto* key = settings ? hv_getObjectForKey(&*settings, "ForumKey") : nullptr;
+  return key && key->is_string() ? std::string(key->as_string()) : "";
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate() { ui::Application::shared().setDelegate(this); }
+
+AppDelegate::~AppDelegate() {
+  if (ui::Application::shared().delegate() == this) ui::Application::shared().setDelegate(nullptr);
+  HVAppGlobals::shared().resetForTesting();
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions&) {
+  window_ = std::make_unique<ui::Window>(ui::Screen::main().bounds());
+  window_->setBackgroundColor(ui::Color::fromWhite(1));
+  window_->makeKeyAndVisible();
+  HVAppGlobals::shared().setWindow(window_.get());
+
+  ZeVuradizuRedurevezAroziza::setDefaultHandlerWithProjectType("10");
+
+  HVHeartHelper::sharedInstance().startHeart();
+  HVHeartHelper::sharedInstance().startTessalyHeart();
+
+  HVBaseModel::setLoginPageOpener([] { HVNavigationHelper::HVNavigationHelperPushToLoginPage(); });
+  HVInitHelper::sharedInstance().initData();
+  // Queued only now that the queue exists: a report left by the last run is posted once.
+  HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
+      owner_,
+      []() -> std::shared_ptr<void> {
+        ZeVuradizuRedurevezAroziza::sendPendingReport();
+        return nullptr;
+      },
+      [](std::shared_ptr<void>) {}));
+
+  HVAnalytics::instance().startSession("tessaly_" + forumKey(), "tessaly");
+  makeRoot();
+  return true;
+}
+
+void AppDelegate::makeRoot() {
+  tabBar_ = std::make_shared<HVBottomTabBarController>();
+  navigation_ = std::make_shared<HVSlipNavigationController>(tabBar_);
+  navigation_->setNavigationBarHidden(true, false);
+  window_->setRootViewController(navigation_);
+  HVAppGlobals::shared().setRoot(tabBar_, navigation_);
+}
+
+}  // namespace hv

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/HVConfigModel.h"
+#include "core/HVOwner.h"
+
+namespace hv {
+
+// The start-up sequencer: makes the shared queue, starts the ads, the position, the settings request and the
+// silent login, then fetches the site configuration while the main loop keeps turning, and installs it (or a
+// fallback) before returning. Main thread only.
+class HVInitHelper {
+ public:
+  static HVInitHelper& sharedInstance();
+
+  void initData();
+
+  // The configuration completion: the reply's model, or a fallback with the Part's alerts; installs it.
+  void installConfig(std::shared_ptr<HVConfigModel> model);
+  // Whether a server of this version is older than this client.
+  static bool isLowerVersion(const std::string& clientVersion, const std::optional<std::string>& serverVersion);
+  // The agent the app's web views send, made from the web engine's version without starting the engine.
+  static std::string webAgent();
+
+ private:
+  void initAd();
+  void userLocation();
+  void setUserAgent();
+  void userLogin();
+  void initConfig();
+
+  HVOwner owner_;
+};
+
+}  // namespace hv

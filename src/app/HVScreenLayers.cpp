@@ -1,0 +1,17 @@
+#include "app/HVScreenLayers.h"
+
+#include "framework/FrameworkRegistration.h"
+#include "kit/KitRegistration.h"
+#include "topic/TopicRegistration.h"
+#include "topics/TopicsRegistration.h"
+
+namespace hv {
+
+void registerAllScreens() {
+  registerFrameworkScreens();
+  registerKitScreens();
+  registerTopicsScreens();
+  registerTopicScreens();
+}
+
+}  // namespace hv

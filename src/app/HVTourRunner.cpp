@@ -1,0 +1,66 @@
+#include "app/HVTourRunner.h"
+
+#include <QtGlobal>
+#include <chrono>
+#include <cstdio>
+
+#include "framework/HVAppGlobals.h"
+#include "platform/AnimationClock.h"
+#include "platform/Window.h"
+#include "platform/testing/Testing.h"
+#include "platform/testing/TourStops.h"
+
+namespace hv {
+
+namespace {
+
+class Context : public ui::testing::TourContext {
+ public:
+  Context(std::filesystem::path folder, const ui::testing::TourStop& stop) : folder_(std::move(folder)), stop_(stop) {}
+
+  ui::Window& window() override { return *HVAppGlobals::shared().window(); }
+  ui::NavigationController& navigation() override { return *HVAppGlobals::shared().navigationController(); }
+  bool pumpUntil(const std::function<bool()>& done, double seconds) override {
+    return ui::testing::pumpUntil(done, std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+  }
+  void advance(double seconds) override {
+    ui::testing::advanceTime(seconds);
+    ui::testing::pumpEvents();
+  }
+  void snapshot(const std::string& name) override {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%03d-", stop_.order);
+    const auto path = folder_ / (prefix + name + ".png");
+    if (ui::testing::writePng(&window(), path.string())) ++written_;
+    qInfo("tour: %s", path.c_str());
+    snapped_ = true;
+  }
+  void skip() override { snapped_ = true; }
+  bool snapped() const { return snapped_; }
+  int written() const { return written_; }
+
+ private:
+  std::filesystem::path folder_;
+  const ui::testing::TourStop& stop_;
+  bool snapped_ = false;
+  int written_ = 0;
+};
+
+}  // namespace
+
+int runTour(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  int written = 0;
+  for (const auto& stop : ui::testing::TourStops::shared().stops()) {
+    if (auto* nav = HVAppGlobals::shared().navigationController()) nav->popToRootViewControllerAnimated(false);
+    Context context(folder, stop);
+    context.advance(0.5);
+    stop.run(context);
+    context.advance(0.5);
+    if (!context.snapped()) context.snapshot(stop.name);
+    written += context.written();
+  }
+  return written;
+}
+
+}  // namespace hv

@@ -1,0 +1,29 @@
+#include "framework/FrameworkRegistration.h"
+
+#include "framework/FrameworkTourStops.h"
+#include "framework/HVFullPageViewController.h"
+#include "framework/HVRouteTargets.h"
+#include "framework/HVScreenRegistry.h"
+
+namespace hv {
+
+namespace {
+
+template <class Container>
+void registerModuleContainer(const std::string& name) {
+  HVScreenRegistry::shared().registerController<route::Module>(name, [](const route::Module& args) {
+    auto container = std::make_shared<Container>();
+    container->setConfigModel(args.configModel);
+    container->setNeedBackBtn(args.needBackBtn);
+    return container;
+  });
+}
+
+}  // namespace
+
+void registerFrameworkScreens() {
+  registerModuleContainer<HVFullPageViewController>("HVFullPageViewController");
+  addFrameworkTourStops();
+}
+
+}  // namespace hv

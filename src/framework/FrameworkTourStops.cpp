@@ -1,0 +1,47 @@
+#include "framework/FrameworkTourStops.h"
+
+#include <string>
+
+#include "framework/HVAppGlobals.h"
+#include "framework/HVNavigationHelper.h"
+#include "platform/Screen.h"
+#include "platform/TabBarController.h"
+#include "platform/TouchDispatcher.h"
+#include "platform/testing/TourStops.h"
+
+namespace hv {
+
+namespace {
+
+constexpr int kMaxTabs = 8;
+
+}  // namespace
+
+void addFrameworkTourStops() {
+  auto& tour = ui::testing::TourStops::shared();
+  for (int tab = 0; tab < kMaxTabs; ++tab) {
+    tour.add(100 + tab, "tab-" + std::to_string(tab + 1), [tab](ui::testing::TourContext& t) {
+      auto* tabBar = HVAppGlobals::shared().globalTabBar();
+      if (!tabBar || tab >= static_cast<int>(tabBar->viewControllers().size())) return t.skip();
+      tabBar->setSelectedIndex(tab);
+      t.advance(1);
+    });
+  }
+  tour.add(190, "drag-back-halfway", [](ui::testing::TourContext& t) {
+    HVNavigationHelper::HVNavigationHelperPushToAbout(nullptr);
+    t.advance(1);
+    const double width = ui::Screen::main().bounds().width();
+    // The finger held halfway across: the screen underneath shows, darkened, to the left.
+    auto& touches = ui::TouchDispatcher::shared();
+    touches.begin(t.window(), {30, 300});
+    for (int step = 1; step <= 10; ++step) {
+      t.advance(1.0 / 60);
+      touches.move({30 + width / 2 * step / 10, 300});
+    }
+    t.snapshot("drag-back-halfway");
+    touches.end({30, 300});
+    t.advance(1);
+  });
+}
+
+}  // namespace hv

@@ -1,0 +1,65 @@
+#pragma once
+#include <QImage>
+#include <QPointer>
+#include <map>
+#include <memory>
+
+#include "platform/GestureRecognizer.h"
+#include "platform/NavigationController.h"
+
+namespace ui {
+class ImageView;
+class PanGestureRecognizer;
+}  // namespace ui
+
+namespace hv {
+
+// The app's one navigation stack. Besides pushing and popping, dragging the top screen to the right goes back:
+// a picture of the screen underneath, taken when the top one was pushed, shows beneath it, darkened and
+// shifted left, and a drag ending more than 50 points right of where it began pops.
+class HVSlipNavigationController : public ui::NavigationController, public ui::GestureRecognizerDelegate {
+ public:
+  static constexpr double kPopDistance = 50;
+  static constexpr double kSnapDuration = 0.3;
+
+  explicit HVSlipNavigationController(std::shared_ptr<ui::ViewController> root);
+  ~HVSlipNavigationController() override;
+
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
+  std::shared_ptr<ui::ViewController> popViewControllerAnimated(bool animated) override;
+  std::vector<std::shared_ptr<ui::ViewController>> popToViewController(ui::ViewController* controller,
+                                                                       bool animated) override;
+  std::vector<std::shared_ptr<ui::ViewController>> popToRootViewControllerAnimated(bool animated) override;
+
+  bool canDragBack() const { return canDragBack_; }
+  void setCanDragBack(bool can) { canDragBack_ = can; }
+  bool isMoving() const { return isMoving_; }
+  ui::View* backgroundView() const { return backgroundView_.data(); }
+  ui::View* blackMask() const { return blackMask_; }
+  ui::ImageView* lastScreenShotView() const { return lastScreenShotView_.data(); }
+  // Pictures kept, one per screen that has a screen above it.
+  std::size_t screenShotCount() const { return screenShots_.size(); }
+
+  QImage capture();
+  void moveViewWithX(double x);
+  bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
+
+ private:
+  void paningGestureReceive(ui::GestureRecognizer& recognizer);
+  void beginDrag(ui::Point location);
+  void finishDrag(double x, bool pop);
+  void dropPicturesAbove(std::size_t depth);
+
+  // Keyed by the screen shown in the picture: a failed capture leaves only that screen without one.
+  std::map<const ui::ViewController*, QImage> screenShots_;
+  bool canDragBack_ = true;
+  bool isMoving_ = false;
+  ui::Point startTouch_;
+  QPointer<ui::View> backgroundView_;  // lives in the window, under this controller's view
+  ui::View* blackMask_ = nullptr;
+  QPointer<ui::ImageView> lastScreenShotView_;
+};
+
+}  // namespace hv

@@ -1,0 +1,7 @@
+#include "kit/KitRegistration.h"
+
+namespace hv {
+
+void registerKitScreens() {}
+
+}  // namespace hv

@@ -1,0 +1,7 @@
+#include "topic/TopicRegistration.h"
+
+namespace hv {
+
+void registerTopicScreens() {}
+
+}  // namespace hv

@@ -1,0 +1,7 @@
+#include "topics/TopicsRegistration.h"
+
+namespace hv {
+
+void registerTopicsScreens() {}
+
+}  // namespace hv

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "app/AppDelegate.h"
+#include "app/HVHeartHelper.h"
+#include "app/HVInitHelper.h"
+#include "app/HVScreenLayers.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVUserData.h"
+#include "framework/HVAppGlobals.h"
+#include "framework/HVBottomTabBarController.h"
+#include "framework/HVScreenRegistry.h"
+#include "framework/HVSlipNavigationController.h"
+#include "platform/testing/AlertSink.h"
+#include "platform/testing/Testing.h"
+#include "platform/testing/TourStops.h"
+#include "screen-support/ScreenSiteTest.h"
+#include "support/SentFields.h"
+
+namespace hvtest {
+namespace {
+
+class LaunchTest : public ScreenSiteTest {
+ protected:
+  void SetUp() override {
+    ScreenSiteTest::SetUp();
+    hv::HVScreenRegistry::shared().resetForTesting();
+    ui::testing::TourStops::shared().resetForTesting();
+    hv::HVHeartHelper::sharedInstance().resetForTesting();
+    hv::registerAllScreens();
+  }
+  void TearDown() override {
+    delegate_.reset();
+    hv::HVHeartHelper::sharedInstance().resetForTesting();
+    hv::HVScreenRegistry::shared().resetForTesting();
+    ui::testing::TourStops::shared().resetForTesting();
+    ScreenSiteTest::TearDown();
+  }
+  hv::AppDelegate& launch() {
+    delegate_ = std::make_unique<hv::AppDelegate>();
+    delegate_->didFinishLaunchingWithOptions({});
+    ui::testing::advanceTime(0.1);
+    ui::testing::pumpEvents();
+    return *delegate_;
+  }
+  std::unique_ptr<hv::AppDelegate> delegate_;
+};
+
+TEST_F(LaunchTest, LaunchShowsTheSitesTabsWithTheFirstSelected) {
+  auto& app = launch();
+  const auto& config = hv::HVAppGlobals::shared().globalConfigModel();
+  ASSERT_TRUE(config && config->navigationModel);
+  auto& tabBar = *app.globalTabBar();
+  EXPECT_EQ(tabBar.viewControllers().size(), config->navigationModel->navigationItemList.size());
+  EXPECT_EQ(tabBar.selectedIndex(), 0);
+  ASSERT_NE(tabBar.bottomNavigation(), nullptr);
+  EXPECT_EQ(tabBar.bottomNavigation()->hilightBtn(), tabBar.bottomNavigation()->buttonArray()[0]);
+  EXPECT_EQ(app.navigationController()->viewControllers().front().get(), &tabBar);
+  EXPECT_TRUE(app.navigationController()->isNavigationBarHidden());
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_APP_INIT_CONFIG").size(), 1u);
+  EXPECT_TRUE(pumpUntil([&] { return !site().requestsTo("URL_SUFFIX_GET_SETTING").empty(); }));
+  EXPECT_TRUE(pumpUntil([&] { return !site().requestsTo("URL_SUFFIX_LOGIN").empty(); }));
+  // The silent login carries the build's credential (escaped as every login name is).
+  EXPECT_NE(sentField(site().requestsTo("URL_SUFFIX_LOGIN").front(), "username").find("QUIVRAL"), std::string::npos);
+}
+
+TEST_F(LaunchTest, TheFirstForumHeartbeatLeavesOneIntervalLater) {
+  launch();
+  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+  EXPECT_TRUE(site().requestsTo("URL_SUFFIX_NEWHEARTBEAT").empty());
+  ui::testing::advanceTime(hv::HVHeartHelper::sharedInstance().intervalSeconds());
+  EXPECT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_NEWHEARTBEAT").size() == 1; }));
+}
+
+TEST_F(LaunchTest, VersionsCompareByParts) {
+  struct Row {
+    std::optional<std::string> server;
+    bool lower;
+  };
+  for (const Row& row : std::vector<Row>{{"2.3.9", true},
+                                         {"2.4.0", false},
+                                         {"2.10.0", false},
+                                         {"3", false},
+                                         {std::nullopt, true},
+                                         {"2.4", false},
+                                         {"x.y", true}}) {
+    SCOPED_TRACE(row.server.value_or("(none)"));
+    EXPECT_EQ(hv::HVInitHelper::isLowerVersion("2.4.0", row.server), row.lower);
+  }
+}
+
+// Lists every screen the factory or a route names that no layer has registered yet; none of them is done.
+TEST_F(LaunchTest, ListsEveryTargetWithoutARegisteredScreen) {
+  const auto missing = hv::HVScreenRegistry::shared().unregisteredTargets();
+  std::cout << missing.size() << " targets without a registered screen:\n";
+  for (const auto& name : missing) std::cout << "  " << name << "\n";
+  RecordProperty("unregistered", static_cast<int>(missing.size()));
+  for (const auto& name : missing) {
+    const bool known =
+        std::count(hv::HVScreenRegistry::knownBodies().begin(), hv::HVScreenRegistry::knownBodies().end(), name) +
+        std::count(hv::HVScreenRegistry::knownControllers().begin(), hv::HVScreenRegistry::knownControllers().end(),
+                   name) +
+        std::count(hv::HVScreenRegistry::knownActions().begin(), hv::HVScreenRegistry::knownActions().end(), name);
+    EXPECT_TRUE(known) << name;
+  }
+}
+
+}  // namespace
+}  // namespace hvtest
