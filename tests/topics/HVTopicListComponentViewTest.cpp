@@ -1,0 +1,172 @@
+// A board's topic list against the local site: rows and heights by style, pulls, pages with ad slots, failures,
+// taps, thread templates and the cached first page.
+#include "topics/HVTopicListComponentView.h"
+
+#include <gtest/gtest.h>
+
+#include "core/HVGlobal.h"
+#include "core/HVUserData.h"
+#include "platform/testing/Testing.h"
+#include "support/SentFields.h"
+#include "topics/TopicsScreenTest.h"
+#include "topics/rows/HVTopicListCardCell.h"
+#include "topics/rows/HVTopicListTableViewCell.h"
+
+namespace {
+
+using hv::HVTopicListComponentView;
+using Row = HVTopicListComponentView::Row;
+
+class HVTopicListComponentViewTest : public hvtest::TopicsScreenTest {
+ protected:
+  HVTopicListComponentView* openBoard(const std::string& style, double W, const std::string& boardId = "2") {
+    auto* view = dynamic_cast<HVTopicListComponentView*>(open("topiclistSimple", style, W, [&](auto& p) {
+      p.forumId = boardId;
+      p.orderby = "all";
+    }));
+    settle();
+    return view;
+  }
+  std::vector<forumsite::RecordedRequest> listRequests() { return site().requestsTo("URL_SUFFIX_TOPICLIST"); }
+  // A page of 20 topics with ids from `first`, for the next request only.
+  void injectPage(int first) {
+    boost::json::array list;
+    for (int id = first; id < first + 20; ++id) list.push_back({{"topic_id", id}, {"board_id", 2}, {"title", "帖子"}});
+    site().inject("URL_SUFFIX_TOPICLIST",
+                  {.body = boost::json::serialize(boost::json::object{{"rs", 1}, {"has_next", 1}, {"list", list}}),
+                   .times = 1});
+  }
+  static std::vector<std::size_t> adSlots(const HVTopicListComponentView& view) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < view.rows().size(); ++i)
+      if (std::holds_alternative<std::shared_ptr<hv::HVListADViewModel>>(view.rows()[i])) at.push_back(i);
+    return at;
+  }
+  static int topicCount(const HVTopicListComponentView& view) {
+    int n = 0;
+    for (const auto& row : view.rows()) n += std::holds_alternative<std::shared_ptr<hv::HVTopicModel>>(row);
+    return n;
+  }
+  static int firstTopicIndex(const HVTopicListComponentView& view) {
+    for (std::size_t i = 0; i < view.rows().size(); ++i)
+      if (std::holds_alternative<std::shared_ptr<hv::HVTopicModel>>(view.rows()[i])) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+TEST_F(HVTopicListComponentViewTest, ABoardShowsItsTopicsInEachStyleAtTheRowHeights) {
+  for (const double W : {320.0, 414.0}) {
+    for (const std::string style : {"flat", "card"}) {
+      SCOPED_TRACE(style + " at " + std::to_string(W));
+      auto* list = openBoard(style, W);
+      ASSERT_TRUE(list);
+      EXPECT_EQ(topicCount(*list), 20);
+      const int first = firstTopicIndex(*list);
+      ASSERT_GE(first, 0);
+      EXPECT_TRUE(std::holds_alternative<std::shared_ptr<hv::HVAnnoModel>>(list->rows().front()))
+          << "announcements come first";
+      for (int i = first; i < first + 4; ++i) {
+        const auto& topic = *std::get<std::shared_ptr<hv::HVTopicModel>>(list->rows()[static_cast<std::size_t>(i)]);
+        const auto rect = list->tableView()->rectForRowAtIndexPath({0, i});
+        const auto* model = list->element()->model.get();
+        const double expected = style == "card" ? hv::HVTopicListCardCell::getTopicListCellHightWithItem(topic, model)
+                                                : hv::HVTopicListTableViewCell::getTopicListCellHightWithModel(topic, model);
+        EXPECT_DOUBLE_EQ(rect.height(), expected);
+        if (style == "flat") {
+          EXPECT_TRUE(expected == 75 || expected == 95);
+        }
+      }
+      auto* cell = list->tableView()->cellForRowAtIndexPath({0, first});
+      ASSERT_TRUE(cell);
+      const auto& topic = *std::get<std::shared_ptr<hv::HVTopicModel>>(list->rows()[static_cast<std::size_t>(first)]);
+      EXPECT_TRUE(ui::testing::findViewWithText(cell, topic.title.value_or("?")) ||
+                  ui::testing::findViewContainingText(cell, topic.title.value_or("?").substr(0, 6)));
+      nav_->popToRootViewControllerAnimated(false);
+      ui::testing::pumpEvents();
+    }
+  }
+}
+
+TEST_F(HVTopicListComponentViewTest, PullsAskPageOneAgainAndTheEndAddsPagesWithAdSlots) {
+  injectPage(1);
+  auto* list = openBoard("flat", 320, "2");
+  ASSERT_TRUE(list);
+  const auto before = listRequests().size();
+  injectPage(1);
+  list->tableView()->onRefresh();
+  settle();
+  EXPECT_EQ(listRequests().size(), before + 1);
+  EXPECT_EQ(hvtest::sentField(listRequests().back(), "page"), "1");
+  EXPECT_EQ(adSlots(*list), (std::vector<std::size_t>{5, 21}));
+
+  injectPage(101);
+  list->loadDateWithString(hv::HVListLoadMode::LoadMore);
+  settle();
+  EXPECT_EQ(hvtest::sentField(listRequests().back(), "page"), "2");
+  EXPECT_EQ(adSlots(*list), (std::vector<std::size_t>{5, 21, 37}));
+
+  // A dropped page toasts for 1 s, keeps the rows and where the list stands; the next pull-up asks it again.
+  const auto rows = list->rows().size();
+  list->tableView()->setContentOffset({0, 600}, false);
+  site().inject("URL_SUFFIX_TOPICLIST", {.dropConnection = true, .times = 1});
+  list->loadDateWithString(hv::HVListLoadMode::LoadMore);
+  settle();
+  ASSERT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(alerts_->toasts().back(), std::make_pair(hv::HVLocalizedString("request_error_normal"), 1.0));
+  EXPECT_EQ(list->rows().size(), rows);
+  EXPECT_EQ(list->tableView()->contentOffset().y, 600);
+  injectPage(201);
+  list->loadDateWithString(hv::HVListLoadMode::LoadMore);
+  settle();
+  EXPECT_EQ(hvtest::sentField(listRequests().back(), "page"), "3");
+  EXPECT_EQ(topicCount(*list), 60);
+}
+
+TEST_F(HVTopicListComponentViewTest, ATapOpensTheTopicPageOrATemplatesAddress) {
+  site().inject("URL_SUFFIX_TOPICLIST",
+                {.body = R"({"rs":1,"has_next":0,"list":[
+                  {"topic_id":11,"board_id":2,"board_name":"茶馆","title":"普通帖子"},
+                  {"topic_id":"a&b","board_id":2,"title":"模板帖子","special":"7"},
+                  null, 5, {"topic_id":12,"title":{"bad":1},"hits":[1],"replies":"x"}]})"});
+  hv::HVUserData::sharedInstance().resetForTesting(boost::json::parse(R"({"currentUid":"-1","-1":{"userSetting":
+      {"plugin":{"threadTemplate":[{"id":"","url":"http://t/{tid}"},{"id":7,"url":"http://t/show?tid={tid}&x={tid}"}]}}}})")
+                                                      .as_object());
+  auto* list = openBoard("flat", 375);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(topicCount(*list), 3) << "good rows among nulls, numbers and wrong-typed fields show";
+
+  list->pullTableViewDidSelectRowAtIndexPath(*list->tableView(), {0, 0});
+  ui::testing::pumpEvents();
+  ASSERT_EQ(topRouteName(), "HVTopicContentViewController");
+  EXPECT_EQ(topRoute<hv::route::TopicContent>()->topicId, "11");
+  EXPECT_EQ(topRoute<hv::route::TopicContent>()->boardId, "2");
+  nav_->popViewControllerAnimated(false);
+  ui::testing::pumpEvents();
+
+  // The template topic's id goes into the address percent-encoded; the template with an empty id never matches.
+  list->pullTableViewDidSelectRowAtIndexPath(*list->tableView(), {0, 1});
+  ui::testing::pumpEvents();
+  ASSERT_EQ(topRouteName(), "HVWebViewController");
+  EXPECT_EQ(topRoute<hv::route::WebView>()->url, "http://t/show?tid=a%26b&x=a%26b");
+}
+
+TEST_F(HVTopicListComponentViewTest, AReopenedOrColdStartedListShowsItsCachedPageAtOnce) {
+  auto* first = openBoard("flat", 375);
+  ASSERT_EQ(topicCount(*first), 20);
+  nav_->popToRootViewControllerAnimated(false);
+  ui::testing::pumpEvents();
+
+  site().stop();
+  const auto before = alerts_->toasts().size();
+  auto* again = dynamic_cast<HVTopicListComponentView*>(open("topiclistSimple", "flat", 375, [](auto& p) {
+    p.forumId = "2";
+    p.orderby = "all";
+  }));
+  ASSERT_TRUE(pumpUntil([again] { return !again->rows().empty(); }));
+  EXPECT_EQ(topicCount(*again), 20) << "the cached page before the server answers";
+  settle();
+  EXPECT_EQ(topicCount(*again), 20) << "the failed server load keeps it";
+  EXPECT_GT(alerts_->toasts().size(), before);
+}
+
+}  // namespace
