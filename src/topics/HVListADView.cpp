@@ -116,7 +116,8 @@ void HVListADView::measure() {
 }
 
 bool HVListADView::eventFilter(QObject* watched, QEvent* event) {
-  const bool changed = event->type() == QEvent::Resize || event->type() == QEvent::Hide || event->type() == QEvent::Show;
+  const bool changed =
+      event->type() == QEvent::Resize || event->type() == QEvent::Hide || event->type() == QEvent::Show;
   if (watched == adView_ && changed) {
     const double adHeight = adView_->isHidden() ? 0 : adView_->h();
     if (adHeight != theLastAdViewHight_) {

@@ -1,12 +1,17 @@
 #include "topics/HVTopicListComponentView.h"
 
 #include "api/HVTopicListService.h"
+#include "api/kit/TSLADModel.h"
 #include "core/HVStringHelpers.h"
 #include "core/HVUserData.h"
+#include "framework/HVAppGlobals.h"
 #include "framework/HVGlobalUi.h"
 #include "framework/HVNavigationHelper.h"
+#include "kit/TSLADView.h"
 #include "platform/DelayedCall.h"
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "topics/HVListADView.h"
 #include "topics/rows/HVPublicNoticeCell.h"
 #include "topics/rows/HVTopicListCardCell.h"
 #include "topics/rows/HVTopicListForumInfoCell.h"
@@ -56,9 +61,17 @@ HVTopicListComponentView::HVTopicListComponentView(const ui::Rect& frame) : HVBa
   tableView_->setPullDelegate(this);
   tableView_->setPullTableViewDelegate(this);
   addSubview(tableView_);
+  auto* nav = HVAppGlobals::shared().navigationController();
+  auto* banner = new TSLADView(nav ? std::weak_ptr<ui::ViewController>(nav->shared_from_this())
+                                   : std::weak_ptr<ui::ViewController>());
+  banner->setFrame({0, 0, ui::Screen::main().bounds().width(), 0});
+  banner->showAdWithPosition(kkADPositionTopicListTop);
+  tableView_->setTableHeaderView(banner);
 }
 
-HVTopicListComponentView::~HVTopicListComponentView() { ui::DelayedCall::cancelPreviousPerformRequestsWithTarget(this); }
+HVTopicListComponentView::~HVTopicListComponentView() {
+  ui::DelayedCall::cancelPreviousPerformRequestsWithTarget(this);
+}
 
 const HVComponentModel* HVTopicListComponentView::componentModel() const {
   return element() ? element()->model.get() : nullptr;
@@ -139,7 +152,8 @@ std::size_t HVTopicListComponentView::apply(HVListLoadMode mode, const HVTopicLi
     tableDataArr_.clear();
     if (style_ == "tieba" && model.forumInfo) tableDataArr_.emplace_back(model.forumInfo);
   }
-  for (const auto& row : model.topicList) std::visit([this](const auto& item) { tableDataArr_.emplace_back(item); }, row);
+  for (const auto& row : model.topicList)
+    std::visit([this](const auto& item) { tableDataArr_.emplace_back(item); }, row);
   HVListADViewModel::insertAdWithArray(tableDataArr_);
   tableView_->reloadData();
   return tableDataArr_.size();
@@ -156,22 +170,26 @@ double HVTopicListComponentView::topicHeight(const HVTopicModel& topic) const {
 }
 
 std::optional<double> HVTopicListComponentView::pullTableViewHeightForRowAtIndexPath(HVPullTableView&,
-                                                                                      const ui::IndexPath& path) {
+                                                                                     const ui::IndexPath& path) {
   if (path.row < 0 || path.row >= static_cast<int>(tableDataArr_.size())) return kPlainRowHeight;
   const auto& row = tableDataArr_[static_cast<std::size_t>(path.row)];
   if (const auto* topic = std::get_if<std::shared_ptr<HVTopicModel>>(&row)) return topicHeight(**topic);
   if (std::holds_alternative<std::shared_ptr<HVAnnoModel>>(row)) {
-    return style_ == "card" ? HVPublicNoticeCardCell::getTopicListCellHight() : HVPublicNoticeCell::getTopicListCellHight();
+    return style_ == "card" ? HVPublicNoticeCardCell::getTopicListCellHight()
+                            : HVPublicNoticeCell::getTopicListCellHight();
   }
   if (const auto* info = std::get_if<std::shared_ptr<HVTopTopicListForumInfo>>(&row)) {
     if (style_ != "tieba") return kPlainRowHeight;
     return HVTopicListForumInfoCell::getTopicListCellHightWithItems(**info, annoGap());
   }
-  return std::get<std::shared_ptr<HVListADViewModel>>(row)->ADViewHight;
+  const auto& slot = std::get<std::shared_ptr<HVListADViewModel>>(row);
+  if (!slot->measured) adRow(*tableView_)->showADWithListType(style_, slot);
+  return slot->ADViewHight;
 }
 
 ui::TableViewCell* HVTopicListComponentView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
-  if (path.row < 0 || path.row >= static_cast<int>(tableDataArr_.size())) return dequeue<ui::TableViewCell>(table, "plain");
+  if (path.row < 0 || path.row >= static_cast<int>(tableDataArr_.size()))
+    return dequeue<ui::TableViewCell>(table, "plain");
   const auto& row = tableDataArr_[static_cast<std::size_t>(path.row)];
   if (const auto* topic = std::get_if<std::shared_ptr<HVTopicModel>>(&row)) {
     if (style_ == "card") {
@@ -194,7 +212,26 @@ ui::TableViewCell* HVTopicListComponentView::cellForRowAtIndexPath(ui::TableView
     cell->setItems(*info, element() ? element()->model : nullptr, annoGap());
     return cell;
   }
+  if (const auto* slot = std::get_if<std::shared_ptr<HVListADViewModel>>(&row)) {
+    auto* cell = adRow(table);
+    cell->showADWithListType(style_, *slot);
+    return cell;
+  }
   return dequeue<ui::TableViewCell>(table, "plain");
+}
+
+HVListADView* HVTopicListComponentView::adRow(ui::TableView& table) {
+  if (auto* cell = dynamic_cast<HVListADView*>(table.dequeueReusableCellWithIdentifier("HVListADView"))) return cell;
+  return new HVListADView("HVListADView", [this](const std::shared_ptr<HVListADViewModel>& slot) {
+    // The kit gave the slot another height: that row alone is laid out again.
+    for (std::size_t i = 0; i < tableDataArr_.size(); ++i) {
+      const auto* at = std::get_if<std::shared_ptr<HVListADViewModel>>(&tableDataArr_[i]);
+      if (at && *at == slot) {
+        tableView_->reloadRowsAtIndexPaths({{0, static_cast<int>(i)}}, ui::TableViewRowAnimation::Automatic);
+        return;
+      }
+    }
+  });
 }
 
 void HVTopicListComponentView::pullTableViewDidSelectRowAtIndexPath(HVPullTableView&, const ui::IndexPath& path) {

@@ -18,6 +18,8 @@
 
 namespace hv {
 
+class HVListADView;
+
 class HVTopicListComponentView : public HVBaseComponentView,
                                  public HVPullRefreshViewDelegate,
                                  public PullTableViewDelegate,
@@ -56,6 +58,7 @@ class HVTopicListComponentView : public HVBaseComponentView,
   const HVComponentModel* componentModel() const;
   double topicHeight(const HVTopicModel& topic) const;
   bool annoGap() const;
+  HVListADView* adRow(ui::TableView& table);
 
   HVCoolTableView* tableView_;
   std::vector<Row> tableDataArr_;

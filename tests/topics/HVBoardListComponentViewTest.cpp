@@ -1,6 +1,4 @@
 // The board list against the local site: categories, one and two boards a row, looks, taps and failures.
-#include "topics/boards/HVBoardListComponentView.h"
-
 #include <gtest/gtest.h>
 
 #include "core/HVGlobal.h"
@@ -8,6 +6,7 @@
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
 #include "topics/TopicsScreenTest.h"
+#include "topics/boards/HVBoardListComponentView.h"
 
 namespace {
 
@@ -72,7 +71,8 @@ TEST_F(HVBoardListComponentViewTest, ABoardOpensItsPageAndARedirectBoardTheBrows
   hv::HVBoardListTableItem redirect;
   for (const auto& section : boards->sections())
     for (const auto& row : section.boardListArr)
-      if (const auto* one = std::get_if<hv::HVBoardListTableItem>(&row); one && !one->forumRedirect.empty()) redirect = *one;
+      if (const auto* one = std::get_if<hv::HVBoardListTableItem>(&row); one && !one->forumRedirect.empty())
+        redirect = *one;
   ASSERT_FALSE(redirect.forumRedirect.empty());
   hv::openBoard(redirect, boards);
   ui::testing::pumpEvents();

@@ -1,13 +1,13 @@
 // A board's topic list against the local site: rows and heights by style, pulls, pages with ad slots, failures,
 // taps, thread templates and the cached first page.
-#include "topics/HVTopicListComponentView.h"
-
 #include <gtest/gtest.h>
 
 #include "core/HVGlobal.h"
 #include "core/HVUserData.h"
+#include "kit/TSLADManager.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
+#include "topics/HVTopicListComponentView.h"
 #include "topics/TopicsScreenTest.h"
 #include "topics/rows/HVTopicListCardCell.h"
 #include "topics/rows/HVTopicListTableViewCell.h"
@@ -32,9 +32,9 @@ class HVTopicListComponentViewTest : public hvtest::TopicsScreenTest {
   void injectPage(int first) {
     boost::json::array list;
     for (int id = first; id < first + 20; ++id) list.push_back({{"topic_id", id}, {"board_id", 2}, {"title", "帖子"}});
-    site().inject("URL_SUFFIX_TOPICLIST",
-                  {.body = boost::json::serialize(boost::json::object{{"rs", 1}, {"has_next", 1}, {"list", list}}),
-                   .times = 1});
+    site().inject(
+        "URL_SUFFIX_TOPICLIST",
+        {.body = boost::json::serialize(boost::json::object{{"rs", 1}, {"has_next", 1}, {"list", list}}), .times = 1});
   }
   static std::vector<std::size_t> adSlots(const HVTopicListComponentView& view) {
     std::vector<std::size_t> at;
@@ -69,8 +69,9 @@ TEST_F(HVTopicListComponentViewTest, ABoardShowsItsTopicsInEachStyleAtTheRowHeig
         const auto& topic = *std::get<std::shared_ptr<hv::HVTopicModel>>(list->rows()[static_cast<std::size_t>(i)]);
         const auto rect = list->tableView()->rectForRowAtIndexPath({0, i});
         const auto* model = list->element()->model.get();
-        const double expected = style == "card" ? hv::HVTopicListCardCell::getTopicListCellHightWithItem(topic, model)
-                                                : hv::HVTopicListTableViewCell::getTopicListCellHightWithModel(topic, model);
+        const double expected = style == "card"
+                                    ? hv::HVTopicListCardCell::getTopicListCellHightWithItem(topic, model)
+                                    : hv::HVTopicListTableViewCell::getTopicListCellHightWithModel(topic, model);
         EXPECT_DOUBLE_EQ(rect.height(), expected);
         if (style == "flat") {
           EXPECT_TRUE(expected == 75 || expected == 95);
@@ -88,6 +89,8 @@ TEST_F(HVTopicListComponentViewTest, ABoardShowsItsTopicsInEachStyleAtTheRowHeig
 }
 
 TEST_F(HVTopicListComponentViewTest, PullsAskPageOneAgainAndTheEndAddsPagesWithAdSlots) {
+  hv::TSLADManager::sharedInstance().loadRepliesForTesting(
+      R"({"rs":1,"dt1":"8108"})", R"({"rs":1,"polist":[{"list":[{"aid":7,"dt":1,"gt":2,"tx":"一行字"}]}]})");
   injectPage(1);
   auto* list = openBoard("flat", 320, "2");
   ASSERT_TRUE(list);
@@ -104,6 +107,7 @@ TEST_F(HVTopicListComponentViewTest, PullsAskPageOneAgainAndTheEndAddsPagesWithA
   settle();
   EXPECT_EQ(hvtest::sentField(listRequests().back(), "page"), "2");
   EXPECT_EQ(adSlots(*list), (std::vector<std::size_t>{5, 21, 37}));
+  EXPECT_DOUBLE_EQ(list->tableView()->rectForRowAtIndexPath({0, 5}).height(), 35) << "the kit's ad fills the slot";
 
   // A dropped page toasts for 1 s, keeps the rows and where the list stands; the next pull-up asks it again.
   const auto rows = list->rows().size();
@@ -123,14 +127,13 @@ TEST_F(HVTopicListComponentViewTest, PullsAskPageOneAgainAndTheEndAddsPagesWithA
 }
 
 TEST_F(HVTopicListComponentViewTest, ATapOpensTheTopicPageOrATemplatesAddress) {
-  site().inject("URL_SUFFIX_TOPICLIST",
-                {.body = R"({"rs":1,"has_next":0,"list":[
+  site().inject("URL_SUFFIX_TOPICLIST", {.body = R"({"rs":1,"has_next":0,"list":[
                   {"topic_id":11,"board_id":2,"board_name":"茶馆","title":"普通帖子"},
                   {"topic_id":"a&b","board_id":2,"title":"模板帖子","special":"7"},
                   null, 5, {"topic_id":12,"title":{"bad":1},"hits":[1],"replies":"x"}]})"});
   hv::HVUserData::sharedInstance().resetForTesting(boost::json::parse(R"({"currentUid":"-1","-1":{"userSetting":
       {"plugin":{"threadTemplate":[{"id":"","url":"http://t/{tid}"},{"id":7,"url":"http://t/show?tid={tid}&x={tid}"}]}}}})")
-                                                      .as_object());
+                                                       .as_object());
   auto* list = openBoard("flat", 375);
   ASSERT_TRUE(list);
   ASSERT_EQ(topicCount(*list), 3) << "good rows among nulls, numbers and wrong-typed fields show";

@@ -4,6 +4,7 @@
 #include "core/HVUserData.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVScreenRegistry.h"
+#include "kit/TSLADManager.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
 #include "topics/HVTopicsScreens.h"
@@ -23,6 +24,8 @@ void fake(const std::string& name) {
 void TopicsScreenTest::SetUp() {
   ScreenSiteTest::SetUp();
   alerts_ = std::make_unique<ui::testing::AlertSink>();
+  hv::TSLADManager::resetForTesting();
+  hv::TSLADManager::sharedInstance().setRandomSourceForTesting([] { return 1u; });
   hv::HVAppGlobals::shared().resetForTesting();
   hv::HVScreenRegistry::shared().resetForTesting();
   window_ = std::make_unique<ui::Window>();
@@ -48,6 +51,7 @@ void TopicsScreenTest::TearDown() {
   nav_.reset();
   tabBar_.reset();
   alerts_.reset();
+  hv::TSLADManager::resetForTesting();
   ui::Screen::main().resetForTesting();
   ScreenSiteTest::TearDown();
 }

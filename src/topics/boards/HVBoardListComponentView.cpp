@@ -30,7 +30,9 @@ HVBoardListComponentView::HVBoardListComponentView(const ui::Rect& frame) : HVBa
   addSubview(tableView_);
 }
 
-HVBoardListComponentView::~HVBoardListComponentView() { ui::DelayedCall::cancelPreviousPerformRequestsWithTarget(this); }
+HVBoardListComponentView::~HVBoardListComponentView() {
+  ui::DelayedCall::cancelPreviousPerformRequestsWithTarget(this);
+}
 
 void HVBoardListComponentView::setComponetElement(std::shared_ptr<HVComponentViewBaseModel> element) {
   HVBaseComponentView::setComponetElement(element);
@@ -108,7 +110,7 @@ ui::View* HVBoardListComponentView::pullTableViewViewForFooterInSection(HVPullTa
 }
 
 std::optional<double> HVBoardListComponentView::pullTableViewHeightForRowAtIndexPath(HVPullTableView&,
-                                                                                      const ui::IndexPath& path) {
+                                                                                     const ui::IndexPath& path) {
   const auto* row = rowAt(path);
   if (!row) return 65.0;
   if (std::holds_alternative<HVBoardListTableItem>(*row)) return HVBoardListTableViewCell::getBoardListOneCellHight();

@@ -68,7 +68,8 @@ void HVBoardListSectionView::setFirstCardCell(double y) {
 void dealWithLable(ui::Label& label) {
   QList<uint> text = QString::fromStdString(label.text()).toUcs4();
   const auto textOf = [](const QList<uint>& t) {
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(t.data()), static_cast<qsizetype>(t.size())).toStdString();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(t.data()), static_cast<qsizetype>(t.size()))
+        .toStdString();
   };
   const auto fits = [&](const QList<uint>& t) {
     return ui::TextLayout::sizeOfText(textOf(t), label.font(), {2000, label.h()}).width <= label.w();
@@ -103,7 +104,8 @@ HVBoardListTableViewCell::HVBoardListTableViewCell(const std::string& reuseIdent
   setBackgroundColor({});
   if (!card) setBackgroundView(new ui::ImageView(ui::Image::named("fr_forum_bg3")));
   auto* button = new ui::Button(ui::Rect{10, 0, W - 20, 68});
-  button->addTarget(this, [this](ui::Control&) { buttonClickUp(); }, ui::TouchUpInside);
+  button->addTarget(
+      this, [this](ui::Control&) { buttonClickUp(); }, ui::TouchUpInside);
   contentView()->addSubview(button);
   if (card) {
     cardBg_ = new ui::ImageView(ui::Rect{7, 0, W - 15, 68});
@@ -143,8 +145,7 @@ void HVBoardListTableViewCell::setValuesWithCellItem(const HVBoardListTableItem&
   side_.number->sizeToFit();
   side_.number->setX(W - side_.number->w() - 25);
   dealWithLable(*side_.title);
-  if (cardBg_)
-    cardBg_->setImage(stretchableImage(item.isLastRow ? "fr_forum_card_bg6.png" : "fr_forum_card_bg5.png"));
+  if (cardBg_) cardBg_->setImage(stretchableImage(item.isLastRow ? "fr_forum_card_bg6.png" : "fr_forum_card_bg5.png"));
 }
 
 void HVBoardListTableViewCell::buttonClickUp() { openBoard(cellItem_, delegate_); }
@@ -158,9 +159,11 @@ HVBoardListTwoTableViewCell::HVBoardListTwoTableViewCell(const std::string& reus
   setBackgroundColor({});
   if (!card) setBackgroundView(new ui::ImageView(ui::Image::named("fr_forum_bg3")));
   auto* leftButton = new ui::Button(ui::Rect{0, 0, half, H});
-  leftButton->addTarget(this, [this](ui::Control&) { leftClickUp(); }, ui::TouchUpInside);
+  leftButton->addTarget(
+      this, [this](ui::Control&) { leftClickUp(); }, ui::TouchUpInside);
   auto* rightButton = new ui::Button(ui::Rect{half, 0, half, H});
-  rightButton->addTarget(this, [this](ui::Control&) { rightClickUp(); }, ui::TouchUpInside);
+  rightButton->addTarget(
+      this, [this](ui::Control&) { rightClickUp(); }, ui::TouchUpInside);
   contentView()->addSubview(leftButton);
   contentView()->addSubview(rightButton);
   if (card) {
@@ -211,7 +214,8 @@ void HVBoardListTwoTableViewCell::fillSide(HVBoardSide& side, const HVBoardListT
   const long long count = countOf(item);
   side.number->setText(count != 0 && countsShown() ? "(" + dealWithNumber(count) + ")" : "");
   if (count > 0 && countsShown()) {
-    const double w = ui::TextLayout::sizeOfText(side.number->text(), side.number->font(), {2000, side.number->h()}).width;
+    const double w =
+        ui::TextLayout::sizeOfText(side.number->text(), side.number->font(), {2000, side.number->h()}).width;
     const double edge = right ? (card ? W - 13 : W - 5) : half - 5;
     side.number->setFrame({edge - w, side.number->y(), w, side.number->h()});
     side.title->setW(side.number->x() - side.title->x() - 3);
@@ -222,8 +226,7 @@ void HVBoardListTwoTableViewCell::fillSide(HVBoardSide& side, const HVBoardListT
   side.title->setText(item.boardTitle);
   side.date->setX(side.title->x());
   const bool filler = right && !item.boardId;
-  side.date->setText(filler && item.forumRedirect.empty() && item.updateDate.empty() ? ""
-                                                                                      : boardDateText(item, false));
+  side.date->setText(filler && item.forumRedirect.empty() && item.updateDate.empty() ? "" : boardDateText(item, false));
   dealWithLable(*side.title);
 }
 

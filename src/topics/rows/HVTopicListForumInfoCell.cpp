@@ -25,7 +25,8 @@ HVTopicListForumInfoCell::HVTopicListForumInfoCell(const std::string& reuseIdent
   contentLab_ = makeRowLabel(14, "fr_forum_text4_desc_normal_color");
   line_ = makeContentsView("fr_forum_wire");
   viewBox_ = new ui::View();
-  for (ui::View* v : std::initializer_list<ui::View*>{backImageView_, iconBtn_, titleLab_, contentLab_, line_, viewBox_})
+  for (ui::View* v :
+       std::initializer_list<ui::View*>{backImageView_, iconBtn_, titleLab_, contentLab_, line_, viewBox_})
     contentView()->addSubview(v);
 }
 
@@ -58,7 +59,8 @@ void HVTopicListForumInfoCell::setItems(std::shared_ptr<HVTopTopicListForumInfo>
     auto* button = new ui::Button(pinned.frame);
     button->setTag(static_cast<int>(i));
     button->addTarget(
-        this, [this, i](ui::Control& sender) {
+        this,
+        [this, i](ui::Control& sender) {
           if (!sender.isSelected()) itemBtnClick(static_cast<int>(i));
         },
         ui::TouchUpInside);
