@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <QTimer>
+
 #include "api/HVBaseModel.h"
 #include "app/HVHeartHelper.h"
 #include "app/HVInitHelper.h"
@@ -59,6 +61,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions&) {
 
   HVAnalytics::instance().startSession("tessaly_" + forumKey(), "tessaly");
   makeRoot();
+  splash_.addLoadingPageWithWindow(window_.get());
+  // No web engine starts before the first tab frame is drawn.
+  QTimer::singleShot(0, [] { HVInitHelper::sharedInstance().initAd(); });
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/HVLoadingPageHelp.h"
 #include "core/HVOwner.h"
 #include "platform/Application.h"
 
@@ -42,6 +43,7 @@ class AppDelegate : public ui::Application::Delegate {
   std::unique_ptr<ui::Window> window_;
   std::shared_ptr<HVBottomTabBarController> tabBar_;
   std::shared_ptr<HVSlipNavigationController> navigation_;
+  HVLoadingPageHelp splash_;
 };
 
 }  // namespace hv

@@ -67,7 +67,6 @@ HVInitHelper& HVInitHelper::sharedInstance() {
 
 void HVInitHelper::initData() {
   HVAppGlobals::shared().setGlobalQueue(&HVOperationQueue::GlobalQueue());
-  initAd();
   userLocation();
   setUserAgent();
   HVUserSettingSource::install();

@@ -16,6 +16,8 @@ class HVInitHelper {
   static HVInitHelper& sharedInstance();
 
   void initData();
+  // The ad kit reads the web engine's agent, so it starts only after the first tab frame, not in initData.
+  void initAd();
 
   // The configuration completion: the reply's model, or a fallback with the Part's alerts; installs it.
   void installConfig(std::shared_ptr<HVConfigModel> model);
@@ -25,7 +27,6 @@ class HVInitHelper {
   static std::string webAgent();
 
  private:
-  void initAd();
   void userLocation();
   void setUserAgent();
   void userLogin();

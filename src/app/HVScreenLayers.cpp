@@ -1,5 +1,6 @@
 #include "app/HVScreenLayers.h"
 
+#include "app/AppTourStops.h"
 #include "framework/FrameworkRegistration.h"
 #include "kit/KitRegistration.h"
 #include "topic/TopicRegistration.h"
@@ -12,6 +13,7 @@ void registerAllScreens() {
   registerKitScreens();
   registerTopicsScreens();
   registerTopicScreens();
+  addAppTourStops();
 }
 
 }  // namespace hv

@@ -15,6 +15,7 @@
 #include "core/VIDAZ_Data.h"
 #include "platform/AnimationClock.h"
 #include "platform/QtMainThread.h"
+#include "platform/WebView.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   }
   if (line.tour) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (line.data) useDataFolder(*line.data);
+  ui::WebView::prepareEngine();
   QApplication app(argc, argv);
   ui::QtMainThread mainThread;
   hv::MainThread::setInstance(&mainThread);

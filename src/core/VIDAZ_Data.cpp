@@ -1,5 +1,8 @@
 #include "core/VIDAZ_Data.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/HVDeviceIdentity.h"
 #include "core/HVHTTPDictionary.h"
 #include "core/HVJson.h"
@@ -7,9 +10,6 @@
 #include "core/HVStringHelpers.h"
 #include "core/HVUserData.h"
 #include "core/ZeVuradizuRedurevezAroziza.h"
-
-#include <algorithm>
-#include <array>
 
 namespace hv {
 namespace {
@@ -205,15 +205,24 @@ std::optional<std::string> VIDAZ_Data::stringWithRequestPath(std::int32_t code) 
   if (!row) return std::nullopt;
   std::lock_guard lock(mutex_);
   switch (row->source) {
-    case Source::SiteKey: return joined(bases_.site, urlEntry(row->text));
-    case Source::SitePath: return joined(bases_.site, row->text);
-    case Source::ServiceKey: return joined(bases_.service, urlEntry(row->text));
-    case Source::ServicePath: return joined(bases_.service, row->text);
-    case Source::PlatformPath: return joined(bases_.platform, row->text);
-    case Source::WholeKey: return urlEntry(row->text);
-    case Source::ServerAdds: return serverAddress(row->text);
-    case Source::WeChat: return joined(bases_.weChat, row->text);
-    case Source::UserIcon: return userIconAddress();
+    case Source::SiteKey:
+      return joined(bases_.site, urlEntry(row->text));
+    case Source::SitePath:
+      return joined(bases_.site, row->text);
+    case Source::ServiceKey:
+      return joined(bases_.service, urlEntry(row->text));
+    case Source::ServicePath:
+      return joined(bases_.service, row->text);
+    case Source::PlatformPath:
+      return joined(bases_.platform, row->text);
+    case Source::WholeKey:
+      return urlEntry(row->text);
+    case Source::ServerAdds:
+      return serverAddress(row->text);
+    case Source::WeChat:
+      return joined(bases_.weChat, row->text);
+    case Source::UserIcon:
+      return userIconAddress();
   }
   return std::nullopt;
 }
@@ -238,7 +247,8 @@ std::optional<std::string> VIDAZ_Data::userIconAddress() const {
   const auto address = joined(bases_.site, urlEntry("URL_SUFFIX_CHANGE_USER_ICON"));
   if (!address) return std::nullopt;
   const auto& user = HVUserData::sharedInstance();
-  return *address + "&filename=ferrun.jpg&uploadFile=compress_img.jpg&userId=" + queryValue(user.currentUserValue("uid")) +
+  return *address +
+         "&filename=ferrun.jpg&uploadFile=compress_img.jpg&userId=" + queryValue(user.currentUserValue("uid")) +
          "&accessToken=" + queryValue(user.currentUserValue("token")) +
          "&accessSecret=" + queryValue(user.currentUserValue("secret")) + "&sdkVersion=" + std::string(HVAPISDKVersion);
 }
@@ -272,6 +282,11 @@ std::optional<std::string> VIDAZ_Data::crashReportAddress() const {
 boost::json::object VIDAZ_Data::data() const { return HVDeviceIdentity::sharedInstance().data(); }
 
 std::string VIDAZ_Data::getCFUUID() const { return HVDeviceIdentity::sharedInstance().getCFUUID(); }
+
+std::optional<std::string> VIDAZ_Data::siteBase() const {
+  std::lock_guard lock(mutex_);
+  return bases_.site;
+}
 
 void VIDAZ_Data::setSiteBase(std::string base) {
   std::lock_guard lock(mutex_);

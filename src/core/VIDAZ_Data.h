@@ -2,7 +2,6 @@
 // The request-code table: turns the number of a server operation into its address, from
 // the site settings, the URL table and the service addresses of the build's resources.
 #include <boost/json.hpp>
-
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -29,6 +28,9 @@ class VIDAZ_Data {
   // The device dictionary and the device id (kept by HVDeviceIdentity).
   boost::json::object data() const;
   std::string getCFUUID() const;
+
+  // The forum site's base address (the splash and other site files hang off it).
+  std::optional<std::string> siteBase() const;
 
   // Test and demo seam: replaces the bases read from the resources.
   void setSiteBase(std::string base);

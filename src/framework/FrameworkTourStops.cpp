@@ -3,9 +3,9 @@
 #include <string>
 
 #include "framework/HVAppGlobals.h"
+#include "framework/HVBottomTabBarController.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/Screen.h"
-#include "platform/TabBarController.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/testing/TourStops.h"
 
@@ -21,9 +21,13 @@ void addFrameworkTourStops() {
   auto& tour = ui::testing::TourStops::shared();
   for (int tab = 0; tab < kMaxTabs; ++tab) {
     tour.add(100 + tab, "tab-" + std::to_string(tab + 1), [tab](ui::testing::TourContext& t) {
-      auto* tabBar = HVAppGlobals::shared().globalTabBar();
-      if (!tabBar || tab >= static_cast<int>(tabBar->viewControllers().size())) return t.skip();
-      tabBar->setSelectedIndex(tab);
+      auto* tabBar = dynamic_cast<HVBottomTabBarController*>(HVAppGlobals::shared().globalTabBar());
+      if (!tabBar || !tabBar->bottomNavigation() || tab >= static_cast<int>(tabBar->bottomNavModelList().size()) ||
+          (tabBar->bottomNavModelList()[tab].model && tabBar->bottomNavModelList()[tab].model->type == "fastpost")) {
+        return t.skip();
+      }
+      // As a member taps it: a tab that needs a login opens the login page.
+      tabBar->bottomNavigation()->selectedNav(tab);
       t.advance(1);
     });
   }

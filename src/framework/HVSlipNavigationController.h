@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/GestureRecognizer.h"
+#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 
 namespace ui {

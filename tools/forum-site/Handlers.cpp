@@ -22,10 +22,12 @@ void registerUploadHandlers(ForumSite& site);
 void registerSessionHandlers(ForumSite& site);
 void registerKitAdHandlers(ForumSite& site);
 void registerKitSquareHandlers(ForumSite& site);
+void registerLaunchHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
   registerConfigHandlers(site);
+  registerLaunchHandlers(site);
   registerBoardHandlers(site);
   registerTopicHandlers(site);
   registerPostHandlers(site);

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "core/HVUserData.h"
+#include "framework/FrameworkFixture.h"
+#include "framework/FrameworkRegistration.h"
+#include "framework/HVAppGlobals.h"
+#include "framework/HVBottomTabBarController.h"
+#include "framework/HVMessageManager.h"
+#include "framework/HVSlipNavigationController.h"
+#include "platform/Button.h"
+#include "platform/Screen.h"
+#include "platform/testing/Testing.h"
+
+namespace hvtest {
+namespace {
+
+// The root tab bar over a layout of four tabs: quick publish, topics, messages (one message-list component) and
+// the user centre (one user component).
+class BottomTabBarTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    registerFakes();
+    hv::registerFrameworkScreens();
+    auto config = std::make_shared<hv::HVConfigModel>();
+    config->navigationModel = std::make_shared<hv::HVNavigationModel>();
+    addTab(*config, 1, "fastpost", {}, "");
+    addTab(*config, 2, "full", {"topiclist"}, "首页");
+    addTab(*config, 3, "full", {"messagelist"}, "消息");
+    addTab(*config, 4, "full", {"userinfo"}, "我的");
+    hv::HVAppGlobals::shared().setGlobalConfigModel(config);
+    tabs_ = std::make_shared<hv::HVBottomTabBarController>();
+    slip_ = std::make_shared<hv::HVSlipNavigationController>(tabs_);
+    slip_->setNavigationBarHidden(true, false);
+    window_->setRootViewController(slip_);
+    hv::HVAppGlobals::shared().setRoot(tabs_, slip_);
+    settle();
+  }
+  void TearDown() override {
+    hv::HVAppGlobals::shared().resetForTesting();
+    window_.reset();
+    slip_.reset();
+    tabs_.reset();
+    FrameworkTest::TearDown();
+  }
+  static void addTab(hv::HVConfigModel& config, int id, std::string type, std::vector<std::string> components,
+                     std::string title) {
+    auto module = std::make_shared<hv::HVModuleModel>();
+    module->moduleId = id;
+    module->type = type;
+    for (const auto& componentType : components) {
+      auto component = std::make_shared<hv::HVComponentModel>();
+      component->type = componentType;
+      component->extParams = std::make_shared<hv::HVExtParamsModel>();
+      module->componentList.push_back(component);
+    }
+    config.moduleList.push_back(module);
+    hv::HVNavigationItemModel item;
+    item.moduleId = id;
+    item.title = title;
+    item.icon = "fr_forum_main_bar_button" + std::to_string(id);
+    config.navigationModel->navigationItemList.push_back(item);
+  }
+  ui::Button* tabButton(int index) { return tabs_->bottomNavigation()->buttonArray()[index]; }
+  std::size_t stackDepth() { return slip_->viewControllers().size(); }
+
+  std::shared_ptr<hv::HVBottomTabBarController> tabs_;
+  std::shared_ptr<hv::HVSlipNavigationController> slip_;
+};
+
+TEST_F(BottomTabBarTest, StartsOnTheFirstTabThatIsNotQuickPublish) {
+  EXPECT_TRUE(tabs_->fastpost());
+  EXPECT_EQ(tabs_->selectedIndex(), 1);
+  EXPECT_EQ(tabs_->bottomNavigation()->hilightBtn(), tabButton(1));
+  EXPECT_TRUE(tabButton(0)->isHidden());
+  EXPECT_EQ(tabButton(1)->displayedText(), "首页");
+}
+
+TEST_F(BottomTabBarTest, GatedTabsWhileLoggedOutOpenOneLoginPageAndKeepTheTab) {
+  setToken(std::nullopt);
+  ui::testing::tap(tabButton(3));
+  settle();
+  ui::testing::tap(tabButton(3));
+  settle();
+  EXPECT_EQ(stackDepth(), 2u);  // one login page
+  EXPECT_EQ(tabs_->selectedIndex(), 1);
+  EXPECT_EQ(tabs_->bottomNavigation()->hilightBtn(), tabButton(1));
+
+  slip_->popToRootViewControllerAnimated(false);
+  hv::HVUserData::sharedInstance().setIsLoginNow(false);
+  setToken("token-1");
+  ui::testing::tap(tabButton(3));
+  settle();
+  EXPECT_EQ(tabs_->selectedIndex(), 3);
+  EXPECT_EQ(stackDepth(), 1u);
+}
+
+TEST_F(BottomTabBarTest, TheUnreadDotSitsOnTheMessageTab) {
+  hv::HVMessageManager::sharedInstance().postState(hv::HVMessageManager::kStateUnreadCount, 3);
+  settle();
+  ASSERT_NE(tabs_->messageTagView(), nullptr);
+  EXPECT_FALSE(tabs_->messageTagView()->isHidden());
+  EXPECT_EQ(tabs_->messageNavPosition(), 2);
+  const double slot = ui::Screen::main().bounds().width() / 4;
+  EXPECT_DOUBLE_EQ(tabs_->messageTagView()->x(), (slot - 50) / 2 + slot * 2 + 40);
+  EXPECT_DOUBLE_EQ(tabs_->messageTagView()->y(), ui::Screen::main().bounds().height() - 45);
+  hv::HVMessageManager::sharedInstance().postState(hv::HVMessageManager::kStateUnreadCount, 0);
+  settle();
+  EXPECT_TRUE(tabs_->messageTagView()->isHidden());
+
+  setToken("token-1");
+  hv::HVMessageManager::sharedInstance().postState(hv::HVMessageManager::kStateOpenMessages, 0);
+  settle();
+  EXPECT_EQ(tabs_->selectedIndex(), 2);
+}
+
+}  // namespace
+}  // namespace hvtest

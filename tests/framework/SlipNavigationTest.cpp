@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "framework/HVAppGlobals.h"
+#include "framework/HVSlipNavigationController.h"
+#include "platform/ImageView.h"
+#include "platform/PanGestureRecognizer.h"
+#include "platform/TouchDispatcher.h"
+#include "platform/Window.h"
+#include "platform/testing/Testing.h"
+#include "screen-support/ScreenSiteTest.h"
+
+namespace hvtest {
+namespace {
+
+class SlipNavigationTest : public ScreenSiteTest {
+ protected:
+  void SetUp() override {
+    ScreenSiteTest::SetUp();
+    window_ = std::make_unique<ui::Window>();
+    nav_ = std::make_shared<hv::HVSlipNavigationController>(std::make_shared<ui::ViewController>());
+    nav_->setNavigationBarHidden(true, false);
+    window_->setRootViewController(nav_);
+    window_->makeKeyAndVisible();
+    settle();
+  }
+  void TearDown() override {
+    window_.reset();
+    nav_.reset();
+    ScreenSiteTest::TearDown();
+  }
+  void settle() {
+    ui::testing::advanceTime(1);
+    ui::testing::pumpEvents();
+  }
+  void push() {
+    nav_->pushViewController(std::make_shared<ui::ViewController>(), true);
+    settle();
+  }
+  // A finger that, once the pan has begun, moves `distance` points right and lifts.
+  void dragBy(double distance) {
+    auto& touches = ui::TouchDispatcher::shared();
+    touches.begin(*window_, {100, 300});
+    ui::testing::advanceTime(1.0 / 60);
+    touches.move({100 + ui::PanGestureRecognizer::kStartDistance, 300});
+    ui::testing::advanceTime(1.0 / 60);
+    touches.move({100 + ui::PanGestureRecognizer::kStartDistance + distance, 300});
+    touches.end({100 + ui::PanGestureRecognizer::kStartDistance + distance, 300});
+    settle();
+  }
+  std::unique_ptr<ui::Window> window_;
+  std::shared_ptr<hv::HVSlipNavigationController> nav_;
+};
+
+TEST_F(SlipNavigationTest, ADragOfMoreThanFiftyPointsPops) {
+  push();
+  dragBy(50);
+  EXPECT_EQ(nav_->viewControllers().size(), 2u);
+  EXPECT_EQ(nav_->view()->x(), 0);
+  EXPECT_FALSE(nav_->isMoving());
+  dragBy(51);
+  EXPECT_EQ(nav_->viewControllers().size(), 1u);
+  EXPECT_EQ(nav_->view()->x(), 0);
+  EXPECT_TRUE(nav_->backgroundView()->isHidden());
+}
+
+TEST_F(SlipNavigationTest, ThePictureUnderneathSlidesInAsTheScreenLeaves) {
+  push();
+  auto& touches = ui::TouchDispatcher::shared();
+  touches.begin(*window_, {100, 300});
+  touches.move({110, 300});
+  EXPECT_DOUBLE_EQ(nav_->blackMask()->alpha(), 0.4);
+  EXPECT_DOUBLE_EQ(nav_->lastScreenShotView()->x(), -120);
+  EXPECT_FALSE(nav_->lastScreenShotView()->image().isNull());
+  touches.move({110 - 40, 300});  // left of the start: stays at 0
+  EXPECT_EQ(nav_->view()->x(), 0);
+  touches.move({110 + 1000, 300});  // past the edge: stops at the screen width
+  EXPECT_EQ(nav_->view()->x(), 375);
+  EXPECT_NEAR(nav_->lastScreenShotView()->x(), 0, 1e-9);
+  touches.cancel();
+  settle();
+  EXPECT_EQ(nav_->view()->x(), 0);
+  EXPECT_EQ(nav_->viewControllers().size(), 2u);
+}
+
+TEST_F(SlipNavigationTest, NoDragOnTheRootOrWhenSwitchedOff) {
+  dragBy(200);
+  EXPECT_EQ(nav_->view()->x(), 0);
+  EXPECT_EQ(nav_->backgroundView(), nullptr);
+  push();
+  nav_->setCanDragBack(false);
+  dragBy(200);
+  EXPECT_EQ(nav_->viewControllers().size(), 2u);
+}
+
+TEST_F(SlipNavigationTest, PicturesFollowTheStack) {
+  push();
+  push();
+  push();
+  EXPECT_EQ(nav_->screenShotCount(), 3u);
+  nav_->popToViewController(nav_->viewControllers()[1].get(), false);
+  EXPECT_EQ(nav_->screenShotCount(), 1u);
+  nav_->popToRootViewControllerAnimated(false);
+  EXPECT_EQ(nav_->screenShotCount(), 0u);
+}
+
+}  // namespace
+}  // namespace hvtest
