@@ -7,7 +7,7 @@
 #include "kit/TSLADManager.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
-#include "topics/HVTopicsScreens.h"
+#include "topics/TopicsRegistration.h"
 
 namespace hvtest {
 
