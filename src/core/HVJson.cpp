@@ -81,6 +81,11 @@ std::optional<double> anyDoubleOf(const json::value* value) {
   }
 }
 
+// A reply's 1e400 arrives as infinity: no number a text can show, so it reads as absent.
+bool isNonFinite(const json::value* value) {
+  return value && value->is_double() && !std::isfinite(value->get_double());
+}
+
 }  // namespace
 
 std::optional<json::value> parseJson(std::string_view bytes) {
@@ -157,7 +162,7 @@ std::string numberText(const json::value& number) {
 }
 
 std::string textOf(const json::value* value) {
-  if (!value) return "(null)";
+  if (!value || isNonFinite(value)) return "(null)";
   switch (value->kind()) {
     case json::kind::string: return std::string(value->get_string());
     case json::kind::int64:
@@ -170,7 +175,7 @@ std::string textOf(const json::value* value) {
 }
 
 std::optional<std::string> textIfPresent(const json::value* value) {
-  if (!value || value->is_null()) return std::nullopt;
+  if (!value || value->is_null() || isNonFinite(value)) return std::nullopt;
   return textOf(value);
 }
 

@@ -37,7 +37,7 @@ std::optional<json::value> asSent(const json::value* value);
 
 // "Text of" (the "%@" form): a text unchanged, a number as its decimal text,
 // true/false as 1/0, null as "<null>", a list or map as its JSON text,
-// and a missing value as "(null)".
+// and a missing value, or a number that is not finite, as "(null)".
 std::string textOf(const json::value* value);
 
 // Like textOf but a missing or null value gives nothing; used where "(null)"

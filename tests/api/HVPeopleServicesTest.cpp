@@ -120,14 +120,14 @@ TEST_F(HVPeopleServicesTest, NearbyUsersAndTopicsComeByDistance) {
 TEST_F(HVPeopleServicesTest, NearbyDistancesNoIntegerHoldsAreAbsent) {
   site().inject("URL_SUFFIX_LOOKAROUND",
                 {.body = R"({"rs":1,"pois":[{"distance":1e19},{"distance":-1e300},{"distance":"1e300"},
-                            {"distance":"1e400"},{"distance":9.2e18},{"distance":"-12345e40"}]})",
+                            {"distance":"1e400"},{"distance":9.2e18},{"distance":"-12345e40"},{"distance":1e400}]})",
                  .times = 1});
   hv::HVSurroundListService topics(2);
   const auto model = topics.getSurroundListModelWithPage(1);
   ASSERT_TRUE(model->rs);
   const auto& rows = std::get<std::vector<hv::HVSurroundTopicModel>>(*model->surroundList);
-  ASSERT_EQ(rows.size(), 6u);
-  for (std::size_t i : {0u, 1u, 2u, 3u, 5u}) EXPECT_FALSE(rows[i].distance) << i << ": " << *rows[i].distance;
+  ASSERT_EQ(rows.size(), 7u);
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u}) EXPECT_FALSE(rows[i].distance) << i << ": " << *rows[i].distance;
   EXPECT_EQ(rows[4].distance, "9200000000000000000");
 
   site().inject("URL_SUFFIX_FOCUS_LIST",

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 using namespace hv;
 
 TEST(HVJson, BooleanOfFollowsTheTruthRule) {
@@ -65,9 +63,12 @@ TEST(HVJson, NumbersNoDoubleOrIntegerHoldsReadAsAbsent) {
     EXPECT_EQ(wholePartOf(&*v), c.whole) << c.json;
     EXPECT_EQ(doubleOf(&*v), c.real.value_or(0)) << c.json;
   }
-  const json::value infinite(std::numeric_limits<double>::infinity());
-  EXPECT_FALSE(finiteDoubleOf(&infinite));
-  EXPECT_EQ(doubleOf(&infinite), 0);
+  const auto infinite = parseJson("1e400");  // how a reply's overflowing number arrives
+  ASSERT_TRUE(infinite && infinite->is_double());
+  EXPECT_FALSE(finiteDoubleOf(&*infinite));
+  EXPECT_EQ(doubleOf(&*infinite), 0);
+  EXPECT_EQ(textOf(&*infinite), "(null)");
+  EXPECT_FALSE(textIfPresent(&*infinite));
   EXPECT_FALSE(wholePartOf(nullptr));
 }
 
