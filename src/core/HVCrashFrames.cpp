@@ -60,18 +60,6 @@ std::vector<Module> loadedModules() {
   return found;
 }
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
-      return;
-    }
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 void writeHex(int fd, std::uintptr_t value) {
   char digits[2 + 2 * sizeof value];
   std::size_t i = sizeof digits;
@@ -81,7 +69,7 @@ void writeHex(int fd, std::uintptr_t value) {
   } while (value && i > 2);
   digits[--i] = 'x';
   digits[--i] = '0';
-  writeAll(fd, digits + i, sizeof digits - i);
+  HVCrashFrames::writeAll(fd, {digits + i, sizeof digits - i});
 }
 
 std::optional<std::uintptr_t> parseHex(std::string_view text) {
@@ -96,6 +84,17 @@ std::optional<std::uintptr_t> parseHex(std::string_view text) {
 }
 
 }  // namespace
+
+void HVCrashFrames::writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
 
 void HVCrashFrames::prepare() { modules() = loadedModules(); }
 
@@ -138,13 +137,13 @@ void HVCrashFrames::write(int fd, void* const* frames, int count) {
       if (address >= module.low && address < module.high) owner = &module;
     }
     if (owner) {
-      writeAll(fd, owner->path.data(), owner->path.size());
-      writeAll(fd, " +", 2);
+      writeAll(fd, owner->path);
+      writeAll(fd, " +");
       writeHex(fd, address - owner->base);
     } else {
       writeHex(fd, address);
     }
-    writeAll(fd, "\n", 1);
+    writeAll(fd, "\n");
   }
 }
 

@@ -17,6 +17,9 @@ class HVCrashFrames {
   // handler's context argument; at most `capacity`.
   static int walk(const void* signalContext, void** frames, int capacity);
 
+  // Async-signal-safe: the whole text, however many writes it takes.
+  static void writeAll(int fd, std::string_view text);
+
   // Async-signal-safe: one line per frame, "<module> +0x<offset>", or "0x<address>" outside
   // every noted module.
   static void write(int fd, void* const* frames, int count);

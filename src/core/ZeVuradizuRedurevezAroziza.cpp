@@ -67,19 +67,7 @@ void keepServerVersion(const std::optional<std::string>& version) {
   state().serverVersion = versions.back().c_str();
 }
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
-      return;
-    }
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
-void writeText(int fd, const char* text) { writeAll(fd, text, std::strlen(text)); }
+void writeText(int fd, const char* text) { HVCrashFrames::writeAll(fd, text); }
 
 void writeDecimal(int fd, int value) {
   char digits[16];
@@ -90,7 +78,7 @@ void writeDecimal(int fd, int value) {
     magnitude /= 10;
   } while (magnitude > 0);
   if (value < 0) digits[--i] = '-';
-  writeAll(fd, digits + i, sizeof digits - static_cast<std::size_t>(i));
+  HVCrashFrames::writeAll(fd, {digits + i, sizeof digits - static_cast<std::size_t>(i)});
 }
 
 // Async-signal-safe: open, write, fsync, close and rename only. The cause line is written by
@@ -101,7 +89,7 @@ void writeReport(void* const* frames, int frameCount, WriteCause writeCause) {
   auto& s = state();
   const int fd = ::open(s.temporaryPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  writeAll(fd, s.header.data(), s.header.size());
+  HVCrashFrames::writeAll(fd, s.header);
   writeText(fd, s.serverVersion.load());
   writeText(fd, "\n");
   writeCause(fd);
@@ -168,7 +156,7 @@ std::string currentExceptionJson() {
   const std::string exception = currentExceptionJson();
   writeReport(frames, frameCount, [&exception](int fd) {
     writeText(fd, "exception ");
-    writeAll(fd, exception.data(), exception.size());
+    HVCrashFrames::writeAll(fd, exception);
   });
   ZeVuradizuRedurevezAroziza::uninstall();
   std::abort();
