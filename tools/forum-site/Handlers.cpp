@@ -23,6 +23,7 @@ void registerSessionHandlers(ForumSite& site);
 void registerKitAdHandlers(ForumSite& site);
 void registerKitSquareHandlers(ForumSite& site);
 void registerLaunchHandlers(ForumSite& site);
+void registerPreviewPictureHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -44,6 +45,7 @@ void registerHandlers(ForumSite& site) {
   registerSessionHandlers(site);
   registerKitAdHandlers(site);
   registerKitSquareHandlers(site);
+  registerPreviewPictureHandlers(site);
 }
 
 }  // namespace forumsite
