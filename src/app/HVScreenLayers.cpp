@@ -2,6 +2,7 @@
 
 #include "app/AppTourStops.h"
 #include "framework/FrameworkRegistration.h"
+#include "framework/WidgetsRegistration.h"
 #include "kit/KitRegistration.h"
 #include "topic/TopicRegistration.h"
 #include "topics/TopicsRegistration.h"
@@ -10,6 +11,7 @@ namespace hv {
 
 void registerAllScreens() {
   registerFrameworkScreens();
+  registerWidgetsScreens();
   registerKitScreens();
   registerTopicsScreens();
   registerTopicScreens();

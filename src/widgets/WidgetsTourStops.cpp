@@ -1,0 +1,156 @@
+#include "widgets/WidgetsTourStops.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/HVTopicListService.h"
+#include "core/HVInvocationOperation.h"
+#include "core/HVOperationQueue.h"
+#include "core/VIDAZ_Data.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/TableViewCell.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "platform/testing/TourStops.h"
+#include "widgets/HVCoolTableView.h"
+#include "widgets/HVImagePreviewViewController.h"
+#include "widgets/HVWaterFallView.h"
+#include "widgets/ZLAttributedLabel.h"
+#include "widgets/ZLAttributedLabelEx.h"
+
+namespace hv {
+
+namespace {
+
+using ui::testing::TourContext;
+
+constexpr std::int32_t kTopicListCode = 49;
+
+// The running site's address: scheme, host and port of its topic-list address.
+std::string siteBase() {
+  const std::string address = VIDAZ_Data::sharedVIDAZ_Data().stringWithRequestPath(kTopicListCode).value_or("");
+  const std::size_t host = address.find("://");
+  return host == std::string::npos ? address : address.substr(0, address.find('/', host + 3));
+}
+
+// Board 2's topics in a pull table, each subject an emoticon label.
+class TopicTable : public ui::ViewController,
+                   public HVPullRefreshViewDelegate,
+                   public PullTableViewDelegate,
+                   public ui::TableViewDataSource {
+ public:
+  void viewDidLoad() override {
+    table_ = new HVCoolTableView(view()->bounds(), ui::TableViewStyle::Plain, "fr_forum_refresh",
+                                 ui::Color::skin("fr_forum_text4_normal_color"), "fr_forum_bg1");
+    table_->setDataSource(this);
+    table_->setPullDelegate(this);
+    table_->setPullTableViewDelegate(this);
+    view()->addSubview(table_);
+    table_->onRefresh();
+  }
+  bool loaded() const { return loaded_; }
+  void pullRefreshViewDidTriggerRefresh(ui::View&) override {
+    auto service = service_;
+    HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
+        owner_, [service] { return service->getTopicListModelWithPage(1, false); },
+        [this](std::shared_ptr<HVTopicListModel> model) {
+          table_->onRefreshComplete();
+          if (model) {
+            for (const auto& row : model->topicList) {
+              if (const auto* topic = std::get_if<std::shared_ptr<HVTopicModel>>(&row)) {
+                subjects_.push_back((*topic)->title.value_or("") + " " + (*topic)->subject.value_or(""));
+              }
+            }
+          }
+          table_->reloadData();
+          loaded_ = true;
+        }));
+  }
+  void pullRefreshViewDidTriggerLoadMore(ui::View&) override { table_->onLoadMoreComplete(); }
+  std::optional<double> pullTableViewHeightForRowAtIndexPath(HVPullTableView&, const ui::IndexPath&) override {
+    return 64;
+  }
+  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(subjects_.size()); }
+  ui::TableViewCell* cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+    auto* cell = new ui::TableViewCell("subject");
+    auto label = std::make_unique<ZLAttributedLabelEx>();
+    label->setFont(ui::Font::systemFont(15));
+    label->setText(subjects_[static_cast<std::size_t>(path.row)]);
+    label->setMaxWidth(view()->w() - 24);
+    label->setFrameOrigin({12, 10});
+    label->updateUI();
+    cell->contentView()->addSubview(label->view());
+    return cell;
+  }
+
+ private:
+  std::shared_ptr<HVTopicListService> service_ = std::make_shared<HVTopicListService>("2", 20);
+  HVCoolTableView* table_ = nullptr;
+  std::vector<std::string> subjects_;
+  bool loaded_ = false;
+  HVOwner owner_;
+};
+
+// Sixty site pictures in two columns, each as tall as its aspect ratio makes it.
+class PictureWall : public ui::ViewController, public WFCollectionViewDataSource {
+ public:
+  void viewDidLoad() override {
+    auto* wall = new HVWaterFallView(view()->bounds(), "fr_forum_refresh", ui::Color::black(), "fr_forum_bg1");
+    wall->numColsPortrait = 2;
+    wall->collectionViewDataSource = this;
+    view()->addSubview(wall);
+    wall->reloadData();
+  }
+  int numberOfRowsInCollectionView(WFCollectionView&) override { return 60; }
+  double heightForRowAtIndex(WFCollectionView& grid, int index) override {
+    static constexpr double kRatios[] = {3.0 / 4, 4.0 / 3, 9.0 / 16, 2, 1};
+    return grid.colWidth() * kRatios[(index + 1) % 5];
+  }
+  ui::View* cellForRowAtIndex(WFCollectionView& grid, int index) override {
+    auto* tile = dynamic_cast<ui::ImageView*>(grid.dequeueReusableViewForClass(typeid(ui::ImageView)));
+    if (tile == nullptr) tile = new ui::ImageView();
+    tile->setContentMode(ui::ContentMode::ScaleAspectFill);
+    tile->setClipsToBounds(true);
+    tile->setImageWithURL(siteBase() + "/forum-site/photo/" + std::to_string(index + 1) + "_ferrunSmallPreview.png");
+    return tile;
+  }
+};
+
+template <class Screen>
+std::shared_ptr<Screen> push(TourContext& t) {
+  auto screen = std::make_shared<Screen>();
+  t.navigation().pushViewController(screen, false);
+  return screen;
+}
+
+}  // namespace
+
+void addWidgetsTourStops() {
+  auto& tour = ui::testing::TourStops::shared();
+  tour.add(200, "pull-table", [](TourContext& t) {
+    auto screen = push<TopicTable>(t);
+    t.pumpUntil([&] { return screen->loaded(); });
+    t.advance(1);
+  });
+  tour.add(210, "picture-wall", [](TourContext& t) {
+    push<PictureWall>(t);
+    t.advance(0.2);
+    t.pumpUntil([] { return false; }, 3);
+  });
+  tour.add(220, "preview", [](TourContext& t) {
+    std::vector<std::string> pictures;
+    for (int seed = 1; seed <= 5; ++seed) {
+      pictures.push_back(siteBase() + "/forum-site/photo/" + std::to_string(seed) + "_xgsize.png");
+    }
+    auto preview = std::make_shared<HVImagePreviewViewController>(pictures, 2);
+    t.navigation().presentViewController(preview, false);
+    t.pumpUntil([] { return false; }, 8);
+    t.snapshot("preview");
+    preview->dismissViewControllerAnimated(false);
+  });
+}
+
+}  // namespace hv
