@@ -15,8 +15,10 @@ boost::json::object HVHttpPostRequest::formPostRequestWithPath(std::int32_t code
   if (!address) return HVHttpTransport::failureMap();
   const std::string full = *address + "&" + HVHTTPDictionary::HTTPBodyWithParameters(body);
   const bool audio = textOf(body.if_contains("type")) == "audio";
-  return HVHttpTransport::replyMap(HVHttpTransport::postFiles(stringByAddingAddressEscapes(full), postData,
-                                                              formPostKey, audio ? "1.mp3" : "1.jpg", timeOut));
+  const auto limits = HVReplyLimits::forRequestCode(code);
+  return HVHttpTransport::replyMap(HVHttpTransport::postFiles(stringByAddingAddressEscapes(full), postData, formPostKey,
+                                                              audio ? "1.mp3" : "1.jpg", timeOut, limits),
+                                   limits);
 }
 
 }  // namespace hv

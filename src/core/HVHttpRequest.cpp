@@ -14,8 +14,10 @@ boost::json::object HVHttpRequest::requestURLWithPath(std::int32_t code, const b
                                                       double timeOut, int numberOfTimesToRetryOnTimeout) {
   const auto address = VIDAZ_Data::sharedVIDAZ_Data().stringWithRequestPath(code);
   if (!address) return HVHttpTransport::failureMap();
+  const auto limits = HVReplyLimits::forRequestCode(code);
   return HVHttpTransport::replyMap(HVHttpTransport::postForm(stringByAddingAddressEscapes(*address), body, timeOut,
-                                                             numberOfTimesToRetryOnTimeout));
+                                                             numberOfTimesToRetryOnTimeout, limits),
+                                   limits);
 }
 
 }  // namespace hv

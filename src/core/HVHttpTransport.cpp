@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -14,8 +13,6 @@
 
 namespace hv {
 namespace {
-
-std::atomic<std::size_t> gMaxReplyBytes{HVHttpTransport::kDefaultMaxReplyBytes};
 
 struct CurlDeleter {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -81,13 +78,15 @@ void prepare(CURL* curl, const std::string& address, double timeOut, curl_slist*
 HVHttpTransport::Reply perform(CURL* curl, Sink& sink, bool& timedOut) {
   sink.body.clear();
   sink.overflowed = false;
-  sink.limit = gMaxReplyBytes.load();
   const CURLcode result = curl_easy_perform(curl);
   timedOut = result == CURLE_OPERATION_TIMEDOUT;
-  if (sink.overflowed) return std::string();
-  if (result != CURLE_OK) return std::nullopt;
+  if (result != CURLE_OK || sink.overflowed) return std::nullopt;
   return std::move(sink.body);
 }
+
+constexpr std::int32_t kConfigCode = 27;
+constexpr std::int32_t kBoardListCode = 45;
+constexpr HVReplyLimits kLargeReply{16u << 20, 1'000'000};
 
 std::string formBody(CURL* curl, const boost::json::object& fields) {
   std::string body;
@@ -109,6 +108,7 @@ std::string formBody(CURL* curl, const boost::json::object& fields) {
 struct Exchanger {
   Exchanger(const std::string& address, double timeOut, double idleTimeOut) : curl(newEasy()) {
     if (!curl) return;
+    sink.limit = HVReplyLimits{}.maxBytes;
     prepare(curl.get(), address, timeOut, headers.get(), sink);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, std::max(timeOutMillis(idleTimeOut) / 1000, 1L));
@@ -127,6 +127,10 @@ struct Exchanger {
 };
 
 }  // namespace
+
+HVReplyLimits HVReplyLimits::forRequestCode(std::int32_t code) {
+  return code == kConfigCode || code == kBoardListCode ? kLargeReply : HVReplyLimits{};
+}
 
 HVHttpTransport::Exchange HVHttpTransport::exchangeForm(const std::string& address, const boost::json::object& fields,
                                                         double timeOut, double idleTimeOut) {
@@ -150,10 +154,11 @@ HVHttpTransport::Exchange HVHttpTransport::exchangeGet(const std::string& addres
 }
 
 HVHttpTransport::Reply HVHttpTransport::postForm(const std::string& address, const boost::json::object& fields,
-                                                 double timeOut, int retries) {
+                                                 double timeOut, int retries, const HVReplyLimits& limits) {
   Easy curl = newEasy();
   if (!curl) return std::nullopt;
   Sink sink;
+  sink.limit = limits.maxBytes;
   Headers headers = commonHeaders();
   prepare(curl.get(), address, timeOut, headers.get(), sink);
   const std::string body = formBody(curl.get(), fields);
@@ -167,10 +172,12 @@ HVHttpTransport::Reply HVHttpTransport::postForm(const std::string& address, con
 }
 
 HVHttpTransport::Reply HVHttpTransport::postFiles(const std::string& address, const std::vector<std::string>& blocks,
-                                                  std::string_view formKey, std::string_view fileName, double timeOut) {
+                                                  std::string_view formKey, std::string_view fileName, double timeOut,
+                                                  const HVReplyLimits& limits) {
   Easy curl = newEasy();
   if (!curl) return std::nullopt;
   Sink sink;
+  sink.limit = limits.maxBytes;
   Headers headers = commonHeaders();
   prepare(curl.get(), address, timeOut, headers.get(), sink);
   Mime mime(curl_mime_init(curl.get()));
@@ -188,8 +195,8 @@ HVHttpTransport::Reply HVHttpTransport::postFiles(const std::string& address, co
   return perform(curl.get(), sink, timedOut);
 }
 
-boost::json::object HVHttpTransport::replyMap(const Reply& reply) {
-  if (!reply) return failureMap();
+boost::json::object HVHttpTransport::replyMap(const Reply& reply, const HVReplyLimits& limits) {
+  if (!reply || jsonValueCountBound(*reply) > limits.maxValues) return failureMap();
   auto parsed = parseJson(*reply);
   if (parsed && parsed->is_object()) return std::move(parsed->get_object());
   return {};
@@ -202,7 +209,5 @@ boost::json::object HVHttpTransport::failureMap() {
 std::optional<std::string> HVHttpTransport::userAgent() {
   return HVUserDefaults::standardUserDefaults().stringForKey(HVUserDefaults::kUserAgentHeader);
 }
-
-void HVHttpTransport::setMaxReplyBytesForTesting(std::size_t bytes) { gMaxReplyBytes = bytes; }
 
 }  // namespace hv

@@ -3,6 +3,7 @@
 // accepted, the reply body bounded in size.
 #include <boost/json.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,22 +11,34 @@
 
 namespace hv {
 
+// What one reply may cost: its size once decoded and the number of JSON values it holds.
+// A reply over either gets the failure map, as if no reply had come.
+struct HVReplyLimits {
+  std::size_t maxBytes = 4u << 20;
+  std::size_t maxValues = 250'000;
+
+  // Ordinary replies; the site's layout and its whole board list may be larger.
+  static HVReplyLimits forRequestCode(std::int32_t code);
+};
+
 class HVHttpTransport {
  public:
-  // What came back: nothing when the exchange failed (no reply data), else the body.
-  // A body over the size bound arrives as an empty body, which no parser accepts.
+  // What came back: nothing when the exchange failed (no reply data) or the decoded body
+  // outgrew its limit (the transfer is cut there), else the body.
   using Reply = std::optional<std::string>;
 
   // URL-encoded form POST; a time-out (per attempt) is retried up to `retries` times,
   // every other failure returns at once.
-  static Reply postForm(const std::string& address, const boost::json::object& fields, double timeOut, int retries);
+  static Reply postForm(const std::string& address, const boost::json::object& fields, double timeOut, int retries,
+                        const HVReplyLimits& limits = {});
 
   // Multipart POST of every block, in order, as a file part under `formKey`; no retry.
   static Reply postFiles(const std::string& address, const std::vector<std::string>& blocks, std::string_view formKey,
-                         std::string_view fileName, double timeOut);
+                         std::string_view fileName, double timeOut, const HVReplyLimits& limits = {});
 
   // An exchange whose HTTP status matters (the kit's services): body and status, or no body
-  // when no reply data arrived. No retry. `idleTimeOut` ends a transfer that stalls that long.
+  // when no reply data arrived or it outgrew an ordinary reply's limit. No retry. `idleTimeOut` ends a
+  // transfer that stalls that long.
   struct Exchange {
     Reply body;
     long status = 0;
@@ -36,15 +49,12 @@ class HVHttpTransport {
   static Exchange exchangeGet(const std::string& address, double timeOut, double idleTimeOut);
 
   // The reply as the services take it: the top-level map, an empty map for anything
-  // else, or the failure map when no reply data arrived.
-  static boost::json::object replyMap(const Reply& reply);
+  // else, or the failure map when no reply data arrived or it holds too many values.
+  static boost::json::object replyMap(const Reply& reply, const HVReplyLimits& limits = {});
   static boost::json::object failureMap();
 
   // The User-Agent header: the user-defaults entry "User-Agent"; without it no header is sent.
   static std::optional<std::string> userAgent();
-
-  static constexpr std::size_t kDefaultMaxReplyBytes = 64u << 20;
-  static void setMaxReplyBytesForTesting(std::size_t bytes);
 };
 
 }  // namespace hv

@@ -97,6 +97,31 @@ std::optional<json::value> parseJson(std::string_view bytes) {
   return v;
 }
 
+std::optional<json::value> parseJson(std::string_view bytes, std::size_t maxValues) {
+  if (jsonValueCountBound(bytes) > maxValues) return std::nullopt;
+  return parseJson(bytes);
+}
+
+// Every value but the outermost one follows an opening bracket or a comma.
+std::size_t jsonValueCountBound(std::string_view bytes) {
+  std::size_t count = 1;
+  bool inText = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (inText) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inText = false;
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == ',' || c == '[' || c == '{') {
+      ++count;
+    }
+  }
+  return count;
+}
+
 std::string prettyJson(const json::value& value) {
   std::string out;
   writePretty(out, value, 0);

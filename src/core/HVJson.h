@@ -15,6 +15,11 @@ namespace json = boost::json;
 // Parses reply bytes. Top-level fragments (a bare number or text) are allowed; invalid
 // JSON, invalid UTF-8 or nesting deeper than a sane bound gives nothing.
 std::optional<json::value> parseJson(std::string_view bytes);
+// The same, giving nothing when the bytes hold more than maxValues values: they are counted
+// before anything is built, so a small reply of millions of "{}" costs no memory.
+std::optional<json::value> parseJson(std::string_view bytes, std::size_t maxValues);
+// At least the number of values in JSON text (exact unless it holds empty lists or maps).
+std::size_t jsonValueCountBound(std::string_view bytes);
 
 // Pretty-printed JSON text (two-space indent), used where files and form fields hold JSON.
 std::string prettyJson(const json::value& value);

@@ -43,12 +43,21 @@ std::string arrayText(int first, int count, Item item) {
   return text + "]";
 }
 
+// ",{},{}…" of at most `bytes` bytes.
+std::string emptyMaps(std::size_t bytes) {
+  std::string text = ",{}";
+  while (text.size() < bytes) text += text;
+  text.resize(bytes / 3 * 3);
+  return text;
+}
+
 class HVHostileReplyTest : public hvtest::SiteTest {};
 
 TEST_F(HVHostileReplyTest, TopicPageOfEightyThousandLikeItems) {
   std::shared_ptr<hv::HVTopicContentModel> page;
+  // 40,000 on the main post and 40,000 on a reply: 1.5 MB, within the reply limits.
   const auto load = [&](const char* type) {
-    const std::string panels = arrayText(0, 80'000, [type](int) { return R"({"type":")" + std::string(type) + "\"}"; });
+    const std::string panels = arrayText(0, 40'000, [type](int) { return R"({"type":")" + std::string(type) + "\"}"; });
     site().inject("URL_SUFFIX_TOPIC_AND_REPLY",
                   {.body = R"({"rs":1,"page":1,"has_next":0,"topic":{"title":"t","extraPanel":)" + panels +
                            R"(},"list":[{"reply_id":1,"position":2,"reply_content":[],"extraPanel":)" + panels + "}]}",
@@ -61,7 +70,7 @@ TEST_F(HVHostileReplyTest, TopicPageOfEightyThousandLikeItems) {
   ASSERT_TRUE(page->rs);
   const auto bottom = hvtest::rowAs<hv::HVMainTopicBottomModel>(page->cellListArr, 1);
   ASSERT_TRUE(bottom);
-  EXPECT_EQ(bottom->extraPanel.size(), 80'000u);
+  EXPECT_EQ(bottom->extraPanel.size(), 40'000u);
   EXPECT_TRUE(page->hasSupport);
 }
 
@@ -108,6 +117,16 @@ TEST_F(HVHostileReplyTest, PortalPagesOfFortyThousandRows) {
   site().inject("URL_SUFFIX_HOLVAN_PORTALS_LIST", {.body = page(20'001), .times = 1});
   expectLinear(timed([&] { second = portal.getPortalsListModel(); }), harmless);
   EXPECT_EQ(second->contentArr.size(), 20'000u);
+}
+
+TEST_F(HVHostileReplyTest, GzipBombOnATopicListIsANetworkFailure) {
+  site().inject("URL_SUFFIX_TOPICLIST",
+                {.body = R"({"rs":1,"list":[{})" + emptyMaps((64u << 20) - 32) + "]}", .gzip = true, .times = 1});
+  hv::HVTopicListService service("2", 20);
+  const auto model = service.getTopicListModelWithPage(1, false);
+  EXPECT_FALSE(model->rs);
+  EXPECT_EQ(model->errorInfo, "网络不给力，请稍后再试");
+  EXPECT_TRUE(model->topicList.empty());
 }
 
 TEST_F(HVHostileReplyTest, PictureAddressOfAMillionBytes) {

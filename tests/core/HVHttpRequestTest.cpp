@@ -127,14 +127,50 @@ TEST_F(HVHttpRequestTest, TheFailureMapHoldsOnlyTheHeadWithTheErrorText) {
   EXPECT_EQ(head.at("errInfo").as_string(), "网络不给力，请稍后再试");
 }
 
-TEST_F(HVHttpRequestTest, HugeRepliesAreParsedAndRepliesOverTheBoundAreRefused) {
-  const std::string big(24u << 20, 'a');
-  serveTopicList(boost::json::object{{"rs", 1}, {"big", big}});
-  const auto reply = hv::HVHttpRequest::requestURLWithPath(kTopicList, {});
-  EXPECT_EQ(reply.at("big").as_string().size(), big.size());
+// `count` values: a map holding "rs" and a list of count - 3 zeros.
+std::string valuesReply(std::size_t count) {
+  std::string list(2 * (count - 3) - 1, ',');
+  for (std::size_t i = 0; i < list.size(); i += 2) list[i] = '0';
+  return R"({"rs":1,"list":[)" + list + "]}";
+}
 
-  hv::HVHttpTransport::setMaxReplyBytesForTesting(1u << 20);
-  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}), boost::json::object{});
+TEST_F(HVHttpRequestTest, RepliesOverTheirKindsLimitsGiveTheFailureMap) {
+  constexpr int kConfig = 27;
+  struct Case {
+    int code;
+    const char* key;
+    std::string body;
+    bool kept;
+  };
+  const Case cases[] = {
+      {kTopicList, kTopicListKey, R"({"rs":1,"big":")" + std::string(4u << 20, 'a').substr(20) + "\"}", true},
+      {kTopicList, kTopicListKey, R"({"rs":1,"big":")" + std::string(4u << 20, 'a') + "\"}", false},
+      {kConfig, "URL_SUFFIX_APP_INIT_CONFIG", R"({"rs":1,"big":")" + std::string(12u << 20, 'a') + "\"}", true},
+      {kTopicList, kTopicListKey, valuesReply(250'000), true},
+      {kTopicList, kTopicListKey, valuesReply(250'001), false},
+      {kTopicList, kTopicListKey, R"({"rs":1,"text":")" + std::string(600'000, ',') + "\"}", true},
+      {kConfig, "URL_SUFFIX_APP_INIT_CONFIG", valuesReply(900'000), true},
+  };
+  for (const auto& c : cases) {
+    site().inject(c.key, {.body = c.body, .times = 1});
+    const auto reply = hv::HVHttpRequest::requestURLWithPath(c.code, {});
+    EXPECT_EQ(reply.contains("rs"), c.kept) << c.key << " " << c.body.size() << " bytes";
+    if (!c.kept) {
+      EXPECT_EQ(reply, failureMap());
+    }
+  }
+}
+
+TEST_F(HVHttpRequestTest, GzipRepliesAreDecodedAndBoundedOnceDecoded) {
+  site().inject(kTopicListKey, {.body = R"({"rs":1,"list":[1,2]})", .gzip = true, .times = 1});
+  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}),
+            (boost::json::object{{"rs", 1}, {"list", boost::json::array{1, 2}}}));
+
+  std::string bomb = ",{}";
+  while (bomb.size() < (64u << 20)) bomb += bomb;
+  bomb.resize((20u << 20) * 3);  // 60 MiB
+  site().inject(kTopicListKey, {.body = "[{}" + bomb + "]", .gzip = true, .times = 1});
+  EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}), failureMap());
 }
 
 TEST_F(HVHttpRequestTest, UploadsSendEveryBlockInOrderWithTheBodyInTheAddress) {

@@ -6,7 +6,6 @@
 #include "api/kit/TSLKitSettings.h"
 #include "core/HVClock.h"
 #include "core/HVDeviceIdentity.h"
-#include "core/HVHttpTransport.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVPaths.h"
@@ -25,7 +24,6 @@ void resetSingletons() {
   hv::HVUserDefaults::resetForTesting();
   hv::HVNotificationCenter::resetForTesting();
   hv::HVClock::setForTesting(nullptr);
-  hv::HVHttpTransport::setMaxReplyBytesForTesting(hv::HVHttpTransport::kDefaultMaxReplyBytes);
   hv::TSLKitSettings::shared().resetForTesting();
   hv::TSLKitDevice::shared().resetForTesting();
 }

@@ -1,6 +1,7 @@
 #include "ForumSite.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <stdexcept>
 
@@ -73,6 +74,20 @@ void sendTruncated(httplib::Response& response, std::string body) {
                                   sink.write(shared->data() + offset, std::min(length, half - offset));
                                   return true;
                                 });
+}
+
+std::string gzipped(const std::string& body) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, body.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  stream.avail_in = static_cast<uInt>(body.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
 }
 
 void sendNothing(httplib::Response& response) {
@@ -290,6 +305,11 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
   if (injection && (injection->body || injection->status != 200)) response.status = injection->status;
   if (injection && injection->truncate) {
     sendTruncated(response, std::move(body));
+    return;
+  }
+  if (injection && injection->gzip) {
+    response.set_header("Content-Encoding", "gzip");
+    response.set_content(gzipped(body), contentTypeOf(body));
     return;
   }
   response.set_content(body, contentTypeOf(body));

@@ -41,6 +41,7 @@ struct Injection {
   std::chrono::milliseconds delay{0};
   bool truncate = false;        // announces the whole body, sends half, closes
   bool dropConnection = false;  // closes before any reply body
+  bool gzip = false;            // sends the body gzip-encoded
   int times = -1;               // -1: every request
 };
 
