@@ -11,6 +11,7 @@
 #include "app/HVScreenLayers.h"
 #include "app/HVTourRunner.h"
 #include "core/HVJson.h"
+#include "core/HVSecretStore.h"
 #include "core/MainThread.h"
 #include "core/VIDAZ_Data.h"
 #include "platform/AnimationClock.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   }
   if (line.tour) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (line.data) useDataFolder(*line.data);
+  // Before the session store first opens: its key lives in the store chosen here.
+  hv::HVSecretStore::chooseAtStart();
   ui::WebView::prepareEngine();
   QApplication app(argc, argv);
   ui::QtMainThread mainThread;

@@ -21,8 +21,9 @@ bool imageStyle(const Type& style) { return style == "image" || style == "image2
 std::string moduleRefClass(const HVComponentModel& component) {
   const auto& config = HVAppGlobals::shared().globalConfigModel();
   if (!config || !component.extParams || !component.extParams->moduleId) return "HVBaseComponentView";
-  const boost::json::value id(*component.extParams->moduleId);
-  const auto module = config->getModuleModelWithId(static_cast<std::int32_t>(integerOf(&id)));
+  const boost::json::value idValue(*component.extParams->moduleId);
+  const auto id = int32IfInRange(&idValue);
+  const auto module = id ? config->getModuleModelWithId(*id) : nullptr;
   const Type type = module ? module->type : std::nullopt;
   if (type == "imageTextList" || type == "news") return "HVImageTextListView";
   if (type == "custom") return "HVCustomComponentView";

@@ -128,7 +128,7 @@ void afterDraftCheck(const std::function<void(bool immediate)>& composer) {
 int integerValue(const Text& text) {
   if (!text) return 0;
   const boost::json::value value(*text);
-  return static_cast<int>(integerOf(&value));
+  return int32IfInRange(&value).value_or(0);
 }
 
 std::string moduleContainer(const Text& type) {

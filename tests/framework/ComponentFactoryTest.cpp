@@ -58,8 +58,9 @@ TEST_F(FactoryTest, EveryRowPicksItsBody) {
       {"moduleRef", {}, "1", "HVImageTextListView"},
       {"moduleRef", {}, "2", "HVCustomComponentView"},
       {"moduleRef", {}, "4", "HVImageTextListView"},
-      {"moduleRef", {}, "3", "HVBaseComponentView"},   // a full module has no body of its own
-      {"moduleRef", {}, "99", "HVBaseComponentView"},  // no such module
+      {"moduleRef", {}, "3", "HVBaseComponentView"},           // a full module has no body of its own
+      {"moduleRef", {}, "99", "HVBaseComponentView"},          // no such module
+      {"moduleRef", {}, "4294967298", "HVBaseComponentView"},  // 2^32 + 2 is not module 2
       {"moduleRef", {}, {}, "HVBaseComponentView"},
       {"Login", {}, {}, "HVBaseComponentView"},  // types compare case-sensitively
       {"userinfo", {}, {}, "HVBaseComponentView"},
