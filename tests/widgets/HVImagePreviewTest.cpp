@@ -88,7 +88,8 @@ TEST_F(HVImagePreviewTest, SaveStoresTheLargeVariantAndAMissingPictureSaysSaveFa
   auto preview = open(sitePictures(5), 1);
   preview->onclickButton(HVImagePreviewViewController::Save);
   EXPECT_EQ(loadingText(), hv::HVLocalizedString("save_insave"));
-  ASSERT_TRUE(pumpUntil([&] { return !ui::PhotoLibrary::shared().savedPhotos().empty(); }));
+  // The site draws and encodes the 1,280-wide picture first, slow under the sanitizers.
+  ASSERT_TRUE(pumpUntil([&] { return !ui::PhotoLibrary::shared().savedPhotos().empty(); }, std::chrono::seconds(20)));
   const auto saved = ui::Image::fromFile(ui::PhotoLibrary::shared().savedPhotos().front().string());
   EXPECT_EQ(saved.size().width, 1280);
   ASSERT_TRUE(pumpUntil([&] {
