@@ -25,7 +25,7 @@ struct HVMainTopicBottomModel {
   bool isWeixin = false;
   double ADh = 0;
   bool hasSupport = false;
-  std::shared_ptr<HVShareMode> shareMode;  // the topic page service's own item
+  HVShareMode shareMode;  // as the page was loaded
   double maxW = 0;
   HVPoint frameOrigin;
 };

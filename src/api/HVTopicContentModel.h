@@ -14,7 +14,7 @@ namespace hv {
 // One page of a topic: its rows in display order and the page's facts.
 class HVTopicContentModel : public HVBaseModel {
  public:
-  std::shared_ptr<HVShareMode> shareMode;  // the service's own item, not a copy
+  HVShareMode shareMode;  // as the page was loaded; later loads do not change it
   std::optional<std::string> forumName;
   std::optional<std::string> boardId;
   std::optional<std::string> forumTopicUrl;

@@ -118,7 +118,7 @@ std::shared_ptr<HVTopicContentModel> HVTopicDetailService::parseDateWith(const j
   parseListWithDic(hv_getObjectForKey(reply, "list"), model->cellListArr);
 
   model->forumTopicUrl = forumTopicUrl;
-  model->shareMode = shareMode;
+  model->shareMode = *shareMode;
   model->forumName = textIfPresent(hv_getObjectForKey(reply, "forumName"));
   model->boardId = textIfPresent(hv_getObjectForKey(reply, "boardId"));
   model->isFavourites = booleanOf(hv_getObjectForKey(topic, "is_favor"));

@@ -1,10 +1,10 @@
 #include "api/HVTopicRowBuilder.h"
 
+#include <chrono>
+
+#include "core/HVGlobal.h"
 #include "core/HVJson.h"
 #include "core/HVUserData.h"
-#include "core/TSLDateHelper.h"
-
-#include <chrono>
 
 namespace hv {
 
@@ -59,7 +59,8 @@ PostLayout mainPostLayout(bool card) {
           {15, 2, 30, 18, kHVSystemBlueColor}};
 }
 
-const PostLayout kReplyLayout{{42, 0, 61, 16, kHVTopicTextColor}, {42, 7.5, 61}, {42, 2, 61}, {42, 2, 61, 16, kHVSystemBlueColor}};
+const PostLayout kReplyLayout{
+    {42, 0, 61, 16, kHVTopicTextColor}, {42, 7.5, 61}, {42, 2, 61}, {42, 2, 61, 16, kHVSystemBlueColor}};
 const BlockLayout kQuoteLayout{42, 2, 61, 14};
 const BlockLayout kTemporaryTextLayout{51, 0, 61, 16, kHVTopicTextColor};
 const BlockLayout kTemporaryMediaLayout{51, 2, 61};
@@ -114,11 +115,12 @@ std::size_t entryCount(const json::value* value) {
 }
 
 std::string nowInMillisecondsText() {
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
   return std::to_string(now.count());
 }
 
-std::string relativeTime(const json::value* stamp) { return TSLDateHelper::intervalSinceNowWithYYMMDD(stamp).value_or(""); }
+std::string relativeTime(const json::value* stamp) { return intervalSinceNowWithYYMMDD(stamp).value_or(""); }
 
 }  // namespace
 
@@ -135,7 +137,8 @@ HVTopicRow HVTopicRowBuilder::contentItem(const json::value& element, Post post,
       image->infor = textIfPresent(key(element, "infor"));
       image->originalInfo = textIfPresent(key(element, "originalInfo"));
       applyOriginAndWidth(*image, layout.image, width);
-      if (sharing && context_.shareMode->shareIcon.empty() && image->infor) context_.shareMode->shareIcon = *image->infor;
+      if (sharing && context_.shareMode->shareIcon.empty() && image->infor)
+        context_.shareMode->shareIcon = *image->infor;
       if (image->originalInfo) pictures->push_back(*image->originalInfo);
       image->Images = pictures;
       return image;
@@ -268,7 +271,7 @@ void HVTopicRowBuilder::appendMainTopic(const json::value* topic, std::vector<HV
     model.isHasRecommendAdd = walk.support->isHasRecommendAdd != 0;
   }
   bottom->extraPanel = std::move(walk.panels);
-  bottom->shareMode = context_.shareMode;
+  if (context_.shareMode) bottom->shareMode = *context_.shareMode;
   rows.push_back(bottom);
 
   const json::value ratePanel = walk.ratePanel ? json::value(std::move(*walk.ratePanel)) : json::value();
@@ -283,7 +286,8 @@ HVMainTopicRateModel HVTopicRowBuilder::rateModel(const json::value* rateList, c
     rate.showAllUrl = textOf(key(rateList, "showAllUrl"));
     const auto* head = key(rateList, "head");
     const std::size_t columns = entryCount(head);
-    for (std::size_t n = 1; n <= columns; ++n) rate.headtArray.push_back(textOf(key(head, "field" + std::to_string(n))));
+    for (std::size_t n = 1; n <= columns; ++n)
+      rate.headtArray.push_back(textOf(key(head, "field" + std::to_string(n))));
     const auto* total = key(rateList, "total");
     if (total && total->is_object() && total->get_object().contains("field1")) {
       rate.hasTotal = true;
@@ -345,7 +349,8 @@ void HVTopicRowBuilder::appendReplies(const json::value* list, std::vector<HVTop
   }
 }
 
-std::vector<HVTopicRow> HVTopicRowBuilder::temporaryRows(const std::string& content, const std::vector<std::any>& photos,
+std::vector<HVTopicRow> HVTopicRowBuilder::temporaryRows(const std::string& content,
+                                                         const std::vector<std::any>& photos,
                                                          const std::optional<std::string>& mp3, double screenWidth) {
   std::vector<HVTopicRow> rows;
   const auto& user = HVUserData::sharedInstance();

@@ -1,20 +1,20 @@
 // Topic pages, favourites, likes and votes against the local forum site.
+#include <gtest/gtest.h>
+
+#include "SiteTopics.h"
 #include "api/HVTopicDetailService.h"
 #include "api/HVTopicDetailSupportServiceHelp.h"
 #include "api/HVTopicDetailVoteServiceHelp.h"
-#include "SiteTopics.h"
-#include "support/SiteMember.h"
 #include "support/SentFields.h"
+#include "support/SiteMember.h"
 #include "support/SiteTest.h"
 #include "support/TopicRows.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
-using hvtest::sentField;
 using hvtest::rowAs;
 using hvtest::rowKinds;
+using hvtest::sentField;
 
 class HVTopicDetailServiceTest : public hvtest::SiteTest {
  protected:
@@ -28,7 +28,8 @@ class HVTopicDetailServiceTest : public hvtest::SiteTest {
     topic.content = {{{"type", 0}, {"infor", "正文"}}, {{"type", 1}, {"infor", "/forum-site/pic/9.png"}}};
     const auto id = forumsite::SiteTopics::insertTopic(site().db(), topic, forumsite::SiteTopics::nowMs());
     for (int i = 0; i < 25; ++i) {
-      forumsite::NewReply reply{id, i % 5 == 0 ? 4 : 3, 0, "甲", "", {{{"type", 0}, {"infor", "回复" + std::to_string(i)}}}};
+      forumsite::NewReply reply{
+          id, i % 5 == 0 ? 4 : 3, 0, "甲", "", {{{"type", 0}, {"infor", "回复" + std::to_string(i)}}}};
       forumsite::SiteTopics::insertReply(site().db(), reply, forumsite::SiteTopics::nowMs());
     }
     return id;
@@ -43,8 +44,12 @@ TEST_F(HVTopicDetailServiceTest, LoadsPagesAndKeepsOneShareItem) {
   const auto first = service.refreshGetTopicDetail();
   ASSERT_TRUE(first->rs);
   const auto sent = lastPageRequest();
-  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-           {"page", "1"}, {"pageSize", "10"}, {"boardId", "3"}, {"topicId", id}, {"order", "0"}, {"authorId", "<absent>"}}) {
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{{"page", "1"},
+                                                                                    {"pageSize", "10"},
+                                                                                    {"boardId", "3"},
+                                                                                    {"topicId", id},
+                                                                                    {"order", "0"},
+                                                                                    {"authorId", "<absent>"}}) {
     EXPECT_EQ(sentField(sent, name), value) << name;
   }
   EXPECT_EQ(first->pageCount, 3);
@@ -55,7 +60,7 @@ TEST_F(HVTopicDetailServiceTest, LoadsPagesAndKeepsOneShareItem) {
             (std::vector<std::string>{"title", "text", "image", "bottom", "rate", "replyTop"}));
   EXPECT_EQ(rowAs<hv::HVContentImageInfo>(first->cellListArr, 2)->infor, site().baseUrl() + "/forum-site/pic/9.png");
   EXPECT_EQ(service.shareMode->shareTitle, "长帖");
-  EXPECT_EQ(first->shareMode, service.shareMode);
+  EXPECT_EQ(first->shareMode.shareTitle, "长帖");
 
   const auto second = service.getTopicDetail();
   ASSERT_TRUE(second->rs);
@@ -64,7 +69,8 @@ TEST_F(HVTopicDetailServiceTest, LoadsPagesAndKeepsOneShareItem) {
   EXPECT_EQ(service.shareMode->shareTitle, "");
   EXPECT_EQ(service.shareMode->shareIcon, "");
   EXPECT_EQ(service.shareMode->shareUrl, site().baseUrl() + "/forum-site/topic/" + id);
-  EXPECT_EQ(first->shareMode->shareTitle, "");  // every page shares the one item
+  EXPECT_EQ(second->shareMode.shareTitle, "");
+  EXPECT_EQ(first->shareMode.shareTitle, "长帖");  // a later page leaves an earlier one's copy alone
 
   service.getTopicDetail();
   EXPECT_FALSE(service.hasNext);
@@ -96,7 +102,8 @@ TEST_F(HVTopicDetailServiceTest, AFailedNextPageIsAskedAgain) {
   const auto id = std::to_string(topicWithReplies());
   hv::HVTopicDetailService service("3", id, std::nullopt, "0");
   service.refreshGetTopicDetail();
-  site().inject("URL_SUFFIX_TOPIC_AND_REPLY", {.body = R"({"rs": 0, "has_next": 1, "head": {"errInfo": "稍后再试"}})", .times = 1});
+  site().inject("URL_SUFFIX_TOPIC_AND_REPLY",
+                {.body = R"({"rs": 0, "has_next": 1, "head": {"errInfo": "稍后再试"}})", .times = 1});
   const auto failed = service.getTopicDetail();
   EXPECT_FALSE(failed->rs);
   EXPECT_EQ(failed->errorInfo, "稍后再试");
@@ -169,7 +176,8 @@ TEST_F(HVTopicDetailServiceTest, VotesCountOncePerMember) {
       "WHERE t.type = 'vote' AND t.poll_type = 2 GROUP BY t.id LIMIT 1");
   ASSERT_EQ(poll.size(), 1u);
   const auto tid = std::to_string(poll.front().at("id").as_int64());
-  const auto options = std::to_string(poll.front().at("first").as_int64()) + "," + std::to_string(poll.front().at("last").as_int64());
+  const auto options =
+      std::to_string(poll.front().at("first").as_int64()) + "," + std::to_string(poll.front().at("last").as_int64());
   EXPECT_TRUE(hv::HVTopicDetailVoteServiceHelp("2", tid, options).doVote()->rs);
   const auto sent = site().requestsTo("URL_SUFFIX_USERVOTE").back();
   EXPECT_EQ(sentField(sent, "options"), options);

@@ -1,12 +1,12 @@
 // The topic page's rows, built from small replies without a network.
+#include <gtest/gtest.h>
+
 #include "api/HVTopicDetailService.h"
 #include "core/HVClock.h"
 #include "core/HVJson.h"
 #include "core/HVUserData.h"
 #include "core/TSLDateHelper.h"
 #include "support/TopicRows.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,7 +16,9 @@ using Kinds = std::vector<std::string>;
 
 class HVTopicRowBuilderTest : public ::testing::Test {
  protected:
-  void SetUp() override { hv::HVClock::setForTesting([] { return std::int64_t{1'700'000'000}; }); }
+  void SetUp() override {
+    hv::HVClock::setForTesting([] { return std::int64_t{1'700'000'000}; });
+  }
   void TearDown() override {
     hv::HVClock::setForTesting(nullptr);
     hv::HVUserData::sharedInstance().resetForTesting();
@@ -56,7 +58,7 @@ constexpr const char* kFullPage = R"({
      "is_quote": 1, "quote_user_name": "Ann", "quote_content": "hello",
      "extraPanel": [{"type": "rate", "title": "评分"}, {"type": "support", "title": "赞"}]},
     {"reply_id": 9, "reply_name": "老王", "position": 3},
-    {"reply_id": 10, "position": "5", "reply_content": [], "is_quote": "1", "quote_user_name": "", "quote_content": "原文"}
+    {"reply_id": 10, "position": "5", "posts_date": 1600000000000, "reply_content": [], "is_quote": "1", "quote_user_name": "", "quote_content": "原文"}
   ]
 })";
 
@@ -64,8 +66,9 @@ TEST_F(HVTopicRowBuilderTest, PageOneBuildsMainPostThenReplies) {
   const auto model = parse(kFullPage);
   ASSERT_TRUE(model->rs);
   EXPECT_EQ(rowKinds(model->cellListArr),
-            (Kinds{"title", "text", "text", "image", "link", "image", "video", "audio", "text", "bottom", "rate",
-                   "replyTop", "text", "image", "quote", "replyBottom", "replyTop", "replyTop", "quote", "replyBottom"}));
+            (Kinds{"title", "text",        "text",     "image",    "link",     "image",      "video",
+                   "audio", "text",        "bottom",   "rate",     "replyTop", "text",       "image",
+                   "quote", "replyBottom", "replyTop", "replyTop", "quote",    "replyBottom"}));
   EXPECT_EQ(model->page, 1);
   EXPECT_EQ(model->pageCount, 3);
   EXPECT_TRUE(service.hasNext);
@@ -86,14 +89,17 @@ TEST_F(HVTopicRowBuilderTest, PageOneBuildsMainPostThenReplies) {
   const auto second = rowAs<hv::HVContentImageInfo>(model->cellListArr, 5);
   EXPECT_EQ(first->Images, second->Images);
   EXPECT_EQ(*first->Images, (std::vector<std::string>{"http://site/o1.jpg", "http://site/o2.jpg"}));
-  EXPECT_EQ(*rowAs<hv::HVContentImageInfo>(model->cellListArr, 13)->Images, std::vector<std::string>{"http://site/ro.jpg"});
+  EXPECT_EQ(*rowAs<hv::HVContentImageInfo>(model->cellListArr, 13)->Images,
+            std::vector<std::string>{"http://site/ro.jpg"});
 
   // Share item: the title, the first non-empty text and the first picture.
-  EXPECT_EQ(model->shareMode, service.shareMode);
-  EXPECT_EQ(service.shareMode->shareTitle, "春天来了");
-  EXPECT_EQ(service.shareMode->shareContent, "第一段[微笑]");
-  EXPECT_EQ(service.shareMode->shareIcon, "http://site/s1.jpg");
-  EXPECT_EQ(service.shareMode->shareUrl, "http://site/t/100");
+  EXPECT_EQ(model->shareMode.shareTitle, "春天来了");
+  EXPECT_EQ(model->shareMode.shareContent, "第一段[微笑]");
+  EXPECT_EQ(model->shareMode.shareIcon, "http://site/s1.jpg");
+  EXPECT_EQ(model->shareMode.shareUrl, "http://site/t/100");
+  // The page keeps what it was loaded with while the service starts its next load.
+  service.shareMode->clear();
+  EXPECT_EQ(model->shareMode.shareTitle, "春天来了");
 
   // The like item leads the panels; the page takes its counts.
   const auto bottom = rowAs<hv::HVMainTopicBottomModel>(model->cellListArr, 9);
@@ -102,7 +108,8 @@ TEST_F(HVTopicRowBuilderTest, PageOneBuildsMainPostThenReplies) {
   EXPECT_EQ(bottom->extraPanel[1].type, "rate");
   EXPECT_EQ(bottom->extraPanel[2].type, "share");
   EXPECT_TRUE(bottom->hasSupport);
-  EXPECT_EQ(bottom->shareMode, service.shareMode);
+  EXPECT_EQ(bottom->shareMode.shareTitle, "春天来了");
+  EXPECT_EQ(bottom->shareMode.shareUrl, "http://site/t/100");
   EXPECT_EQ(bottom->userId, "7");
   EXPECT_EQ(bottom->replyPostsId, "900");
   EXPECT_TRUE(model->hasSupport);
@@ -124,6 +131,8 @@ TEST_F(HVTopicRowBuilderTest, PageOneBuildsMainPostThenReplies) {
   EXPECT_EQ(rowAs<hv::HVQuoteModel>(model->cellListArr, 14)->quoteContent, "Ann:hello");
   const auto replyBottom = rowAs<hv::HVReplyBottomModel>(model->cellListArr, 15);
   EXPECT_EQ(replyBottom->postDate, "刚刚");
+  // A reply older than 30 days shows its date as year-month-day.
+  EXPECT_EQ(rowAs<hv::HVReplyBottomModel>(model->cellListArr, 19)->postDate, "2020-09-13");
   EXPECT_TRUE(replyBottom->hasSupport);
   EXPECT_EQ(replyBottom->extraPanel.front().type, "support");
   EXPECT_EQ(replyBottom->userId, "8");
@@ -133,8 +142,10 @@ TEST_F(HVTopicRowBuilderTest, PageOneBuildsMainPostThenReplies) {
 
 TEST_F(HVTopicRowBuilderTest, PageCountRoundsUpAndFailureLeavesAnEmptyPage) {
   const std::vector<std::pair<std::string, std::int64_t>> cases{
-      {R"("total_num": 0,)", 1}, {"", 1}, {R"("total_num": 10,)", 1}, {R"("total_num": "11",)", 2},
-      {R"("total_num": 20,)", 2}, {R"("total_num": 25,)", 3}, {R"("total_num": -4,)", 1}};
+      {R"("total_num": 0,)", 1},  {"", 1},
+      {R"("total_num": 10,)", 1}, {R"("total_num": "11",)", 2},
+      {R"("total_num": 20,)", 2}, {R"("total_num": 25,)", 3},
+      {R"("total_num": -4,)", 1}};
   for (const auto& [field, pages] : cases) {
     EXPECT_EQ(parse(R"({"rs": 1, )" + field + R"( "list": []})")->pageCount, pages) << field;
   }
@@ -189,7 +200,8 @@ TEST_F(HVTopicRowBuilderTest, PollKeepsItsOptionsAndChoiceLimit) {
 TEST_F(HVTopicRowBuilderTest, LaterPagesAndAuthorFilter) {
   service.page = 2;
   service.authorId = "7";
-  const auto model = parse(R"({"rs": 1, "topic": {"title": "t"}, "list": [{"reply_id": 7, "reply_content": [{"infor": "x"}]}]})");
+  const auto model =
+      parse(R"({"rs": 1, "topic": {"title": "t"}, "list": [{"reply_id": 7, "reply_content": [{"infor": "x"}]}]})");
   EXPECT_EQ(rowKinds(model->cellListArr), (Kinds{"replyTop", "text", "replyBottom"}));
   EXPECT_TRUE(rowAs<hv::HVReplyTopModel>(model->cellListArr, 0)->showAll);
   EXPECT_EQ(model->page, 2);
@@ -198,7 +210,8 @@ TEST_F(HVTopicRowBuilderTest, LaterPagesAndAuthorFilter) {
 
 TEST_F(HVTopicRowBuilderTest, LayoutFollowsStyleAndScreenWidth) {
   service.screenWidth = 375;
-  const auto plain = parse(R"({"rs": 1, "topic": {"content": [{"infor": "a"}, {"type": 1}]}, "list": [{"reply_content": [{"infor": "b"}]}]})");
+  const auto plain = parse(
+      R"({"rs": 1, "topic": {"content": [{"infor": "a"}, {"type": 1}]}, "list": [{"reply_content": [{"infor": "b"}]}]})");
   const auto text = rowAs<hv::HVContentTextInfo>(plain->cellListArr, 1);
   EXPECT_DOUBLE_EQ(text->frameOrigin.x, 15);
   EXPECT_DOUBLE_EQ(text->frameOrigin.y, 7.5);
@@ -236,7 +249,8 @@ TEST_F(HVTopicRowBuilderTest, WrongKindsAtAnyDepthGivePartialPages) {
 TEST_F(HVTopicRowBuilderTest, TemporaryRowsShowAReplyJustSent) {
   hv::HVClock::setForTesting(nullptr);  // the rows are stamped with the real time
   hv::HVUserData::sharedInstance().resetForTesting(boost::json::parse(R"({"currentUid": "7",
-      "7": {"uid": "7", "userName": "小明", "avator": "http://site/me.png"}})").as_object());
+      "7": {"uid": "7", "userName": "小明", "avator": "http://site/me.png"}})")
+                                                       .as_object());
   const auto voice = hv::HVTopicDetailService::addTempDataWithContent("说了", {}, std::string("/tmp/a.mp3"), 320);
   EXPECT_EQ(rowKinds(voice), (Kinds{"replyTop", "audio", "replyBottom"}));
   EXPECT_EQ(rowAs<hv::HVContentAudioInfo>(voice, 1)->infor, "/tmp/a.mp3");
