@@ -182,7 +182,7 @@ TEST_F(HVPullTableViewTest, NearingTheEndLoadsTheNextPageOnceAndTheLastPageFinis
   EXPECT_EQ(screen.loadMores, 1);
   ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 2; }));
   EXPECT_EQ(lastSentField(site(), kTopicList, "page"), "2");
-  EXPECT_EQ(screen.titles.size(), 23u) << "board 2 holds 23 topics";
+  EXPECT_EQ(screen.titles.size(), 25u) << "board 2 holds 25 topics";
   EXPECT_EQ(screen.table->pullState(), Footer::Finished);
   kit::pumpEvents();
   EXPECT_EQ(screen.table->loadMoreView()->statusLabel()->text(), hv::HVLocalizedString("pull_more_finish"));
@@ -218,7 +218,7 @@ TEST_F(HVPullTableViewTest, AFailedNextPageToastsKeepsTheRowsAndIsAskedAgain) {
   flingUp(screen, 100);
   ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 3; }));
   EXPECT_EQ(lastSentField(site(), kTopicList, "page"), "2");
-  EXPECT_EQ(screen.titles.size(), 23u);
+  EXPECT_EQ(screen.titles.size(), 25u);
 }
 
 // Footer states 0 to 5 by themselves: texts, arrow and spinner.

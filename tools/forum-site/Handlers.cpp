@@ -24,6 +24,7 @@ void registerKitAdHandlers(ForumSite& site);
 void registerKitSquareHandlers(ForumSite& site);
 void registerLaunchHandlers(ForumSite& site);
 void registerPreviewPictureHandlers(ForumSite& site);
+void registerTopicPageHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -46,6 +47,7 @@ void registerHandlers(ForumSite& site) {
   registerKitAdHandlers(site);
   registerKitSquareHandlers(site);
   registerPreviewPictureHandlers(site);
+  registerTopicPageHandlers(site);
 }
 
 }  // namespace forumsite

@@ -2,6 +2,7 @@
 
 #include "SiteAccounts.h"
 #include "SitePictures.h"
+#include "SiteTopicPage.h"
 
 #include <array>
 #include <cstdlib>
@@ -297,9 +298,12 @@ json::array SiteTopics::contentForReply(ForumSite& site, const std::string& stor
   for (auto& item : content) {
     auto* object = item.if_object();
     if (!object) continue;
-    if (itemType(*object) != 1) continue;
-    for (const char* key : {"infor", "originalInfo"}) {
-      if (auto* value = object->if_contains(key)) *value = absolute(site, *value);
+    // Pictures, videos, voice clips and links stored by path point at this site.
+    const auto type = itemType(*object);
+    for (const char* key : {"infor", "originalInfo", "url"}) {
+      const bool address = type == 1 || ((type == 2 || type == 3) && std::string_view(key) == "infor") ||
+                           (type == 4 && std::string_view(key) == "url");
+      if (auto* value = object->if_contains(key); value && address) *value = absolute(site, *value);
     }
   }
   return content;
@@ -370,7 +374,6 @@ std::optional<json::object> SiteTopics::topicObject(ForumSite& site, std::int64_
       {"mobileSign", ""},
       {"location", topic.at("location")},
       {"content", contentForReply(site, std::string(main.front().at("content").as_string()))},
-      {"managePanel", json::array{}},
       {"extraPanel", json::array{supportPanel(db, topicId, 0, viewer),
                                  {{"type", "rate"}, {"title", "评分"},
                                   {"action", site.baseUrl() + "/forum-site/rate/" + std::to_string(topicId)}}}}};
@@ -390,6 +393,7 @@ std::optional<json::object> SiteTopics::topicObject(ForumSite& site, std::int64_
                            {"type", topic.at("poll_type")}, {"poll_status", voted > 0 ? 1 : 2},
                            {"poll_id", json::array{topicId}}, {"poll_item_list", std::move(items)}};
   }
+  SiteTopicPage::decorateTopic(site, object, topicId, viewer);
   const auto rates = db.query("SELECT user_name, score, reason FROM rates WHERE topic_id = ? ORDER BY id", {topicId});
   if (!rates.empty()) {
     json::array body;
@@ -418,7 +422,7 @@ json::object SiteTopics::replyObject(ForumSite& site, const json::object& post, 
           {"quote_user_name", post.at("quote_user_name")},
           {"quote_content", post.at("quote_content")},
           {"location", post.at("location")},
-          {"managePanel", json::array{}},
+          {"managePanel", SiteTopicPage::managePanel(site, viewer, post.at("topic_id").as_int64(), post.at("id").as_int64())},
           {"extraPanel", json::array{supportPanel(db, post.at("topic_id").as_int64(), post.at("id").as_int64(), viewer)}}};
 }
 
