@@ -1,5 +1,6 @@
 #include "framework/HVNavigationHelper.h"
 
+#include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
 #include "core/HVPackageInfo.h"
@@ -77,14 +78,6 @@ void pushPlatformBody(const std::string& type, const Text& title, const Text& op
       element.platformArr.push_back(**value);
     }
   });
-}
-
-std::string formatOne(const std::string& format, const std::string& argument) {
-  std::string out = format;
-  for (const char* spec : {"%@", "%s"}) {
-    if (auto at = out.find(spec); at != std::string::npos) return out.replace(at, 2, argument);
-  }
-  return out;
 }
 
 // The composer for a quick post or a new topic, once no draft prompt stands in the way.
@@ -194,8 +187,7 @@ void HVNavigationHelper::HVNavigationHelperPushToPlatformProfileWithOpenID(const
 
 void HVNavigationHelper::HVNavigationHelperBindToPlatformLoginWithOpenID(const Text& openId, const Text& oauthToken,
                                                                          const Text& isQQ) {
-  const std::string title =
-      formatOne(HVLocalizedString("login_regist_welcome"), HVPackageInfo::displayName().value_or(""));
+  const std::string title = HVLocalizedFormat("login_regist_welcome", {HVPackageInfo::displayName().value_or("")});
   pushPlatformBody("PlatformBind", title, openId, oauthToken, isQQ);
 }
 
