@@ -1,0 +1,61 @@
+#include "topic/HVContentTextCell.h"
+
+#include "core/HVGlobal.h"
+#include "platform/LongPressGestureRecognizer.h"
+#include "platform/MenuController.h"
+#include "platform/Pasteboard.h"
+#include "platform/Toast.h"
+#include "topic/HVTopicCellSupport.h"
+
+namespace hv {
+
+ui::Font topicFont(double pointSize) { return ui::Font::systemFont(pointSize > 0 ? pointSize : 17); }
+
+HVContentTextCell::Layout HVContentTextCell::layoutFor(const HVContentTextInfo& item) {
+  const auto size = postTextSize(item.infor, topicFont(item.font.pointSize), item.maxW);
+  return {size.height + 2 * item.frameOrigin.y, {{item.frameOrigin.x, item.frameOrigin.y}, size}};
+}
+
+double HVContentTextCell::getHVContentTextCellHightWithItem(HVContentTextInfo& item) {
+  if (item.textHight > 0) return item.textHight;
+  item.textHight = layoutFor(item).height;
+  return item.textHight;
+}
+
+HVContentTextCell::HVContentTextCell(const std::string& reuseIdentifier) : ui::TableViewCell(reuseIdentifier) {
+  makeWhiteRow(*this);
+}
+
+void HVContentTextCell::resetHVContentTextCellWithItem(std::shared_ptr<HVContentTextInfo> item) {
+  item_ = std::move(item);
+  if (text_) {
+    text_->removeFromSuperview();
+    text_->deleteLater();
+  }
+  if (longPress_) {
+    longPress_->setEnabled(false);
+    longPress_->deleteLater();
+  }
+  if (!item_) return;
+  const Layout layout = layoutFor(*item_);
+  text_ = makePostTextView(item_->infor, topicFont(item_->font.pointSize),
+                           skinColor("fr_forum_text3_content_normal_color"), layout.text.origin, layout.text.width());
+  addSubview(text_);
+  longPress_ = new ui::LongPressGestureRecognizer(this, [this](ui::GestureRecognizer& r) { longPress(r); });
+}
+
+void HVContentTextCell::longPress(ui::GestureRecognizer& recognizer) {
+  if (recognizer.state() != ui::GestureRecognizer::State::Began || !text_) return;
+  auto& menu = ui::MenuController::shared();
+  menu.setMenuItems({{HVLocalizedString("HV_Topic_Cell_Copy"), [this] { handleCopyCell(); }}});
+  menu.setTargetRect(text_->frame(), this);
+  menu.setMenuVisible(true, true);
+}
+
+void HVContentTextCell::handleCopyCell() {
+  if (!item_) return;
+  ui::Pasteboard::general().setString(item_->infor);
+  ui::Toast::show(HVLocalizedString("webView_copy_seccess"), 0.6);
+}
+
+}  // namespace hv

@@ -1,0 +1,48 @@
+#pragma once
+#include <QPointer>
+#include <memory>
+
+#include "api/HVContentTextInfo.h"
+#include "platform/Font.h"
+#include "platform/TableViewCell.h"
+
+namespace ui {
+class GestureRecognizer;
+class LongPressGestureRecognizer;
+}  // namespace ui
+
+namespace hv {
+
+// One text block of a post; a long press offers to copy its raw text.
+class HVContentTextCell : public ui::TableViewCell {
+  Q_OBJECT
+
+ public:
+  struct Layout {
+    double height;  // the text's height plus its top margin again below it
+    ui::Rect text;
+  };
+  static Layout layoutFor(const HVContentTextInfo& item);
+  // Measured once per item: a positive height is kept in textHight and answered from there.
+  static double getHVContentTextCellHightWithItem(HVContentTextInfo& item);
+
+  explicit HVContentTextCell(const std::string& reuseIdentifier);
+  void resetHVContentTextCellWithItem(std::shared_ptr<HVContentTextInfo> item);
+  ui::View* textView() const { return text_; }
+
+  void setSelected(bool, bool) override {}
+  void setHighlighted(bool, bool) override {}
+
+ private:
+  void longPress(ui::GestureRecognizer& recognizer);
+  void handleCopyCell();
+
+  QPointer<ui::View> text_;
+  QPointer<ui::LongPressGestureRecognizer> longPress_;
+  std::shared_ptr<HVContentTextInfo> item_;
+};
+
+// The font of a row model's size (0: the system size 17).
+ui::Font topicFont(double pointSize);
+
+}  // namespace hv

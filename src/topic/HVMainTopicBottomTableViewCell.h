@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "api/HVMainTopicBottomModel.h"
+#include "platform/TableViewCell.h"
+
+namespace ui {
+class Button;
+}
+
+namespace hv {
+
+class HVTopicDetailLocation;
+
+// The end of the main post: location, the ad group, the WeChat share strip, the more button and a hairline.
+class HVMainTopicBottomTableViewCell : public ui::TableViewCell {
+  Q_OBJECT
+
+ public:
+  struct Layout {
+    double height;
+    ui::Rect location, ad, share, more, line;
+    bool showLocation;
+  };
+  static Layout layoutFor(const HVMainTopicBottomModel& model);
+  static double getMainTopicBottomTableViewCellHight(const HVMainTopicBottomModel& model) {
+    return layoutFor(model).height;
+  }
+
+  // heightKnown is told the row model whose ad height it has just learnt.
+  HVMainTopicBottomTableViewCell(const std::string& reuseIdentifier,
+                                 std::function<void(const HVMainTopicBottomModel&)> heightKnown);
+  void resetMainTopicBottomCellWithItem(std::shared_ptr<HVMainTopicBottomModel> model);
+  ui::View* shareView() const { return shareView_; }
+  ui::Button* moreButton() const { return moreBtn_; }
+
+  void setSelected(bool, bool) override {}
+  void setHighlighted(bool, bool) override {}
+
+ private:
+  void doShare(int type);
+  void moreButtonClick();
+
+  HVTopicDetailLocation* locationView_;
+  ui::View* shareView_;
+  ui::Button* shareFriend_;
+  ui::View* line_;
+  ui::Button* moreBtn_;
+  std::function<void(const HVMainTopicBottomModel&)> heightKnown_;
+  std::shared_ptr<HVMainTopicBottomModel> model_;
+};
+
+}  // namespace hv

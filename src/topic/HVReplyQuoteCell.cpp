@@ -1,0 +1,57 @@
+#include "topic/HVReplyQuoteCell.h"
+
+#include <cmath>
+
+#include "platform/ImageView.h"
+#include "topic/HVTopicCellSupport.h"
+
+namespace hv {
+
+namespace {
+
+ui::Image bubbleImage(int style) {
+  if (style != 0 && style != 1) return {};
+  const auto image = ui::Image::named(style == 1 ? "fr_forum_reply_bg2" : "fr_forum_reply_bg.png").withScale(2);
+  return image.stretchable(std::floor(image.size().width - 2), std::floor(image.size().height / 2));
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+HVReplyQuoteCell::Layout HVReplyQuoteCell::layoutFor(HVQuoteModel& model) {
+  if (model.textHight == 0) {
+    model.textHight =
+        postTextSize(model.quoteContent, ui::Font::systemFont(model.font.pointSize), model.maxW - 20).height + 20;
+  }
+  return {model.textHight,
+          {model.frameOrigin.x, 0, model.maxW, model.textHight},
+          {10, 10, model.maxW - 20, model.textHight - 20}};
+}
+
+HVReplyQuoteCell::HVReplyQuoteCell(const std::string& reuseIdentifier) : ui::TableViewCell(reuseIdentifier) {
+  makeWhiteRow(*this);
+  bg_ = new ui::ImageView(ui::Rect(5, 0, topicScreenWidth() - 12, 30));
+  addSubview(bg_);
+}
+
+void HVReplyQuoteCell::setItems(std::shared_ptr<HVQuoteModel> model, int bubbleStyle) {
+  model_ = std::move(model);
+  if (!model_) return;
+  const Layout layout = layoutFor(*model_);
+  bg_->setImage(bubbleImage(bubbleStyle));
+  bg_->setFrame(layout.bubble);
+  if (text_) {
+    text_->removeFromSuperview();
+    text_->deleteLater();
+  }
+  text_ = makePostTextView(trimmed(model_->quoteContent), ui::Font::systemFont(model_->font.pointSize),
+                           skinColor("fr_forum_text4_desc_normal_color"), layout.text.origin, layout.text.width());
+  bg_->addSubview(text_);
+}
+
+}  // namespace hv

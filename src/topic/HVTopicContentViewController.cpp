@@ -1,0 +1,604 @@
+#include "topic/HVTopicContentViewController.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "api/HVTopicDetailService.h"
+#include "core/HVAnalytics.h"
+#include "core/HVFormatText.h"
+#include "core/HVGlobal.h"
+#include "core/HVInvocationOperation.h"
+#include "core/HVJson.h"
+#include "core/HVNotificationCenter.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVUserData.h"
+#include "framework/HVNavigationHelper.h"
+#include "framework/HVTopNavigationView.h"
+#include "kit/TSLADView.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/Pasteboard.h"
+#include "platform/Screen.h"
+#include "topic/HVAudioInfoCell.h"
+#include "topic/HVBottomJumpPageCell.h"
+#include "topic/HVContentImageCell.h"
+#include "topic/HVContentTextCell.h"
+#include "topic/HVMainTopicActivityCell.h"
+#include "topic/HVMainTopicBottomTableViewCell.h"
+#include "topic/HVMainTopicRateCell.h"
+#include "topic/HVMainTopicTopTableViewCell.h"
+#include "topic/HVMainTopicVoteCell.h"
+#include "topic/HVPublishDraft.h"
+#include "topic/HVReplyBottomCell.h"
+#include "topic/HVReplyQuoteCell.h"
+#include "topic/HVReplyTopCell.h"
+#include "topic/HVSendTopicHelper.h"
+#include "topic/HVTopicCellSupport.h"
+#include "topic/HVTopicLinkOpener.h"
+#include "topic/HVUrlInfoCell.h"
+#include "topic/HVVideoInfoCell.h"
+#include "topics/HVTopicDetailFunctionHelper.h"
+#include "topics/HVTopicPageTarget.h"
+#include "widgets/HVAlertView.h"
+#include "widgets/HVSelectChoiceListView.h"
+#include "widgets/HVShareFerrunHelp.h"
+
+namespace hv {
+
+// One load: its mode and what travels with it, so a later change of filter or page cannot touch it.
+struct HVTopicContentViewController::Load {
+  std::string mode;
+  std::optional<std::string> authorId;
+  std::string order;
+  std::string jumpPage;
+};
+
+namespace {
+
+constexpr double kBottomBarHeight = 50;
+constexpr int kTopicContentTopAd = 8102;
+constexpr const char* kMenuTitles[] = {"HV_Topic_Details_Hreply",  "HV_Topic_Details_addSave",
+                                       "HV_Topic_Details_JPage",   "HV_Topic_Details_showDesc",
+                                       "HV_Topic_Details_copyUrl", "HV_Topic_Details_safari"};
+constexpr const char* kMenuIcons[] = {"fr_forum_ico33", "fr_forum_ico34", "fr_forum_ico35",
+                                      "fr_forum_ico36", "fr_forum_ico46", "fr_forum_ico37"};
+
+bool replacesRows(const std::string& mode) { return mode != "loadMore"; }
+
+std::string nextTarget() {
+  static std::atomic<int> serial{0};
+  return "topic-page-" + std::to_string(++serial);
+}
+
+template <class Cell, class Make>
+Cell* dequeue(ui::TableView& table, const std::string& identifier, Make make) {
+  if (auto* reused = dynamic_cast<Cell*>(table.dequeueReusableCellWithIdentifier(identifier))) return reused;
+  return make();
+}
+
+}  // namespace
+
+HVTopicContentViewController::HVTopicContentViewController(std::optional<std::string> boardId, std::string topicId,
+                                                           std::optional<std::string> boardName)
+    : boardId_(std::move(boardId)),
+      topicId_(std::move(topicId)),
+      boardName_(boardName.value_or("")),
+      target_(nextTarget()) {}
+
+HVTopicContentViewController::~HVTopicContentViewController() {
+  HVNotificationCenter::removeObserver(this);
+  // Unsent input stays for the next visit.
+  if (fastPublish_ && !fastPublish_->text().empty()) HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text());
+}
+
+void HVTopicContentViewController::loadView() {
+  HVBaseViewController::loadView();
+  auto* page = view();
+  const double w = ui::Screen::main().bounds().width(), h = page->h();
+  setTopicPageTarget(page, target_);
+
+  auto module = std::make_shared<HVModuleModel>();
+  module->title = boardName_;
+  topBar_ = new HVTopNavigationView();
+  page->addSubview(topBar_);
+  // The bar's own button is the back button; more and share sit at its right end.
+  topBar_->setupInitAndNeedBackButton(
+      true, [this](ui::View*) { topNavBarButtonClick("goBack"); }, module, std::nullopt);
+  double right = w;
+  for (const auto& [icon, type] :
+       {std::pair{"fr_forum_top_bar_button16", "share"}, {"fr_forum_top_bar_button5", "more"}}) {
+    right -= 44;
+    auto* button = new ui::Button(ui::Rect(right, HVTopNavigationView::kStatusOffset, 44, 44));
+    button->setImage(ui::Image::named(icon));
+    button->addAction([this, type = std::string(type)](ui::Control&) { topNavBarButtonClick(type); },
+                      ui::TouchUpInside);
+    topBar_->addSubview(button);
+  }
+
+  tableView_ =
+      new HVPullTableView(ui::Rect(0, topBar_->h(), w, h - topBar_->h() - kBottomBarHeight), ui::TableViewStyle::Plain,
+                          "fr_forum_refresh", skinColor("fr_forum_text4_normal_color"), "fr_forum_bg1");
+  tableView_->setDataSource(this);
+  tableView_->setPullDelegate(this);
+  tableView_->setPullTableViewDelegate(this);
+  tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  page->addSubview(tableView_);
+
+  auto* banner = new TSLADView(weak_from_this());
+  banner->setFrame(ui::Rect(0, 0, w, 0));
+  banner->showAdWithPosition(kTopicContentTopAd);
+  adBanner_ = banner;
+  tableView_->setTableHeaderView(adBanner_);
+
+  fastPublish_ = new HV_FastPublishView();
+  fastPublish_->setDelegate(this);
+
+  jumpPage_ = new HVBottomJumpPageCell();
+  jumpPage_->setFrame(ui::Rect(0, ui::Screen::main().bounds().height(), w, HVBottomJumpPageCell::kHeight));
+  page->addSubview(jumpPage_);
+
+  std::vector<std::string> titles;
+  std::vector<std::pair<std::string, std::string>> icons;
+  for (std::size_t i = 0; i < std::size(kMenuTitles); ++i) {
+    titles.push_back(HVLocalizedString(kMenuTitles[i]));
+    icons.emplace_back(std::string(kMenuIcons[i]) + "_n", std::string(kMenuIcons[i]) + "_h");
+  }
+  menu_ = new HVSelectChoiceListView(ui::Rect(w - 108, 64, 100, 300), icons, titles, 2, 6);
+  menu_->setHidden(true);
+  menu_->setDidSelectChoiceListViewFinish([this](const std::string& title) { onMenuChoice(title); });
+  page->addSubview(menu_);
+}
+
+void HVTopicContentViewController::viewDidLoad() {
+  HVBaseViewController::viewDidLoad();
+  style = "flat";
+  HVNotificationCenter::addObserverHVTopicDetailNotificationWithTaget(
+      this, [this](const HVNotification& n) { topicDetailNotificationWith(n.object.value_or(""), n.userInfo); });
+  HVNotificationCenter::addObserverHVUserLoginNotificationWithTaget(this, [this](const HVNotification& n) {
+    if (n.object == "login" || n.object == "loginout") loadDateWithString("reload");
+  });
+  tableView_->onRefresh();
+  loadTopicCache();
+}
+
+void HVTopicContentViewController::viewWillAppear(bool animated) {
+  HVBaseViewController::viewWillAppear(animated);
+  HVAnalytics::instance().beginPage("帖子详情");
+}
+
+void HVTopicContentViewController::viewDidDisappear(bool animated) {
+  HVBaseViewController::viewDidDisappear(animated);
+  HVAnalytics::instance().endPage("帖子详情");
+}
+
+void HVTopicContentViewController::pullRefreshViewDidTriggerRefresh(ui::View&) { loadDateWithString("reload"); }
+
+void HVTopicContentViewController::pullRefreshViewDidTriggerLoadMore(ui::View&) { loadDateWithString("loadMore"); }
+
+void HVTopicContentViewController::loadDateWithString(const std::string& mode) {
+  if (mode == "favorite" || mode == "delfavorite") return requestUserfavorite(mode);
+  Load load{mode, authorFilter_, order_, jumpTo_};
+  if (mode == "orderDesc") load.order = order_ = "1";
+  if (mode == "orderAsc") load.order = order_ = "0";
+  // One load at a time: a newer one waits and the reply of the older is dropped.
+  if (inFlight_) {
+    queued_ = std::make_unique<Load>(std::move(load));
+    return;
+  }
+  startLoad(load);
+}
+
+void HVTopicContentViewController::startLoad(const Load& load) {
+  inFlight_ = std::make_unique<Load>(load);
+  if (!service_) {
+    const bool ascending = HVUserData::sharedInstance().userSettings().postlistOrderby();
+    order_ = ascending ? "0" : "1";
+    inFlight_->order = load.mode == "orderDesc" || load.mode == "orderAsc" ? load.order : order_;
+    service_ = std::make_shared<HVTopicDetailService>(boardId_, topicId_, style, order_);
+    service_->screenWidth = topicScreenWidth();
+    service_->weixinAvailable =
+        HVShareFerrunHelp::sharedInstance().isChatAppInstalled() && !HVGetInfoDicKeyWithStr("fr_wechat_appid").empty();
+  }
+  auto service = service_;
+  const Load sent = *inFlight_;
+  auto op = HVInvocationOperation::create(
+      owner_,
+      [service, sent]() -> std::shared_ptr<HVTopicContentModel> {
+        auto& s = *service;
+        s.authorId = sent.authorId;
+        s.order = sent.order;
+        if (sent.mode == "reload") return s.refreshGetTopicDetail();
+        if (sent.mode == "loadMore") return s.getTopicDetail();
+        if (sent.mode == "showAll" || sent.mode == "showOne") return s.resetAuthorId(sent.authorId);
+        if (sent.mode == "orderDesc" || sent.mode == "orderAsc") return s.resetOrder(sent.order);
+        if (sent.mode == "JumpPage") return s.getTopicDetailWithPage(boost::json::value(sent.jumpPage));
+        return nullptr;
+      },
+      [this, sent](std::shared_ptr<HVTopicContentModel> reply) { finishLoad(sent, reply); });
+  HVOperationQueue::GlobalQueue().addOperation(op);
+}
+
+void HVTopicContentViewController::finishLoad(const Load& load, const std::shared_ptr<HVTopicContentModel>& reply) {
+  inFlight_.reset();
+  if (queued_) {
+    // A newer load replaces this one: its reply is stale.
+    auto next = std::move(queued_);
+    startLoad(*next);
+    return;
+  }
+  tableView_->onRefreshComplete();
+  currentReply_ = reply;
+  if (!reply) return;
+  if (!reply->rs) {
+    HVAlertViewShowWithTitleAutoDismiss(reply->errorInfo.value_or(""), 1.0);
+    return;
+  }
+  applyGoodReply(load.mode, *reply);
+}
+
+void HVTopicContentViewController::applyGoodReply(const std::string& mode, HVTopicContentModel& reply) {
+  lastGood_ = currentReply_;
+  topicUrl = reply.forumTopicUrl.value_or("");
+  topicTitle = reply.shareMode.shareTitle;
+  if (reply.boardId) boardId_ = reply.boardId;
+  if (mode == "reload") loadBottomView();
+  topBar_->setTitle(reply.forumName.value_or(""));
+  shareMode = reply.shareMode;
+  favourite_ = reply.isFavourites;
+  menu_->changeStateWithTag(101,
+                            HVLocalizedString(favourite_ ? "HV_Topic_Details_delSave" : "HV_Topic_Details_addSave"));
+  jumpPage_->setJumpPageWithPage(static_cast<std::uint64_t>(reply.page), static_cast<std::uint64_t>(reply.pageCount));
+  if (replacesRows(mode)) rows_.clear();
+  rows_.insert(rows_.end(), reply.cellListArr.begin(), reply.cellListArr.end());
+  tableView_->reloadData();
+  if (!service_->hasNext) tableView_->onLoadMoreCompleteWithState(3);
+  if (rows_.empty()) tableView_->onLoadMoreCompleteWithState(4);
+}
+
+void HVTopicContentViewController::requestUserfavorite(const std::string& mode) {
+  // Its own service, so it never meets a page load on the queue.
+  auto service = std::make_shared<HVTopicDetailService>(boardId_, topicId_, style, order_);
+  auto op = HVInvocationOperation::create(
+      owner_,
+      [service, mode] {
+        return mode == "favorite" ? service->addFavourWithType("tid") : service->deleteFavourWithType("tid");
+      },
+      [this, mode](std::shared_ptr<HVBaseModel> reply) {
+        if (!reply) return;
+        std::string text = reply->errorInfo.value_or("");
+        if (reply->rs) {
+          const bool added = mode == "favorite";
+          menu_->changeStateWithTag(101,
+                                    HVLocalizedString(added ? "HV_Topic_Details_delSave" : "HV_Topic_Details_addSave"));
+          if (!reply->alert)
+            text = HVLocalizedString(added ? "HV_Topic_Details_add_favorite" : "HV_Topic_Details_del_favorite");
+        }
+        HVAlertViewShowWithTitleAutoDismiss(text, 1.5);
+      });
+  HVOperationQueue::GlobalQueue().addOperation(op);
+}
+
+void HVTopicContentViewController::loadBottomView() {
+  auto* page = view();
+  const double w = ui::Screen::main().bounds().width();
+  if (!bottomBar_) {
+    fastPublish_->attachTo(page);
+    if (isReplyed) fastPublish_->fastPublishBecomeFirstResponder();
+  } else {
+    bottomBar_->removeFromSuperview();
+    bottomBar_->deleteLater();
+  }
+  const auto& reply = lastGood_ ? *lastGood_ : HVTopicContentModel{};
+  auto* bar = new ui::View(ui::Rect(0, page->h() - kBottomBarHeight, w, kBottomBarHeight));
+  bar->setBackgroundColor(ui::Color::white());
+  page->addSubview(bar);
+  bottomBar_ = bar;
+  const auto half = [&](double x, double width, const char* icon, const std::string& count) {
+    auto* button = new ui::Button(ui::Rect(x, 0, width, kBottomBarHeight));
+    button->setBackgroundColor(ui::Color::white());
+    auto* image = new ui::ImageView(ui::Rect(w / 4 - 22, kBottomBarHeight / 2 - 9, 22, 18));
+    image->setImage(ui::Image::named(std::string(icon) + ".png"));
+    button->addSubview(image);
+    auto* label = getLabelWithRect(ui::Rect(image->right() + 2, image->y(), w / 2, 18),
+                                   ui::Color::fromHexString("#888888"), ui::Font::systemFont(14));
+    label->setText(count);
+    button->addSubview(label);
+    bar->addSubview(button);
+    return std::tuple{button, image, label};
+  };
+  likeIcon_ = nullptr;
+  likeCount_ = nullptr;
+  if (reply.hasSupport) {
+    auto [like, icon, count] = half(0, w / 2, "fr_forum_detail_foot_zan_n", std::to_string(reply.recommendAdd));
+    icon->setHighlightedImage(ui::Image::named("fr_forum_detail_foot_zan_h.png"));
+    icon->setHighlighted(reply.isHasRecommendAdd);
+    like->addAction([this](ui::Control&) { doSuport(); }, ui::TouchUpInside);
+    likeIcon_ = icon;
+    likeCount_ = count;
+  }
+  auto [comment, commentIcon, commentCount] =
+      half(reply.hasSupport ? w / 2 : 0, reply.hasSupport ? w / 2 : w, "fr_forum_detail_foot_comment", reply.replies);
+  comment->addAction([this](ui::Control&) { doReply(); }, ui::TouchUpInside);
+  auto* top = hairlineView(ui::Rect(0, 0, w, 1));
+  top->setAutoresizingMask(ui::FlexibleTopMargin);
+  bar->addSubview(top);
+  auto* middle = hairlineView(ui::Rect(w / 2, 0, ui::Screen::main().hairline(), kBottomBarHeight));
+  middle->setAutoresizingMask(ui::FlexibleTopMargin);
+  bar->addSubview(middle);
+}
+
+void HVTopicContentViewController::doSuport() {
+  if (HVNavigationHelper::cheakNeedLogin() || !likeIcon_ || likeIcon_->isHighlighted()) return;
+  if (liking_ && liking_->isRunning()) return;
+  QPointer<ui::ImageView> icon(likeIcon_);
+  QPointer<ui::Label> count(likeCount_);
+  const auto liked = (lastGood_ ? lastGood_->recommendAdd : 0) + 1;
+  liking_ = HVTopicDetailFunctionHelper::initDoSupportWithMainTopicId(topicId_, std::string(), "thread",
+                                                                      [icon, count, liked](const HVBaseModel&) {
+                                                                        if (icon) icon->setHighlighted(true);
+                                                                        if (count)
+                                                                          count->setText(std::to_string(liked));
+                                                                      });
+}
+
+void HVTopicContentViewController::doReply() { fastPublish_->fastPublishBecomeFirstResponder(); }
+
+void HVTopicContentViewController::topNavBarButtonClick(const std::string& type) {
+  if (type == "goBack") {
+    HVNotificationCenter::removeObserverHVTopicDetailNotificationWithTaget(this);
+  } else if (type == "share") {
+    HVShareFerrunHelp::sharedInstance().shareWebWithHVShareMode(shareMode, [](int, bool) {});
+  } else if (type == "more") {
+    jumpPage_->ClosePage();
+    menu_->setHidden(!menu_->isHidden());
+  }
+}
+
+void HVTopicContentViewController::onMenuChoice(const std::string& title) {
+  const auto is = [&title](const char* key) { return title == HVLocalizedString(key); };
+  if (is("HV_Topic_Details_Hreply")) {
+    HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(boardId_, topicId_, std::nullopt, false);
+  } else if (is("HV_Topic_Details_addSave")) {
+    requestUserfavorite("favorite");
+  } else if (is("HV_Topic_Details_delSave")) {
+    requestUserfavorite("delfavorite");
+  } else if (is("HV_Topic_Details_JPage")) {
+    jumpPage_->WantGoPageBecomeActive();
+  } else if (is("HV_Topic_Details_showDesc")) {
+    loadDateWithString("orderDesc");
+    menu_->changeStateWithTag(103, HVLocalizedString("HV_Topic_Details_showAsc"));
+  } else if (is("HV_Topic_Details_showAsc")) {
+    loadDateWithString("orderAsc");
+    menu_->changeStateWithTag(103, HVLocalizedString("HV_Topic_Details_showDesc"));
+  } else if (is("HV_Topic_Details_copyUrl")) {
+    ui::Pasteboard::general().setString(HVFormatText("%@ %@", {topicTitle, topicUrl}));
+    HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString("webView_copy_seccess"), 1.5);
+  } else if (is("HV_Topic_Details_safari")) {
+    HVTopicLinkOpener::open(topicUrl);
+  }
+}
+
+void HVTopicContentViewController::topicDetailNotificationWith(const std::string& object,
+                                                               const boost::json::object& userInfo) {
+  // Commands from another page's rows are not for this one.
+  const auto* target = userInfo.if_contains("target");
+  if (!target || textOf(target) != target_) return;
+  if (object == "showAll") {
+    authorFilter_.reset();
+    loadDateWithString("showAll");
+  } else if (object == "showOne") {
+    authorFilter_ = textIfPresent(userInfo.if_contains("uid"));
+    loadDateWithString("showOne");
+  } else if (object == "tabelReload") {
+    tableView_->reloadData();
+  } else if (object == "JumpPage") {
+    jumpTo_ = textOf(userInfo.if_contains("page"));
+    loadDateWithString("JumpPage");
+  }
+}
+
+void HVTopicContentViewController::loadTopicCache() {
+  if (const auto draft = HVPublishDraft::getDraftInforWithTopicId(topicId_)) {
+    fastPublish_->fastPublishViewResetText(draft->content);
+  }
+}
+
+void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double height) {
+  if (bottomBar_) bottomBar_->setHidden(height > 40);
+}
+
+void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(const std::string& text,
+                                                                    const std::vector<ui::Image>& images,
+                                                                    const std::optional<TSLLocationModel>& location) {
+  fastPublish_->fastPublishViewSendSucceed();
+  sendQuickReply(text, images, std::nullopt, location);
+}
+
+void HVTopicContentViewController::HV_FastPublishViewRecordingEndWithFileUrl(const std::string& fileUrl) {
+  sendQuickReply({}, {}, fileUrl, std::nullopt);
+}
+
+void HVTopicContentViewController::sendQuickReply(const std::string& text, const std::vector<ui::Image>& images,
+                                                  const std::optional<std::string>& fileUrl,
+                                                  const std::optional<TSLLocationModel>& location) {
+  HVQuickReply reply{boardId_, topicId_, text, {}, fileUrl, location};
+  for (const auto& image : images) reply.photos.push_back(image.jpegData(0.8));
+  const auto first = rows_.size();
+  insertTempCellWithText(fileUrl ? std::nullopt : std::optional(text), images, fileUrl);
+  markTemporaryRows(first, "HV_Topic_reply_pending");
+  HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(
+      owner_, std::move(reply), [this, first, fileUrl](std::shared_ptr<HVBaseModel> result) {
+        if (result && result->rs) {
+          markTemporaryRows(first, "HV_Topic_reply_sent");
+          return;
+        }
+        markTemporaryRows(first, "HV_Topic_reply_failed");
+        HVAlertViewShowWithTitleAutoDismiss(result ? result->errorInfo.value_or("") : std::string(), 1.0);
+        if (!fileUrl) loadTopicCache();
+      });
+}
+
+void HVTopicContentViewController::markTemporaryRows(std::size_t from, const char* stateKey) {
+  // The rows of a reply just sent end with its footer, whose time line tells how the send is going.
+  for (std::size_t i = from; i < rows_.size(); ++i) {
+    if (const auto* footer = std::get_if<std::shared_ptr<HVReplyBottomModel>>(&rows_[i])) {
+      if (!(*footer)->userId && !(*footer)->replyPostsId) (*footer)->postDate = HVLocalizedString(stateKey);
+    }
+  }
+  tableView_->reloadData();
+}
+
+void HVTopicContentViewController::insertTempCellWithText(const std::optional<std::string>& text,
+                                                          const std::vector<ui::Image>& images,
+                                                          const std::optional<std::string>& fileUrl) {
+  std::vector<std::any> photos(images.begin(), images.end());
+  auto temporary = HVTopicDetailService::addTempDataWithContent(text.value_or(""), photos, fileUrl, topicScreenWidth());
+  rows_.insert(rows_.end(), temporary.begin(), temporary.end());
+  tableView_->reloadData();
+  const double content = tableView_->contentSize().height, height = tableView_->h();
+  if (content > height) tableView_->setContentOffset({0, content - height});
+}
+
+void HVTopicContentViewController::reloadRowOf(const void* model) {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const bool found = std::visit([model](const auto& row) { return row.get() == model; }, rows_[i]);
+    if (!found) continue;
+    tableView_->beginUpdates();
+    tableView_->reloadRowsAtIndexPaths({ui::IndexPath(0, static_cast<int>(i))}, ui::TableViewRowAnimation::Automatic);
+    tableView_->endUpdates();
+    return;
+  }
+}
+
+double HVTopicContentViewController::heightOfRow(const HVTopicRow* row, const std::optional<std::string>& titleStyle) {
+  if (!row) return 80;
+  return std::visit(
+      [&titleStyle](const auto& model) -> double {
+        using T = typename std::decay_t<decltype(model)>::element_type;
+        if (!model) return 80;
+        if constexpr (std::is_same_v<T, HVMainTopicTitleModel>) {
+          return HVMainTopicTopTableViewCell::getMainTopicTopHightWithItem(*model, titleStyle);
+        } else if constexpr (std::is_same_v<T, HVContentTextInfo>) {
+          return HVContentTextCell::getHVContentTextCellHightWithItem(*model);
+        } else if constexpr (std::is_same_v<T, HVContentImageInfo>) {
+          return HVContentImageCell::getContentImageHightWithItem(*model);
+        } else if constexpr (std::is_same_v<T, HVMainTopicBottomModel>) {
+          return HVMainTopicBottomTableViewCell::getMainTopicBottomTableViewCellHight(*model);
+        } else if constexpr (std::is_same_v<T, HVMainTopicActivityInfo>) {
+          return HVMainTopicActivityCell::getMainTopicActivityCellHight(*model);
+        } else if constexpr (std::is_same_v<T, HVMainTopicVoteInfo>) {
+          return HVMainTopicVoteCell::getVoteCellHightWithItem(*model);
+        } else if constexpr (std::is_same_v<T, HVMainTopicRateModel>) {
+          return HVMainTopicRateCell::getRateHeightWithCellItem(*model);
+        } else if constexpr (std::is_same_v<T, HVReplyBottomModel>) {
+          return HVReplyBottomCell::getReplyBottomCellHightWithItem(*model);
+        } else if constexpr (std::is_same_v<T, HVReplyTopModel>) {
+          return HVReplyTopCell::getReplyTopCellHight();
+        } else if constexpr (std::is_same_v<T, HVContentVideoInfo>) {
+          return HVVideoInfoCell::getVideoCellHight();
+        } else if constexpr (std::is_same_v<T, HVContentAudioInfo>) {
+          return HVAudioInfoCell::getAudioCellHight();
+        } else if constexpr (std::is_same_v<T, HVContentUrlInfo>) {
+          return HVUrlInfoCell::getUrlCellHightWithItems(*model);
+        } else {
+          return HVReplyQuoteCell::getQuoteCellHightWithItems(*model);
+        }
+      },
+      *row);
+}
+
+std::optional<double> HVTopicContentViewController::pullTableViewHeightForRowAtIndexPath(HVPullTableView&,
+                                                                                         const ui::IndexPath& path) {
+  const auto index = static_cast<std::size_t>(path.row);
+  return heightOfRow(index < rows_.size() ? &rows_[index] : nullptr, isEmpty(titleStyle) ? style : titleStyle);
+}
+
+ui::TableViewCell* HVTopicContentViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                       const ui::IndexPath& path) {
+  const auto index = static_cast<std::size_t>(path.row);
+  if (index >= rows_.size()) return new ui::TableViewCell;
+  return std::visit(
+      [&](const auto& model) -> ui::TableViewCell* {
+        using T = typename std::decay_t<decltype(model)>::element_type;
+        if (!model) return new ui::TableViewCell;
+        if constexpr (std::is_same_v<T, HVMainTopicTitleModel>) {
+          auto* cell = dequeue<HVMainTopicTopTableViewCell>(table, "HVMainTopicTopTableViewCell", [this] {
+            return new HVMainTopicTopTableViewCell("HVMainTopicTopTableViewCell", titleStyle);
+          });
+          cell->resetWithModel(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVContentTextInfo>) {
+          auto* cell = dequeue<HVContentTextCell>(table, "HVContentTextCell",
+                                                  [] { return new HVContentTextCell("HVContentTextCell"); });
+          cell->resetHVContentTextCellWithItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVContentImageInfo>) {
+          auto* cell = dequeue<HVContentImageCell>(table, "HVContentImageCell", [this] {
+            return new HVContentImageCell("HVContentImageCell",
+                                          owner_.guard([this](const HVContentImageInfo& item) { reloadRowOf(&item); }));
+          });
+          cell->resetItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVMainTopicBottomModel>) {
+          auto* cell = dequeue<HVMainTopicBottomTableViewCell>(table, "HVMainTopicBottomTableViewCell", [this] {
+            return new HVMainTopicBottomTableViewCell(
+                "HVMainTopicBottomTableViewCell",
+                owner_.guard([this](const HVMainTopicBottomModel& item) { reloadRowOf(&item); }));
+          });
+          cell->resetMainTopicBottomCellWithItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVMainTopicActivityInfo>) {
+          auto* cell = dequeue<HVMainTopicActivityCell>(
+              table, "HVMainTopicActivityInfo", [] { return new HVMainTopicActivityCell("HVMainTopicActivityInfo"); });
+          cell->setActivityCellWithItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVMainTopicVoteInfo>) {
+          auto* cell = dequeue<HVMainTopicVoteCell>(table, "HVMainTopicVoteCell",
+                                                    [] { return new HVMainTopicVoteCell("HVMainTopicVoteCell"); });
+          cell->setVoteCellWithItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVMainTopicRateModel>) {
+          // Never reused: a rating cell is filled once.
+          auto* cell = new HVMainTopicRateCell("HVMainTopicRateCell");
+          cell->setRateValuesWithCellItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVReplyBottomModel>) {
+          auto* cell = dequeue<HVReplyBottomCell>(table, "HVReplyBottomCell",
+                                                  [] { return new HVReplyBottomCell("HVReplyBottomCell"); });
+          cell->resetItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVReplyTopModel>) {
+          auto* cell =
+              dequeue<HVReplyTopCell>(table, "HVReplyTopCell", [] { return new HVReplyTopCell("HVReplyTopCell"); });
+          cell->resetItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVContentVideoInfo>) {
+          auto* cell =
+              dequeue<HVVideoInfoCell>(table, "VideoInfoCell", [] { return new HVVideoInfoCell("VideoInfoCell"); });
+          cell->setVideoItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVContentAudioInfo>) {
+          auto* cell =
+              dequeue<HVAudioInfoCell>(table, "AudioInfoCell", [] { return new HVAudioInfoCell("AudioInfoCell"); });
+          cell->setAudioItem(model);
+          return cell;
+        } else if constexpr (std::is_same_v<T, HVContentUrlInfo>) {
+          auto* cell = dequeue<HVUrlInfoCell>(table, "UrlInfoCell", [this] {
+            auto* made = new HVUrlInfoCell("UrlInfoCell");
+            made->setListStyle(style);
+            return made;
+          });
+          cell->setItems(model);
+          return cell;
+        } else {
+          auto* cell =
+              dequeue<HVReplyQuoteCell>(table, "ReplyQuoteCell", [] { return new HVReplyQuoteCell("ReplyQuoteCell"); });
+          cell->setItems(model, 0);
+          return cell;
+        }
+      },
+      rows_[index]);
+}
+
+}  // namespace hv

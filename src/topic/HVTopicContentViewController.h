@@ -1,0 +1,134 @@
+#pragma once
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/HVShareMode.h"
+#include "api/HVTopicContentModel.h"
+#include "api/HVTopicRow.h"
+#include "core/HVOwner.h"
+#include "framework/HVBaseViewController.h"
+#include "topic/HV_FastPublishView.h"
+#include "widgets/HVPullTableView.h"
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}  // namespace ui
+
+namespace hv {
+
+class HVBottomJumpPageCell;
+class HVTopicDetailFunctionHelper;
+class HVTopicDetailService;
+class HVTopNavigationView;
+class HVSelectChoiceListView;
+
+// The topic page: one topic, ten posts a page, as one flat list of rows under a top bar with more and share,
+// over a bottom bar with like and comment and the quick-reply bar, with the go-to-page bar and the menu.
+class HVTopicContentViewController : public HVBaseViewController,
+                                     public HVPullRefreshViewDelegate,
+                                     public PullTableViewDelegate,
+                                     public ui::TableViewDataSource,
+                                     public HV_FastPublishViewDelegate {
+ public:
+  HVTopicContentViewController(std::optional<std::string> boardId, std::string topicId,
+                               std::optional<std::string> boardName);
+  ~HVTopicContentViewController() override;
+
+  std::optional<std::string> style;
+  std::optional<std::string> titleStyle;  // "noTitle" or none
+  bool isReplyed = false;
+  HVShareMode shareMode;
+  std::string topicUrl;
+  std::string topicTitle;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
+
+  // "reload", "loadMore", "showAll", "showOne", "orderDesc", "orderAsc", "JumpPage"; "favorite" and
+  // "delfavorite" go to requestUserfavorite.
+  void loadDateWithString(const std::string& mode);
+  void requestUserfavorite(const std::string& mode);
+  void topNavBarButtonClick(const std::string& type);
+  void loadTopicCache();
+  void insertTempCellWithText(const std::optional<std::string>& text, const std::vector<ui::Image>& images,
+                              const std::optional<std::string>& fileUrl);
+  void loadBottomView();
+  void doSuport();
+  void doReply();
+  void onMenuChoice(const std::string& title);
+
+  // Quick reply.
+  void HV_FastPublishViewChangeHightWith(double height) override;
+  void HV_FastPublishViewDoSendWithText(const std::string& text, const std::vector<ui::Image>& images,
+                                        const std::optional<TSLLocationModel>& location) override;
+  void HV_FastPublishViewRecordingEndWithFileUrl(const std::string& fileUrl) override;
+
+  // The list.
+  void pullRefreshViewDidTriggerRefresh(ui::View& sender) override;
+  void pullRefreshViewDidTriggerLoadMore(ui::View& sender) override;
+  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(rows_.size()); }
+  ui::TableViewCell* cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
+  std::optional<double> pullTableViewHeightForRowAtIndexPath(HVPullTableView&, const ui::IndexPath& path) override;
+  static double heightOfRow(const HVTopicRow* row, const std::optional<std::string>& titleStyle);
+
+  // What tests and the tour look at.
+  HVPullTableView* tableView() const { return tableView_; }
+  const std::vector<HVTopicRow>& rows() const { return rows_; }
+  HVBottomJumpPageCell* jumpPageBar() const { return jumpPage_; }
+  HV_FastPublishView* fastPublishView() const { return fastPublish_; }
+  HVSelectChoiceListView* menu() const { return menu_; }
+  ui::View* bottomBar() const { return bottomBar_; }
+  ui::ImageView* likeIcon() const { return likeIcon_; }
+  ui::Label* likeCountLabel() const { return likeCount_; }
+  HVTopNavigationView* topBar() const { return topBar_; }
+  const std::optional<std::string>& boardId() const { return boardId_; }
+  const std::string& target() const { return target_; }
+
+ private:
+  struct Load;
+  void startLoad(const Load& load);
+  void finishLoad(const Load& load, const std::shared_ptr<HVTopicContentModel>& reply);
+  void applyGoodReply(const std::string& mode, HVTopicContentModel& reply);
+  void topicDetailNotificationWith(const std::string& object, const boost::json::object& userInfo);
+  void reloadRowOf(const void* model);
+  void markTemporaryRows(std::size_t from, const char* stateKey);
+  void sendQuickReply(const std::string& text, const std::vector<ui::Image>& images,
+                      const std::optional<std::string>& fileUrl, const std::optional<TSLLocationModel>& location);
+
+  std::optional<std::string> boardId_;
+  std::string topicId_;
+  std::string boardName_;
+  std::string target_;
+  std::optional<std::string> authorFilter_;
+  std::string jumpTo_;
+  std::string order_ = "0";
+  bool favourite_ = false;
+  std::vector<HVTopicRow> rows_;
+  std::shared_ptr<HVTopicContentModel> currentReply_;
+  std::shared_ptr<HVTopicContentModel> lastGood_;
+  std::shared_ptr<HVTopicDetailService> service_;
+  std::shared_ptr<HVTopicDetailFunctionHelper> liking_;
+  std::unique_ptr<Load> inFlight_;
+  std::unique_ptr<Load> queued_;
+
+  HVTopNavigationView* topBar_ = nullptr;
+  HVPullTableView* tableView_ = nullptr;
+  ui::View* adBanner_ = nullptr;
+  HV_FastPublishView* fastPublish_ = nullptr;
+  HVBottomJumpPageCell* jumpPage_ = nullptr;
+  HVSelectChoiceListView* menu_ = nullptr;
+  QPointer<ui::View> bottomBar_;
+  ui::ImageView* likeIcon_ = nullptr;
+  ui::Label* likeCount_ = nullptr;
+  HVOwner owner_;
+};
+
+}  // namespace hv
