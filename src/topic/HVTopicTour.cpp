@@ -1,0 +1,9 @@
+#include "topic/HVTopicTour.h"
+
+#include "platform/testing/TourStops.h"
+
+namespace hv {
+
+void addTopicTourStops() {}
+
+}  // namespace hv
