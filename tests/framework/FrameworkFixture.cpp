@@ -1,7 +1,6 @@
 #include "framework/FrameworkFixture.h"
 
 #include "core/HVUserData.h"
-#include "framework/HVAppGlobals.h"
 #include "framework/HVComponentViewHelper.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVRouteTargets.h"
@@ -18,40 +17,18 @@ class RecordingBody : public hv::HVBaseComponentView {
   std::string name;
 };
 
-template <class Args>
-void fake(const std::string& name) {
-  hv::HVScreenRegistry::shared().registerController<Args>(
-      name, [name](const Args& args) { return std::make_shared<RecordedController>(name, std::any(args)); });
-}
-
 }  // namespace
 
 void FrameworkTest::SetUp() {
-  ScreenSiteTest::SetUp();
-  hv::HVAppGlobals::shared().resetForTesting();
-  hv::HVScreenRegistry::shared().resetForTesting();
+  RoutedScreenTest::SetUp();
   hv::HVNavigationHelper::setDraftCheck({});
   hv::HVUserData::sharedInstance().setIsLoginNow(false);
-  window_ = std::make_unique<ui::Window>();
-  tabBar_ = std::make_shared<ui::TabBarController>();
-  tabBar_->setViewControllers({std::make_shared<ui::ViewController>()});
-  nav_ = std::make_shared<ui::NavigationController>(tabBar_);
-  nav_->setNavigationBarHidden(true, false);
-  window_->setRootViewController(nav_);
-  window_->makeKeyAndVisible();
-  hv::HVAppGlobals::shared().setWindow(window_.get());
-  hv::HVAppGlobals::shared().setRoot(tabBar_, nav_);
 }
 
 void FrameworkTest::TearDown() {
-  hv::HVAppGlobals::shared().resetForTesting();
-  hv::HVScreenRegistry::shared().resetForTesting();
   hv::HVNavigationHelper::setDraftCheck({});
   hv::HVUserData::sharedInstance().setIsLoginNow(false);
-  window_.reset();
-  nav_.reset();
-  tabBar_.reset();
-  ScreenSiteTest::TearDown();
+  RoutedScreenTest::TearDown();
 }
 
 void FrameworkTest::registerFakes() {
@@ -62,19 +39,19 @@ void FrameworkTest::registerFakes() {
   using namespace hv::route;
   for (const char* name : {"HVExotericTerraceViewController", "HVRegistCompleteViewController",
                            "HVDraftBoxViewController", "TSLWeatherViewController"}) {
-    fake<NoArgs>(name);
+    recordRoute<NoArgs>(name);
   }
-  fake<UserCent>("HVUserCentViewController");
-  fake<UserSetting>("HVUserSettingViewController");
-  fake<TopicContent>("HVTopicContentViewController");
-  fake<ChatRoom>("HVMsgChatRoomViewController");
-  fake<Publish>("NewPublishViewController");
-  fake<WebView>("HVWebViewController");
-  fake<ImagePreview>("HVImagePreviewViewController");
-  fake<LiveVideo>("ZVPlayViewController");
+  recordRoute<UserCent>("HVUserCentViewController");
+  recordRoute<UserSetting>("HVUserSettingViewController");
+  recordRoute<TopicContent>("HVTopicContentViewController");
+  recordRoute<ChatRoom>("HVMsgChatRoomViewController");
+  recordRoute<Publish>("NewPublishViewController");
+  recordRoute<WebView>("HVWebViewController");
+  recordRoute<ImagePreview>("HVImagePreviewViewController");
+  recordRoute<LiveVideo>("ZVPlayViewController");
   for (const char* name : {"HVFullPageViewController", "HVCustomViewController", "HVImageTextListViewController",
                            "HVSecondaryNavViewController"}) {
-    fake<Module>(name);
+    recordRoute<Module>(name);
   }
 }
 
@@ -94,7 +71,7 @@ std::string FrameworkTest::topTarget() {
     auto* body = dynamic_cast<RecordingBody*>(pub->componentView());
     return body ? body->name : "HVBaseComponentView";
   }
-  if (auto* recorded = dynamic_cast<RecordedController*>(top())) return recorded->name;
+  if (auto* recorded = dynamic_cast<RecordedRoute*>(top())) return recorded->name;
   return {};
 }
 

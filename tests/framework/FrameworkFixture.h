@@ -1,29 +1,15 @@
 #pragma once
 // The app's window with a root tab bar inside a navigation stack, the framework's globals pointed at it, and
 // every screen the router names registered as a recording fake.
-#include <any>
-#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "framework/HVPublicViewController.h"
-#include "framework/HVScreenRegistry.h"
-#include "platform/NavigationController.h"
-#include "platform/TabBarController.h"
-#include "platform/Window.h"
-#include "screen-support/ScreenSiteTest.h"
+#include "screen-support/routed/RoutedScreenTest.h"
 
 namespace hvtest {
 
-// A controller made by the registry for a route: its class name and the arguments it was made with.
-class RecordedController : public ui::ViewController {
- public:
-  RecordedController(std::string name, std::any args) : name(std::move(name)), args(std::move(args)) {}
-  std::string name;
-  std::any args;
-};
-
-class FrameworkTest : public ScreenSiteTest {
+class FrameworkTest : public RoutedScreenTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -42,14 +28,9 @@ class FrameworkTest : public ScreenSiteTest {
   std::string topTarget();
   template <class Args>
   const Args* topArgs() {
-    auto* recorded = dynamic_cast<RecordedController*>(top());
-    return recorded ? std::any_cast<Args>(&recorded->args) : nullptr;
+    return topRoute<Args>();
   }
   void settle();  // lets transitions finish
-
-  std::unique_ptr<ui::Window> window_;
-  std::shared_ptr<ui::TabBarController> tabBar_;
-  std::shared_ptr<ui::NavigationController> nav_;
 };
 
 }  // namespace hvtest

@@ -2,8 +2,6 @@
 
 #include "core/HVOperationQueue.h"
 #include "core/HVUserData.h"
-#include "framework/HVAppGlobals.h"
-#include "framework/HVScreenRegistry.h"
 #include "kit/TSLADManager.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
@@ -11,49 +9,21 @@
 
 namespace hvtest {
 
-namespace {
-
-template <class Args>
-void fake(const std::string& name) {
-  hv::HVScreenRegistry::shared().registerController<Args>(
-      name, [name](const Args& args) { return std::make_shared<RecordedRoute>(name, std::any(args)); });
-}
-
-}  // namespace
-
 void TopicsScreenTest::SetUp() {
-  ScreenSiteTest::SetUp();
+  RoutedScreenTest::SetUp();
   alerts_ = std::make_unique<ui::testing::AlertSink>();
   hv::TSLADManager::resetForTesting();
   hv::TSLADManager::sharedInstance().setRandomSourceForTesting([] { return 1u; });
-  hv::HVAppGlobals::shared().resetForTesting();
-  hv::HVScreenRegistry::shared().resetForTesting();
-  window_ = std::make_unique<ui::Window>();
-  tabBar_ = std::make_shared<ui::TabBarController>();
-  tabBar_->setViewControllers({std::make_shared<ui::ViewController>()});
-  nav_ = std::make_shared<ui::NavigationController>(tabBar_);
-  nav_->setNavigationBarHidden(true, false);
-  window_->setRootViewController(nav_);
-  window_->makeKeyAndVisible();
-  hv::HVAppGlobals::shared().setWindow(window_.get());
-  hv::HVAppGlobals::shared().setRoot(tabBar_, nav_);
   hv::registerTopicsScreens();
-  fake<hv::route::TopicContent>("HVTopicContentViewController");
-  fake<hv::route::WebView>("HVWebViewController");
+  recordRoute<hv::route::TopicContent>("HVTopicContentViewController");
+  recordRoute<hv::route::WebView>("HVWebViewController");
 }
 
 void TopicsScreenTest::TearDown() {
-  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
-  ui::testing::pumpEvents();
-  hv::HVAppGlobals::shared().resetForTesting();
-  hv::HVScreenRegistry::shared().resetForTesting();
-  window_.reset();
-  nav_.reset();
-  tabBar_.reset();
+  closeWindow();
   alerts_.reset();
   hv::TSLADManager::resetForTesting();
-  ui::Screen::main().resetForTesting();
-  ScreenSiteTest::TearDown();
+  RoutedScreenTest::TearDown();
 }
 
 hv::HVBaseComponentView* TopicsScreenTest::open(const std::string& type, const std::string& style, double W,
@@ -71,11 +41,6 @@ hv::HVBaseComponentView* TopicsScreenTest::open(const std::string& type, const s
   nav_->pushViewController(controller, false);
   ui::testing::pumpEvents();
   return controller->componentView();
-}
-
-std::string TopicsScreenTest::topRouteName() {
-  auto* recorded = dynamic_cast<RecordedRoute*>(nav_->topViewController());
-  return recorded ? recorded->name : "";
 }
 
 void TopicsScreenTest::settle(double seconds) {
