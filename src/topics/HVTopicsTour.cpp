@@ -16,21 +16,6 @@ namespace {
 
 using ui::testing::TourContext;
 
-HVBaseComponentView* openList(TourContext& t, const std::string& type, const std::string& style,
-                              const std::string& boardId, const std::string& title) {
-  auto element = std::make_shared<HVComponentViewBaseModel>();
-  element->model = std::make_shared<HVComponentModel>();
-  element->model->type = type;
-  element->model->style = style;
-  element->model->title = title;
-  element->model->extParams = std::make_shared<HVExtParamsModel>();
-  if (!boardId.empty()) element->model->extParams->forumId = boardId;
-  element->model->extParams->orderby = "all";
-  auto controller = std::make_shared<HVPublicViewController>(element);
-  t.navigation().pushViewController(controller, false);
-  return controller->componentView();
-}
-
 void waitForRows(TourContext& t, HVTopicListComponentView* list) {
   t.pumpUntil([list] { return list && !list->rows().empty(); });
   t.advance(0.5);
@@ -40,7 +25,7 @@ void waitForRows(TourContext& t, HVTopicListComponentView* list) {
 
 void topicListStop(int order, const std::string& style, const std::string& boardId) {
   ui::testing::TourStops::shared().add(order, "topic-list-" + style, [style, boardId](TourContext& t) {
-    auto* list = dynamic_cast<HVTopicListComponentView*>(openList(t, "topiclistSimple", style, boardId, "茶馆"));
+    auto* list = dynamic_cast<HVTopicListComponentView*>(openTourList(t, "topiclistSimple", style, boardId, "茶馆"));
     waitForRows(t, list);
   });
 }
@@ -52,7 +37,7 @@ void addTopicsTourStops() {
   topicListStop(401, "card", "2");
   topicListStop(402, "tieba", "2");
   ui::testing::TourStops::shared().add(403, "topic-list-end", [](TourContext& t) {
-    auto* list = dynamic_cast<HVTopicListComponentView*>(openList(t, "topiclistSimple", "flat", "2", "茶馆"));
+    auto* list = dynamic_cast<HVTopicListComponentView*>(openTourList(t, "topiclistSimple", "flat", "2", "茶馆"));
     waitForRows(t, list);
     for (int page = 0; page < 3 && list; ++page) {
       list->loadDateWithString(HVListLoadMode::LoadMore);
@@ -63,15 +48,30 @@ void addTopicsTourStops() {
     t.advance(0.5);
   });
   ui::testing::TourStops::shared().add(410, "board-list-flat", [](TourContext& t) {
-    auto* boards = dynamic_cast<HVBoardListComponentView*>(openList(t, "forumlist", "flat", "", "版块"));
+    auto* boards = dynamic_cast<HVBoardListComponentView*>(openTourList(t, "forumlist", "flat", "", "版块"));
     t.pumpUntil([boards] { return boards && !boards->sections().empty(); });
     t.advance(0.5);
   });
   ui::testing::TourStops::shared().add(411, "board-list-card", [](TourContext& t) {
-    auto* boards = dynamic_cast<HVBoardListComponentView*>(openList(t, "forumlist", "card", "", "版块"));
+    auto* boards = dynamic_cast<HVBoardListComponentView*>(openTourList(t, "forumlist", "card", "", "版块"));
     t.pumpUntil([boards] { return boards && !boards->sections().empty(); });
     t.advance(0.5);
   });
+}
+
+HVBaseComponentView* openTourList(TourContext& t, const std::string& type, const std::string& style,
+                                  const std::string& boardId, const std::string& title) {
+  auto element = std::make_shared<HVComponentViewBaseModel>();
+  element->model = std::make_shared<HVComponentModel>();
+  element->model->type = type;
+  element->model->style = style;
+  element->model->title = title;
+  element->model->extParams = std::make_shared<HVExtParamsModel>();
+  if (!boardId.empty()) element->model->extParams->forumId = boardId;
+  element->model->extParams->orderby = "all";
+  auto controller = std::make_shared<HVPublicViewController>(element);
+  t.navigation().pushViewController(controller, false);
+  return controller->componentView();
 }
 
 }  // namespace hv

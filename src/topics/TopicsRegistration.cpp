@@ -4,6 +4,7 @@
 #include "topics/HVTopicListComponentView.h"
 #include "topics/HVTopicsTour.h"
 #include "topics/boards/HVBoardListComponentView.h"
+#include "topics/boards/HVBoardListSplitComponentView.h"
 
 namespace hv {
 
@@ -13,7 +14,10 @@ void registerTopicsScreens() {
                         [](const ui::Rect& frame) { return new HVTopicListComponentView(frame); });
   registry.registerBody("HVBoardListComponentView",
                         [](const ui::Rect& frame) { return new HVBoardListComponentView(frame); });
+  registry.registerBody("HVBoardListSplitComponentView",
+                        [](const ui::Rect& frame) { return new HVBoardListSplitComponentView(frame); });
   addTopicsTourStops();
+  addMemberListsTourStops();
 }
 
 }  // namespace hv
