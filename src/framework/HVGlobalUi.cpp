@@ -6,9 +6,10 @@
 
 namespace hv {
 
-void openUrlWithUrl(const std::optional<std::string>& url) {
+void openUrlWithUrl(const std::optional<std::string>& url, bool siteOwned) {
   route::WebView args;
   args.url = CheckHttpURLAddHttp(url);
+  args.siteOwned = siteOwned;
   HVNavigationHelper::push(HVScreenRegistry::shared().makeController("HVWebViewController", args, args.url));
 }
 

@@ -76,6 +76,7 @@ struct WebView {
   std::shared_ptr<HVComponentModel> componentModel;
   std::shared_ptr<HVModuleModel> configModel;  // set when opened as a whole module
   bool needBackBtn = false;
+  bool siteOwned = false;  // the site's own page (same scheme, host and port), which may be sent the session
 };
 
 // HVImagePreviewViewController: initWithImageUrlArray:currentPosition:.

@@ -105,7 +105,7 @@ void HVBottomJumpPageCell::finishAction(int tag) {
     return;
   }
   const auto typed = wantGoPage_->text();
-  const long long n = std::atoll(typed.c_str());
+  const long long n = std::strtoll(typed.c_str(), nullptr, 10);
   const char* refusal = nullptr;
   if (n <= 0 || static_cast<std::uint64_t>(n) > totlePageCount_) {
     refusal = "HV_Topic_Cell_page_number";

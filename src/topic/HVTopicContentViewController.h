@@ -90,6 +90,7 @@ class HVTopicContentViewController : public HVBaseViewController,
   ui::Label* likeCountLabel() const { return likeCount_; }
   HVTopNavigationView* topBar() const { return topBar_; }
   const std::optional<std::string>& boardId() const { return boardId_; }
+  const std::string& topicId() const { return topicId_; }
   const std::string& target() const { return target_; }
 
  private:

@@ -6,9 +6,11 @@
 
 #include "core/HVGlobal.h"
 #include "core/VIDAZ_Data.h"
+#include "framework/HVGlobalUi.h"
 #include "framework/HVNavigationHelper.h"
+#include "framework/HVRouteTargets.h"
+#include "framework/HVScreenRegistry.h"
 #include "platform/Toast.h"
-#include "topic/HVTopicContentViewController.h"
 
 namespace hv {
 
@@ -60,6 +62,7 @@ std::optional<std::string> HVTopicLinkOpener::siteThreadOf(const std::string& ad
 }
 
 std::optional<std::string> HVTopicLinkOpener::browsableAddress(const std::string& address) {
+  if (address.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
   if (!hasScheme(address)) return "http://" + address;
   if (isWeb(QUrl(QString::fromStdString(address)))) return address;
   return std::nullopt;
@@ -71,14 +74,15 @@ void HVTopicLinkOpener::open(const std::string& address) {
     ui::Toast::show(HVLocalizedString("HV_Topic_link_unsupported"), 1.5);
     return;
   }
-  HVNavigationHelper::HVNavigationHelperPushToWebViewWithUrl(*browsable);
+  openUrlWithUrl(*browsable, isSiteAddress(*browsable));
 }
 
 void HVTopicLinkOpener::openPostLink(const std::string& address, const std::optional<std::string>& style) {
   if (const auto tid = siteThreadOf(address)) {
-    auto page = std::make_shared<HVTopicContentViewController>(std::nullopt, *tid, std::nullopt);
-    page->style = style;
-    HVNavigationHelper::push(page, true);
+    route::TopicContent args;
+    args.topicId = tid;
+    args.style = style;
+    HVNavigationHelper::push(HVScreenRegistry::shared().makeController("HVTopicContentViewController", args, *tid));
     return;
   }
   open(address);

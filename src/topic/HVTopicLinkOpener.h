@@ -1,7 +1,7 @@
 #pragma once
 // Opens every address the topic page and its rows open. Web addresses go to the browser route (marked when
-// they are the site's own), an address without a scheme is taken as "http://", any other scheme opens nothing
-// and says so. A post's link to a thread of the site opens that thread on a topic page instead.
+// they are the site's own), an address without a scheme is taken as "http://", any other scheme or a blank
+// opens nothing and says so. A post's link to a thread of the site opens that thread on a topic page instead.
 #include <optional>
 #include <string>
 
@@ -17,7 +17,7 @@ class HVTopicLinkOpener {
   static std::optional<std::string> siteThreadOf(const std::string& address);
   // Whether an address has the site's scheme, host and port.
   static bool isSiteAddress(const std::string& address);
-  // The address the browser gets: "http://" before one without a scheme; nothing for another scheme.
+  // The address the browser gets: "http://" before one without a scheme; nothing for another scheme or a blank.
   static std::optional<std::string> browsableAddress(const std::string& address);
 };
 

@@ -1,6 +1,7 @@
 #include "topic/TopicPageTest.h"
 
 #include "SiteTopicPage.h"
+#include "core/HVGlobal.h"
 #include "core/HVOperationQueue.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVNavigationHelper.h"
@@ -12,6 +13,7 @@
 #include "topic/TopicRegistration.h"
 #include "topics/HVTopicListComponentView.h"
 #include "topics/TopicsRegistration.h"
+#include "widgets/HVSelectChoiceListView.h"
 
 namespace hvtest {
 
@@ -32,7 +34,9 @@ void TopicPageTest::SetUp() {
   hv::TSLADManager::sharedInstance().setRandomSourceForTesting([] { return 1u; });
   hv::HVAppGlobals::shared().resetForTesting();
   hv::HVScreenRegistry::shared().resetForTesting();
+  ui::Screen::main().setBoundsForTesting({0, 0, 375, 568});
   window_ = std::make_unique<ui::Window>();
+  window_->setFrame({0, 0, 375, 568});
   tabBar_ = std::make_shared<ui::TabBarController>();
   tabBar_->setViewControllers({std::make_shared<ui::ViewController>()});
   nav_ = std::make_shared<ui::NavigationController>(tabBar_);
@@ -48,7 +52,6 @@ void TopicPageTest::SetUp() {
   record<hv::route::Publish>("NewPublishViewController");
   record<hv::route::ChatRoom>("HVMsgChatRoomViewController");
   record<hv::route::UserCent>("HVUserCentViewController");
-  setWidth(375);
 }
 
 void TopicPageTest::TearDown() {
@@ -70,6 +73,15 @@ void TopicPageTest::TearDown() {
 void TopicPageTest::setWidth(double W) {
   ui::Screen::main().setBoundsForTesting({0, 0, W, 568});
   window_->setFrame({0, 0, W, 568});
+}
+
+bool TopicPageTest::chooseMenu(hv::HVTopicContentViewController& page, const std::string& key) {
+  page.topNavBarButtonClick("more");
+  auto* row = ui::testing::findViewWithText(page.menu(), hv::HVLocalizedString(key));
+  if (!row || page.menu()->isHidden()) return false;
+  ui::testing::tap(row);
+  ui::testing::pumpEvents();
+  return true;
 }
 
 hv::HVTopicContentViewController* TopicPageTest::topPage() {

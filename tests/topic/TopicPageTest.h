@@ -42,6 +42,8 @@ class TopicPageTest : public ScreenSiteTest {
   // Moves the clock and pumps until the shared queue has been idle twice in a row.
   void settle(double seconds = 0.3);
   void setWidth(double W);
+  // Opens the page's menu with its more button and taps the row showing that string key's text.
+  bool chooseMenu(hv::HVTopicContentViewController& page, const std::string& key);
 
   std::unique_ptr<ui::testing::AlertSink> alerts_;
   std::unique_ptr<ui::Window> window_;

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "SiteTopicPage.h"
+#include "core/HVGlobal.h"
+#include "framework/HVPublicViewController.h"
+#include "framework/HVScreenRegistry.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/Pasteboard.h"
+#include "platform/testing/Testing.h"
+#include "support/SentFields.h"
+#include "support/SiteMember.h"
+#include "topic/TopicPageTest.h"
+#include "topics/HVTopicDetailFunctionHelper.h"
+#include "widgets/HVPullTableView.h"
+#include "widgets/HVShareFerrunHelp.h"
+
+namespace hvtest {
+namespace {
+
+using forumsite::SiteTopicPage;
+
+class HVTopicPageActionsTest : public TopicPageTest {
+ protected:
+  void SetUp() override {
+    TopicPageTest::SetUp();
+    hv::HVShareFerrunHelp::sharedInstance().resetForTesting();
+  }
+  hv::HVTopicContentViewController* openPictureTopic() {
+    return openTopic(SiteTopicPage::topicIdOf(site(), SiteTopicPage::kPictureTopic));
+  }
+  void tapLike(hv::HVTopicContentViewController& page) {
+    ui::testing::tap(page.likeIcon()->superview());
+    settle();
+  }
+  std::string publicBodyClass() {
+    auto* shown = dynamic_cast<hv::HVPublicViewController*>(nav_->topViewController());
+    auto* placeholder = shown ? dynamic_cast<hv::HVPlaceholderComponentView*>(shown->componentView()) : nullptr;
+    return placeholder ? placeholder->className() : "";
+  }
+};
+
+TEST_F(HVTopicPageActionsTest, ALikeIsSentOnceAndShowsAtOnce) {
+  logInDemoMember(site(), 4);
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(page->likeIcon()) << "the picture topic allows likes";
+  ASSERT_FALSE(page->likeIcon()->isHighlighted());
+  const auto before = std::stoll(page->likeCountLabel()->text());
+  tapLike(*page);
+  tapLike(*page);
+  const auto likes = site().requestsTo("URL_SUFFIX_SUPPORT");
+  ASSERT_EQ(likes.size(), 1u) << "a second tap after a like sends nothing";
+  EXPECT_EQ(sentField(likes.front(), "type"), "thread");
+  EXPECT_TRUE(page->likeIcon()->isHighlighted());
+  EXPECT_EQ(page->likeCountLabel()->text(), std::to_string(before + 1));
+
+  page->pullRefreshViewDidTriggerRefresh(*page->tableView());
+  settle();
+  EXPECT_TRUE(page->likeIcon()->isHighlighted()) << "the site remembers the like";
+}
+
+TEST_F(HVTopicPageActionsTest, ALikeWhileLoggedOutOpensLoginAndSendsNothing) {
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page && page->likeIcon());
+  ui::testing::tap(page->likeIcon()->superview());
+  settle();
+  EXPECT_TRUE(site().requestsTo("URL_SUFFIX_SUPPORT").empty());
+  EXPECT_NE(topPage(), page) << "the login page is pushed";
+}
+
+TEST_F(HVTopicPageActionsTest, AFavouriteSurvivesAReload) {
+  logInDemoMember(site(), 4);
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_addSave"));
+  settle();
+  EXPECT_EQ(lastSentField(site(), "URL_SUFFIX_ADD_DELETE_FAVOURITE", "action"), "favorite");
+  EXPECT_EQ(lastSentField(site(), "URL_SUFFIX_ADD_DELETE_FAVOURITE", "idType"), "tid");
+  ASSERT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(alerts_->toasts().back(), (std::pair<std::string, double>("收藏成功", 1.5)));
+
+  auto* again = openPictureTopic();
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(chooseMenu(*again, "HV_Topic_Details_delSave")) << "a fresh page knows the favourite";
+  settle();
+  EXPECT_EQ(lastSentField(site(), "URL_SUFFIX_ADD_DELETE_FAVOURITE", "action"), "delfavorite");
+}
+
+TEST_F(HVTopicPageActionsTest, CopyShareAndBrowserTakeTheTopicsAddress) {
+  logInDemoMember(site(), 4);
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page);
+  const auto address = site().baseUrl() + "/forum-site/topic/" +
+                       std::to_string(SiteTopicPage::topicIdOf(site(), SiteTopicPage::kPictureTopic));
+  EXPECT_EQ(page->topicUrl, address);
+
+  ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_copyUrl"));
+  EXPECT_EQ(ui::Pasteboard::general().string(), page->topicTitle + " " + address);
+  EXPECT_FALSE(page->topicTitle.empty());
+
+  page->topNavBarButtonClick("share");
+  ui::testing::pumpEvents();
+  ASSERT_FALSE(alerts_->alerts().empty()) << "the share sheet opens";
+  ASSERT_TRUE(alerts_->answer(0));
+  ui::testing::pumpEvents();
+  const auto& sent = hv::HVShareFerrunHelp::sharedInstance().sentItems();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.front().item.link, address);
+
+  ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_safari"));
+  ASSERT_EQ(topRouteName(), "HVWebViewController");
+  EXPECT_EQ(topRoute<hv::route::WebView>()->url, address);
+  EXPECT_TRUE(topRoute<hv::route::WebView>()->siteOwned);
+}
+
+TEST_F(HVTopicPageActionsTest, ShareWithoutAnAddressToastsAndSharesNothing) {
+  site().inject("URL_SUFFIX_TOPIC_AND_REPLY", {.body = R"({"rs":1,"list":[],"total_num":0})", .times = 1});
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page);
+  page->topNavBarButtonClick("share");
+  ui::testing::pumpEvents();
+  EXPECT_TRUE(alerts_->alerts().empty());
+  ASSERT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(alerts_->toasts().back().first, hv::HVLocalizedString("share_ferrun_error"));
+  EXPECT_TRUE(hv::HVShareFerrunHelp::sharedInstance().sentItems().empty());
+}
+
+TEST_F(HVTopicPageActionsTest, ReportsAndTheComposerReachTheirRoutes) {
+  logInDemoMember(site(), 4);
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page);
+  const auto topicId = std::to_string(SiteTopicPage::topicIdOf(site(), SiteTopicPage::kPictureTopic));
+  hv::HVTopicDetailFunctionHelper::showMoreButtonClickWithUid("2", topicId, std::nullopt, std::nullopt,
+                                                              page->tableView());
+  ASSERT_FALSE(alerts_->alerts().empty());
+  EXPECT_EQ(alerts_->alerts().back().buttons,
+            (std::vector<std::string>{hv::HVLocalizedString("HV_Topic_Details_show_report_user"),
+                                      hv::HVLocalizedString("HV_Topic_Details_show_report_topic"),
+                                      hv::HVLocalizedString("HV_AlertCancelButtonTitle")}));
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("HV_Topic_Details_show_report_topic")));
+  ui::testing::pumpEvents();
+  EXPECT_FALSE(publicBodyClass().empty()) << "the report screen's placeholder names it";
+  nav_->popViewControllerAnimated(false);
+  ui::testing::pumpEvents();
+
+  ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_Hreply"));
+  ASSERT_EQ(topRouteName(), "NewPublishViewController");
+  EXPECT_EQ(topRoute<hv::route::Publish>()->topicId, topicId);
+  EXPECT_EQ(topRoute<hv::route::Publish>()->publishType, 374);
+}
+
+}  // namespace
+}  // namespace hvtest

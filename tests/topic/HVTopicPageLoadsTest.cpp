@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "SiteTopicPage.h"
+#include "api/HVTopicRow.h"
+#include "core/HVGlobal.h"
+#include "core/HVNotificationCenter.h"
+#include "platform/testing/Testing.h"
+#include "support/SentFields.h"
+#include "support/SiteMember.h"
+#include "support/TopicRows.h"
+#include "topic/HVBottomJumpPageCell.h"
+#include "topic/TopicPageTest.h"
+#include "topics/HVTopicDetailFunctionHelper.h"
+#include "widgets/HVPullTableView.h"
+
+namespace hvtest {
+namespace {
+
+using forumsite::SiteTopicPage;
+
+class HVTopicPageLoadsTest : public TopicPageTest {
+ protected:
+  std::string sent(const std::string& field) { return lastSentField(site(), "URL_SUFFIX_TOPIC_AND_REPLY", field); }
+  std::size_t detailRequests() { return site().requestsTo("URL_SUFFIX_TOPIC_AND_REPLY").size(); }
+  // The floor of the first reply shown.
+  std::string firstFloor(const hv::HVTopicContentViewController& page) {
+    for (std::size_t i = 0; i < page.rows().size(); ++i) {
+      if (auto top = rowAs<hv::HVReplyTopModel>(page.rows(), i)) return top->position;
+    }
+    return "";
+  }
+  void jumpTo(hv::HVTopicContentViewController& page, const std::string& typed) {
+    page.jumpPageBar()->WantGoPageBecomeActive();
+    page.jumpPageBar()->wantGoPage()->setText(typed);
+    page.jumpPageBar()->finishAction(1);
+    settle();
+  }
+};
+
+TEST_F(HVTopicPageLoadsTest, PagingOrderAndAuthorTravelWithEveryLoad) {
+  logInDemoMember(site(), 4);
+  const auto id = SiteTopicPage::seedLongTopic(site(), 45);
+  auto* page = openTopic(id);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(sent("page"), "1");
+  EXPECT_EQ(firstFloor(*page), "2楼");
+  EXPECT_EQ(page->jumpPageBar()->totlePageCount(), 5u) << "45 replies, ten a page";
+  const auto firstPageRows = page->rows().size();
+
+  page->pullRefreshViewDidTriggerLoadMore(*page->tableView());
+  settle();
+  EXPECT_EQ(sent("page"), "2");
+  EXPECT_GT(page->rows().size(), firstPageRows) << "a pull-up appends the next page";
+  EXPECT_EQ(firstFloor(*page), "2楼");
+
+  jumpTo(*page, "03");
+  EXPECT_EQ(sent("page"), "3") << "leading zeros read as the number";
+  EXPECT_EQ(firstFloor(*page), "22楼") << "a jump replaces the rows";
+  EXPECT_EQ(page->jumpPageBar()->currentPage(), 3u);
+
+  page->pullRefreshViewDidTriggerRefresh(*page->tableView());
+  settle();
+  EXPECT_EQ(sent("page"), "3") << "a pull-down after a jump reloads the page jumped to";
+
+  ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_showDesc"));
+  settle();
+  EXPECT_EQ(sent("order"), "1") << "the order row's first tap loads newest first";
+  EXPECT_EQ(sent("page"), "3");
+  ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_showAsc")) << "the row now offers the other order";
+  settle();
+  EXPECT_EQ(sent("order"), "0");
+
+  // Only this author, from the author sheet of a reply's avatar.
+  hv::HVTopicDetailFunctionHelper::showUsertTitleActionWithUid("3", "小红", false, false, page->tableView());
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("HV_Topic_Details_showOne")));
+  settle();
+  EXPECT_EQ(sent("authorId"), "3");
+  EXPECT_EQ(sent("order"), "0") << "the order stays";
+  hv::HVTopicDetailFunctionHelper::showUsertTitleActionWithUid("3", "小红", true, false, page->tableView());
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("HV_Topic_Details_showAll")));
+  settle();
+  EXPECT_EQ(sent("authorId"), "<absent>");
+}
+
+TEST_F(HVTopicPageLoadsTest, TheGoToPageBarRefusesPagesItCannotShow) {
+  const auto id = SiteTopicPage::seedLongTopic(site(), 15);
+  auto* page = openTopic(id);
+  ASSERT_TRUE(page);
+  const auto before = detailRequests();
+  for (const std::string typed : {"", "0", "3", "-1", "abc", "99999999999999999999", "1"}) {
+    alerts_ = std::make_unique<ui::testing::AlertSink>();
+    jumpTo(*page, typed);
+    ASSERT_EQ(alerts_->alerts().size(), 1u) << typed;
+    const auto key = typed == "1" ? "HV_Topic_Cell_the_page" : "HV_Topic_Cell_page_number";
+    EXPECT_EQ(alerts_->alerts().front().message, hv::HVLocalizedString(key)) << typed;
+    EXPECT_EQ(page->jumpPageBar()->wantGoPage()->text(), "") << "a refused number is cleared";
+    alerts_->answer(0);
+  }
+  EXPECT_EQ(detailRequests(), before) << "nothing refused is loaded";
+}
+
+TEST_F(HVTopicPageLoadsTest, ALaterLoadDropsTheStaleReplyAndAnEmptyGoodReplyEmptiesTheList) {
+  const auto id = SiteTopicPage::seedLongTopic(site(), 25);
+  auto* page = openTopic(id);
+  ASSERT_TRUE(page);
+  // A slow page 2 is overtaken by a jump to page 3: only page 3 shows.
+  site().inject("URL_SUFFIX_TOPIC_AND_REPLY", {.delay = std::chrono::milliseconds(300), .times = 1});
+  page->pullRefreshViewDidTriggerLoadMore(*page->tableView());
+  hv::HVTopicDetailFunctionHelper::doJumpPageWithPageId("3", page->tableView());
+  settle();
+  EXPECT_EQ(firstFloor(*page), "22楼");
+
+  // A failed reply keeps the rows and toasts.
+  const auto rows = page->rows().size();
+  site().inject("URL_SUFFIX_TOPIC_AND_REPLY",
+                {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"帖子不存在","alert":1}})", .times = 1});
+  page->pullRefreshViewDidTriggerRefresh(*page->tableView());
+  settle();
+  EXPECT_EQ(page->rows().size(), rows);
+  ASSERT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(alerts_->toasts().back().first, "帖子不存在");
+
+  site().inject("URL_SUFFIX_TOPIC_AND_REPLY", {.body = R"({"rs":1,"list":[],"total_num":0})", .times = 1});
+  page->pullRefreshViewDidTriggerRefresh(*page->tableView());
+  settle();
+  EXPECT_TRUE(page->rows().empty()) << "a good reload without rows empties the list";
+}
+
+TEST_F(HVTopicPageLoadsTest, ACommandFromAnotherTopicPageNeverMovesThisOne) {
+  const auto id = SiteTopicPage::seedLongTopic(site(), 25);
+  auto* below = openTopic(id);
+  ASSERT_TRUE(below);
+  auto* above = openTopic(id);
+  ASSERT_TRUE(above);
+  ASSERT_NE(above, below);
+  const auto before = detailRequests();
+  hv::HVTopicDetailFunctionHelper::doJumpPageWithPageId("2", above->tableView());
+  settle();
+  EXPECT_EQ(detailRequests(), before + 1) << "one page loads";
+  EXPECT_EQ(above->jumpPageBar()->currentPage(), 2u);
+  EXPECT_EQ(below->jumpPageBar()->currentPage(), 1u);
+  // A command with no page's mark reaches no page.
+  hv::HVNotificationCenter::postHVUserTopicDetailNotificationWithObject("JumpPage", {{"page", "3"}});
+  settle();
+  EXPECT_EQ(detailRequests(), before + 1);
+}
+
+}  // namespace
+}  // namespace hvtest
