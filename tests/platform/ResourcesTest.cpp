@@ -69,6 +69,18 @@ TEST_F(ResourcesTest, EveryShippedPictureRenders) {
   EXPECT_TRUE(library.missingNames().empty());
 }
 
+// Badges drawn with no label over them carry their word in the picture; the others get a label.
+TEST_F(ResourcesTest, AdBadgesWithoutALabelCarryTheirWord) {
+  for (const char* name : {"fr_ad_img", "fr_ad_img6.png"}) {
+    const QImage pixels = ui::Image::named(name).pixels().convertToFormat(QImage::Format_ARGB32);
+    int light = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+      for (int x = 0; x < pixels.width(); ++x)
+        if (QColor(pixels.pixel(x, y)).lightness() > 200) ++light;
+    EXPECT_GT(light, pixels.width() * pixels.height() / 20) << name << " is an empty mark";
+  }
+}
+
 TEST_F(ResourcesTest, SkinColoursComeFromTheColourTable) {
   EXPECT_EQ(ui::Color::skin("fr_forum_board_tab_press_color"), ui::Color::fromRGB255(0x1E, 0x88, 0xE5));
   EXPECT_EQ(ui::Color::skin("no_such_colour_key"), ui::Color::black());

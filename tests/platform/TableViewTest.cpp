@@ -123,6 +123,20 @@ TEST_F(TableViewTest, SectionHeadersAreAskedWhenInViewAndStayPinnedWhileTheirSec
   EXPECT_EQ(*table->indexPathForRowAtPoint({10, 120 + 530 + 30 + 75}), (IndexPath{1, 1}));
 }
 
+TEST_F(TableViewTest, APinnedHeaderReturnsToTheTopWhenThePullInsetGoes) {
+  source.rows = {10, 10};
+  source.headerHeight = 30;
+  table->reloadData();
+  table->setContentInset({60, 0, 0, 0});
+  table->layoutIfNeeded();
+  auto* header = kit::findViewWithText(table.get(), "section 0");
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->y(), 60);
+  table->setContentInset({});
+  table->layoutIfNeeded();
+  EXPECT_EQ(header->y(), 0) << "the header stays over its first row, not below it";
+}
+
 TEST_F(TableViewTest, ReloadingSomeRowsAsksOnlyForThoseCellsButEveryHeight) {
   table->reloadData();
   source.asked.clear();
