@@ -3,6 +3,8 @@
 #include "framework/HVScreenRegistry.h"
 #include "topics/HVTopicListComponentView.h"
 #include "topics/HVTopicsTour.h"
+#include "topics/board/HVBoardPageTour.h"
+#include "topics/board/HVTopicListComplexComponentView.h"
 #include "topics/boards/HVBoardListComponentView.h"
 #include "topics/boards/HVBoardListSplitComponentView.h"
 
@@ -16,8 +18,11 @@ void registerTopicsScreens() {
                         [](const ui::Rect& frame) { return new HVBoardListComponentView(frame); });
   registry.registerBody("HVBoardListSplitComponentView",
                         [](const ui::Rect& frame) { return new HVBoardListSplitComponentView(frame); });
+  registry.registerBody("HVTopicListComplexComponentView",
+                        [](const ui::Rect& frame) { return new HVTopicListComplexComponentView(frame); });
   addTopicsTourStops();
   addMemberListsTourStops();
+  addBoardPageTourStops();
 }
 
 }  // namespace hv

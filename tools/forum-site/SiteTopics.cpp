@@ -191,10 +191,13 @@ class DemoSeed {
     const std::string location = i % 10 == 0 ? "北京市海淀区" : "";
     const auto created = now_ - static_cast<std::int64_t>(200 - i) * 37 * 60 * 1000;
     const auto replies = dice_.next(9);
-    topics_.add({id, kDemoBoards[static_cast<std::size_t>(i) % kDemoBoards.size()], uid, name(uid),
+    const auto board = kDemoBoards[static_cast<std::size_t>(i) % kDemoBoards.size()];
+    // The tea house's topics carry its classifications (3 to 5) in turn, for the board page's filter.
+    const std::string typeId = board == 2 ? std::to_string(3 + (i / 9) % 3) : "";
+    topics_.add({id, board, uid, name(uid),
                  std::string(kTitles[static_cast<std::size_t>(i) % kTitles.size()]) + " #" + std::to_string(i + 1),
                  poll ? "vote" : "normal", location, created, created + replies * 60 * 1000, 20 + dice_.next(500),
-                 i % 9 == 0 ? 1 : 0, i % 50 == 7 ? 1 : 0, poll ? 1 + dice_.next(2) : 0});
+                 i % 9 == 0 ? 1 : 0, i % 50 == 7 ? 1 : 0, poll ? 1 + dice_.next(2) : 0, typeId});
     addPost(id, uid, 1, content, created, location, "", "");
     if (poll) {
       for (const char* item : {"赞成", "反对", "无所谓"}) pollItems_.add({id, item});
@@ -233,7 +236,7 @@ class DemoSeed {
   std::int64_t lastPostId_ = 0;
   Dice dice_;
   BulkRows topics_{"topics", {"id", "board_id", "uid", "user_name", "title", "type", "location", "created", "last_reply",
-                              "hits", "essence", "top", "poll_type"}};
+                              "hits", "essence", "top", "poll_type", "type_id"}};
   BulkRows posts_{"posts", {"id", "topic_id", "uid", "user_name", "position", "is_main", "content", "created", "location",
                             "quote_user_name", "quote_content"}};
   BulkRows pollItems_{"poll_items", {"topic_id", "name"}};

@@ -47,9 +47,10 @@ json::object postRules(std::string_view fid, bool anonymous, json::array panel, 
   return {{"fid", fid}, {"isOnlyTopicType", 0}, {"topic", topic}, {"post", post}};
 }
 
-json::array panel(bool withPoll) {
+json::array panel(bool withPoll, bool withSort = false) {
   json::array entries{json::object{{"type", "normal"}, {"title", "发表帖子"}, {"actionId", 0}}};
   if (withPoll) entries.push_back(json::object{{"type", "vote"}, {"title", "发起投票"}, {"actionId", 0}});
+  if (withSort) entries.push_back(json::object{{"type", "sort"}, {"title", "二手交易"}, {"actionId", 1}});
   return entries;
 }
 
@@ -66,7 +67,7 @@ void createTables(SiteDb& db) {
       "CREATE TABLE IF NOT EXISTS member_switches (access_token TEXT PRIMARY KEY, hidden TEXT, device_token TEXT)");
   const json::object boards[] = {
       postRules("1", false, panel(true), classifications({{1, "公告"}, {2, "建议"}})),
-      postRules("2", true, panel(true), classifications({{3, "闲聊"}, {4, "求助"}, {5, "分享"}})),
+      postRules("2", true, panel(true, true), classifications({{3, "闲聊"}, {4, "求助"}, {5, "分享"}})),
       postRules("3", false, panel(false), classifications({{6, "风景"}, {7, "人像"}})),
   };
   for (const auto& board : boards)
