@@ -15,6 +15,7 @@
 #include "core/MainThread.h"
 #include "core/VIDAZ_Data.h"
 #include "platform/AnimationClock.h"
+#include "platform/Application.h"
 #include "platform/QtMainThread.h"
 #include "platform/WebView.h"
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     ui::AnimationClock::shared().runManually();
   } else {
     ui::AnimationClock::shared().runInRealTime();
+    ui::Application::shared().setOpener(&ui::Application::openOnDesktop);
   }
   hv::AppDelegate delegate;
   delegate.didFinishLaunchingWithOptions(launchOptions(line));

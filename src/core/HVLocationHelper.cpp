@@ -16,9 +16,12 @@ HVLocationHelper::HVLocationHelper(TSLLocationManager& kit) : kit_(kit) {
 HVLocationHelper::~HVLocationHelper() { kit_.removeObserver(this); }
 
 void HVLocationHelper::requestLocationWith(Callback succeed) {
+  {
+    // The kit may answer a known address before requestLocation returns.
+    std::lock_guard lock(mutex_);
+    succeed_ = std::move(succeed);
+  }
   kit_.requestLocation();
-  std::lock_guard lock(mutex_);
-  succeed_ = std::move(succeed);
 }
 
 void HVLocationHelper::observeLocationInfo(const std::shared_ptr<const TSLLocationModel>& location) {

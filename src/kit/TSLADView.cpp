@@ -9,6 +9,7 @@
 #include "kit/TSLADManager.h"
 #include "kit/TSLADWebViewController.h"
 #include "platform/AlertView.h"
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/DelayedCall.h"
 #include "platform/ImageView.h"
@@ -17,7 +18,6 @@
 #include "platform/ScrollView.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextLayout.h"
-#include "platform/URLOpener.h"
 
 namespace hv {
 namespace {
@@ -403,7 +403,7 @@ void TSLADView::openLandingPage(const std::string& address) {
 
 void TSLADView::openInBrowser(const TSLADModel& ad) {
   if (!isWebAddress(ad.du)) return;
-  ui::URLOpener::openURL(ad.du);
+  ui::Application::shared().openURL(ad.du);
   exposureWithAdModel(ad, TSLADTracksModel::kClick);
 }
 
@@ -448,7 +448,7 @@ void TSLADView::dial(const TSLADModel& ad) {
     if (index != 1) return;
     std::string compact = number;
     std::erase(compact, ' ');
-    ui::URLOpener::openURL("tel:" + compact);
+    ui::Application::shared().openURL("tel:" + compact);
   });
   exposureWithAdModel(ad, TSLADTracksModel::kClick);
 }

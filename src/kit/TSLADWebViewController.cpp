@@ -24,6 +24,11 @@ bool isWebAddress(const std::string& address) {
 
 TSLADWebViewController::TSLADWebViewController(const std::string& url) : url_(stringByAddingAddressEscapes(url)) {}
 
+// The page goes later than its controller and may still report a finished load meanwhile.
+TSLADWebViewController::~TSLADWebViewController() {
+  if (viewIfLoaded() && webView_) webView_->setDelegate(nullptr);
+}
+
 void TSLADWebViewController::present(ui::ViewController* parent, const std::string& url) {
   if (!parent) {
     ui::Window* window = ui::Window::keyWindow();

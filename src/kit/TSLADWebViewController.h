@@ -15,6 +15,7 @@ namespace hv {
 class TSLADWebViewController : public ui::ViewController, public ui::WebViewDelegate {
  public:
   explicit TSLADWebViewController(const std::string& url);
+  ~TSLADWebViewController() override;
 
   // Presents a landing page for the address from the controller (the window's root one when null).
   static void present(ui::ViewController* parent, const std::string& url);

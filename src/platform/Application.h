@@ -39,11 +39,15 @@ class Application {
   void deliverRemoteNotification(const boost::json::object& payload);
   void didReceiveMemoryWarning();
 
-  // Outgoing: hands an address to the system. The opener decides; without one nothing opens and every
-  // address is recorded for tests.
+  // Outgoing: hands an address to the system: http and https with a host, and tel: (callers ask the member
+  // first). Any other address is refused. Every address handed on is recorded; the opener decides what
+  // happens to it, and without one (tests, the tour) nothing else does.
   using Opener = std::function<bool(const std::string& url)>;
   void setOpener(Opener opener) { opener_ = std::move(opener); }
+  static bool canOpenURL(const std::string& url);
   bool openURL(const std::string& url);
+  // The desktop's handler for the address, started directly, never through a shell.
+  static bool openOnDesktop(const std::string& url);
   const std::vector<std::string>& openedURLs() const { return opened_; }
 
   void resetForTesting();

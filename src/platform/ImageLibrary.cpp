@@ -50,9 +50,14 @@ Image ImageLibrary::load(const std::string& base) const {
   return std::filesystem::exists(svg) ? renderSvg(svg) : Image{};
 }
 
+bool ImageLibrary::isPlainName(std::string_view name) {
+  return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
 Image ImageLibrary::imageNamed(std::string_view name) {
   const std::string base = baseName(name);
-  if (base.empty()) return {};
+  if (base.empty() || !isPlainName(name)) return {};
   std::lock_guard lock(mutex_);
   if (auto it = cache_.find(base); it != cache_.end()) return it->second;
   Image image = load(base);
@@ -67,7 +72,7 @@ Image ImageLibrary::imageNamed(std::string_view name) {
 
 bool ImageLibrary::hasImageNamed(std::string_view name) const {
   const std::string base = baseName(name);
-  return !base.empty() && !load(base).isNull();
+  return !base.empty() && isPlainName(name) && !load(base).isNull();
 }
 
 std::set<std::string> ImageLibrary::missingNames() const {

@@ -24,6 +24,8 @@ class ImageLibrary {
   const std::filesystem::path& folder() const { return folder_; }
   // The base name a file name refers to: "a_n.png" and "a_n.png.png" are both "a_n".
   static std::string baseName(std::string_view name);
+  // Names come from servers too: one naming a path ("/", "\\", "..") is refused, never looked up.
+  static bool isPlainName(std::string_view name);
   static Image placeholder(Size size = {24, 24});
 
  private:

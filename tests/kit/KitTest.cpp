@@ -1,6 +1,6 @@
 #include "KitTest.h"
 
-#include "platform/URLOpener.h"
+#include "platform/Application.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
@@ -11,7 +11,10 @@ void KitTest::SetUp() {
   ScreenSiteTest::SetUp();
   hv::TSLADManager::resetForTesting();
   hv::TSLADManager::sharedInstance().setRandomSourceForTesting([this] { return randoms[drawn++ % randoms.size()]; });
-  ui::URLOpener::setHandlerForTesting([this](const std::string& url) { opened.push_back(url); });
+  ui::Application::shared().setOpener([this](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
   window = std::make_unique<ui::Window>();
   root = std::make_shared<ui::ViewController>();
   window->setRootViewController(root);
@@ -23,7 +26,7 @@ void KitTest::TearDown() {
   ui::testing::advanceTime(5);  // transitions finish while their screens live
   window.reset();
   root.reset();
-  ui::URLOpener::setHandlerForTesting(nullptr);
+  ui::Application::shared().setOpener(nullptr);
   ScreenSiteTest::TearDown();
 }
 

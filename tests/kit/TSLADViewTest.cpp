@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include "KitTest.h"
 #include "core/HVStringHelpers.h"
 #include "kit/TSLADView.h"
@@ -331,6 +333,20 @@ TEST_F(TSLADViewTest, SquareModulesReachEveryObserverAndOnlyARealListIsPosted) {
   const auto link = manager.getSquareLinkUrlWithMid(7105);
   EXPECT_TRUE(link.starts_with(site().baseUrl() + "/clientapi/m/linkModule.do?ak=Hq7bDemoSite2&uid=0&mid=7105&"));
   manager.removeSquareObserver(&heard);
+}
+
+}  // namespace
+
+namespace {
+
+// A closed landing page's view goes at the next turn of the loop, and its page may still report a load.
+TEST_F(TSLADWebTest, AClosedLandingPageHearsNothingFromItsWebViewGoingLater) {
+  auto page = std::make_shared<hv::TSLADWebViewController>(site().baseUrl() + "/kit/page/land.html");
+  page->view();
+  QPointer<ui::WebView> web = page->webView();
+  page.reset();
+  ASSERT_FALSE(web.isNull());
+  EXPECT_EQ(web->delegate(), nullptr);
 }
 
 }  // namespace

@@ -112,6 +112,18 @@ TEST_F(ImageLibraryTest, NamesFindPngOrSvgAndMissingNamesShowAPlaceholderAndAreL
   EXPECT_TRUE(library.imageNamed("").isNull());
 }
 
+TEST_F(ImageLibraryTest, NamesThatReachOutsideTheFolderAreRefused) {
+  const auto inner = dir.path() / "images";
+  std::filesystem::create_directories(inner / "sub");
+  std::filesystem::copy_file(dir.path() / "plain.png", inner / "sub" / "nested.png");
+  ui::ImageLibrary library(inner);
+  for (const char* name : {"../plain.png", "..\\plain", "sub/nested", "/etc/hostname", "..", "a..b"}) {
+    EXPECT_TRUE(library.imageNamed(name).isNull()) << name;
+    EXPECT_FALSE(library.hasImageNamed(name)) << name;
+  }
+  EXPECT_TRUE(library.missingNames().empty()) << "a refused name is no missing picture";
+}
+
 TEST_F(ImageLibraryTest, BaseNamesDropRepeatedExtensionsAndScaleMarks) {
   EXPECT_EQ(ui::ImageLibrary::baseName("fr_forum_wire.png.png"), "fr_forum_wire");
   EXPECT_EQ(ui::ImageLibrary::baseName("a_n@2x.png"), "a_n");

@@ -22,6 +22,7 @@ void registerUploadHandlers(ForumSite& site);
 void registerSessionHandlers(ForumSite& site);
 void registerKitAdHandlers(ForumSite& site);
 void registerKitSquareHandlers(ForumSite& site);
+void registerKitLocationHandlers(ForumSite& site);
 void registerLaunchHandlers(ForumSite& site);
 void registerPreviewPictureHandlers(ForumSite& site);
 void registerTopicPageHandlers(ForumSite& site);
@@ -46,6 +47,7 @@ void registerHandlers(ForumSite& site) {
   registerSessionHandlers(site);
   registerKitAdHandlers(site);
   registerKitSquareHandlers(site);
+  registerKitLocationHandlers(site);
   registerPreviewPictureHandlers(site);
   registerTopicPageHandlers(site);
 }
