@@ -35,10 +35,12 @@ std::shared_ptr<HVBaseModel> HVChangeUserAndPWService::changePassWordWithOldPass
   const auto reply = getNetDataWithOldPass(oldPass, newPass);
   auto model = S::envelope<HVBaseModel>(reply);
   if (!model->rs) return model;
+  const auto token = textIfPresent(hv_getObjectForKey(reply, "token"));
+  const auto secret = textIfPresent(hv_getObjectForKey(reply, "secret"));
+  if (!S::acceptsLogin(*model, token, secret)) return model;
   // Name and avatar stay as stored; a reply without a new token keeps the old one.
   HVUserData::sharedInstance().setUserName(std::nullopt, newPass, HVUserData::sharedInstance().currentUid(),
-                                           std::nullopt, textIfPresent(hv_getObjectForKey(reply, "token")),
-                                           textIfPresent(hv_getObjectForKey(reply, "secret")));
+                                           std::nullopt, token, secret);
   return model;
 }
 

@@ -20,6 +20,12 @@ boost::json::value HVLoginService::requestLoginInfoWithUserName(const std::strin
                                                                 const std::optional<std::string>& code) {
   passWord = userPassword;
   auto body = S::commonBody();
+  // A member's own login replaces the stored session, so it must not hinge on it (an expired or
+  // odd token would answer for it); only the start-up re-login asks about the stored one.
+  if (userName != HVUserData::silentLoginCredential()) {
+    body.erase("accessToken");
+    body.erase("accessSecret");
+  }
   S::setText(body, isValidation, "isValidation");
   S::setText(body, "login", "type");
   S::setText(body, S::escaped(userName), "username");
@@ -40,6 +46,7 @@ std::shared_ptr<HVLoginServiceModel> HVLoginService::loginAppWithUserName(const 
   model->isValidation = textOf(hv_getObjectForKey(reply, "isValidation"));
   if (!model->rs) return model;
   fillAccount(*model, reply);
+  if (!S::acceptsLogin(*model, S::text(model->token), S::text(model->secret))) return model;
   HVUserData::sharedInstance().setUserName(userName, passWord, model->uid, S::text(model->avatar),
                                            S::text(model->token), S::text(model->secret));
   return model;
@@ -71,6 +78,7 @@ std::shared_ptr<HVLoginServiceModel> HVLoginService::switchWithUserName(const st
   auto model = S::envelope<HVLoginServiceModel>(reply);
   if (!model->rs) return model;
   fillAccount(*model, reply);
+  if (!S::acceptsLogin(*model, S::text(model->token), S::text(model->secret))) return model;
   // No password: the target record keeps the one it has.
   HVUserData::sharedInstance().setUserName(textIfPresent(hv_getObjectForKey(reply, "userName")), std::nullopt,
                                            model->uid, S::text(model->avatar), S::text(model->token),

@@ -63,7 +63,9 @@ std::shared_ptr<HVExotericTerraceModel> HVPlatformLoginHelp::requestToWechat(con
     return failed;
   }
   auto model = HVExotericTerraceService().getExotericTerraceFromQQWithOpenID(*openId, *token, kWeChatPlatform);
-  if (model->rs && integerOf(model->registerNum ? &*model->registerNum : nullptr) == 0) {
+  if (model->rs && integerOf(model->registerNum ? &*model->registerNum : nullptr) == 0 &&
+      HVServiceSupport::acceptsLogin(*model, HVServiceSupport::text(model->token),
+                                     HVServiceSupport::text(model->secret))) {
     // A bound identity logs in without a password of its own.
     HVUserData::sharedInstance().setUserName(HVServiceSupport::text(model->userName), "", model->uId,
                                              HVServiceSupport::text(model->avatar),

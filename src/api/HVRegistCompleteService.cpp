@@ -33,6 +33,7 @@ std::shared_ptr<HVHVRegistCompleteModel> HVRegistCompleteService::PlatformInfoWi
   model->avatar = asSent(hv_getObjectForKey(replyBody, "avatar"));
   model->token = textOf(hv_getObjectForKey(replyBody, "token"));
   model->secret = textOf(hv_getObjectForKey(replyBody, "secret"));
+  if (!S::acceptsLogin(*model, model->token, model->secret)) return model;
   HVUserData::sharedInstance().setUserName(userName, passWord, model->uId, S::text(model->avatar), model->token,
                                            model->secret);
   return model;

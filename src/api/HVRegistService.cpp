@@ -43,6 +43,7 @@ std::shared_ptr<HVRegistServiceModel> HVRegistService::getRegistInfoWithUserName
   model->uid = textOf(hv_getObjectForKey(json, "uid"));
   model->avatar = asSent(hv_getObjectForKey(json, "avatar"));
   model->userName = asSent(hv_getObjectForKey(json, "userName"));
+  if (!S::acceptsLogin(*model, S::text(model->token), S::text(model->secret))) return model;
   std::string storedName = userName;
   if (isEmpty(storedName)) storedName = S::text(model->userName).value_or("");
   if (isEmpty(storedName)) storedName = "游客";

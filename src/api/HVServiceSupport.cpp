@@ -1,10 +1,13 @@
 #include "api/HVServiceSupport.h"
 
+#include "core/HVGlobal.h"
 #include "core/HVHTTPDictionary.h"
 #include "core/HVHttpRequest.h"
 #include "core/HVJson.h"
-#include "core/VIDAZ_Data.h"
+#include "core/HVLog.h"
 #include "core/HVStringHelpers.h"
+#include "core/HVUserData.h"
+#include "core/VIDAZ_Data.h"
 
 #include <atomic>
 
@@ -36,6 +39,18 @@ boost::json::value HVServiceSupport::request(std::int32_t code, const boost::jso
 }
 
 void HVServiceSupport::setTimeOutForTesting(std::optional<double> seconds) { timeOutForTesting = seconds.value_or(0); }
+
+bool HVServiceSupport::acceptsLogin(HVBaseModel& model, const std::optional<std::string>& token,
+                                    const std::optional<std::string>& secret) {
+  const auto credential = [](const std::optional<std::string>& text) {
+    return !text || HVUserData::isCredential(*text);
+  };
+  if (credential(token) && credential(secret)) return true;
+  HVLog::line("A login reply was refused: its token or secret is no credential");
+  model.rs = false;
+  model.errorInfo = HVLocalizedString("login_reply_refused");
+  return false;
+}
 
 std::optional<std::string> HVServiceSupport::deviceValue(std::string_view key) {
   const auto device = VIDAZ_Data::sharedVIDAZ_Data().data();

@@ -42,6 +42,11 @@ struct HVServiceSupport {
     return model;
   }
 
+  // A login from a reply whose token or secret is no credential (HVUserData::isCredential) is
+  // refused whole: the model turns into a failure with its message and nothing may be stored.
+  static bool acceptsLogin(HVBaseModel& model, const std::optional<std::string>& token,
+                           const std::optional<std::string>& secret);
+
   // A value of the device dictionary ("IMSI", "longitude", "latitude"), when known.
   static std::optional<std::string> deviceValue(std::string_view key);
 

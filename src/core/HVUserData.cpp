@@ -13,6 +13,8 @@
 #include "core/HVUserDefaults.h"
 #include "core/MainThread.h"
 
+#include <algorithm>
+
 namespace hv {
 namespace {
 
@@ -197,6 +199,13 @@ bool HVUserData::noNotificationSetUserName(const Text& userName, const Text& pas
 bool HVUserData::storeLogin(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
                             const Text& token, const Text& secret, bool notify) {
   if (userName && userName == silentLoginCredential()) return true;
+  for (const auto* credential : {&token, &secret}) {
+    if (*credential && !isCredential(**credential)) {
+      HVLog::line("Login not stored: its token or secret (" + std::to_string((*credential)->size()) +
+                  " bytes) is no credential");
+      return false;
+    }
+  }
   bool written = false;
   {
     std::lock_guard lock(mutex_);
@@ -216,6 +225,11 @@ bool HVUserData::storeLogin(const Text& userName, const Text& passWord, const Te
     HVNotificationCenter::postHVUserLoginNotification();
   }
   return written;
+}
+
+bool HVUserData::isCredential(std::string_view text) {
+  constexpr std::size_t kLongest = 1024;
+  return text.size() <= kLongest && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
 }
 
 bool HVUserData::setSex(const Text& sex, const Text& score, const Text& gold, const Text& userID) {

@@ -42,6 +42,7 @@ class HVUserData {
 
   // Stores a login; a missing argument keeps the stored value. With a token and a secret it
   // refreshes the settings and posts the login notification. The silent login's name is ignored.
+  // A token or secret that is no credential (see isCredential) stores nothing and answers false.
   bool setUserName(const Text& userName, const Text& passWord, const Text& userID, const Text& userAvator,
                    const Text& token, const Text& secret);
   bool noNotificationSetUserName(const Text& userName, const Text& passWord, const Text& userID,
@@ -61,6 +62,10 @@ class HVUserData {
   bool noNotificationClearUserSetWithUid(const boost::json::value* uid);
   void clearUserSetOnMainThread();
   bool saveToFile();
+
+  // What a token or secret may be: empty (logged out) or up to 1024 printable ASCII characters
+  // without blanks. Anything else would ride along in every request and could make them all fail.
+  static bool isCredential(std::string_view text);
 
   // A login page is on screen (memory only).
   bool isLoginNow() const { return isLoginNow_; }

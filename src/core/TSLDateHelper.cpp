@@ -10,17 +10,18 @@ namespace {
 
 std::optional<std::int64_t> millisecondsOf(const boost::json::value* stamp) {
   if (!stamp) return std::nullopt;
-  if (stamp->is_number()) return static_cast<std::int64_t>(doubleOf(stamp));
+  // A number no 64-bit integer holds (2^63 - 1 rounds up as a double, 1.8e19, 1e300) is no stamp.
+  if (stamp->is_number()) return wholePartOf(stamp);
   if (!stamp->is_string()) return std::nullopt;
   const auto& text = stamp->get_string();
   if (text.empty() || text.find_first_not_of("0123456789+- ") != boost::json::string::npos) return std::nullopt;
   return integerOf(stamp);
 }
 
-std::string calendarDate(std::int64_t seconds) {
+std::optional<std::string> calendarDate(std::int64_t seconds) {
   std::time_t time = static_cast<std::time_t>(seconds);
   std::tm local{};
-  localtime_r(&time, &local);
+  if (!localtime_r(&time, &local)) return std::nullopt;
   return std::to_string(local.tm_year + 1900) + "/" + std::to_string(local.tm_mon + 1) + "/" +
          std::to_string(local.tm_mday);
 }

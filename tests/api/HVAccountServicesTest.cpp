@@ -203,3 +203,44 @@ TEST_F(HVAccountServicesTest, UserCentreReadsOddRepliesSafely) {
 }
 
 }  // namespace
+
+// A login reply's token or secret that is no credential is refused whole, and the member's
+// session goes on working: no reply can lock them out.
+TEST_F(HVAccountServicesTest, AbsurdCredentialsFromAReplyAreRefusedAndTheSessionGoesOn) {
+  ASSERT_TRUE(hvtest::logInAs(kXiaoMing)->rs);
+  const auto token = current("token");
+  const auto reply = [](const std::string& token, const std::string& secret) {
+    return boost::json::serialize(
+        boost::json::object{{"rs", 1}, {"uid", 3}, {"userName", "x"}, {"token", token}, {"secret", secret}});
+  };
+  const std::string odd[] = {std::string(70'000, 's'), "two words", "line\r\nbreak", "令牌"};
+  for (const auto& text : odd) {
+    for (const auto& body : {reply("t", text), reply(text, "s")}) {
+      site().inject("URL_SUFFIX_CHANGE_USER", {.body = body, .times = 1});
+      const auto switched = hv::HVLoginService().switchWithUserName("x");
+      EXPECT_FALSE(switched->rs) << text.size();
+      EXPECT_EQ(switched->errorInfo, "登录失败，服务器返回的登录信息无效");
+      site().inject("URL_SUFFIX_LOGIN", {.body = body, .times = 1});
+      EXPECT_FALSE(hvtest::logInAs(kXiaoMing)->rs) << text.size();
+      site().inject("URL_SUFFIX_FORUM_USER_REGIST", {.body = body, .times = 1});
+      EXPECT_FALSE(hv::HVRegistService().registAppWithUserName("", "", "", std::nullopt, std::nullopt)->rs);
+      site().inject("URL_SUFFIX_UPDATE_PASSWORD", {.body = body, .times = 1});
+      EXPECT_FALSE(hv::HVChangeUserAndPWService().changePassWordWithOldPass(kDemoPassword, "new")->rs);
+    }
+  }
+  EXPECT_EQ(current("uid"), "2");
+  EXPECT_EQ(current("token"), token);
+  EXPECT_TRUE(hv::HVUserCentService("2").getUserCentData()->rs);
+}
+
+// The member's own login asks nothing about the session it replaces; only the start-up
+// re-login carries the stored one, whose expiry it is there to find.
+TEST_F(HVAccountServicesTest, AMembersLoginCarriesNoneOfTheSessionItReplaces) {
+  hv::HVUserData::sharedInstance().setUserName("old", "pw", "9", std::nullopt, "stale-token", "stale-secret");
+  ASSERT_TRUE(hvtest::logInAs(kXiaoMing)->rs);
+  EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_LOGIN", "accessToken"), "<absent>");
+  EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_LOGIN", "accessSecret"), "<absent>");
+  const auto token = current("token");
+  hvtest::logInAs(*hv::HVUserData::silentLoginCredential());
+  EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_LOGIN", "accessToken"), token);
+}

@@ -114,6 +114,21 @@ TEST_F(HVUserDataTest, PartialLoginStoresFollowTheirRules) {
   EXPECT_EQ(fetches_, 1);
 }
 
+// A token or secret that would ride along in every request and break them all is never stored.
+TEST_F(HVUserDataTest, WhatIsNoCredentialIsNotStored) {
+  ASSERT_TRUE(store().setUserName("u", "p", "5", "a", "tok-5", "sec/5+="));
+  const std::string refused[] = {std::string(1025, 's'), "has blank", "tab\t",
+                                 "line\r\nX: 1",         "令牌",      std::string(1, '\0')};
+  for (const auto& odd : refused) {
+    EXPECT_FALSE(store().setUserName("v", "q", "6", "b", odd, "sec")) << odd.size();
+    EXPECT_FALSE(store().setUserName("v", "q", "6", "b", "tok", odd)) << odd.size();
+  }
+  EXPECT_EQ(store().currentUid(), "5");
+  EXPECT_EQ(recordValue("5", "secret"), "sec/5+=");
+  EXPECT_TRUE(store().setUserName("v", "q", "6", "b", std::string(1024, 't'), ""));
+  EXPECT_EQ(store().currentUid(), "6");
+}
+
 TEST_F(HVUserDataTest, LogoutKeepsTheRecordButNotItsCredentials) {
   HVUserDefaults::standardUserDefaults().setObject("zv-tok", HVUserDefaults::kZVUserToken);
   HVUserDefaults::standardUserDefaults().setObject("88", HVUserDefaults::kZVUserId);

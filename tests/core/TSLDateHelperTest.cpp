@@ -48,4 +48,13 @@ TEST_F(TSLDateHelperTest, WhatIsNoStampGivesNothing) {
   EXPECT_EQ(textFor(boost::json::array{1, 2}), std::nullopt);
 }
 
+// Reply times no 64-bit integer holds read as no stamp, never as a date from a wrapped number.
+TEST_F(TSLDateHelperTest, HugeStampsGiveNothing) {
+  for (const char* json : {"9223372036854775807", "18446744073709551615", "1.8e19", "1e300", "-1e300"}) {
+    const auto stamp = boost::json::parse(json);
+    EXPECT_EQ(textFor(stamp), std::nullopt) << json;
+  }
+  EXPECT_EQ(textFor(boost::json::value(-9223372036854775807LL)), "-292275055/5/16");
+}
+
 }  // namespace
