@@ -5,6 +5,7 @@
 #include "framework/HVAppGlobals.h"
 #include "framework/HVBottomTabBarController.h"
 #include "framework/HVNavigationHelper.h"
+#include "framework/HVTabBarPublishView.h"
 #include "platform/Screen.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/testing/TourStops.h"
@@ -31,6 +32,16 @@ void addFrameworkTourStops() {
       t.advance(1);
     });
   }
+  tour.add(150, "fan-out-menu-open", [](ui::testing::TourContext& t) {
+    auto* tabBar = dynamic_cast<HVBottomTabBarController*>(HVAppGlobals::shared().globalTabBar());
+    HVTabBarPublishView* menu = tabBar ? tabBar->publishView() : nullptr;
+    if (!menu) return t.skip();
+    menu->disMissSelf();
+    t.advance(1);
+    t.snapshot("fan-out-menu-open");
+    menu->disMissSelf();
+    t.advance(1);
+  });
   tour.add(190, "drag-back-halfway", [](ui::testing::TourContext& t) {
     HVNavigationHelper::HVNavigationHelperPushToAbout(nullptr);
     t.advance(1);

@@ -6,6 +6,8 @@
 #include "framework/HVMessageManager.h"
 #include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
+#include "framework/HVTabBarPublishView.h"
+#include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 
@@ -90,8 +92,19 @@ void HVBottomTabBarController::viewWillAppear(bool animated) {
         {0, view()->height() - HVBottomNavigation::kHeight, width, HVBottomNavigation::kHeight}, items_);
     bar_->setSelectedBlock([this](int index) { setSelectedIndex(index); });
     view()->addSubview(bar_);
+    loadPublishMenu();
   }
   HVMessageManager::sharedInstance().notificationMessageTag();
+}
+
+void HVBottomTabBarController::loadPublishMenu() {
+  const HVBottomNavigationItem* item = bar_->fastpostItem();
+  if (!item) return;
+  publishView_ = new HVTabBarPublishView(view()->bounds(), item, view());
+  const double slot = bar_->slotWidth();
+  const double screenHeight = ui::Screen::main().bounds().height();
+  publishView_->disappearBtn()->setFrame(
+      {(slot - 36) / 2 + bar_->fastpostSlotX().value_or(0), screenHeight - 8 - 34, 36, 34});
 }
 
 void HVBottomTabBarController::observerMessage(int state, int value) {
@@ -118,7 +131,11 @@ void HVBottomTabBarController::showUnreadDot(int count) {
     messageTag_->setImage(ui::Image::named("fr_forum_prompt_button2.png"));
     messageTag_->setHidden(true);
     // Above the bottom bar, below the publish menu when there is one.
-    view()->addSubview(messageTag_);
+    if (publishView_) {
+      view()->insertSubviewBelow(messageTag_, publishView_);
+    } else {
+      view()->addSubview(messageTag_);
+    }
   }
   const ui::Rect screen = ui::Screen::main().bounds();
   const double slot = navItems.empty() ? 0 : screen.width() / navItems.size();

@@ -5,13 +5,18 @@
 #include "app/AppDelegate.h"
 #include "app/HVHeartHelper.h"
 #include "app/HVInitHelper.h"
+#include "app/HVLoadingPageHelp.h"
 #include "app/HVScreenLayers.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVUserData.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVBottomTabBarController.h"
+#include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
 #include "framework/HVSlipNavigationController.h"
+#include "framework/HVTabBarPublishView.h"
+#include "platform/Button.h"
+#include "platform/Screen.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
@@ -91,6 +96,45 @@ TEST_F(LaunchTest, VersionsCompareByParts) {
 }
 
 // Lists every screen the factory or a route names that no layer has registered yet; none of them is done.
+TEST_F(LaunchTest, TheSitesPublishButtonsSitAtTheirPointsAndVoiceOpensTheComposerForVoice) {
+  std::optional<hv::route::Publish> composed;
+  launch();
+  hv::HVScreenRegistry::shared().registerController<hv::route::Publish>("NewPublishViewController",
+                                                                        [&](const hv::route::Publish& args) {
+                                                                          composed = args;
+                                                                          return std::make_shared<ui::ViewController>();
+                                                                        });
+  ui::testing::advanceTime(hv::HVLoadingPageHelp::kShowSeconds + 1);  // the splash is gone
+  // A member is logged in, so quick publishing passes the gate.
+  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+  ui::testing::pumpEvents();
+  hv::HVUserData::sharedInstance().setData({{"currentUid", "7"}, {"7", {{"uid", "7"}, {"token", "token-7"}}}});
+  auto* menu = delegate_->globalTabBar()->publishView();
+  ASSERT_NE(menu, nullptr);
+  const ui::Rect screen = ui::Screen::main().bounds();
+  const double slot = screen.width() / 5;
+  EXPECT_EQ(menu->disappearBtn()->frame(), ui::Rect((slot - 36) / 2 + 2 * slot, screen.height() - 42, 36, 34));
+
+  ui::testing::tap(menu->disappearBtn());
+  ui::testing::advanceTime(0.6);
+  const double W = menu->width(), H = menu->height();
+  const std::vector<std::pair<std::string, ui::Point>> expected = {{"文字", {W / 3, H - 279}},
+                                                                   {"图片", {2 * W / 3, H - 279}},
+                                                                   {"拍照", {W / 3, H - 179}},
+                                                                   {"语音", {2 * W / 3, H - 179}}};
+  ASSERT_EQ(menu->publishButtons().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ui::Button* button = menu->publishButtons()[i];
+    EXPECT_NE(ui::testing::findViewWithText(button, expected[i].first), nullptr) << i;
+    EXPECT_NEAR(button->frame().midX(), expected[i].second.x, 1e-6) << expected[i].first;
+    EXPECT_NEAR(button->frame().midY(), expected[i].second.y, 0.5) << expected[i].first;
+  }
+  ui::testing::tap(menu->publishButtons()[3]);
+  ui::testing::advanceTime(0.6);
+  ASSERT_TRUE(pumpUntil([&] { return composed.has_value(); }));
+  EXPECT_EQ(composed->publishType, 377);
+}
+
 TEST_F(LaunchTest, ListsEveryTargetWithoutARegisteredScreen) {
   const auto missing = hv::HVScreenRegistry::shared().unregisteredTargets();
   std::cout << missing.size() << " targets without a registered screen:\n";

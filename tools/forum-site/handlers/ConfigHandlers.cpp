@@ -19,6 +19,12 @@ json::value component(std::string_view type, std::string_view title, std::string
                       {"extParams", std::move(extParams)}};
 }
 
+// A component that shows a picture of the app's own (quick-publish buttons).
+json::value withIcon(json::value component, std::string_view icon) {
+  component.as_object()["icon"] = icon;
+  return component;
+}
+
 json::value module(int id, std::string_view type, std::string_view title, json::array components,
                    json::array rightTopbars = {}) {
   return json::object{{"id", id},
@@ -46,8 +52,8 @@ json::object boards(std::initializer_list<std::pair<int, const char*>> items) {
 json::object demoLayout() {
   const json::array navigation{
       navItem(1, "首页", "fr_forum_main_bar_button1"), navItem(2, "版块", "fr_forum_main_bar_button2"),
-      navItem(3, "发表", "fr_forum_main_bar_button3"), navItem(6, "发现", "fr_forum_main_bar_button5"),
-      navItem(5, "我的", "fr_forum_main_bar_button4")};
+      navItem(3, "发表", "fr_forum_main_bar_button3"), navItem(6, "发现", "fr_forum_main_bar_button4"),
+      navItem(5, "我的", "fr_forum_main_bar_button5")};
   const json::array modules{
       module(
           1, "full", "霍尔凡社区",
@@ -55,10 +61,11 @@ json::object demoLayout() {
           {component("search", "搜索", "flat"), component("sign", "签到", "flat")}),
       module(2, "full", "版块", {component("forumlist", "全部版块", "flat", {{"isShowForumIcon", 1}})}),
       module(3, "fastpost", "发表",
-             {component("fasttext", "文字", "flat", boards({{2, "灌水乐园"}, {3, "摄影天地"}})),
-              component("fastimage", "图片", "flat", boards({{3, "摄影天地"}})),
-              component("fastcamera", "拍照", "flat", boards({{3, "摄影天地"}})),
-              component("fastaudio", "语音", "flat", boards({{2, "灌水乐园"}}))}),
+             {withIcon(component("fasttext", "文字", "flat", boards({{2, "灌水乐园"}, {3, "摄影天地"}})),
+                       "fr_forum_ico27"),
+              withIcon(component("fastimage", "图片", "flat", boards({{3, "摄影天地"}})), "fr_forum_ico28"),
+              withIcon(component("fastcamera", "拍照", "flat", boards({{3, "摄影天地"}})), "fr_forum_ico29"),
+              withIcon(component("fastaudio", "语音", "flat", boards({{2, "灌水乐园"}})), "fr_forum_ico45")}),
       module(4, "full", "消息", {component("messagelist", "消息", "flat", {{"isShowMessagelist", 1}})}),
       module(5, "full", "我的", {component("userinfo", "个人中心", "style1")},
              {component("messagelist", "消息", "flat"), component("setting", "设置", "flat")}),
