@@ -44,7 +44,7 @@ void SiteTest::SetUp() {
   table.setWeChatBase(site_->baseUrl());
   auto& kit = hv::TSLKitSettings::shared();
   kit.setAdBaseUrl(site_->baseUrl() + "/");
-  kit.setWeatherBaseUrl(site_->baseUrl() + "/");
+  kit.setWeatherBaseUrl(site_->baseUrl() + "/dp/");
   kit.setGeocoderUrls(site_->baseUrl() + "/geocoder/v2/", site_->baseUrl() + "/maps/api/geocode/json");
 }
 

@@ -23,6 +23,7 @@ void registerSessionHandlers(ForumSite& site);
 void registerKitAdHandlers(ForumSite& site);
 void registerKitSquareHandlers(ForumSite& site);
 void registerKitLocationHandlers(ForumSite& site);
+void registerKitWeatherHandlers(ForumSite& site);
 void registerLaunchHandlers(ForumSite& site);
 void registerPreviewPictureHandlers(ForumSite& site);
 void registerTopicPageHandlers(ForumSite& site);
@@ -48,6 +49,7 @@ void registerHandlers(ForumSite& site) {
   registerKitAdHandlers(site);
   registerKitSquareHandlers(site);
   registerKitLocationHandlers(site);
+  registerKitWeatherHandlers(site);
   registerPreviewPictureHandlers(site);
   registerTopicPageHandlers(site);
 }
