@@ -88,8 +88,11 @@ HVTopicContentViewController::HVTopicContentViewController(std::optional<std::st
 
 HVTopicContentViewController::~HVTopicContentViewController() {
   HVNotificationCenter::removeObserver(this);
-  // Unsent input stays for the next visit.
-  if (fastPublish_ && !fastPublish_->text().empty()) HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text());
+  if (!fastPublish_) return;
+  // The bar may outlive the page until its view goes; it must not call back into it.
+  fastPublish_->setDelegate(nullptr);
+  // Never placed when no load succeeded, so nothing else owns it.
+  if (!fastPublish_->superview()) delete fastPublish_.data();
 }
 
 void HVTopicContentViewController::loadView() {
@@ -169,6 +172,8 @@ void HVTopicContentViewController::viewWillAppear(bool animated) {
 
 void HVTopicContentViewController::viewDidDisappear(bool animated) {
   HVBaseViewController::viewDidDisappear(animated);
+  // Unsent input waits for the next visit; an emptied input drops the old draft.
+  if (fastPublish_) HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text());
   HVAnalytics::instance().endPage("帖子详情");
 }
 
@@ -424,40 +429,42 @@ void HVTopicContentViewController::sendQuickReply(const std::string& text, const
                                                   const std::optional<TSLLocationModel>& location) {
   HVQuickReply reply{boardId_, topicId_, text, {}, fileUrl, location};
   for (const auto& image : images) reply.photos.push_back(image.jpegData(0.8));
-  const auto first = rows_.size();
-  insertTempCellWithText(fileUrl ? std::nullopt : std::optional(text), images, fileUrl);
-  markTemporaryRows(first, "HV_Topic_reply_pending");
+  const auto footer = insertTempCellWithText(fileUrl ? std::nullopt : std::optional(text), images, fileUrl);
+  markTemporaryReply(footer, "HV_Topic_reply_pending");
   HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(
-      owner_, std::move(reply), [this, first, fileUrl](std::shared_ptr<HVBaseModel> result) {
+      owner_, std::move(reply), [this, footer, voice = fileUrl.has_value()](std::shared_ptr<HVBaseModel> result) {
         if (result && result->rs) {
-          markTemporaryRows(first, "HV_Topic_reply_sent");
+          markTemporaryReply(footer, "HV_Topic_reply_sent");
           return;
         }
-        markTemporaryRows(first, "HV_Topic_reply_failed");
+        markTemporaryReply(footer, "HV_Topic_reply_failed");
         HVAlertViewShowWithTitleAutoDismiss(result ? result->errorInfo.value_or("") : std::string(), 1.0);
-        if (!fileUrl) loadTopicCache();
+        if (!voice) loadTopicCache();
       });
 }
 
-void HVTopicContentViewController::markTemporaryRows(std::size_t from, const char* stateKey) {
-  // The rows of a reply just sent end with its footer, whose time line tells how the send is going.
-  for (std::size_t i = from; i < rows_.size(); ++i) {
-    if (const auto* footer = std::get_if<std::shared_ptr<HVReplyBottomModel>>(&rows_[i])) {
-      if (!(*footer)->userId && !(*footer)->replyPostsId) (*footer)->postDate = HVLocalizedString(stateKey);
-    }
-  }
-  tableView_->reloadData();
+void HVTopicContentViewController::markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer,
+                                                      const char* stateKey) {
+  // The footer's time line tells how the send is going; the rows may have been replaced meanwhile.
+  if (!footer) return;
+  footer->postDate = HVLocalizedString(stateKey);
+  reloadRowOf(footer.get());
 }
 
-void HVTopicContentViewController::insertTempCellWithText(const std::optional<std::string>& text,
-                                                          const std::vector<ui::Image>& images,
-                                                          const std::optional<std::string>& fileUrl) {
+std::shared_ptr<HVReplyBottomModel> HVTopicContentViewController::insertTempCellWithText(
+    const std::optional<std::string>& text, const std::vector<ui::Image>& images,
+    const std::optional<std::string>& fileUrl) {
   std::vector<std::any> photos(images.begin(), images.end());
   auto temporary = HVTopicDetailService::addTempDataWithContent(text.value_or(""), photos, fileUrl, topicScreenWidth());
+  std::shared_ptr<HVReplyBottomModel> footer;
+  for (const auto& row : temporary) {
+    if (const auto* bottom = std::get_if<std::shared_ptr<HVReplyBottomModel>>(&row)) footer = *bottom;
+  }
   rows_.insert(rows_.end(), temporary.begin(), temporary.end());
   tableView_->reloadData();
   const double content = tableView_->contentSize().height, height = tableView_->h();
   if (content > height) tableView_->setContentOffset({0, content - height});
+  return footer;
 }
 
 void HVTopicContentViewController::reloadRowOf(const void* model) {

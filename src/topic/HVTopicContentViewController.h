@@ -58,8 +58,10 @@ class HVTopicContentViewController : public HVBaseViewController,
   void requestUserfavorite(const std::string& mode);
   void topNavBarButtonClick(const std::string& type);
   void loadTopicCache();
-  void insertTempCellWithText(const std::optional<std::string>& text, const std::vector<ui::Image>& images,
-                              const std::optional<std::string>& fileUrl);
+  // Appends the rows of a reply just sent; answers its footer.
+  std::shared_ptr<HVReplyBottomModel> insertTempCellWithText(const std::optional<std::string>& text,
+                                                             const std::vector<ui::Image>& images,
+                                                             const std::optional<std::string>& fileUrl);
   void loadBottomView();
   void doSuport();
   void doReply();
@@ -100,7 +102,7 @@ class HVTopicContentViewController : public HVBaseViewController,
   void applyGoodReply(const std::string& mode, HVTopicContentModel& reply);
   void topicDetailNotificationWith(const std::string& object, const boost::json::object& userInfo);
   void reloadRowOf(const void* model);
-  void markTemporaryRows(std::size_t from, const char* stateKey);
+  void markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer, const char* stateKey);
   void sendQuickReply(const std::string& text, const std::vector<ui::Image>& images,
                       const std::optional<std::string>& fileUrl, const std::optional<TSLLocationModel>& location);
 
@@ -123,7 +125,7 @@ class HVTopicContentViewController : public HVBaseViewController,
   HVTopNavigationView* topBar_ = nullptr;
   HVPullTableView* tableView_ = nullptr;
   ui::View* adBanner_ = nullptr;
-  HV_FastPublishView* fastPublish_ = nullptr;
+  QPointer<HV_FastPublishView> fastPublish_;
   HVBottomJumpPageCell* jumpPage_ = nullptr;
   HVSelectChoiceListView* menu_ = nullptr;
   QPointer<ui::View> bottomBar_;
