@@ -15,7 +15,10 @@
 #include "topics/rows/HVPublicNoticeCell.h"
 #include "topics/rows/HVTopicListCardCell.h"
 #include "topics/rows/HVTopicListForumInfoCell.h"
+#include "topics/rows/HVTopicListNetEaseCell.h"
+#include "topics/rows/HVTopicListPostBarCell.h"
 #include "topics/rows/HVTopicListTableViewCell.h"
+#include "topics/rows/HVTopicListWechatCell.h"
 #include "widgets/HVAlertView.h"
 
 namespace hv {
@@ -164,7 +167,10 @@ bool HVTopicListComponentView::annoGap() const {
          !topicListModel_->annoList->as_array().empty();
 }
 
-double HVTopicListComponentView::topicHeight(const HVTopicModel& topic) const {
+double HVTopicListComponentView::topicHeight(HVTopicModel& topic) const {
+  if (style_ == "imageSudoku") return HVTopicListWechatCell::getWeChatCellHightWithItem(topic, componentModel());
+  if (style_ == "tieba") return HVTopicListPostBarCell::getPostBarCellHightWithItem(topic, componentModel());
+  if (style_ == "neteaseNews") return HVTopicListNetEaseCell::getWeChatCellHightWithItem(topic);
   if (style_ == "card") return HVTopicListCardCell::getTopicListCellHightWithItem(topic, componentModel());
   return HVTopicListTableViewCell::getTopicListCellHightWithModel(topic, componentModel());
 }
@@ -192,6 +198,21 @@ ui::TableViewCell* HVTopicListComponentView::cellForRowAtIndexPath(ui::TableView
     return dequeue<ui::TableViewCell>(table, "plain");
   const auto& row = tableDataArr_[static_cast<std::size_t>(path.row)];
   if (const auto* topic = std::get_if<std::shared_ptr<HVTopicModel>>(&row)) {
+    if (style_ == "imageSudoku") {
+      auto* cell = dequeue<HVTopicListWechatCell>(table, "HVTopicListWechatCell");
+      cell->resetWithItem(**topic, componentModel(), true);
+      return cell;
+    }
+    if (style_ == "tieba") {
+      auto* cell = dequeue<HVTopicListPostBarCell>(table, "HVTopicListTiebaCell");
+      cell->resetWithItem(**topic, componentModel(), true);
+      return cell;
+    }
+    if (style_ == "neteaseNews") {
+      auto* cell = dequeue<HVTopicListNetEaseCell>(table, "HVTopicListNeteaseCell");
+      cell->resetWithItem(**topic, componentModel(), true);
+      return cell;
+    }
     if (style_ == "card") {
       auto* cell = dequeue<HVTopicListCardCell>(table, "cell");
       cell->setItems(**topic, componentModel());

@@ -56,7 +56,7 @@ class HVTopicListComponentView : public HVBaseComponentView,
   std::size_t apply(HVListLoadMode mode, const HVTopicListModel& model);
   void pushToTopicContentWith(const HVTopicModel& topic);
   const HVComponentModel* componentModel() const;
-  double topicHeight(const HVTopicModel& topic) const;
+  double topicHeight(HVTopicModel& topic) const;
   bool annoGap() const;
   HVListADView* adRow(ui::TableView& table);
 

@@ -36,6 +36,8 @@ void addTopicsTourStops() {
   topicListStop(400, "flat", "2");
   topicListStop(401, "card", "2");
   topicListStop(402, "tieba", "2");
+  topicListStop(430, "imageSudoku", "2");
+  topicListStop(431, "neteaseNews", "2");
   ui::testing::TourStops::shared().add(403, "topic-list-end", [](TourContext& t) {
     auto* list = dynamic_cast<HVTopicListComponentView*>(openTourList(t, "topiclistSimple", "flat", "2", "茶馆"));
     waitForRows(t, list);

@@ -183,7 +183,10 @@ class DemoSeed {
     const auto uid = static_cast<std::int64_t>(1 + dice_.next(5));
     json::array content{textItem(kSentences[dice_.next(kSentences.size())])};
     if (i % 3 == 0) {
-      for (std::uint32_t k = 0, n = 1 + dice_.next(3); k < n; ++k) content.push_back(pictureItem(static_cast<std::uint32_t>(i * 10) + k));
+      std::uint32_t n = 1 + dice_.next(3);
+      // The tea house's picture topics run from one to nine pictures, for the grids of its feed rows.
+      if (kDemoBoards[static_cast<std::size_t>(i) % kDemoBoards.size()] == 2) n = 1 + static_cast<std::uint32_t>(i / 9) % 9;
+      for (std::uint32_t k = 0; k < n; ++k) content.push_back(pictureItem(static_cast<std::uint32_t>(i * 10) + k));
     }
     if (i % 17 == 0) content.push_back({{"type", 4}, {"infor", "社区帮助"}, {"url", "http://127.0.0.1:8870/help"}});
     content.push_back(textItem(kSentences[dice_.next(kSentences.size())]));

@@ -1,5 +1,7 @@
 #include "topics/rows/HVRowViews.h"
 
+#include "widgets/ZLAttributedLabel.h"
+
 namespace hv {
 
 ui::Label* makeRowLabel(double points, std::string_view skinKey) {
@@ -32,6 +34,22 @@ void loadRowPicture(ui::ImageView& view, const std::string& url, const ui::Image
   view.cancelImageLoad();
   view.setImage(placeholder);
   if (!url.empty()) view.setImageWithURL(url, placeholder);
+}
+
+ui::View* replaceRichLabel(std::unique_ptr<ZLAttributedLabelEx>& label, ui::View& parent, const std::string& text,
+                           double points, std::string_view colorKey, double maxWidth, ui::Point origin) {
+  if (label && label->view()) label->view()->removeFromSuperview();
+  label = std::make_unique<ZLAttributedLabelEx>();
+  label->setFont(ui::Font::systemFont(points));
+  label->setTextColor(ui::Color::skin(colorKey));
+  label->setMaxWidth(maxWidth);
+  label->setFrameOrigin(origin);
+  label->setText(text);
+  label->updateUI();
+  ui::View* view = label->view();
+  view->setHidden(text.empty());
+  parent.addSubview(view);
+  return view;
 }
 
 }  // namespace hv

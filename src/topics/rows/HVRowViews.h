@@ -1,11 +1,13 @@
 #pragma once
 // Small pieces the list rows build their views from.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "topics/rows/HVTopicRowLayouts.h"
+#include "widgets/ZLAttributedLabelEx.h"
 
 namespace hv {
 
@@ -16,5 +18,10 @@ ui::Image stretchableImage(std::string_view name);
 void applyRowText(ui::Label& label, const HVRowText& text);
 // Loads a picture address, grey until it arrives; an empty address leaves the grey.
 void loadRowPicture(ui::ImageView& view, const std::string& url, const ui::Image& placeholder = {});
+
+// Puts a new rich-text label in place of the last one (whose view leaves the parent): a reused row keeps
+// nothing of its last topic's text.
+ui::View* replaceRichLabel(std::unique_ptr<ZLAttributedLabelEx>& label, ui::View& parent, const std::string& text,
+                           double points, std::string_view colorKey, double maxWidth, ui::Point origin);
 
 }  // namespace hv
