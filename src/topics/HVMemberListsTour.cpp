@@ -1,6 +1,8 @@
 #include <string>
 
+#include "core/HVDeviceIdentity.h"
 #include "core/HVOperationQueue.h"
+#include "framework/HVNavigationHelper.h"
 #include "platform/testing/TourStops.h"
 #include "topics/HVTopicsTour.h"
 #include "topics/boards/HVBoardListSplitComponentView.h"
@@ -31,8 +33,24 @@ void splitStop(int order, const std::string& name, int tab) {
 }  // namespace
 
 void addMemberListsTourStops() {
+  auto& stops = ui::testing::TourStops::shared();
   splitStop(450, "board-split-followed", HVBoardListSplitComponentView::kFollowedTab);
   splitStop(451, "board-split-category", 1);
+  stops.add(460, "user-topics", [](TourContext& t) {
+    HVNavigationHelper::HVNavigationHelperPushToUserCentTopicListWithConmentModel(nullptr, "2", 1, "TA的发表");
+    settle(t);
+  });
+  stops.add(461, "nearby-no-position", [](TourContext& t) {
+    openTourList(t, "surroudingPostlist", "flat", "", "附近的帖子");
+    settle(t);
+  });
+  for (const auto& [order, style] : {std::pair{462, "flat"}, std::pair{463, "card"}}) {
+    stops.add(order, std::string("nearby-") + style, [style](TourContext& t) {
+      HVDeviceIdentity::sharedInstance().setPosition(116.397, 39.909);
+      openTourList(t, "surroudingPostlist", style, "", "附近的帖子");
+      settle(t);
+    });
+  }
 }
 
 }  // namespace hv

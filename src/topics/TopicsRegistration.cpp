@@ -7,6 +7,8 @@
 #include "topics/board/HVTopicListComplexComponentView.h"
 #include "topics/boards/HVBoardListComponentView.h"
 #include "topics/boards/HVBoardListSplitComponentView.h"
+#include "topics/member/HVPeripheryTopicListComponentView.h"
+#include "topics/member/HVUserCentTopicListComponentView.h"
 
 namespace hv {
 
@@ -20,6 +22,10 @@ void registerTopicsScreens() {
                         [](const ui::Rect& frame) { return new HVBoardListSplitComponentView(frame); });
   registry.registerBody("HVTopicListComplexComponentView",
                         [](const ui::Rect& frame) { return new HVTopicListComplexComponentView(frame); });
+  registry.registerBody("HVUserCentTopicListComponentView",
+                        [](const ui::Rect& frame) { return new HVUserCentTopicListComponentView(frame); });
+  registry.registerBody("HVPeripheryTopicListComponentView",
+                        [](const ui::Rect& frame) { return new HVPeripheryTopicListComponentView(frame); });
   addTopicsTourStops();
   addMemberListsTourStops();
   addBoardPageTourStops();

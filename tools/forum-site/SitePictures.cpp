@@ -17,7 +17,8 @@ std::uint32_t crc32(const std::string& bytes, std::size_t from) {
     return t;
   }();
   std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = from; i < bytes.size(); ++i) c = table[(c ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (c >> 8);
+  for (std::size_t i = from; i < bytes.size(); ++i)
+    c = table[(c ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -84,5 +85,9 @@ std::string SitePictures::drawPng(std::uint32_t seed, int width, int height) {
 }
 
 std::string SitePictures::pathOf(std::uint32_t seed) { return "/forum-site/pic/" + std::to_string(seed) + ".png"; }
+
+std::string SitePictures::previewPathOf(std::uint32_t seed) {
+  return "/forum-site/photo/" + std::to_string(seed) + "_xgsize.png";
+}
 
 }  // namespace forumsite

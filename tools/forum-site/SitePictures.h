@@ -11,6 +11,8 @@ class SitePictures {
   static std::string drawPng(std::uint32_t seed, int width = 96, int height = 64);
   // The site-relative address of the drawn picture of a seed.
   static std::string pathOf(std::uint32_t seed);
+  // The site-relative address of a picture served at both preview sizes: "xgsize" stands for the size.
+  static std::string previewPathOf(std::uint32_t seed);
 };
 
 }  // namespace forumsite

@@ -2,6 +2,7 @@
 // position and what is near it.
 #include "ForumSite.h"
 #include "SiteAccounts.h"
+#include "SitePictures.h"
 #include "SiteReplies.h"
 
 #include <algorithm>
@@ -16,6 +17,19 @@ using A = SiteAccounts;
 
 constexpr int kSignInScore = 5;
 constexpr int kSignInGold = 1;
+
+// Enough topics around the demo members for several pages, spread over a few kilometres.
+void seedMoreNearbyTopics(SiteDb& db) {
+  constexpr const char* kPlaces[] = {"胡同里的咖啡馆", "公园晨练", "老字号早点", "街角书店", "周末市集", "河边夜跑"};
+  db.transaction([&](SiteDb& t) {
+    for (int id = 103; id <= 145; ++id) {
+      const std::string place = kPlaces[id % 6];
+      t.run("INSERT INTO nearby_topics VALUES (?, 2, '茶馆', ?, ?, ?, ?, '北京市东城区', ?, ?)",
+            {id, place + "（" + std::to_string(id - 100) + "）", "附近的朋友分享：" + place + "，欢迎一起来",
+             2 + id % 4, id % 2 ? "小明" : "小红", 116.397 + (id - 100) * 0.0011, 39.909 - (id - 100) * 0.0007});
+    }
+  });
+}
 
 void createTables(SiteDb& db) {
   db.exec(
@@ -35,6 +49,7 @@ void createTables(SiteDb& db) {
       "INSERT INTO nearby_topics VALUES "
       "(101, 1, '灌水乐园', '天安门广场看升旗', '今天早上五点就到了，人山人海', 2, '小明', '北京市东城区', 116.397, 39.905), "
       "(102, 2, '摄影天地', '王府井夜景', '随手拍了几张，大家看看', 3, '小红', '北京市东城区王府井', 116.411, 39.914)");
+  seedMoreNearbyTopics(db);
 }
 
 double kilometres(double lng1, double lat1, double lng2, double lat2) {
@@ -177,7 +192,12 @@ boost::json::value reportPosition(SiteDb& db, const RecordedRequest& request) {
   });
 }
 
-boost::json::value nearby(SiteDb& db, const RecordedRequest& request) {
+// Most nearby topics carry a picture, at both preview sizes.
+std::string nearbyPicture(const ForumSite& site, std::int64_t topicId) {
+  return topicId % 4 == 0 ? std::string() : site.baseUrl() + SitePictures::previewPathOf(3000 + topicId);
+}
+
+boost::json::value nearby(const ForumSite& site, SiteDb& db, const RecordedRequest& request) {
   const auto viewer = A::caller(db, request);
   if (viewer.check == A::Check::Expired) return R::expiredToken();
   const auto lng = coordinate(request, "longitude"), lat = coordinate(request, "latitude");
@@ -197,9 +217,11 @@ boost::json::value nearby(SiteDb& db, const RecordedRequest& request) {
                                          {"board_name", row.at("board_name")}, {"title", row.at("title")},
                                          {"subject", row.at("subject")}, {"uid", row.at("uid")},
                                          {"user_nick_name", row.at("user_nick_name")},
-                                         {"location", row.at("location")}, {"distance", metres}, {"replies", 0},
-                                         {"hits", 0}, {"hot", 0}, {"top", 0}, {"essence", 0}, {"vote", 0},
-                                         {"last_reply_date", "1700000000000"}, {"pic_path", ""}});
+                                         {"location", row.at("location")}, {"distance", metres},
+                                         {"replies", row.at("topic_id").as_int64() % 17},
+                                         {"hits", row.at("topic_id").as_int64() * 7 % 400}, {"hot", 0}, {"top", 0},
+                                         {"essence", 0}, {"vote", 0}, {"last_reply_date", "1700000000000"},
+                                         {"pic_path", nearbyPicture(site, row.at("topic_id").as_int64())}});
     } else {
       pois.push_back(boost::json::object{{"uid", row.at("uid")}, {"nickname", row.at("username")},
                                          {"icon", row.at("avatar")}, {"gender", row.at("gender")},
@@ -210,7 +232,12 @@ boost::json::value nearby(SiteDb& db, const RecordedRequest& request) {
   std::stable_sort(pois.begin(), pois.end(), [](const boost::json::value& a, const boost::json::value& b) {
     return a.at("distance").as_double() < b.at("distance").as_double();
   });
-  return R::success({{"pois", std::move(pois)}, {"has_next", 0}});
+  const auto page = R::pageOf(request);
+  const auto from = std::min<std::size_t>(static_cast<std::size_t>(page.offset()), pois.size());
+  const auto to = std::min<std::size_t>(from + static_cast<std::size_t>(page.size), pois.size());
+  boost::json::array shown(pois.begin() + static_cast<std::ptrdiff_t>(from),
+                           pois.begin() + static_cast<std::ptrdiff_t>(to));
+  return R::success({{"pois", std::move(shown)}, {"has_next", to < pois.size() ? 1 : 0}});
 }
 
 }  // namespace
@@ -223,7 +250,7 @@ void registerPeopleHandlers(ForumSite& site) {
   site.route("URL_SUFFIX_ADD_FOCUS", [&db](const RecordedRequest& r) { return follow(db, r); });
   site.route("URL_SUFFIX_PLUG_SIGN", [&db](const RecordedRequest& r) { return signIn(db, r); });
   site.route("URL_SUFFIX_GETLOCATION", [&db](const RecordedRequest& r) { return reportPosition(db, r); });
-  site.route("URL_SUFFIX_LOOKAROUND", [&db](const RecordedRequest& r) { return nearby(db, r); });
+  site.route("URL_SUFFIX_LOOKAROUND", [&site, &db](const RecordedRequest& r) { return nearby(site, db, r); });
 }
 
 }  // namespace forumsite
