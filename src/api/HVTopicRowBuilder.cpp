@@ -364,6 +364,7 @@ std::vector<HVTopicRow> HVTopicRowBuilder::temporaryRows(const std::string& cont
   if (mp3) {
     auto audio = std::make_shared<HVContentAudioInfo>();
     audio->infor = mp3;
+    audio->isLocalClip = true;
     applyOriginAndWidth(*audio, kTemporaryMediaLayout, screenWidth);
     rows.push_back(audio);
   } else {

@@ -94,9 +94,15 @@ void HVAudioHelper::retirePlayer() {
 
 void HVAudioHelper::fail(std::string error) {
   retirePlayer();
+  stopTimer();
   currentAudioPath_.reset();
   state_.error = std::move(error);
   notify(PlayError);
+}
+
+void HVAudioHelper::stopTimer() {
+  if (playTimer_) playTimer_->invalidate();
+  playTimer_.reset();
 }
 
 void HVAudioHelper::playWithPath(const std::string& path) {
@@ -105,7 +111,8 @@ void HVAudioHelper::playWithPath(const std::string& path) {
   play();
 }
 
-void HVAudioHelper::play() {
+void HVAudioHelper::play(LocalFiles local) {
+  local_ = local;
   const auto path = audioList_.getCurrentAudioPath();
   if (!path) return;
   if (player_ && path == currentAudioPath_) {
@@ -117,7 +124,8 @@ void HVAudioHelper::play() {
   state_.clear();
   state_.playFilePath = path;
   notify(Requested);
-  if (!isWebAddress(*path) && !isOwnClip(*path)) return fail(HVLocalizedString("audioHelper_error"));
+  const bool playable = isWebAddress(*path) || (local == LocalFiles::Allowed && isOwnClip(*path));
+  if (!playable) return fail(HVLocalizedString("audioHelper_error"));
   player_ = ui::AudioPlayer::create(*path);
   player_->ended = [this] { clipEnded(); };
   player_->failed = [this](const std::string& error) { fail(error); };
@@ -138,15 +146,14 @@ void HVAudioHelper::tick() {
 
 void HVAudioHelper::clipEnded() {
   stopPlaying();
-  if (audioList_.next()) play();
+  if (audioList_.next()) play(local_);
 }
 
 void HVAudioHelper::stopPlaying() {
   if (!player_) return;
   player_->stop();
   retirePlayer();
-  if (playTimer_) playTimer_->invalidate();
-  playTimer_.reset();
+  stopTimer();
   state_.playFilePath = currentAudioPath_;
   currentAudioPath_.reset();
   notify(Stopped);

@@ -52,8 +52,10 @@ class HVAudioHelper {
   void removeObserver(const void* observer);
 
   void playWithPath(const std::string& path);
-  // Plays the list's current path. Only http(s) addresses and files of the app's audio folder play.
-  void play();
+  // Plays the list's current path: an http(s) address, or, when local files are allowed, a file of the app's
+  // audio folder. Anything else is a play error.
+  enum class LocalFiles { Allowed, Refused };
+  void play(LocalFiles local = LocalFiles::Allowed);
   void stopPlaying();
   bool isPlaying() const;
 
@@ -70,6 +72,7 @@ class HVAudioHelper {
   void fail(std::string error);
   void clipEnded();
   void tick();
+  void stopTimer();
 
   std::map<const void*, Observer> observers_;
   HVAudioStateModel state_;
@@ -77,6 +80,7 @@ class HVAudioHelper {
   std::shared_ptr<ui::AudioPlayer> player_;
   std::optional<std::string> currentAudioPath_;
   std::shared_ptr<ui::Timer> playTimer_;
+  LocalFiles local_ = LocalFiles::Allowed;
 };
 
 }  // namespace hv

@@ -49,6 +49,7 @@ void HVAudioInfoCell::setAudioItem(std::shared_ptr<HVContentAudioInfo> item) {
   item_ = std::move(item);
   if (!item_) return;
   image_->setX(item_->frameOrigin.x);
+  setH(getAudioCellHight());
   timeNumLab_->setX(image_->right() + 5);
   const auto seconds = item_->secound.value_or("");
   timeNumLab_->setText(std::atof(seconds.c_str()) > 0 ? HVFormatText("%@''", {seconds}) : "");
@@ -78,7 +79,7 @@ void HVAudioInfoCell::onAudioClick() {
     return;
   }
   showPlaying(true);
-  audio.play();
+  audio.play(item_->isLocalClip ? HVAudioHelper::LocalFiles::Allowed : HVAudioHelper::LocalFiles::Refused);
 }
 
 void HVAudioInfoCell::observeAudioWithState(const HVAudioStateModel& state) {

@@ -64,6 +64,7 @@ void HVContentImageCell::resetItem(std::shared_ptr<HVContentImageInfo> item) {
   if (!item_) return;
   const Layout layout = layoutFor(*item_);
   btn_->setFrame(layout.button);
+  setH(layout.height);
   if (const auto picture = temporaryImage(*item_)) {
     btn_->setBackgroundImage(*picture);
     return;

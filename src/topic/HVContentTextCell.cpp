@@ -6,14 +6,23 @@
 #include "platform/Pasteboard.h"
 #include "platform/Toast.h"
 #include "topic/HVTopicCellSupport.h"
+#include "widgets/ZLAttributedLabel.h"
 
 namespace hv {
 
-ui::Font topicFont(double pointSize) { return ui::Font::systemFont(pointSize > 0 ? pointSize : 17); }
+namespace {
 
+constexpr double kKerning = 1.2;
+
+}  // namespace
+
+// Colour plays no part in the layout: measuring and drawing both use the text colour of the rows.
 HVContentTextCell::Layout HVContentTextCell::layoutFor(const HVContentTextInfo& item) {
-  const auto size = postTextSize(item.infor, topicFont(item.font.pointSize), item.maxW);
-  return {size.height + 2 * item.frameOrigin.y, {{item.frameOrigin.x, item.frameOrigin.y}, size}};
+  auto label = layOutPostText(
+      {item.infor, topicFont(item.font.pointSize), {item.frameOrigin.x, item.frameOrigin.y}, item.maxW, kKerning},
+      skinColor(kHVTopicTextColor));
+  const ui::Rect text = label->view()->frame();
+  return {text.height() + 2 * text.y(), text, std::move(label)};
 }
 
 double HVContentTextCell::getHVContentTextCellHightWithItem(HVContentTextInfo& item) {
@@ -38,9 +47,9 @@ void HVContentTextCell::resetHVContentTextCellWithItem(std::shared_ptr<HVContent
   }
   if (!item_) return;
   const Layout layout = layoutFor(*item_);
-  text_ = makePostTextView(item_->infor, topicFont(item_->font.pointSize),
-                           skinColor("fr_forum_text3_content_normal_color"), layout.text.origin, layout.text.width());
+  text_ = layout.label->view();
   addSubview(text_);
+  setH(layout.height);
   longPress_ = new ui::LongPressGestureRecognizer(this, [this](ui::GestureRecognizer& r) { longPress(r); });
 }
 

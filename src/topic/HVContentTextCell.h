@@ -5,6 +5,7 @@
 #include "api/HVContentTextInfo.h"
 #include "platform/Font.h"
 #include "platform/TableViewCell.h"
+#include "widgets/ZLAttributedLabelEx.h"
 
 namespace ui {
 class GestureRecognizer;
@@ -21,6 +22,7 @@ class HVContentTextCell : public ui::TableViewCell {
   struct Layout {
     double height;  // the text's height plus its top margin again below it
     ui::Rect text;
+    std::unique_ptr<ZLAttributedLabelEx> label;  // laid out; its view is not in any tree yet
   };
   static Layout layoutFor(const HVContentTextInfo& item);
   // Measured once per item: a positive height is kept in textHight and answered from there.
@@ -41,8 +43,5 @@ class HVContentTextCell : public ui::TableViewCell {
   QPointer<ui::LongPressGestureRecognizer> longPress_;
   std::shared_ptr<HVContentTextInfo> item_;
 };
-
-// The font of a row model's size (0: the system size 17).
-ui::Font topicFont(double pointSize);
 
 }  // namespace hv

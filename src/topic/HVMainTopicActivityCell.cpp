@@ -107,6 +107,7 @@ void HVMainTopicActivityCell::setActivityCellWithItem(std::shared_ptr<HVMainTopi
   place(subTitle_, layout.subTitle, actInfo_->subTitle);
   place(subSummary_, layout.subSummary, actInfo_->subSummary);
   button_->setFrame(layout.button);
+  setH(layout.height);
   if (const auto kind = kindOf(actInfo_->action)) button_->setTag(*kind);
   const auto title = textOf(hv_getObjectForKey(actInfo_->action ? &*actInfo_->action : nullptr, "title"));
   button_->setTitle(title);

@@ -1,11 +1,20 @@
 #include "topic/HVMainTopicBottomTableViewCell.h"
 
+#include <QEvent>
+#include <cmath>
+
+#include "api/kit/TSLADModel.h"
 #include "core/HVGlobal.h"
+#include "core/MainThread.h"
+#include "framework/HVAppGlobals.h"
+#include "kit/TSLADView.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/NavigationController.h"
 #include "topic/HVTopicCellSupport.h"
 #include "topic/HVTopicDetailLocation.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
+#include "widgets/HVShareFerrunHelp.h"
 
 namespace hv {
 
@@ -20,6 +29,11 @@ ui::Button* shareButton(const ui::Rect& frame, const char* picture, const char* 
   label->setText(HVLocalizedString(title));
   button->addSubview(label);
   return button;
+}
+
+std::weak_ptr<ui::ViewController> adTarget() {
+  auto* nav = HVAppGlobals::shared().navigationController();
+  return nav ? std::weak_ptr<ui::ViewController>(nav->shared_from_this()) : std::weak_ptr<ui::ViewController>();
 }
 
 }  // namespace
@@ -71,6 +85,10 @@ HVMainTopicBottomTableViewCell::HVMainTopicBottomTableViewCell(
   moreBtn_->setImage(ui::Image::named("fr_forum_ico47_n.png"));
   moreBtn_->addAction([this](ui::Control&) { moreButtonClick(); }, ui::TouchUpInside);
   addSubview(moreBtn_);
+  adView_ = new TSLADView(adTarget());
+  adView_->setFrame(ui::Rect(0, 10, w, 0));
+  addSubview(adView_);
+  adView_->installEventFilter(this);
 }
 
 void HVMainTopicBottomTableViewCell::resetMainTopicBottomCellWithItem(std::shared_ptr<HVMainTopicBottomModel> model) {
@@ -87,9 +105,35 @@ void HVMainTopicBottomTableViewCell::resetMainTopicBottomCellWithItem(std::share
   shareView_->setHidden(!model_->isWeixin);
   shareView_->setFrame(layout.share);
   shareFriend_->setX(shareView_->w() - shareFriend_->w());
+  if (adView_->h() == 0) {
+    adView_->setFrame(layout.ad);
+    adView_->showAdGroupWithPositionArray(
+        {kkADPositionTopicContent, kkADPositionTopicContent2, kkADPositionTopicContent3});
+  }
+  adView_->setY(layout.ad.y());
+  setH(layout.height);
+  learnAdHeight();
 }
 
-void HVMainTopicBottomTableViewCell::doShare(int) {}
+// The ads arrive after the row is shown: the view grows, and the row grows with it once, later.
+bool HVMainTopicBottomTableViewCell::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == adView_ && event->type() == QEvent::Resize) learnAdHeight();
+  return ui::TableViewCell::eventFilter(watched, event);
+}
+
+void HVMainTopicBottomTableViewCell::learnAdHeight() {
+  if (!model_ || model_->ADh > 0 || std::floor(adView_->h()) < 1) return;
+  model_->ADh = std::floor(adView_->h());
+  if (!heightKnown_) return;
+  std::weak_ptr<HVMainTopicBottomModel> weakModel = model_;
+  MainThread::instance().post([weakModel, heightKnown = heightKnown_] {
+    if (auto model = weakModel.lock()) heightKnown(*model);
+  });
+}
+
+void HVMainTopicBottomTableViewCell::doShare(int type) {
+  if (model_) HVShareFerrunHelp::sharedInstance().shareWebWithHVShareMode(model_->shareMode, type, {});
+}
 
 void HVMainTopicBottomTableViewCell::moreButtonClick() {
   if (!model_ || HVTopicDetailFunctionHelper::cheakNeedLogin()) return;

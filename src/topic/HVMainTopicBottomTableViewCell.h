@@ -12,6 +12,7 @@ class Button;
 namespace hv {
 
 class HVTopicDetailLocation;
+class TSLADView;
 
 // The end of the main post: location, the ad group, the WeChat share strip, the more button and a hairline.
 class HVMainTopicBottomTableViewCell : public ui::TableViewCell {
@@ -28,12 +29,13 @@ class HVMainTopicBottomTableViewCell : public ui::TableViewCell {
     return layoutFor(model).height;
   }
 
-  // heightKnown is told the row model whose ad height it has just learnt.
+  // heightKnown is told, after the filling that learnt it, the row model whose ad height is now known.
   HVMainTopicBottomTableViewCell(const std::string& reuseIdentifier,
                                  std::function<void(const HVMainTopicBottomModel&)> heightKnown);
   void resetMainTopicBottomCellWithItem(std::shared_ptr<HVMainTopicBottomModel> model);
   ui::View* shareView() const { return shareView_; }
   ui::Button* moreButton() const { return moreBtn_; }
+  TSLADView* adView() const { return adView_; }
 
   void setSelected(bool, bool) override {}
   void setHighlighted(bool, bool) override {}
@@ -41,12 +43,15 @@ class HVMainTopicBottomTableViewCell : public ui::TableViewCell {
  private:
   void doShare(int type);
   void moreButtonClick();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void learnAdHeight();
 
   HVTopicDetailLocation* locationView_;
   ui::View* shareView_;
   ui::Button* shareFriend_;
   ui::View* line_;
   ui::Button* moreBtn_;
+  TSLADView* adView_;
   std::function<void(const HVMainTopicBottomModel&)> heightKnown_;
   std::shared_ptr<HVMainTopicBottomModel> model_;
 };

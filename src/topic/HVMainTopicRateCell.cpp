@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "topic/HVTopicCellSupport.h"
 #include "topic/HVTopicLinkOpener.h"
+#include "topics/HVTopicDetailFunctionHelper.h"
 
 namespace hv {
 
@@ -84,7 +85,8 @@ HVMainTopicRateCell::HVMainTopicRateCell(const std::string& reuseIdentifier) : u
   reteButton_->setBackgroundImage(ui::Image::named("fr_forum_ico57_h.png"), ui::StateHighlighted);
   reteButton_->addAction(
       [this](ui::Control&) {
-        if (cellItem_ && cellItem_->rateDic) {
+        // Rating is a member's act: the login page first.
+        if (cellItem_ && cellItem_->rateDic && !HVTopicDetailFunctionHelper::cheakNeedLogin()) {
           const boost::json::value item(*cellItem_->rateDic);
           if (const auto action = textIfPresent(hv_getObjectForKey(&item, "action"))) {
             HVTopicLinkOpener::open(*action);
@@ -143,6 +145,7 @@ void HVMainTopicRateCell::setRateValuesWithCellItem(std::shared_ptr<HVMainTopicR
   bottomView_->setY(layout.bottomBandY);
   cellView_->setH(layout.height);
   lineBottom_->setY(layout.lineY);
+  setH(layout.height);
 }
 
 }  // namespace hv

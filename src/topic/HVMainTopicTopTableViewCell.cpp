@@ -121,6 +121,7 @@ void HVMainTopicTopTableViewCell::resetWithModel(std::shared_ptr<HVMainTopicTitl
   title_->setFrame(layout.title);
   title_->setText(model_->title.value_or(""));
   titileBg_->setH(layout.band);
+  setH(layout.height);
   hitsLabel_->setFrame(layout.counts);
   placeCount(replies_, model_->replies, placeCount(hits_, model_->hits, 0));
   timeLabel_->setFrame(layout.time);

@@ -103,6 +103,7 @@ void HVMainTopicVoteCell::setVoteCellWithItem(std::shared_ptr<HVMainTopicVoteInf
   if (!voteItem_) return;
   const auto& model = *voteItem_;
   const Layout layout = layoutFor(model);
+  setH(layout.height);
   titleLab_->setFrame(layout.title);
   titleLab_->setText(HVLocalizedFormat("HV_Topic_Cell_Vote_More", {std::to_string(numberOf(model.type))}));
   for (auto* old : voteCellView_->subviews()) {

@@ -71,6 +71,7 @@ void HVReplyBottomCell::resetItem(std::shared_ptr<HVReplyBottomModel> model) {
   if (layout.showLocation) locationView_->resetShowLocationWith(*model_->location);
   moreBtn_->setHidden(!layout.showButtons);
   replyBtn_->setHidden(!layout.showButtons);
+  setH(layout.height);
 }
 
 void HVReplyBottomCell::doReplyTopic() {

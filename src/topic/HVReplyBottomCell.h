@@ -29,6 +29,7 @@ class HVReplyBottomCell : public ui::TableViewCell {
 
   explicit HVReplyBottomCell(const std::string& reuseIdentifier);
   void resetItem(std::shared_ptr<HVReplyBottomModel> model);
+  ui::Button* replyButton() const { return replyBtn_; }
 
   void setSelected(bool, bool) override {}
   void setHighlighted(bool, bool) override {}

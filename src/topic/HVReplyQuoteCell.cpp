@@ -4,6 +4,7 @@
 
 #include "platform/ImageView.h"
 #include "topic/HVTopicCellSupport.h"
+#include "widgets/ZLAttributedLabel.h"
 
 namespace hv {
 
@@ -23,14 +24,17 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-HVReplyQuoteCell::Layout HVReplyQuoteCell::layoutFor(HVQuoteModel& model) {
-  if (model.textHight == 0) {
-    model.textHight =
-        postTextSize(model.quoteContent, ui::Font::systemFont(model.font.pointSize), model.maxW - 20).height + 20;
-  }
-  return {model.textHight,
-          {model.frameOrigin.x, 0, model.maxW, model.textHight},
-          {10, 10, model.maxW - 20, model.textHight - 20}};
+HVReplyQuoteCell::Layout HVReplyQuoteCell::layoutFor(const HVQuoteModel& model) {
+  auto label = layOutPostText({trimmed(model.quoteContent), topicFont(model.font.pointSize), {10, 10}, model.maxW - 20},
+                              skinColor("fr_forum_text4_desc_normal_color"));
+  const ui::Rect text = label->view()->frame();
+  const double height = text.height() + 20;
+  return {height, {model.frameOrigin.x, 0, model.maxW, height}, text, std::move(label)};
+}
+
+double HVReplyQuoteCell::getQuoteCellHightWithItems(HVQuoteModel& model) {
+  if (model.textHight == 0) model.textHight = layoutFor(model).height;
+  return model.textHight;
 }
 
 HVReplyQuoteCell::HVReplyQuoteCell(const std::string& reuseIdentifier) : ui::TableViewCell(reuseIdentifier) {
@@ -43,15 +47,16 @@ void HVReplyQuoteCell::setItems(std::shared_ptr<HVQuoteModel> model, int bubbleS
   model_ = std::move(model);
   if (!model_) return;
   const Layout layout = layoutFor(*model_);
+  if (model_->textHight == 0) model_->textHight = layout.height;
   bg_->setImage(bubbleImage(bubbleStyle));
   bg_->setFrame(layout.bubble);
   if (text_) {
     text_->removeFromSuperview();
     text_->deleteLater();
   }
-  text_ = makePostTextView(trimmed(model_->quoteContent), ui::Font::systemFont(model_->font.pointSize),
-                           skinColor("fr_forum_text4_desc_normal_color"), layout.text.origin, layout.text.width());
+  text_ = layout.label->view();
   bg_->addSubview(text_);
+  setH(layout.height);
 }
 
 }  // namespace hv

@@ -1,8 +1,10 @@
 #pragma once
+#include <QPointer>
 #include <memory>
 
 #include "api/HVQuoteModel.h"
 #include "platform/TableViewCell.h"
+#include "widgets/ZLAttributedLabelEx.h"
 
 namespace ui {
 class ImageView;
@@ -18,11 +20,13 @@ class HVReplyQuoteCell : public ui::TableViewCell {
   struct Layout {
     double height;
     ui::Rect bubble;
-    ui::Rect text;  // inside the bubble
+    ui::Rect text;                               // inside the bubble
+    std::unique_ptr<ZLAttributedLabelEx> label;  // laid out; its view is not in any tree yet
   };
-  // Measures once per model (kept in textHight), on the text as stored.
-  static Layout layoutFor(HVQuoteModel& model);
-  static double getQuoteCellHightWithItems(HVQuoteModel& model) { return layoutFor(model).height; }
+  // The text is shown and measured without its outer blank lines and spaces.
+  static Layout layoutFor(const HVQuoteModel& model);
+  // Measured once per model, kept in textHight.
+  static double getQuoteCellHightWithItems(HVQuoteModel& model);
 
   explicit HVReplyQuoteCell(const std::string& reuseIdentifier);
   // Bubble style 0 and 1 have pictures; any other leaves the bubble bare.
@@ -30,7 +34,7 @@ class HVReplyQuoteCell : public ui::TableViewCell {
 
  private:
   ui::ImageView* bg_;
-  ui::View* text_ = nullptr;
+  QPointer<ui::View> text_;
   std::shared_ptr<HVQuoteModel> model_;
 };
 

@@ -47,6 +47,7 @@ void HVReplyTopCell::resetItem(std::shared_ptr<HVReplyTopModel> model) {
   userTitle_->setX(userName_->right() + 5);
   userTitle_->setText(model_->userTitle.value_or(""));
   position_->setText(model_->position);
+  setH(getReplyTopCellHight());
 }
 
 void HVReplyTopCell::userIconButtonCall() {

@@ -3,6 +3,8 @@
 #include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/TableViewCell.h"
+#include "widgets/ZLAttributedLabel.h"
+#include "widgets/ZLAttributedLabelEx.h"
 
 namespace hv {
 
@@ -32,16 +34,19 @@ void makeWhiteRow(ui::TableViewCell& cell) {
 
 ui::Color skinColor(std::string_view key) { return ui::Color::skin(key); }
 
-ui::Size postTextSize(const std::string& text, const ui::Font& font, double maxWidth) {
-  return ui::TextLayout::sizeOfText(text, font, {maxWidth, ui::TextLayout::kUnlimited}, ui::LineBreakMode::CharWrap);
-}
+ui::Font topicFont(double pointSize) { return ui::Font::systemFont(pointSize > 0 ? pointSize : 17); }
 
-ui::View* makePostTextView(const std::string& text, const ui::Font& font, const ui::Color& color, ui::Point origin,
-                           double maxWidth) {
-  auto* label = getLabelWithRect({origin, postTextSize(text, font, maxWidth)}, color, font);
-  label->setNumberOfLines(0);
-  label->setLineBreakMode(ui::LineBreakMode::CharWrap);
-  label->setText(text);
+std::unique_ptr<ZLAttributedLabelEx> layOutPostText(const PostText& text, const ui::Color& color) {
+  auto label = std::make_unique<ZLAttributedLabelEx>();
+  label->setTextColor(color);
+  label->setFrameOrigin(text.origin);
+  label->setMaxWidth(text.maxWidth);
+  label->setFont(text.font);
+  label->setText(text.text);
+  label->setKerning(text.kerning);
+  label->updateUI();
+  // The markup of an empty text still measures a line; it draws none.
+  if (text.text.empty()) label->view()->setH(0);
   return label;
 }
 

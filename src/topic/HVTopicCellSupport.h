@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces every topic page row uses: the screen width the rows are laid out for, labels,
 // hairlines and white row backgrounds.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ class View;
 
 namespace hv {
 
+class ZLAttributedLabelEx;
+
 double topicScreenWidth();
 ui::Label* getLabelWithRect(const ui::Rect& frame, const ui::Color& color, const ui::Font& font);
 // A view showing the hairline picture.
@@ -24,10 +27,18 @@ ui::View* hairlineView(const ui::Rect& frame);
 // White cell with a plain white background view, and no selection look.
 void makeWhiteRow(ui::TableViewCell& cell);
 ui::Color skinColor(std::string_view key);
-// Post text with its emoticon tokens: the size it takes within a width, and a view drawing it there. The
-// one pair every text row measures and draws with, so a measured height is the drawn one.
-ui::Size postTextSize(const std::string& text, const ui::Font& font, double maxWidth);
-ui::View* makePostTextView(const std::string& text, const ui::Font& font, const ui::Color& color, ui::Point origin,
-                           double maxWidth);
+// The font of a row model's size (0: the system size 17).
+ui::Font topicFont(double pointSize);
+
+// Post text with its emoticon tokens laid out at an origin within a width. Text rows measure with it and
+// draw what it made, so a measured height is the drawn one. The label's view is the caller's to add.
+struct PostText {
+  std::string text;
+  ui::Font font;
+  ui::Point origin;
+  double maxWidth = 0;
+  double kerning = 0;
+};
+std::unique_ptr<ZLAttributedLabelEx> layOutPostText(const PostText& text, const ui::Color& color);
 
 }  // namespace hv

@@ -46,6 +46,7 @@ void HVUrlInfoCell::setItems(std::shared_ptr<HVContentUrlInfo> item) {
   label_->setFrame(layout.label);
   label_->setText(item_->infor.value_or(""));
   btn_->setFrame(layout.label);
+  setH(layout.height);
 }
 
 void HVUrlInfoCell::urlButtonClick() {

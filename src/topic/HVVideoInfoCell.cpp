@@ -25,7 +25,9 @@ HVVideoInfoCell::HVVideoInfoCell(const std::string& reuseIdentifier) : ui::Table
 
 void HVVideoInfoCell::setVideoItem(std::shared_ptr<HVContentVideoInfo> item) {
   item_ = std::move(item);
-  if (item_) image_->setX(item_->frameOrigin.x);
+  if (!item_) return;
+  image_->setX(item_->frameOrigin.x);
+  setH(getVideoCellHight());
 }
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 
 #include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
+#include "topic/HVTopicCellsTour.h"
 #include "topic/HVTopicContentViewController.h"
 #include "topic/HVTopicTour.h"
 
@@ -18,6 +19,7 @@ void registerTopicScreens() {
         return page;
       });
   addTopicTourStops();
+  addTopicCellsTourStops();
 }
 
 }  // namespace hv

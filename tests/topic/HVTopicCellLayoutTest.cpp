@@ -1,0 +1,143 @@
+// Every kind of topic page row, with hostile text, at two screen widths: the height asked before a cell exists
+// is the height its cell lays out, and nothing it draws is cut or falls outside the row.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SiteTopicPage.h"
+#include "SiteTopics.h"
+#include "api/HVTopicDetailService.h"
+#include "platform/Label.h"
+#include "platform/Screen.h"
+#include "platform/testing/Testing.h"
+#include "support/TopicRows.h"
+#include "topic/TopicCellsTest.h"
+#include "widgets/ZLAttributedLabel.h"
+
+namespace {
+
+using forumsite::SiteTopics;
+
+const std::string kLongWord(600, 'W');
+const std::string kEmoji = "😀🎉👍🏽👨‍👩‍👧‍👦[微笑][不存在]🇨🇳";
+const std::string kRtl = "مرحبا بالعالم שלום עולם mixed عربي 123";
+const std::string kHugeNumber = "99999999999999999999999999999999999999";
+
+boost::json::object text(const std::string& infor) { return {{"type", 0}, {"infor", infor}}; }
+
+class HVTopicCellLayoutTest : public hvtest::TopicCellsTest {
+ protected:
+  // A topic whose every text is hostile, a reply quoting it, and a poll of hostile options.
+  std::vector<std::int64_t> hostileTopics() {
+    forumsite::NewTopic topic;
+    topic.boardId = 2;
+    topic.uid = 2;
+    topic.userName = kLongWord;
+    topic.title = kEmoji + kRtl + kLongWord;
+    topic.location = kLongWord;
+    topic.content = {text(kLongWord),
+                     text(""),
+                     text(kEmoji + kEmoji + kEmoji),
+                     text(kRtl),
+                     text(kHugeNumber),
+                     text("\n\n \n"),
+                     {{"type", 4}, {"infor", kLongWord}, {"url", "javascript:alert(1)"}},
+                     {{"type", 4}, {"infor", ""}, {"url", ""}},
+                     {{"type", 1}, {"infor", "/forum-site/pic/missing-404.png"}, {"originalInfo", "x"}},
+                     {{"type", 2}, {"infor", "ftp://video"}},
+                     {{"type", 3}, {"infor", "/etc/passwd"}},
+                     {{"type", 99}, {"infor", kRtl}}};
+    const auto id = SiteTopics::insertTopic(site().db(), topic, SiteTopics::nowMs());
+    const auto main = site().db().query("SELECT id FROM posts WHERE topic_id = ? AND is_main = 1", {id});
+    forumsite::NewReply reply{
+        id, 3, main.front().at("id").as_int64(), kEmoji + kLongWord, kRtl + kLongWord, {text(kLongWord), text(kEmoji)}};
+    SiteTopics::insertReply(site().db(), reply, SiteTopics::nowMs());
+    forumsite::NewReply empty{id, 3, 0, "", "", {text("")}};
+    SiteTopics::insertReply(site().db(), empty, SiteTopics::nowMs());
+
+    forumsite::NewTopic poll;
+    poll.boardId = 2;
+    poll.uid = 2;
+    poll.userName = "投票人";
+    poll.title = "";
+    poll.type = "vote";
+    poll.pollType = 99999999999;
+    poll.pollItems = {kLongWord, "", kEmoji, kRtl};
+    poll.content = {text(kHugeNumber)};
+    return {id, SiteTopics::insertTopic(site().db(), poll, SiteTopics::nowMs())};
+  }
+
+  std::vector<hv::HVTopicRow> everyKind(const std::vector<std::int64_t>& hostile) {
+    std::vector<hv::HVTopicRow> rows;
+    const auto add = [&rows](const std::vector<hv::HVTopicRow>& more) {
+      rows.insert(rows.end(), more.begin(), more.end());
+    };
+    for (const auto id : hostile) add(pageRows(id));
+    for (const char* title : {forumsite::SiteTopicPage::kPictureTopic, forumsite::SiteTopicPage::kActivityTopic,
+                              forumsite::SiteTopicPage::kVoiceTopic}) {
+      add(pageRows(topicIdOf(title)));
+    }
+    add(hv::HVTopicDetailService::addTempDataWithContent(kLongWord + kEmoji, {}, std::nullopt,
+                                                         ui::Screen::main().bounds().width()));
+    add(hv::HVTopicDetailService::addTempDataWithContent("", {}, "/tmp/clip.mp3", ui::Screen::main().bounds().width()));
+    return rows;
+  }
+
+  // What the cell shows lies inside the row, and no text is cut.
+  static void expectLaidOut(ui::TableViewCell* cell, double height, double W) {
+    const std::vector<ui::View*> skipped{cell->backgroundView(), cell->selectedBackgroundView()};
+    for (ui::View* view : ui::testing::allViews(cell)) {
+      if (view == cell || !ui::testing::isVisible(view) || view->frame().isEmpty()) continue;
+      bool background = false;
+      for (const ui::View* v = view; v && v != cell; v = v->superview()) {
+        background = background || std::find(skipped.begin(), skipped.end(), v) != skipped.end();
+      }
+      if (background) continue;
+      ui::Rect r = view->superview()->convertRect(view->frame(), cell);
+      // What a clipping parent cuts off is not drawn.
+      for (const ui::View* v = view->superview(); v && v != cell; v = v->superview()) {
+        if (v->clipsToBounds())
+          r = ui::Rect::fromQt(r.toQt().intersected(v->superview()->convertRect(v->frame(), cell).toQt()));
+      }
+      if (r.isEmpty()) continue;
+      SCOPED_TRACE(testing::Message() << typeid(*view).name() << " at " << r.x() << "," << r.y() << " " << r.width()
+                                      << "x" << r.height() << " text " << view->displayedText().substr(0, 40));
+      EXPECT_GE(r.y(), -0.01);
+      EXPECT_LE(r.maxY(), height + 0.01);
+      if (auto* rich = dynamic_cast<hv::ZLAttributedLabel*>(view)) {
+        EXPECT_LE(rich->sizeThatFits({r.width(), 1e9}).height, r.height() + 0.5);
+        EXPECT_LE(r.maxX(), W + 0.5);
+      } else if (auto* label = dynamic_cast<ui::Label*>(view); label && label->numberOfLines() == 0) {
+        EXPECT_LE(label->sizeThatFits({r.width(), 0}).height, r.height() + 0.5);
+      }
+    }
+  }
+};
+
+TEST_F(HVTopicCellLayoutTest, AskedHeightIsTheLaidOutHeightForEveryKindAtTwoWidths) {
+  const auto hostile = hostileTopics();
+  for (const double W : {320.0, 414.0}) {
+    setScreenWidth(W);
+    const auto rows = everyKind(hostile);
+    std::set<std::string> kinds;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string kind = hvtest::rowKind(rows[i]);
+      kinds.insert(kind);
+      SCOPED_TRACE(testing::Message() << "W " << W << " row " << i << " " << kind);
+      const double asked = rowHeight(rows[i]);
+      auto* cell = showRow(rows[i]);
+      EXPECT_DOUBLE_EQ(cell->h(), asked);
+      expectLaidOut(cell, asked, W);
+      // Asked again once the cell exists, it has not moved.
+      EXPECT_DOUBLE_EQ(rowHeight(rows[i]), asked);
+      if (kind == "title") {
+        auto* bare = showRow(rows[i], "noTitle");
+        EXPECT_DOUBLE_EQ(bare->h(), 61);
+        expectLaidOut(bare, 61, W);
+      }
+    }
+    EXPECT_EQ(kinds.size(), 13u) << testing::PrintToString(std::vector<std::string>(kinds.begin(), kinds.end()));
+  }
+}
+
+}  // namespace
