@@ -8,6 +8,7 @@
 #include "topic/HVReplyTopCell.h"
 #include "topic/HVTopicCellSupport.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
+#include "widgets/HVSmallIconLabel.h"
 
 namespace hv {
 
@@ -19,29 +20,6 @@ const ui::Font& titleFont() {
 }
 
 bool noTitle(const std::optional<std::string>& style) { return style && *style == "noTitle"; }
-
-// A count after its icon; the label is the icon's first sibling after it.
-ui::Label* addCount(ui::View* into, const char* icon) {
-  auto* image = new ui::ImageView(ui::Rect(0, 1, 12, 11));
-  image->setImage(ui::Image::named(icon));
-  into->addSubview(image);
-  auto* label = getLabelWithRect(ui::Rect(14, 0, 0, 13), skinColor("fr_forum_text2_other_normal_color"),
-                                 ui::Font::systemFont(12));
-  into->addSubview(label);
-  return label;
-}
-
-// Places an icon-and-count pair at x; answers where the next pair starts (3 points after it).
-double placeCount(ui::Label* count, const std::string& text, double x) {
-  count->setText(text);
-  count->sizeToFit();
-  const auto siblings = count->superview()->subviews();
-  for (std::size_t i = 1; i < siblings.size(); ++i) {
-    if (siblings[i] == count) siblings[i - 1]->setX(x);
-  }
-  count->setX(x + 14);
-  return count->right() + 3;
-}
 
 }  // namespace
 
@@ -82,9 +60,8 @@ HVMainTopicTopTableViewCell::HVMainTopicTopTableViewCell(const std::string& reus
   addSubview(title_);
   markImageView_ = new ui::ImageView(ui::Rect(w - 30, 8, 30, 30));
   titileBg_->addSubview(markImageView_);
-  hitsLabel_ = new ui::View(ui::Rect(16, 0, w - 132, 15));
-  hits_ = addCount(hitsLabel_, "fr_forum_ico53_n.png");
-  replies_ = addCount(hitsLabel_, "fr_forum_ico54_n.png");
+  hitsLabel_ = new HVSmallIconLabel(ui::Rect(16, 0, 0, 15), skinColor("fr_forum_text2_other_normal_color"),
+                                    {"fr_forum_ico53_n.png", "fr_forum_ico54_n.png"});
   titileBg_->addSubview(hitsLabel_);
   timeLabel_ = getLabelWithRect(ui::Rect(w - 116, 0, 100, 12), skinColor("fr_forum_text2_other_normal_color"),
                                 ui::Font::systemFont(12));
@@ -123,7 +100,7 @@ void HVMainTopicTopTableViewCell::resetWithModel(std::shared_ptr<HVMainTopicTitl
   titileBg_->setH(layout.band);
   setH(layout.height);
   hitsLabel_->setFrame(layout.counts);
-  placeCount(replies_, model_->replies, placeCount(hits_, model_->hits, 0));
+  hitsLabel_->setText({model_->hits, model_->replies});
   timeLabel_->setFrame(layout.time);
   const boost::json::value created(model_->createDate.value_or(""));
   timeLabel_->setText(intervalSinceNowWithYYMMDD(&created).value_or(""));

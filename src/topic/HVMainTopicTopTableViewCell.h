@@ -14,6 +14,8 @@ class Label;
 
 namespace hv {
 
+class HVSmallIconLabel;
+
 // The first row of page 1: the title band (title, mark, view and reply counts), the author line and the time.
 // The title style "noTitle" leaves the band out.
 class HVMainTopicTopTableViewCell : public ui::TableViewCell {
@@ -44,9 +46,7 @@ class HVMainTopicTopTableViewCell : public ui::TableViewCell {
   ui::View* titileBg_;
   ui::Label* title_;
   ui::ImageView* markImageView_;
-  ui::View* hitsLabel_;
-  ui::Label* hits_;
-  ui::Label* replies_;
+  HVSmallIconLabel* hitsLabel_;
   ui::Label* timeLabel_;
   ui::Button* userIconBtn_;
   ui::Label* userName_;

@@ -7,12 +7,9 @@
 #include "SiteTopicPage.h"
 #include "SiteTopics.h"
 #include "api/HVTopicDetailService.h"
-#include "platform/Label.h"
 #include "platform/Screen.h"
-#include "platform/testing/Testing.h"
 #include "support/TopicRows.h"
 #include "topic/TopicCellsTest.h"
-#include "widgets/ZLAttributedLabel.h"
 
 namespace {
 
@@ -82,36 +79,6 @@ class HVTopicCellLayoutTest : public hvtest::TopicCellsTest {
     add(hv::HVTopicDetailService::addTempDataWithContent("", {}, "/tmp/clip.mp3", ui::Screen::main().bounds().width()));
     return rows;
   }
-
-  // What the cell shows lies inside the row, and no text is cut.
-  static void expectLaidOut(ui::TableViewCell* cell, double height, double W) {
-    const std::vector<ui::View*> skipped{cell->backgroundView(), cell->selectedBackgroundView()};
-    for (ui::View* view : ui::testing::allViews(cell)) {
-      if (view == cell || !ui::testing::isVisible(view) || view->frame().isEmpty()) continue;
-      bool background = false;
-      for (const ui::View* v = view; v && v != cell; v = v->superview()) {
-        background = background || std::find(skipped.begin(), skipped.end(), v) != skipped.end();
-      }
-      if (background) continue;
-      ui::Rect r = view->superview()->convertRect(view->frame(), cell);
-      // What a clipping parent cuts off is not drawn.
-      for (const ui::View* v = view->superview(); v && v != cell; v = v->superview()) {
-        if (v->clipsToBounds())
-          r = ui::Rect::fromQt(r.toQt().intersected(v->superview()->convertRect(v->frame(), cell).toQt()));
-      }
-      if (r.isEmpty()) continue;
-      SCOPED_TRACE(testing::Message() << typeid(*view).name() << " at " << r.x() << "," << r.y() << " " << r.width()
-                                      << "x" << r.height() << " text " << view->displayedText().substr(0, 40));
-      EXPECT_GE(r.y(), -0.01);
-      EXPECT_LE(r.maxY(), height + 0.01);
-      if (auto* rich = dynamic_cast<hv::ZLAttributedLabel*>(view)) {
-        EXPECT_LE(rich->sizeThatFits({r.width(), 1e9}).height, r.height() + 0.5);
-        EXPECT_LE(r.maxX(), W + 0.5);
-      } else if (auto* label = dynamic_cast<ui::Label*>(view); label && label->numberOfLines() == 0) {
-        EXPECT_LE(label->sizeThatFits({r.width(), 0}).height, r.height() + 0.5);
-      }
-    }
-  }
 };
 
 TEST_F(HVTopicCellLayoutTest, AskedHeightIsTheLaidOutHeightForEveryKindAtTwoWidths) {
@@ -127,13 +94,13 @@ TEST_F(HVTopicCellLayoutTest, AskedHeightIsTheLaidOutHeightForEveryKindAtTwoWidt
       const double asked = rowHeight(rows[i]);
       auto* cell = showRow(rows[i]);
       EXPECT_DOUBLE_EQ(cell->h(), asked);
-      expectLaidOut(cell, asked, W);
+      hvtest::expectCellLaidOut(cell, asked, W);
       // Asked again once the cell exists, it has not moved.
       EXPECT_DOUBLE_EQ(rowHeight(rows[i]), asked);
       if (kind == "title") {
         auto* bare = showRow(rows[i], "noTitle");
         EXPECT_DOUBLE_EQ(bare->h(), 61);
-        expectLaidOut(bare, 61, W);
+        hvtest::expectCellLaidOut(bare, 61, W);
       }
     }
     EXPECT_EQ(kinds.size(), 13u) << testing::PrintToString(std::vector<std::string>(kinds.begin(), kinds.end()));

@@ -28,7 +28,6 @@
 #include "topic/HVMainTopicRateCell.h"
 #include "topic/HVMainTopicVoteCell.h"
 #include "topic/HVReplyBottomCell.h"
-#include "topic/HVTopicContentViewController.h"
 #include "topic/HVUrlInfoCell.h"
 #include "topic/TopicCellsTest.h"
 #include "widgets/HVShareFerrunHelp.h"
@@ -57,9 +56,6 @@ std::vector<std::shared_ptr<Model>> allOf(const std::vector<hv::HVTopicRow>& row
 class HVTopicCellsTest : public hvtest::TopicCellsTest {
  protected:
   bool loginShown() { return hv::HVUserData::sharedInstance().isLoginNow(); }
-  hv::HVTopicContentViewController* pushedTopicPage() {
-    return dynamic_cast<hv::HVTopicContentViewController*>(nav_->topViewController());
-  }
 };
 
 TEST_F(HVTopicCellsTest, LongPressCopiesTheRawTextOfTheBlockOnce) {
@@ -132,8 +128,10 @@ TEST_F(HVTopicCellsTest, LinksOpenTheSitesThreadsOnATopicPageAndTheRestInTheBrow
     } else if (c.opens == "nothing") {
       EXPECT_EQ(nav_->viewControllers().size(), 1u);
     } else {
-      ASSERT_NE(pushedTopicPage(), nullptr);
-      EXPECT_EQ(pushedTopicPage()->style, "flat");
+      const auto* opened = topRoute<hv::route::TopicContent>();
+      ASSERT_NE(opened, nullptr);
+      EXPECT_EQ(opened->topicId, c.opens.substr(6));
+      EXPECT_EQ(opened->style, "flat");
     }
   }
 }

@@ -1,14 +1,20 @@
 #include "topic/TopicCellsTest.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "SiteTopicPage.h"
 #include "api/HVTopicDetailService.h"
 #include "framework/HVRouteTargets.h"
 #include "kit/TSLADManager.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
 #include "topic/HVAudioHelper.h"
 #include "topic/HVTopicContentViewController.h"
 #include "topic/HVTopicRowCells.h"
+#include "widgets/ZLAttributedLabel.h"
 
 namespace hvtest {
 
@@ -19,6 +25,7 @@ void TopicCellsTest::SetUp() {
   hv::HVAudioHelper::resetForTesting();
   recordRoute<hv::route::WebView>("HVWebViewController");
   recordRoute<hv::route::ImagePreview>("HVImagePreviewViewController");
+  recordRoute<hv::route::TopicContent>("HVTopicContentViewController");
   setScreenWidth(320);
 }
 
@@ -65,6 +72,35 @@ ui::TableViewCell* TopicCellsTest::showRow(const hv::HVTopicRow& row, const std:
   host_->addSubview(cell);
   cell->layoutIfNeeded();
   return cell;
+}
+
+void expectCellLaidOut(ui::TableViewCell* cell, double height, double W) {
+  const std::vector<ui::View*> skipped{cell->backgroundView(), cell->selectedBackgroundView()};
+  for (ui::View* view : ui::testing::allViews(cell)) {
+    if (view == cell || !ui::testing::isVisible(view) || view->frame().isEmpty()) continue;
+    bool background = false;
+    for (const ui::View* v = view; v && v != cell; v = v->superview()) {
+      background = background || std::find(skipped.begin(), skipped.end(), v) != skipped.end();
+    }
+    if (background) continue;
+    ui::Rect r = view->superview()->convertRect(view->frame(), cell);
+    // What a clipping parent cuts off is not drawn.
+    for (const ui::View* v = view->superview(); v && v != cell; v = v->superview()) {
+      if (v->clipsToBounds())
+        r = ui::Rect::fromQt(r.toQt().intersected(v->superview()->convertRect(v->frame(), cell).toQt()));
+    }
+    if (r.isEmpty()) continue;
+    SCOPED_TRACE(testing::Message() << typeid(*view).name() << " at " << r.x() << "," << r.y() << " " << r.width()
+                                    << "x" << r.height() << " text " << view->displayedText().substr(0, 40));
+    EXPECT_GE(r.y(), -0.01);
+    EXPECT_LE(r.maxY(), height + 0.01);
+    if (auto* rich = dynamic_cast<hv::ZLAttributedLabel*>(view)) {
+      EXPECT_LE(rich->sizeThatFits({r.width(), 1e9}).height, r.height() + 0.5);
+      EXPECT_LE(r.maxX(), W + 0.5);
+    } else if (auto* label = dynamic_cast<ui::Label*>(view); label && label->numberOfLines() == 0) {
+      EXPECT_LE(label->sizeThatFits({r.width(), 0}).height, r.height() + 0.5);
+    }
+  }
 }
 
 }  // namespace hvtest

@@ -33,4 +33,8 @@ class TopicCellsTest : public RoutedScreenTest {
   QPointer<ui::View> host_;  // where shown cells live, over everything in the window
 };
 
+// What a cell of a row `height` high on a screen W wide shows lies inside the row (as far as clipping parents
+// let it show), and no text of it is cut.
+void expectCellLaidOut(ui::TableViewCell* cell, double height, double W);
+
 }  // namespace hvtest
