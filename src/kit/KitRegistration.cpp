@@ -1,12 +1,19 @@
 #include "kit/KitRegistration.h"
 
+#include "framework/HVRouteTargets.h"
+#include "framework/HVScreenRegistry.h"
+#include "kit/KitTourStops.h"
 #include "kit/TSLLocationManager.h"
+#include "kit/TSLWeatherViewController.h"
 
 namespace hv {
 
 void registerKitScreens() {
   // Before anyone asks the core for positions: its helper binds to the service installed then.
   kit::TSLLocationManager::sharedInstance();
+  HVScreenRegistry::shared().registerController<route::NoArgs>(
+      "TSLWeatherViewController", [](const route::NoArgs&) { return std::make_shared<TSLWeatherViewController>(); });
+  addKitTourStops();
 }
 
 }  // namespace hv

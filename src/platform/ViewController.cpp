@@ -162,8 +162,9 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
   host->addSubview(shown);
   covered->beginAppearanceTransition(false, animated);
   controller->beginAppearanceTransition(true, animated);
-  auto finish = [covered, controller, completion = std::move(completion)](bool) {
-    covered->endAppearanceTransition();
+  // The covered screen may be dropped while the animation runs.
+  auto finish = [weakCovered = covered->weak_from_this(), controller, completion = std::move(completion)](bool) {
+    if (const auto still = weakCovered.lock()) still->endAppearanceTransition();
     controller->endAppearanceTransition();
     if (completion) {
       completion();

@@ -166,3 +166,20 @@ TEST_F(ViewControllerTest, WindowsStackByLevelAndHandOnTheKeyRole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewControllerTest, AScreenDroppedWhileItPresentsAnotherIsNotTouchedWhenTheSlideEnds) {
+  auto base = screen("base");
+  show(base);
+  auto middle = screen("middle");
+  base->presentViewController(middle, false);
+  middle->presentViewController(screen("top"), true);
+  base->dismissViewControllerAnimated(false);
+  middle.reset();
+  log.clear();
+  EXPECT_TRUE(settle());
+  EXPECT_EQ(log, (Log{})) << "neither the dropped screen nor what it showed hears more";
+}
+
+}  // namespace
