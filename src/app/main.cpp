@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "api/kit/TSLKitSettings.h"
 #include "app/AppDelegate.h"
 #include "app/HVCommandLine.h"
 #include "app/HVScreenLayers.h"
@@ -34,6 +35,10 @@ void useSite(const std::string& base) {
   table.setServiceBase(base);
   table.setPlatformBase(base);
   table.setWeChatBase(base);
+  auto& kit = hv::TSLKitSettings::shared();  // the site stands in for the kit's services too
+  kit.setAdBaseUrl(base + "/");
+  kit.setWeatherBaseUrl(base + "/dp/");
+  kit.setGeocoderUrls(base + "/geocoder/v2/", base + "/maps/api/geocode/json");
 }
 
 hv::LaunchOptions launchOptions(const hv::HVCommandLine& line) {
