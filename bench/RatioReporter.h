@@ -1,6 +1,6 @@
 #pragma once
-// Console output plus one line per pair of benchmarks: how many times slower the first
-// is than the second, from the same run.
+// Console output plus lines per pair of benchmarks: how many times slower the first is than
+// the second, from the same run, in wall time and in the calling thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +20,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& run : runs) {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
         nanosPerIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        cpuNanosPerIteration_[run.benchmark_name()] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -32,12 +33,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto b = nanosPerIteration_.find(bare);
       if (a == nanosPerIteration_.end() || b == nanosPerIteration_.end() || b->second <= 0) continue;
       std::printf("ratio %s / %s = %.2f\n", ours.c_str(), bare.c_str(), a->second / b->second);
+      const double cpuBare = cpuNanosPerIteration_[bare];
+      if (cpuBare > 0)
+        std::printf("cpu ratio %s / %s = %.2f\n", ours.c_str(), bare.c_str(), cpuNanosPerIteration_[ours] / cpuBare);
     }
   }
 
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;
   std::map<std::string, double> nanosPerIteration_;
+  std::map<std::string, double> cpuNanosPerIteration_;
 };
 
 inline int runWithRatios(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs) {

@@ -1,28 +1,27 @@
-// A form POST round trip to the local site through the request layer, against a bare
-// libcurl POST of the same form body to the same address, each on a fresh connection.
-#include "ForumSite.h"
-#include "RatioReporter.h"
-
-#include "core/HVHTTPDictionary.h"
-#include "core/HVHttpRequest.h"
-#include "core/VIDAZ_Data.h"
-
+// A form POST round trip to the local site through the request layer, against bare libcurl
+// posting the same form body to the same address on one kept connection, as the layer does:
+// once with a canned reply and once with the site's real topic list. Both ratios print, in
+// wall time and in the calling thread's CPU time.
 #include <curl/curl.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "ForumSite.h"
+#include "RatioReporter.h"
+#include "core/HVHTTPDictionary.h"
+#include "core/HVHttpRequest.h"
+#include "core/VIDAZ_Data.h"
+
 namespace {
 
 constexpr int kTopicList = 49;
+constexpr const char* kCanned = R"({"rs":1,"has_next":1,"list":[1,2,3]})";
 
 struct Site {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hv-bench-site-" + std::to_string(::getpid()));
   forumsite::ForumSite site{dir};
   Site() {
-    site.route("URL_SUFFIX_TOPICLIST", [](const forumsite::RecordedRequest&) {
-      return boost::json::value{{"rs", 1}, {"has_next", 1}, {"list", boost::json::array{1, 2, 3}}};
-    });
     site.start();
     hv::VIDAZ_Data::sharedVIDAZ_Data().setSiteBase(site.baseUrl());
   }
@@ -37,50 +36,80 @@ Site& localSite() {
   return site;
 }
 
+// The canned reply replaces the site's list while `canned` is set.
+void serve(bool canned) {
+  auto& site = localSite().site;
+  site.clearInjections();
+  if (canned) site.inject("URL_SUFFIX_TOPICLIST", {.body = kCanned});
+}
+
 boost::json::object requestBody() {
   auto body = hv::HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody();
   body["page"] = 1;
   body["pageSize"] = 20;
-  body["boardId"] = "3";
+  body["boardId"] = "2";
   body["sortby"] = "all";
   return body;
 }
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* sink) {
+  static_cast<std::string*>(sink)->append(data, size * count);
+  return size * count;
+}
 
-void BM_RequestLayer(benchmark::State& state) {
-  localSite();
+void requestLayer(benchmark::State& state, bool canned) {
+  serve(canned);
   const auto body = requestBody();
   for (auto _ : state) {
     auto reply = hv::HVHttpRequest::requestURLWithPath(kTopicList, body, 30, 0);
-    if (reply.empty()) state.SkipWithError("no reply");
+    if (!reply.contains("list")) state.SkipWithError("no list in the reply");
     benchmark::DoNotOptimize(reply);
   }
 }
 
-void BM_BareCurl(benchmark::State& state) {
-  localSite();
+void bareCurl(benchmark::State& state, bool canned) {
+  serve(canned);
   const std::string address = *hv::VIDAZ_Data::sharedVIDAZ_Data().stringWithRequestPath(kTopicList);
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   std::string form;
   for (const auto& [key, value] : requestBody()) {
+    std::unique_ptr<char, decltype(&curl_free)> text(
+        curl_easy_escape(curl.get(), hv::HVHTTPDictionary::fieldText(value)->c_str(), 0), curl_free);
     if (!form.empty()) form += '&';
-    form.append(key.data(), key.size());
-    form += '=';
-    form += *hv::HVHTTPDictionary::fieldText(value);
+    form.append(key.data(), key.size()) += '=';
+    form += text.get();
   }
+  std::string reply;
+  curl_easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, form.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_ACCEPT_ENCODING, "gzip");
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "127.0.0.1");
   for (auto _ : state) {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-    curl_easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, form.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "127.0.0.1");
-    if (curl_easy_perform(curl.get()) != CURLE_OK) state.SkipWithError("no reply");
+    reply.clear();
+    if (curl_easy_perform(curl.get()) != CURLE_OK || reply.find("\"list\"") == std::string::npos) {
+      state.SkipWithError("no list in the reply");
+    }
   }
 }
 
-BENCHMARK(BM_RequestLayer)->UseRealTime();
-BENCHMARK(BM_BareCurl)->UseRealTime();
+void BM_RequestLayer_Canned(benchmark::State& state) { requestLayer(state, true); }
+void BM_BareCurl_Canned(benchmark::State& state) { bareCurl(state, true); }
+void BM_RequestLayer_TopicList(benchmark::State& state) { requestLayer(state, false); }
+void BM_BareCurl_TopicList(benchmark::State& state) { bareCurl(state, false); }
+
+BENCHMARK(BM_RequestLayer_Canned)->UseRealTime()->MinWarmUpTime(0.2);
+BENCHMARK(BM_BareCurl_Canned)->UseRealTime()->MinWarmUpTime(0.2);
+BENCHMARK(BM_RequestLayer_TopicList)->UseRealTime()->MinWarmUpTime(0.2);
+BENCHMARK(BM_BareCurl_TopicList)->UseRealTime()->MinWarmUpTime(0.2);
 
 }  // namespace
 
-int main(int argc, char** argv) { return hvbench::runWithRatios(argc, argv, {{"BM_RequestLayer/real_time", "BM_BareCurl/real_time"}}); }
+int main(int argc, char** argv) {
+  return hvbench::runWithRatios(
+      argc, argv,
+      {{"BM_RequestLayer_Canned/min_warmup_time:0.200/real_time", "BM_BareCurl_Canned/min_warmup_time:0.200/real_time"},
+       {"BM_RequestLayer_TopicList/min_warmup_time:0.200/real_time",
+        "BM_BareCurl_TopicList/min_warmup_time:0.200/real_time"}});
+}

@@ -47,25 +47,71 @@ long timeOutMillis(double seconds) {
   return static_cast<long>(std::min(seconds, 86'400.0) * 1000.0);
 }
 
-Easy newEasy() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return Easy(curl_easy_init());
-}
+// Idle handles keep their open connection, so the next exchange with the same site skips the
+// TCP (and TLS) handshake; verification settings are never touched, so reuse keeps them.
+class HandlePool {
+ public:
+  static HandlePool& shared() {
+    static HandlePool pool;
+    return pool;
+  }
+  Easy take() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!idle_.empty()) {
+        Easy easy = std::move(idle_.back());
+        idle_.pop_back();
+        return easy;
+      }
+    }
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return Easy(curl_easy_init());
+  }
+  void give(Easy easy) {
+    curl_easy_reset(easy.get());
+    std::lock_guard lock(mutex_);
+    if (idle_.size() < kMostIdle) idle_.push_back(std::move(easy));
+  }
+  void clear() {
+    std::vector<Easy> closing;
+    std::lock_guard lock(mutex_);
+    closing.swap(idle_);
+  }
 
-Headers commonHeaders() {
-  curl_slist* list = curl_slist_append(nullptr, "Connection: close");
-  list = curl_slist_append(list, "Expect:");
-  return Headers(list);
-}
+ private:
+  // Each idle connection holds a server worker until its keep-alive ends: keep few.
+  static constexpr std::size_t kMostIdle = 4;
+  std::mutex mutex_;
+  std::vector<Easy> idle_;
+};
 
-// Options every exchange shares: address, time-out, no reused connection, gzip, agent.
+// A handle for one exchange, back in the pool afterwards.
+class Lease {
+ public:
+  Lease() : easy_(HandlePool::shared().take()) {}
+  ~Lease() {
+    if (easy_) HandlePool::shared().give(std::move(easy_));
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  CURL* get() const { return easy_.get(); }
+  explicit operator bool() const { return easy_ != nullptr; }
+
+ private:
+  Easy easy_;
+};
+
+Headers commonHeaders() { return Headers(curl_slist_append(nullptr, "Expect:")); }
+
+// Options every exchange shares: address, time-out, gzip, agent. A kept connection is reused only
+// while younger than the common 5-second keep-alive of servers, so it is rarely closed under us.
 void prepare(CURL* curl, const std::string& address, double timeOut, curl_slist* headers, Sink& sink) {
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(timeOutMillis(timeOut), 1L));
-  curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, 4L);
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -106,7 +152,7 @@ std::string formBody(CURL* curl, const boost::json::object& fields) {
 
 // One exchange whose status is read, with the idle limit: a stalled transfer ends after that long.
 struct Exchanger {
-  Exchanger(const std::string& address, double timeOut, double idleTimeOut) : curl(newEasy()) {
+  Exchanger(const std::string& address, double timeOut, double idleTimeOut) {
     if (!curl) return;
     sink.limit = HVReplyLimits{}.maxBytes;
     prepare(curl.get(), address, timeOut, headers.get(), sink);
@@ -121,7 +167,7 @@ struct Exchanger {
     return exchange;
   }
 
-  Easy curl;
+  Lease curl;
   Headers headers = commonHeaders();
   Sink sink;
 };
@@ -155,7 +201,7 @@ HVHttpTransport::Exchange HVHttpTransport::exchangeGet(const std::string& addres
 
 HVHttpTransport::Reply HVHttpTransport::postForm(const std::string& address, const boost::json::object& fields,
                                                  double timeOut, int retries, const HVReplyLimits& limits) {
-  Easy curl = newEasy();
+  Lease curl;
   if (!curl) return std::nullopt;
   Sink sink;
   sink.limit = limits.maxBytes;
@@ -174,7 +220,7 @@ HVHttpTransport::Reply HVHttpTransport::postForm(const std::string& address, con
 HVHttpTransport::Reply HVHttpTransport::postFiles(const std::string& address, const std::vector<std::string>& blocks,
                                                   std::string_view formKey, std::string_view fileName, double timeOut,
                                                   const HVReplyLimits& limits) {
-  Easy curl = newEasy();
+  Lease curl;
   if (!curl) return std::nullopt;
   Sink sink;
   sink.limit = limits.maxBytes;
@@ -205,6 +251,8 @@ boost::json::object HVHttpTransport::replyMap(const Reply& reply, const HVReplyL
 boost::json::object HVHttpTransport::failureMap() {
   return {{"head", {{"errInfo", HVLocalizedString("request_error_normal")}}}};
 }
+
+void HVHttpTransport::closeIdleConnections() { HandlePool::shared().clear(); }
 
 std::optional<std::string> HVHttpTransport::userAgent() {
   return HVUserDefaults::standardUserDefaults().stringForKey(HVUserDefaults::kUserAgentHeader);

@@ -1,5 +1,5 @@
 #pragma once
-// The HTTP exchange under the request layer: one fresh connection per request, gzip
+// The HTTP exchange under the request layer: connections kept open between requests, gzip
 // accepted, the reply body bounded in size.
 #include <boost/json.hpp>
 #include <cstddef>
@@ -52,6 +52,9 @@ class HVHttpTransport {
   // else, or the failure map when no reply data arrived or it holds too many values.
   static boost::json::object replyMap(const Reply& reply, const HVReplyLimits& limits = {});
   static boost::json::object failureMap();
+
+  // Closes the connections kept open for the next request (a test's site is going away).
+  static void closeIdleConnections();
 
   // The User-Agent header: the user-defaults entry "User-Agent"; without it no header is sent.
   static std::optional<std::string> userAgent();

@@ -6,6 +6,7 @@
 #include "api/kit/TSLKitSettings.h"
 #include "core/HVClock.h"
 #include "core/HVDeviceIdentity.h"
+#include "core/HVHttpTransport.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVPaths.h"
@@ -51,6 +52,8 @@ void SiteTest::SetUp() {
 void SiteTest::TearDown() {
   // Work a test left on the queue (a settings refresh after a login) must not reach the next test.
   hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+  // A kept connection would hold one of the site's workers until its keep-alive ran out.
+  hv::HVHttpTransport::closeIdleConnections();
   site_->stop();
   mainThread_.runPending();
   hv::MainThread::setInstance(nullptr);

@@ -134,6 +134,11 @@ ForumSite::ForumSite(std::filesystem::path dataDir)
     : db_((std::filesystem::create_directories(dataDir), dataDir / "forum-site.sqlite")),
       server_(std::make_unique<httplib::Server>()) {
   registerHandlers(*this);
+  // Clients keep connections open between requests, each holding a worker while it idles; on a
+  // kept connection a reply's second write must not wait for the client's delayed ACK.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+  server_->set_tcp_nodelay(true);
+  server_->set_keep_alive_max_count(1000);
   server_->Get(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, s); });
   server_->set_payload_max_length(kBodyLimit);
   server_->Post(".*", [this](const httplib::Request& q, httplib::Response& s, const httplib::ContentReader& reader) {
