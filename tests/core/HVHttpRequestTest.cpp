@@ -41,7 +41,17 @@ TEST_F(HVHttpRequestTest, SendsTheBodyAsFormFieldsAndReturnsTheReplyMap) {
   EXPECT_EQ(r.fields, (std::multimap<std::string, std::string>{{"boardId", "7"}, {"page", "2"}, {"title", "你好 a&b=c+d"}}));
   EXPECT_EQ(r.headers.count("User-Agent"), 0u);
   EXPECT_NE(r.headers.find("Accept-Encoding")->second.find("gzip"), std::string::npos);
-  EXPECT_NE(r.headers.find("Connection")->second.find("close"), std::string::npos);
+  EXPECT_EQ(r.headers.count("Connection"), 0u);
+}
+
+// Requests in a row go over one kept connection rather than a handshake each.
+TEST_F(HVHttpRequestTest, RequestsInARowShareOneConnection) {
+  serveTopicList(boost::json::object{{"rs", 1}});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}).size(), 1u);
+  const auto requests = site().requestsTo(kTopicListKey);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].remotePort, requests[1].remotePort);
+  EXPECT_EQ(requests[1].remotePort, requests[2].remotePort);
 }
 
 TEST_F(HVHttpRequestTest, SendsTheUserAgentFromUserDefaultsWhenPresent) {

@@ -51,6 +51,7 @@ RecordedRequest recorded(const httplib::Request& request) {
   if (mark != std::string::npos) r.query = request.target.substr(mark + 1);
   r.route = firstValue(queryParams(r.query), "r");
   r.body = request.body;
+  r.remotePort = request.remote_port;
   for (const auto& [name, value] : request.headers) r.headers.emplace(name, value);
   if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
     r.fields = queryParams(request.body);

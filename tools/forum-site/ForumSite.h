@@ -33,6 +33,7 @@ struct RecordedRequest {
   std::string method, path, route /* the "r" query value or "" */, query, body;
   std::multimap<std::string, std::string> fields /* url-encoded and multipart text fields */, headers;
   std::vector<FilePart> files;
+  int remotePort = 0;  // the client's end of the connection: equal ports, one kept connection
 };
 
 struct Injection {
