@@ -21,6 +21,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
         nanosPerIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
         cpuNanosPerIteration_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        if (const auto peak = run.counters.find("peak_MiB"); peak != run.counters.end()) {
+          peakMiB_[run.benchmark_name()] = peak->second.value;
+        }
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -34,6 +37,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (a == nanosPerIteration_.end() || b == nanosPerIteration_.end() || b->second <= 0) continue;
       std::printf("ratio %s / %s = %.2f\n", ours.c_str(), bare.c_str(), a->second / b->second);
       const double cpuBare = cpuNanosPerIteration_[bare];
+      if (peakMiB_[bare] > 0) {
+        std::printf("peak memory ratio %s / %s = %.2f\n", ours.c_str(), bare.c_str(), peakMiB_[ours] / peakMiB_[bare]);
+      }
       if (cpuBare > 0)
         std::printf("cpu ratio %s / %s = %.2f\n", ours.c_str(), bare.c_str(), cpuNanosPerIteration_[ours] / cpuBare);
     }
@@ -43,6 +49,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::vector<std::pair<std::string, std::string>> pairs_;
   std::map<std::string, double> nanosPerIteration_;
   std::map<std::string, double> cpuNanosPerIteration_;
+  std::map<std::string, double> peakMiB_;
 };
 
 inline int runWithRatios(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs) {
