@@ -223,7 +223,7 @@ TEST_F(HVTopicListComplexComponentViewTest, OnePublishKindOpensTheComposerAtOnce
   EXPECT_EQ(route->publishType, 373);
 }
 
-TEST(HVfilterViewTest, RowsStackAndScrollBeyondSix) {
+TEST_F(HVTopicListComplexComponentViewTest, FilterRowsStackAndScrollBeyondSix) {
   auto items = [](int n) {
     std::vector<hv::HVfilterItem> out;
     for (int i = 0; i < n; ++i)
