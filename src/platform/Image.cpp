@@ -13,10 +13,25 @@ namespace ui {
 
 namespace {
 
+// Tiny frames still cost their bookkeeping, so a GIF of a million 1-pixel frames is refused too.
+constexpr std::size_t kMinimumFrameCost = 4096;
+
+std::size_t frameCost(QSize size) {
+  if (size.isEmpty()) return kMinimumFrameCost;
+  const auto bytes = static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4;
+  return std::max(bytes, kMinimumFrameCost);
+}
+
 std::vector<Image::Frame> decodeFrames(QImageReader& reader) {
   std::vector<Image::Frame> frames;
+  reader.setAllocationLimit(static_cast<int>(Image::kDecodeBudgetBytes >> 20));
+  std::size_t left = Image::kDecodeBudgetBytes;
   QImage frame;
-  while (reader.read(&frame)) {
+  // The header's size is checked before any pixel is allocated; the decoded frame once more after.
+  while (frameCost(reader.size()) <= left && reader.read(&frame)) {
+    const std::size_t cost = frameCost(frame.size());
+    if (cost > left) break;
+    left -= cost;
     const int delay = reader.nextImageDelay();
     frames.push_back({frame.convertToFormat(QImage::Format_ARGB32_Premultiplied), (delay > 0 ? delay : 100) / 1000.0});
     if (!reader.supportsAnimation() || reader.imageCount() == 1) break;

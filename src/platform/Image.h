@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QPainter>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,12 +20,17 @@ class Image {
     double duration = 0;  // seconds
   };
 
+  // Decoded pixels one picture may take over all its frames: an animation keeps the frames that fit, a
+  // single frame larger than this does not decode.
+  static constexpr std::size_t kDecodeBudgetBytes = 64u << 20;
+
   Image() = default;
   explicit Image(QImage pixels, double scale = 1.0);
   // A picture from the app's resources by file name, with or without its extension; a visible placeholder
   // when there is none (see ImageLibrary).
   static Image named(std::string_view name);
-  // Still or animated (GIF) picture from encoded bytes; a null image when they do not decode.
+  // Still or animated (GIF) picture from encoded bytes, within the decode budget; a null image when they do not
+  // decode.
   static Image fromData(std::string_view bytes, double scale = 1.0);
   static Image fromFile(const std::string& path, double scale = 1.0);
   static Image animated(std::vector<Frame> frames, double scale = 1.0);

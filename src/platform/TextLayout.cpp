@@ -95,9 +95,9 @@ void TextLayout::draw(QPainter& painter, const Rect& rect, TextAlignment alignme
 }
 
 Size TextLayout::sizeOfText(const std::string& text, const Font& font, Size constraint, LineBreakMode mode) {
-  const int maxLines = std::isfinite(constraint.height)
-                           ? std::max(1, static_cast<int>(std::floor(constraint.height / font.lineHeight())))
-                           : 0;
+  // A height of the greatest float is unlimited too; its line count would not fit an int.
+  const double fit = std::floor(constraint.height / font.lineHeight());
+  const int maxLines = std::isfinite(fit) && fit < 1e6 ? std::max(1, static_cast<int>(fit)) : 0;
   return TextLayout(text, font, constraint.width, maxLines, mode).size();
 }
 

@@ -26,6 +26,8 @@ class HVIndicatorView : public ui::View {
   void setDelegate(HVIndicatorViewDelegate* delegate) { delegate_ = delegate; }  // not owned
   void refreshWebView();
   ui::Button* retryButton() const { return loadfailBtn_; }
+  ui::ImageView* loadImageView() const { return loadImageView_; }
+  ui::ImageView* loadfailView() const { return loadfailView_; }
   ui::Label* loadLabel() const { return loadLabel_; }
   ui::Label* loadFailLabel() const { return loadFailLabel_; }
 

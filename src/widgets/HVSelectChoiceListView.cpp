@@ -1,49 +1,154 @@
 #include "widgets/HVSelectChoiceListView.h"
 
+#include <QPointer>
 #include <algorithm>
 
 #include "core/HVGlobal.h"
+#include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Screen.h"
+#include "platform/ScrollView.h"
+#include "widgets/HVImageHelpers.h"
 
 namespace hv {
 
-HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame,
-                                               std::vector<std::pair<std::string, std::string>> images,
-                                               std::vector<std::string> titles, int, int maxNum)
-    : ui::View(frame) {
-  setBackgroundColor(ui::Color::fromWhite(0.15, 0.92));
-  setCornerRadius(4);
-  const auto shown = std::min<std::size_t>(titles.size(), static_cast<std::size_t>(std::max(maxNum, 0)));
-  setH(static_cast<double>(shown) * kRowHeight);
-  for (std::size_t i = 0; i < shown; ++i) {
-    auto* row = new ui::Button(ui::Rect(0, static_cast<double>(i) * kRowHeight, frame.width(), kRowHeight));
-    row->setTag(kFirstTag + static_cast<int>(i));
-    row->setTitle(titles[i]);
-    row->setTitleColor(ui::Color::white());
-    row->titleLabel()->setFont(ui::Font::systemFont(14));
-    if (i < images.size()) {
-      row->setImage(ui::Image::named(images[i].first));
-      row->setImage(ui::Image::named(images[i].second), ui::StateHighlighted);
-    }
-    row->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
-    row->setContentEdgeInsets({0, 10, 0, 0});
-    row->addAction(
-        [this](ui::Control& sender) {
-          const auto title = static_cast<ui::Button&>(sender).titleForState(ui::StateNormal);
-          setHidden(true);
-          if (finish_) finish_(title);
-        },
-        ui::TouchUpInside);
-    addSubview(row);
+namespace {
+
+// The favourite row shows the topic's state whatever icon it was given.
+std::optional<std::string> favouriteIcon(const std::string& title) {
+  if (title == HVLocalizedString("HV_Topic_Details_delSave")) return "fr_forum_ico34_d";
+  if (title == HVLocalizedString("HV_Topic_Details_addSave")) return "fr_forum_ico34_n";
+  return std::nullopt;
+}
+
+double statusBarAllowance() { return ui::Screen::kSystemMajorVersion <= 6 ? 20 : 0; }
+
+}  // namespace
+
+std::string HVSelectChoiceListView::backgroundImageName(int type) {
+  switch (type) {
+    case 0:
+      return "fr_forum_personal_publish_bg.png";
+    case 1:
+      return "fr_forum_detail4_music2_pop_upmenu_bg";
+    case 2:
+      return "fr_forum_camera_icon1_h";
+    default:
+      return {};
   }
 }
 
+HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, std::vector<std::string> titles, int type,
+                                               int maxNum)
+    : HVSelectChoiceListView(frame, Rows{std::nullopt, std::move(titles), std::nullopt}, type, maxNum) {}
+
+HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, std::vector<std::string> titles, int highlighted,
+                                               int type, int maxNum)
+    : HVSelectChoiceListView(frame, Rows{std::nullopt, std::move(titles), highlighted}, type, maxNum) {}
+
+HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, Icons icons, std::vector<std::string> titles,
+                                               int type, int maxNum)
+    : HVSelectChoiceListView(frame, Rows{std::move(icons), std::move(titles), std::nullopt}, type, maxNum) {}
+
+HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, Icons icons, std::vector<std::string> titles,
+                                               int highlighted, int type, int maxNum)
+    : HVSelectChoiceListView(frame, Rows{std::move(icons), std::move(titles), highlighted}, type, maxNum) {}
+
+HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame,
+                                               const std::vector<std::pair<std::string, std::string>>& icons,
+                                               std::vector<std::string> titles, int type, int maxNum)
+    : HVSelectChoiceListView(
+          frame,
+          [&icons] {
+            Icons pairs;
+            for (const auto& [normal, pressed] : icons) pairs.push_back({normal, pressed});
+            return pairs;
+          }(),
+          std::move(titles), type, maxNum) {}
+
+HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, Rows rows, int type, int maxNum)
+    : maxNum_(maxNum), arrayCount_(static_cast<int>(rows.titles.size())), imageType_(type) {
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  const double e = statusBarAllowance();
+  setFrame({0, frame.y(), screen.width, screen.height - frame.y() - e});
+
+  auto* clear = new ui::Button({0, 0, screen.width, screen.height - e - frame.y()});
+  clear->addAction([this](ui::Control&) { ChoiceViewShowChange(); }, ui::TouchUpInside);
+  addSubview(clear);
+
+  const double width = frame.width();
+  imageView_ = new ui::ImageView({frame.x(), 0, width, frame.height()});
+  if (const auto name = backgroundImageName(type); !name.empty()) imageView_->setImage(stretchableImageWithImage(name));
+  imageView_->setUserInteractionEnabled(true);
+  addSubview(imageView_);
+
+  ui::View* container = imageView_;
+  if (arrayCount_ >= maxNum_) {
+    const double shown = std::max(maxNum_, 0) * kRowHeight;
+    imageView_->setH(shown);
+    scrollView_ = new ui::ScrollView({0, 0, width, shown});
+    scrollView_->setContentSize({width, arrayCount_ * kRowHeight});
+    scrollView_->setShowsHorizontalScrollIndicator(false);
+    scrollView_->setShowsVerticalScrollIndicator(false);
+    scrollView_->setScrollsToTop(false);
+    imageView_->addSubview(scrollView_);
+    if (arrayCount_ > maxNum_) container = scrollView_;
+  }
+
+  const bool plainWithChoice = !rows.icons && rows.highlighted;
+  for (std::size_t i = 0; i < rows.titles.size(); ++i) {
+    container->addSubview(makeRow(rows, i, width));
+    if (i + 1 == rows.titles.size()) break;
+    const double bottom = kRowHeight * static_cast<double>(i + 1);
+    auto* wire = new ui::ImageView(plainWithChoice ? ui::Rect{0, bottom - 2, width, 2}
+                                                   : ui::Rect{1, bottom - 0.5, width - 2.5, 0.5});
+    wire->setImage(ui::Image::named("fr_forum_wire.png.png"));
+    container->addSubview(wire);
+  }
+}
+
+ui::Button* HVSelectChoiceListView::makeRow(const Rows& rows, std::size_t index, double width) {
+  const std::string& title = rows.titles[index];
+  auto* row = new ui::Button({0, kRowHeight * static_cast<double>(index), width, kRowHeight});
+  row->setTitle(title);
+  row->setTitle(title, ui::StateHighlighted);
+  const bool current =
+      rows.highlighted && *rows.highlighted >= 0 && static_cast<std::size_t>(*rows.highlighted) == index;
+  const ui::Color colour = ui::Color::skin(current ? "fr_forum_bubble_press_color" : "fr_forum_bubble_normal_color");
+  row->setTitleColor(colour);
+  row->setTitleColor(colour, ui::StateHighlighted);
+  row->titleLabel()->setFont(ui::Font::systemFont(!rows.icons && rows.highlighted ? 15 : 14));
+  row->setTag(kFirstTag + static_cast<int>(index));
+  if (rows.icons) {
+    const std::vector<std::string> pair =
+        index < rows.icons->size() ? (*rows.icons)[index] : std::vector<std::string>{};
+    const std::string normal = favouriteIcon(title).value_or(pair.empty() ? std::string() : pair[0]);
+    if (!normal.empty()) row->setImage(ui::Image::named(normal));
+    if (pair.size() >= 2) row->setImage(ui::Image::named(pair[1]), ui::StateHighlighted);
+    row->setImageEdgeInsets({10, 10, 10, width - 30});
+  }
+  row->addAction([this](ui::Control& sender) { doSelected(static_cast<ui::Button&>(sender)); }, ui::TouchUpInside);
+  return row;
+}
+
+void HVSelectChoiceListView::doSelected(ui::Button& row) {
+  // The screen may drop the menu from inside its callback.
+  const QPointer<HVSelectChoiceListView> self(this);
+  if (auto block = block_) block(row.titleLabel()->text());
+  if (self) setHidden(true);
+}
+
+void HVSelectChoiceListView::ChoiceViewShowChange() {
+  ui::Animation::animateWithDuration(kShowChangeDuration, [this] { setHidden(!isHidden()); });
+}
+
 void HVSelectChoiceListView::changeStateWithTag(int tag, const std::string& title) {
-  auto* row = dynamic_cast<ui::Button*>(viewWithTag(tag));
+  auto* row = dynamic_cast<ui::Button*>(imageView_->viewWithTag(tag));
   if (!row) return;
   row->setTitle(title);
-  if (title == HVLocalizedString("HV_Topic_Details_delSave")) row->setImage(ui::Image::named("fr_forum_ico34_d"));
-  if (title == HVLocalizedString("HV_Topic_Details_addSave")) row->setImage(ui::Image::named("fr_forum_ico34_n"));
+  row->setTitle(title, ui::StateHighlighted);
+  if (const auto icon = favouriteIcon(title)) row->setImage(ui::Image::named(*icon));
 }
 
 }  // namespace hv

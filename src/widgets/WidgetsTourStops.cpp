@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/HVTopicListService.h"
+#include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
 #include "core/HVOperationQueue.h"
 #include "core/VIDAZ_Data.h"
@@ -17,6 +18,12 @@
 #include "platform/testing/TourStops.h"
 #include "widgets/HVCoolTableView.h"
 #include "widgets/HVImagePreviewViewController.h"
+#include "widgets/HVIndicatorView.h"
+#include "widgets/HVScrollSegmentView.h"
+#include "widgets/HVSelectChoiceListView.h"
+#include "widgets/HVSexBtnView.h"
+#include "widgets/HVSmallIconLabel.h"
+#include "widgets/HVSmallLabels.h"
 #include "widgets/HVWaterFallView.h"
 #include "widgets/ZLAttributedLabel.h"
 #include "widgets/ZLAttributedLabelEx.h"
@@ -119,6 +126,67 @@ class PictureWall : public ui::ViewController, public WFCollectionViewDataSource
   }
 };
 
+// The small views on one page: title tabs, counts, an underlined notice, a sized label, the gender chooser, and
+// the topic menu opened over them.
+class SmallViews : public ui::ViewController {
+ public:
+  void viewDidLoad() override {
+    ui::View* page = view();
+    page->setBackgroundColor(ui::Color::white());
+    auto* tabs =
+        new HVScrollSegmentView({0, 20, 320, 36}, {"全部", "最新", "精华", "置顶", "图片", "活动", "投票"}, false);
+    page->addSubview(tabs);
+    tabs->selectedAnimationMoveToIndex(5);
+
+    auto* counts = new HVSmallIconLabel({12, 70, 200, 15}, ui::Color::skin("fr_forum_text4_normal_color"),
+                                        {"fr_forum_ico36_n", "fr_forum_ico35_n"});
+    page->addSubview(counts);
+    counts->setText({"128", "3456"});
+
+    auto* notice = new HVUnderLineLabel({12, 96, 200, 40});
+    notice->shouldShowLine = true;
+    notice->setUnderLineLabelText("论坛公告：本周六晚八点系统升级维护", 16);
+    page->addSubview(notice);
+
+    auto* sized = new HVUILabel({12, 146, 296, 0});
+    sized->setFont(ui::Font::systemFont(14));
+    sized->setText(
+        std::optional<std::string>("两行高的标签：不管文字多长，高度总是两行示例文字的高度，多出来的部分截断。"
+                                   "这里再多写一些，好看出截断。"),
+        2);
+    page->addSubview(sized);
+
+    auto* gender = new HVSexBtnView({12, 200, 180, 44});
+    gender->setSexButtonString(std::string("1"));
+    page->addSubview(gender);
+
+    auto* menu = new HVSelectChoiceListView(
+        {view()->w() - 128, 64, 120, 0},
+        HVSelectChoiceListView::Icons{{"fr_forum_ico33_n", "fr_forum_ico33_h"},
+                                      {"fr_forum_ico34_n", "fr_forum_ico34_h"},
+                                      {"fr_forum_ico35_n", "fr_forum_ico35_h"},
+                                      {"fr_forum_ico36_n", "fr_forum_ico36_h"},
+                                      {"fr_forum_ico37_n", "fr_forum_ico37_h"}},
+        {"刷新", HVLocalizedString("HV_Topic_Details_addSave"), "只看楼主", "倒序查看", "举报", "分享", "复制链接"}, 2,
+        6);
+    page->addSubview(menu);
+  }
+};
+
+// The web page's cover while it loads, then after a failed load.
+class PageLoad : public ui::ViewController {
+ public:
+  void viewDidLoad() override {
+    indicator_ = new HVIndicatorView(view()->bounds());
+    view()->addSubview(indicator_);
+    indicator_->setIndicatorType(HVIndicatorView::Loading);
+  }
+  HVIndicatorView* indicator() const { return indicator_; }
+
+ private:
+  HVIndicatorView* indicator_ = nullptr;
+};
+
 template <class Screen>
 std::shared_ptr<Screen> push(TourContext& t) {
   auto screen = std::make_shared<Screen>();
@@ -150,6 +218,18 @@ void addWidgetsTourStops() {
     t.pumpUntil([] { return false; }, 8);
     t.snapshot("preview");
     preview->dismissViewControllerAnimated(false);
+  });
+  tour.add(230, "small-views", [](TourContext& t) {
+    push<SmallViews>(t);
+    t.advance(0.5);
+  });
+  tour.add(240, "page-load", [](TourContext& t) {
+    auto screen = push<PageLoad>(t);
+    t.advance(0.1);
+    t.snapshot("page-load-loading");
+    screen->indicator()->setIndicatorType(HVIndicatorView::Failed);
+    t.advance(0.1);
+    t.snapshot("page-load-failed");
   });
 }
 

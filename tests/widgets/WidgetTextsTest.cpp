@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "core/HVGlobal.h"
+
+namespace {
+
+// Every text key the shared views show; a key missing from the table would show as itself.
+TEST(WidgetTextsTest, EveryKeyTheSharedViewsShowIsInTheStringTable) {
+  static const char* const kKeys[] = {"HV_AlertCancelButtonTitle",
+                                      "HV_AlertSureButtonTitle",
+                                      "HV_AlertViewTitle",
+                                      "HV_AlertClickCancel",
+                                      "HV_AlertLoading",
+                                      "HV_Topic_Details_addSave",
+                                      "HV_Topic_Details_delSave",
+                                      "hvUILabel_test",
+                                      "login_complete_secret",
+                                      "login_complete_man",
+                                      "login_complete_woman",
+                                      "webView_loading",
+                                      "webView_load_fail",
+                                      "pull_refresh_normal",
+                                      "pull_refresh_release",
+                                      "pull_refresh_loading",
+                                      "pull_more_normal",
+                                      "pull_more_release",
+                                      "pull_more_loading",
+                                      "pull_more_finish",
+                                      "pull_more_nodata",
+                                      "pull_more_noperm",
+                                      "save_insave",
+                                      "save_success",
+                                      "save_fail",
+                                      "share_menu_title",
+                                      "share_ferrun_error",
+                                      "share_target_wechat",
+                                      "share_target_moments",
+                                      "share_target_qq",
+                                      "share_target_qzone",
+                                      "share_target_weibo",
+                                      "request_error_normal"};
+  std::ostringstream absent;
+  for (const char* key : kKeys) {
+    if (hv::HVLocalizedString(key) == key) absent << "\n  " << key;
+  }
+  EXPECT_TRUE(absent.str().empty()) << "keys with no text:" << absent.str();
+}
+
+}  // namespace
