@@ -9,7 +9,6 @@
 namespace hv {
 
 ui::Image bundleImageImageName(std::string_view name) {
-  if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) return {};
   auto& library = ui::ImageLibrary::shared();
   return library.hasImageNamed(name) ? library.imageNamed(name) : ui::Image();
 }
