@@ -55,17 +55,12 @@ HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, Icons icon
                                                int highlighted, int type, int maxNum)
     : HVSelectChoiceListView(frame, Rows{std::move(icons), std::move(titles), highlighted}, type, maxNum) {}
 
-HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame,
-                                               const std::vector<std::pair<std::string, std::string>>& icons,
-                                               std::vector<std::string> titles, int type, int maxNum)
-    : HVSelectChoiceListView(
-          frame,
-          [&icons] {
-            Icons pairs;
-            for (const auto& [normal, pressed] : icons) pairs.push_back({normal, pressed});
-            return pairs;
-          }(),
-          std::move(titles), type, maxNum) {}
+HVSelectChoiceListView::Icons HVSelectChoiceListView::iconsOf(
+    const std::vector<std::pair<std::string, std::string>>& pairs) {
+  Icons icons;
+  for (const auto& [normal, pressed] : pairs) icons.push_back({normal, pressed});
+  return icons;
+}
 
 HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, Rows rows, int type, int maxNum)
     : maxNum_(maxNum), arrayCount_(static_cast<int>(rows.titles.size())), imageType_(type) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,8 +35,12 @@ class HVSelectChoiceListView : public ui::View {
   HVSelectChoiceListView(const ui::Rect& frame, Icons icons, std::vector<std::string> titles, int type, int maxNum);
   HVSelectChoiceListView(const ui::Rect& frame, Icons icons, std::vector<std::string> titles, int highlighted, int type,
                          int maxNum);
-  HVSelectChoiceListView(const ui::Rect& frame, const std::vector<std::pair<std::string, std::string>>& icons,
-                         std::vector<std::string> titles, int type, int maxNum);
+  // Icon pairs as pairs; a template, so that "{}" for no icons chooses the one above.
+  template <class Pairs,
+            std::enable_if_t<std::is_same_v<Pairs, std::vector<std::pair<std::string, std::string>>>, int> = 0>
+  HVSelectChoiceListView(const ui::Rect& frame, const Pairs& icons, std::vector<std::string> titles, int type,
+                         int maxNum)
+      : HVSelectChoiceListView(frame, iconsOf(icons), std::move(titles), type, maxNum) {}
 
   void setDidSelectChoiceListViewFinish(std::function<void(const std::string&)> finish) { block_ = std::move(finish); }
   // Shows a hidden menu, hides a shown one.
@@ -57,6 +62,7 @@ class HVSelectChoiceListView : public ui::View {
     std::optional<int> highlighted;
   };
   HVSelectChoiceListView(const ui::Rect& frame, Rows rows, int type, int maxNum);
+  static Icons iconsOf(const std::vector<std::pair<std::string, std::string>>& pairs);
   ui::Button* makeRow(const Rows& rows, std::size_t index, double width);
   void doSelected(ui::Button& row);
 

@@ -97,6 +97,9 @@ TEST_F(SmallViewsTest, TheCurrentChoiceIsColouredAndUnknownTypesHaveNoBubble) {
   EXPECT_EQ(row(1)->titleColorForState(ui::StateNormal), ui::Color::skin("fr_forum_bubble_press_color"));
   EXPECT_EQ(row(0)->titleColorForState(ui::StateNormal), ui::Color::skin("fr_forum_bubble_normal_color"));
   EXPECT_EQ(row(0)->titleLabel()->font().pointSize(), 15);
+  auto* iconless = new HVSelectChoiceListView(ui::Rect{200, 64, 100, 80}, {}, titles(2), 2, 6);
+  EXPECT_EQ(iconless->arrayCount(), 2);
+  delete iconless;
   auto* bubbled = new HVSelectChoiceListView(ui::Rect{200, 64, 100, 120}, titles(3), 0, 6);
   EXPECT_EQ(bubbled->imageView()->image().name(), "fr_forum_personal_publish_bg");
   delete bubbled;
