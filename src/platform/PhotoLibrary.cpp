@@ -53,4 +53,14 @@ std::vector<std::filesystem::path> PhotoLibrary::savedPhotos() const {
   return photos;
 }
 
+std::vector<PhotoAsset> PhotoLibrary::assets() const {
+  std::vector<PhotoAsset> pictures;
+  for (const auto& path : savedPhotos()) {
+    auto extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (extension == ".jpg" || extension == ".jpeg" || extension == ".png") pictures.emplace_back(path);
+  }
+  return pictures;
+}
+
 }  // namespace ui

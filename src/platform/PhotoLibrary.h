@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Image.h"
+#include "platform/PhotoAsset.h"
 
 namespace ui {
 
@@ -22,6 +23,8 @@ class PhotoLibrary {
   // no such file).
   std::optional<Image> imageForAssetURL(const std::string& address) const;
   std::vector<std::filesystem::path> savedPhotos() const;
+  // The pictures of the folder (JPEG and PNG files), by file name.
+  std::vector<PhotoAsset> assets() const;
 
   const std::filesystem::path& folder() const { return folder_; }
   void setFolderForTesting(std::filesystem::path folder) { folder_ = std::move(folder); }

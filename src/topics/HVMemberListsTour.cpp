@@ -2,9 +2,14 @@
 
 #include "core/HVDeviceIdentity.h"
 #include "core/HVOperationQueue.h"
+#include "framework/HVAppGlobals.h"
 #include "framework/HVNavigationHelper.h"
+#include "framework/HVPublicViewController.h"
+#include "platform/NavigationController.h"
 #include "platform/testing/TourStops.h"
 #include "topics/HVTopicsTour.h"
+#include "topics/albums/HVAlbumListComponentView.h"
+#include "topics/albums/HVUploadingPhotoViewController.h"
 #include "topics/boards/HVBoardListSplitComponentView.h"
 
 namespace hv {
@@ -43,6 +48,26 @@ void addMemberListsTourStops() {
   stops.add(461, "nearby-no-position", [](TourContext& t) {
     openTourList(t, "surroudingPostlist", "flat", "", "附近的帖子");
     settle(t);
+  });
+  stops.add(470, "albums", [](TourContext& t) {
+    HVNavigationHelper::HVNAvigationHelperPushToAlbumListViewWithUid("5", nullptr, nullptr);
+    settle(t);
+  });
+  stops.add(471, "photos", [](TourContext& t) {
+    HVNavigationHelper::HVNAvigationHelperPushToPhotoListViewWithUid("5", "101", nullptr, nullptr);
+    settle(t);
+  });
+  stops.add(472, "photo-upload-five", [](TourContext& t) {
+    auto upload = std::make_shared<HVUploadingPhotoViewController>();
+    HVAlbumModel album;
+    album.albumId = "101";
+    album.title = boost::json::value("街拍 1");
+    upload->setAlbumList({album});
+    t.navigation().pushViewController(upload, false);
+    t.advance(0.3);
+    upload->didSelectRowAtIndexPath(*upload->albumTable(), {0, 0});
+    upload->SelectedImageButtonClick(102);
+    t.advance(0.5);
   });
   for (const auto& [order, style] : {std::pair{462, "flat"}, std::pair{463, "card"}}) {
     stops.add(order, std::string("nearby-") + style, [style](TourContext& t) {

@@ -5,6 +5,8 @@
 #include "topics/HVTopicsTour.h"
 #include "topics/board/HVBoardPageTour.h"
 #include "topics/board/HVTopicListComplexComponentView.h"
+#include "topics/albums/HVAlbumListComponentView.h"
+#include "topics/albums/HVPhotoListComponentView.h"
 #include "topics/boards/HVBoardListComponentView.h"
 #include "topics/boards/HVBoardListSplitComponentView.h"
 #include "topics/member/HVPeripheryTopicListComponentView.h"
@@ -22,6 +24,10 @@ void registerTopicsScreens() {
                         [](const ui::Rect& frame) { return new HVBoardListSplitComponentView(frame); });
   registry.registerBody("HVTopicListComplexComponentView",
                         [](const ui::Rect& frame) { return new HVTopicListComplexComponentView(frame); });
+  registry.registerBody("HVAlbumListComponentView",
+                        [](const ui::Rect& frame) { return new HVAlbumListComponentView(frame); });
+  registry.registerBody("HVPhotoListComponentView",
+                        [](const ui::Rect& frame) { return new HVPhotoListComponentView(frame); });
   registry.registerBody("HVUserCentTopicListComponentView",
                         [](const ui::Rect& frame) { return new HVUserCentTopicListComponentView(frame); });
   registry.registerBody("HVPeripheryTopicListComponentView",

@@ -12,6 +12,7 @@ void registerAccountHandlers(ForumSite& site);
 void registerPeopleHandlers(ForumSite& site);
 void registerMessageHandlers(ForumSite& site);
 void registerCommunityHandlers(ForumSite& site);
+void registerAlbumHandlers(ForumSite& site);
 void registerAppBuilderHandlers(ForumSite& site);
 void registerPortalHandlers(ForumSite& site);
 
@@ -43,6 +44,7 @@ void registerHandlers(ForumSite& site) {
   registerPeopleHandlers(site);
   registerMessageHandlers(site);
   registerCommunityHandlers(site);
+  registerAlbumHandlers(site);
   registerAppBuilderHandlers(site);
   registerPortalHandlers(site);
   registerSessionHandlers(site);

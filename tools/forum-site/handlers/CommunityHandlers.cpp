@@ -33,14 +33,14 @@ void createTables(SiteDb& db) {
   db.exec("CREATE TABLE IF NOT EXISTS invite_devices (device TEXT PRIMARY KEY)");
   if (!db.query("SELECT 1 FROM albums LIMIT 1").empty()) return;
   db.exec(
-      "INSERT INTO albums VALUES (1, 3, '旅行相册', '去年夏天的照片', '/photo/1_thumb.jpg', '1690000000000', "
-      "'1700000000000'), (2, 3, '美食', '', '/photo/4_thumb.jpg', '1695000000000', '1699000000000')");
+      "INSERT INTO albums VALUES (1, 3, '旅行相册', '去年夏天的照片', '/forum-site/photo/1_xgsize.png', '1690000000000', "
+      "'1700000000000'), (2, 3, '美食', '', '/forum-site/photo/4_xgsize.png', '1695000000000', '1699000000000')");
   db.exec(
       "INSERT INTO album_photos VALUES "
-      "(1, 1, 3, '西湖日落', '/photo/1_thumb.jpg', '/photo/1.jpg', '1690000000000', 12, 3), "
-      "(2, 1, 3, '断桥', '/photo/2_thumb.jpg', '/photo/2.jpg', '1690000060000', 5, 0), "
-      "(3, 1, 3, '雷峰塔', '/photo/3_thumb.jpg', '/photo/3.jpg', '1690000120000', 8, 1), "
-      "(4, 2, 3, '小笼包', '/photo/4_thumb.jpg', '/photo/4.jpg', '1695000000000', 30, 9)");
+      "(1, 1, 3, '西湖日落', '/forum-site/photo/1_xgsize.png', '/forum-site/photo/1_xgsize.png', '1690000000000', 12, 3), "
+      "(2, 1, 3, '断桥', '/forum-site/photo/2_xgsize.png', '/forum-site/photo/2_xgsize.png', '1690000060000', 5, 0), "
+      "(3, 1, 3, '雷峰塔', '/forum-site/photo/3_xgsize.png', '/forum-site/photo/3_xgsize.png', '1690000120000', 8, 1), "
+      "(4, 2, 3, '小笼包', '/forum-site/photo/4_xgsize.png', '/forum-site/photo/4_xgsize.png', '1695000000000', 30, 9)");
   db.exec(
       "INSERT INTO announcements VALUES (1, '霍尔凡管理员', '2023-11-01', '2023-12-31', '社区升级公告', "
       "'/anno/1.png', '本周六凌晨两点至四点进行系统维护，期间暂停访问。', 'text')");
@@ -60,26 +60,33 @@ boost::json::value page(SiteDb& db, const RecordedRequest& request, const std::s
       {{"list", std::move(list)}, {"has_next", static_cast<std::int64_t>(rows.size()) > asked.size ? 1 : 0}});
 }
 
-boost::json::value albums(SiteDb& db, const RecordedRequest& request) {
+// Stored site-relative picture addresses go out whole.
+boost::json::value address(const std::string& base, const boost::json::value& stored) {
+  const auto* text = stored.if_string();
+  return text && text->starts_with("/") ? boost::json::value(base + std::string(*text)) : stored;
+}
+
+boost::json::value albums(SiteDb& db, const RecordedRequest& request, const std::string& base) {
   return page(db, request,
               "SELECT a.*, c.username FROM albums a JOIN accounts c ON c.uid = a.uid WHERE a.uid = ? ORDER BY album_id",
-              {R::integerField(request, "uid", 0)}, [](const boost::json::object& row) {
+              {R::integerField(request, "uid", 0)}, [&base](const boost::json::object& row) {
                 return boost::json::object{{"album_id", row.at("album_id")},     {"info", row.at("info")},
                                            {"last_update_date", row.at("last_update_date")},
                                            {"release_date", row.at("release_date")},
-                                           {"thumb_pic", row.at("thumb_pic")}, {"title", row.at("title")},
+                                           {"thumb_pic", address(base, row.at("thumb_pic"))}, {"title", row.at("title")},
                                            {"user_id", row.at("uid")},         {"user_nick_name", row.at("username")}};
               });
 }
 
-boost::json::value photos(SiteDb& db, const RecordedRequest& request) {
+boost::json::value photos(SiteDb& db, const RecordedRequest& request, const std::string& base) {
   return page(db, request,
               "SELECT p.*, c.username FROM album_photos p JOIN accounts c ON c.uid = p.uid WHERE p.uid = ? AND "
               "p.album_id = ? ORDER BY pic_id",
               {R::integerField(request, "uid", 0), R::integerField(request, "albumId", 0)},
-              [](const boost::json::object& row) {
+              [&base](const boost::json::object& row) {
                 return boost::json::object{{"pic_id", row.at("pic_id")},       {"title", row.at("title")},
-                                           {"thumb_pic", row.at("thumb_pic")}, {"origin_pic", row.at("origin_pic")},
+                                           {"thumb_pic", address(base, row.at("thumb_pic"))},
+                                           {"origin_pic", address(base, row.at("origin_pic"))},
                                            {"release_date", row.at("release_date")},
                                            {"last_update_date", row.at("release_date")},
                                            {"hot", row.at("hot")},             {"replies", row.at("replies")},
@@ -195,8 +202,10 @@ boost::json::value exchange(SiteDb& db, const RecordedRequest& request) {
 void registerCommunityHandlers(ForumSite& site) {
   SiteDb& db = site.db();
   createTables(db);
-  site.route("URL_SUFFIX_USER_PHOTOALBUM", [&db](const RecordedRequest& r) { return albums(db, r); });
-  site.route("URL_SUFFIX_USER_PHOTOLIST", [&db](const RecordedRequest& r) { return photos(db, r); });
+  site.route("URL_SUFFIX_USER_PHOTOALBUM",
+             [&site, &db](const RecordedRequest& r) { return albums(db, r, site.baseUrl()); });
+  site.route("URL_SUFFIX_USER_PHOTOLIST",
+             [&site, &db](const RecordedRequest& r) { return photos(db, r, site.baseUrl()); });
   site.route("URL_SUFFIX_ANNOUNCE_DETAIL", [&db](const RecordedRequest& r) { return announcement(db, r); });
   site.route("URL_SUFFIX_REPORTUSERORTOPIC", [&db](const RecordedRequest& r) { return report(db, r); });
   site.route("URL_SUFFIX_ACTIVITY_INVITEACTIVIT", [&db](const RecordedRequest& r) { return activity(db, r); });

@@ -97,6 +97,10 @@ json::value fileIntoAlbum(ForumSite& site, const RecordedRequest& request) {
     const auto description = SiteReplies::fieldOr(request, "picDesc");
     const auto ids = SiteReplies::fieldOr(request, "ids");
     const bool albumsKept = !db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'album_photos'").empty();
+    if (albumsKept) {
+      const auto owner = db.query("SELECT uid FROM albums WHERE album_id = ?", {albumId});
+      if (!owner.empty() && owner.front().at("uid").as_int64() != uid) return SiteReplies::failure("不能上传到他人的相册");
+    }
     std::size_t start = 0;
     while (start <= ids.size()) {
       const auto end = std::min(ids.find(',', start), ids.size());
