@@ -167,6 +167,11 @@ void HVComponentViewHelper::openFastImage() {
   sheet->showInView(nav->view());
 }
 
+void HVComponentViewHelper::openFastImageFor(std::shared_ptr<HVComponentModel> component) {
+  current_ = std::move(component);
+  openFastImage();
+}
+
 void HVComponentViewHelper::actionSheetClickedButtonAtIndex(ui::ActionSheet&, int buttonIndex) {
   if (!current_ || (buttonIndex != 0 && buttonIndex != 1)) return;
   current_->type = buttonIndex == 0 ? "fastcamera" : "fastimage";

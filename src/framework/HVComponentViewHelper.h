@@ -24,6 +24,8 @@ class HVComponentViewHelper : public ui::ActionSheetDelegate {
                                       const std::shared_ptr<HVComponentModel>& component);
   // The camera-or-album choice before a quick image post.
   void openFastImage();
+  // The same choice for a component tapped elsewhere (a top-bar button).
+  void openFastImageFor(std::shared_ptr<HVComponentModel> component);
   void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
 
   const std::shared_ptr<HVComponentModel>& currentComponentModel() const { return current_; }
