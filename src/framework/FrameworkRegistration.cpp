@@ -4,6 +4,7 @@
 #include "framework/HVFullPageViewController.h"
 #include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
+#include "framework/HVSecondaryNavViewController.h"
 
 namespace hv {
 
@@ -23,6 +24,7 @@ void registerModuleContainer(const std::string& name) {
 
 void registerFrameworkScreens() {
   registerModuleContainer<HVFullPageViewController>("HVFullPageViewController");
+  registerModuleContainer<HVSecondaryNavViewController>("HVSecondaryNavViewController");
   addFrameworkTourStops();
 }
 
