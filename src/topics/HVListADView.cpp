@@ -129,4 +129,14 @@ bool HVListADView::eventFilter(QObject* watched, QEvent* event) {
   return ui::TableViewCell::eventFilter(watched, event);
 }
 
+HVListADView* HVListADView::dequeueIn(
+    ui::TableView& table, std::function<std::optional<int>(const std::shared_ptr<HVListADViewModel>&)> rowOf) {
+  if (auto* cell = dynamic_cast<HVListADView*>(table.dequeueReusableCellWithIdentifier("HVListADView"))) return cell;
+  // The row lives in the table, so the table outlives every call of this.
+  ui::TableView* owner = &table;
+  return new HVListADView("HVListADView", [owner, rowOf = std::move(rowOf)](const auto& slot) {
+    if (const auto row = rowOf(slot)) owner->reloadRowsAtIndexPaths({{0, *row}}, ui::TableViewRowAnimation::Automatic);
+  });
+}
+
 }  // namespace hv

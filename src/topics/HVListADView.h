@@ -2,15 +2,28 @@
 // The table row that hosts the ad kit's view for one ad slot of a list, in the look of the list's style.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/ImageView.h"
+#include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "topics/HVListADViewModel.h"
 
 namespace hv {
 
 class TSLADView;
+
+// The row of a list's rows (a vector of variants) that holds the slot.
+template <class Rows>
+std::optional<int> slotRow(const Rows& rows, const std::shared_ptr<HVListADViewModel>& slot) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto* at = std::get_if<std::shared_ptr<HVListADViewModel>>(&rows[i]);
+    if (at && *at == slot) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
 
 class HVListADView : public ui::TableViewCell {
   Q_OBJECT
@@ -19,6 +32,10 @@ class HVListADView : public ui::TableViewCell {
   // heightChanged: the ad kit gave the slot a new height after it was measured (the list reloads that row).
   HVListADView(const std::string& reuseIdentifier,
                std::function<void(const std::shared_ptr<HVListADViewModel>&)> heightChanged);
+
+  // A free ad row of the table, or a new one that reloads the slot's row (rowOf finds it) when its ad resizes.
+  static HVListADView* dequeueIn(ui::TableView& table,
+                                 std::function<std::optional<int>(const std::shared_ptr<HVListADViewModel>&)> rowOf);
 
   // Fills the row for the list's style and measures the slot's ad into the slot.
   void showADWithListType(const std::string& style, const std::shared_ptr<HVListADViewModel>& slot);

@@ -242,17 +242,7 @@ ui::TableViewCell* HVTopicListComponentView::cellForRowAtIndexPath(ui::TableView
 }
 
 HVListADView* HVTopicListComponentView::adRow(ui::TableView& table) {
-  if (auto* cell = dynamic_cast<HVListADView*>(table.dequeueReusableCellWithIdentifier("HVListADView"))) return cell;
-  return new HVListADView("HVListADView", [this](const std::shared_ptr<HVListADViewModel>& slot) {
-    // The kit gave the slot another height: that row alone is laid out again.
-    for (std::size_t i = 0; i < tableDataArr_.size(); ++i) {
-      const auto* at = std::get_if<std::shared_ptr<HVListADViewModel>>(&tableDataArr_[i]);
-      if (at && *at == slot) {
-        tableView_->reloadRowsAtIndexPaths({{0, static_cast<int>(i)}}, ui::TableViewRowAnimation::Automatic);
-        return;
-      }
-    }
-  });
+  return HVListADView::dequeueIn(table, [this](const auto& slot) { return slotRow(tableDataArr_, slot); });
 }
 
 void HVTopicListComponentView::pullTableViewDidSelectRowAtIndexPath(HVPullTableView&, const ui::IndexPath& path) {

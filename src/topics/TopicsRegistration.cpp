@@ -11,6 +11,8 @@
 #include "topics/boards/HVBoardListSplitComponentView.h"
 #include "topics/member/HVPeripheryTopicListComponentView.h"
 #include "topics/member/HVUserCentTopicListComponentView.h"
+#include "topics/portal/HVPortalTour.h"
+#include "topics/portal/HVPortalsListComponentView.h"
 
 namespace hv {
 
@@ -32,9 +34,12 @@ void registerTopicsScreens() {
                         [](const ui::Rect& frame) { return new HVUserCentTopicListComponentView(frame); });
   registry.registerBody("HVPeripheryTopicListComponentView",
                         [](const ui::Rect& frame) { return new HVPeripheryTopicListComponentView(frame); });
+  registry.registerBody("HVPortalsListComponentView",
+                        [](const ui::Rect& frame) { return new HVPortalsListComponentView(frame); });
   addTopicsTourStops();
   addMemberListsTourStops();
   addBoardPageTourStops();
+  addPortalTourStops();
 }
 
 }  // namespace hv
