@@ -13,6 +13,7 @@
 #include "core/HVOperationQueue.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
+#include "framework/HVSlipNavigationController.h"
 #include "framework/HVTopNavigationView.h"
 #include "kit/TSLADView.h"
 #include "platform/Button.h"
@@ -236,7 +237,9 @@ void HVTopicContentViewController::finishLoad(const Load& load, const std::share
   currentReply_ = reply;
   if (!reply) return;
   if (!reply->rs) {
-    HVAlertViewShowWithTitleAutoDismiss(reply->errorInfo.value_or(""), 1.0);
+    // A reply that is no answer of the site (broken, empty) still says that the load failed.
+    HVAlertViewShowWithTitleAutoDismiss(
+        isEmpty(reply->errorInfo) ? HVLocalizedString("request_error_normal") : *reply->errorInfo, 1.0);
     return;
   }
   applyGoodReply(load.mode, *reply);
@@ -411,6 +414,9 @@ void HVTopicContentViewController::loadTopicCache() {
 
 void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double height) {
   if (bottomBar_) bottomBar_->setHidden(height > 40);
+  // A swipe over an open input would leave the page mid-sentence.
+  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController()))
+    slip->setCanDragBack(height <= 40);
 }
 
 void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(const std::string& text,

@@ -1,9 +1,151 @@
 #include "topic/HVTopicTour.h"
 
+#include <memory>
+#include <string>
+
+#include "api/HVLoginService.h"
+#include "api/HVMainTopicVoteInfo.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVUserData.h"
+#include "framework/HVPublicViewController.h"
+#include "platform/NavigationController.h"
 #include "platform/testing/TourStops.h"
+#include "topic/HVBottomJumpPageCell.h"
+#include "topic/HVTopicContentViewController.h"
+#include "topics/HVTopicDetailFunctionHelper.h"
+#include "topics/HVTopicListComponentView.h"
+#include "widgets/HVPullTableView.h"
+#include "widgets/HVSelectChoiceListView.h"
 
 namespace hv {
 
-void addTopicTourStops() {}
+namespace {
+
+using ui::testing::TourContext;
+
+void idle(TourContext& t) {
+  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  t.advance(0.5);
+  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  t.advance(1);
+}
+
+// Polls and sign-ups answer members only.
+void logInMember() {
+  if (HVUserData::sharedInstance().currentUserValue("token")) return;
+  HVLoginService().loginAppWithUserName("阿强", "123456", "1", std::nullopt, std::nullopt);
+}
+
+// Opens the board's list as a member would and taps the first topic that `pick` takes.
+HVTopicContentViewController* openFromBoard(TourContext& t, const std::function<bool(const HVTopicModel&)>& pick) {
+  auto element = std::make_shared<HVComponentViewBaseModel>();
+  element->model = std::make_shared<HVComponentModel>();
+  element->model->type = "topiclistSimple";
+  element->model->style = "flat";
+  element->model->title = "茶馆";
+  element->model->extParams = std::make_shared<HVExtParamsModel>();
+  element->model->extParams->forumId = "2";
+  element->model->extParams->orderby = "all";
+  auto board = std::make_shared<HVPublicViewController>(element);
+  t.navigation().pushViewController(board, false);
+  auto* list = dynamic_cast<HVTopicListComponentView*>(board->componentView());
+  if (!list) return nullptr;
+  // Paging on until the topic shows: the long demo board keeps older topics further down.
+  for (int page = 0; page < 12; ++page) {
+    t.pumpUntil([list] { return !list->rows().empty(); });
+    idle(t);
+    for (std::size_t i = 0; i < list->rows().size(); ++i) {
+      const auto* topic = std::get_if<std::shared_ptr<HVTopicModel>>(&list->rows()[i]);
+      if (!topic || !*topic || !pick(**topic)) continue;
+      list->pullTableViewDidSelectRowAtIndexPath(*list->tableView(), {0, static_cast<int>(i)});
+      auto* shown = dynamic_cast<HVTopicContentViewController*>(t.navigation().topViewController());
+      if (shown) {
+        t.pumpUntil([shown] { return !shown->rows().empty(); });
+        idle(t);
+      }
+      return shown;
+    }
+    list->loadDateWithString(HVListLoadMode::LoadMore);
+  }
+  return nullptr;
+}
+
+bool titled(const HVTopicModel& topic, const std::string& prefix) {
+  return topic.title && topic.title->rfind(prefix, 0) == 0;
+}
+
+void scrollToRow(TourContext& t, HVTopicContentViewController* page, std::size_t row) {
+  if (!page || row >= page->rows().size()) return;
+  page->tableView()->setContentOffset({0, page->tableView()->rectForRowAtIndexPath({0, static_cast<int>(row)}).y()},
+                                      false);
+  t.advance(1);
+}
+
+template <class Model>
+std::shared_ptr<Model> firstRow(HVTopicContentViewController* page, std::size_t* at = nullptr) {
+  if (!page) return nullptr;
+  for (std::size_t i = 0; i < page->rows().size(); ++i) {
+    if (const auto* row = std::get_if<std::shared_ptr<Model>>(&page->rows()[i])) {
+      if (at) *at = i;
+      return *row;
+    }
+  }
+  return nullptr;
+}
+
+void pollStops() {
+  auto& stops = ui::testing::TourStops::shared();
+  const auto openPoll = [](TourContext& t, std::size_t* at) {
+    logInMember();
+    auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return topic.vote != 0; });
+    scrollToRow(t, page, 0);
+    auto poll = firstRow<HVMainTopicVoteInfo>(page, at);
+    if (!poll) t.skip();
+    return std::pair{page, poll};
+  };
+  stops.add(520, "topic-poll", [openPoll](TourContext& t) { openPoll(t, nullptr); });
+  stops.add(521, "topic-poll-voted", [openPoll](TourContext& t) {
+    std::size_t at = 0;
+    auto [page, poll] = openPoll(t, &at);
+    if (!poll || poll->pollItemList.empty()) return;
+    const auto option = poll->pollItemList.front().pollItemId.value_or(boost::json::value(0));
+    auto vote = HVTopicDetailFunctionHelper::doVoteInfoWithBoardId(page->boardId(), page->topicId(), {option}, poll,
+                                                                   page->tableView());
+    idle(t);
+    scrollToRow(t, page, at > 2 ? at - 2 : 0);
+  });
+}
+
+}  // namespace
+
+void addTopicTourStops() {
+  auto& stops = ui::testing::TourStops::shared();
+  stops.add(500, "topic-picture", [](TourContext& t) {
+    openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
+    t.advance(1);
+  });
+  stops.add(501, "topic-replies", [](TourContext& t) {
+    auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
+    std::size_t at = 0;
+    if (firstRow<HVReplyTopModel>(page, &at)) scrollToRow(t, page, at);
+  });
+  stops.add(510, "topic-menu", [](TourContext& t) {
+    auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
+    if (page) page->topNavBarButtonClick("more");
+    t.advance(1);
+  });
+  stops.add(511, "topic-go-to-page", [](TourContext& t) {
+    auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
+    if (!page) return t.skip();
+    page->jumpPageBar()->WantGoPageBecomeActive();
+    t.advance(1);
+  });
+  pollStops();
+  stops.add(530, "topic-activity", [](TourContext& t) {
+    logInMember();
+    openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "活动"); });
+    t.advance(1);
+  });
+}
 
 }  // namespace hv
