@@ -37,14 +37,15 @@ void logInMember() {
 }
 
 // Opens the board's list as a member would and taps the first topic that `pick` takes.
-HVTopicContentViewController* openFromBoard(TourContext& t, const std::function<bool(const HVTopicModel&)>& pick) {
+HVTopicContentViewController* openFromBoard(TourContext& t, const std::function<bool(const HVTopicModel&)>& pick,
+                                            const std::string& boardId = "2") {
   auto element = std::make_shared<HVComponentViewBaseModel>();
   element->model = std::make_shared<HVComponentModel>();
   element->model->type = "topiclistSimple";
   element->model->style = "flat";
   element->model->title = "茶馆";
   element->model->extParams = std::make_shared<HVExtParamsModel>();
-  element->model->extParams->forumId = "2";
+  element->model->extParams->forumId = boardId;
   element->model->extParams->orderby = "all";
   auto board = std::make_shared<HVPublicViewController>(element);
   t.navigation().pushViewController(board, false);
@@ -97,7 +98,9 @@ void pollStops() {
   auto& stops = ui::testing::TourStops::shared();
   const auto openPoll = [](TourContext& t, std::size_t* at) {
     logInMember();
-    auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return topic.vote != 0; });
+    // The demo's first polls are on board 4.
+    auto* page = openFromBoard(
+        t, [](const HVTopicModel& topic) { return topic.vote != 0; }, "4");
     scrollToRow(t, page, 0);
     auto poll = firstRow<HVMainTopicVoteInfo>(page, at);
     if (!poll) t.skip();
@@ -122,7 +125,8 @@ void addTopicTourStops() {
   auto& stops = ui::testing::TourStops::shared();
   stops.add(500, "topic-picture", [](TourContext& t) {
     openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
-    t.advance(1);
+    // The wide picture comes in after the first frame and reloads its row to its size.
+    idle(t);
   });
   stops.add(501, "topic-replies", [](TourContext& t) {
     auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
