@@ -37,6 +37,7 @@
 #include "topic/HVSendTopicHelper.h"
 #include "topic/HVTopicCellSupport.h"
 #include "topic/HVTopicLinkOpener.h"
+#include "topic/HVTopicRowCells.h"
 #include "topic/HVUrlInfoCell.h"
 #include "topic/HVVideoInfoCell.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
@@ -70,12 +71,6 @@ bool replacesRows(const std::string& mode) { return mode != "loadMore"; }
 std::string nextTarget() {
   static std::atomic<int> serial{0};
   return "topic-page-" + std::to_string(++serial);
-}
-
-template <class Cell, class Make>
-Cell* dequeue(ui::TableView& table, const std::string& identifier, Make make) {
-  if (auto* reused = dynamic_cast<Cell*>(table.dequeueReusableCellWithIdentifier(identifier))) return reused;
-  return make();
 }
 
 }  // namespace
@@ -531,87 +526,8 @@ ui::TableViewCell* HVTopicContentViewController::cellForRowAtIndexPath(ui::Table
                                                                        const ui::IndexPath& path) {
   const auto index = static_cast<std::size_t>(path.row);
   if (index >= rows_.size()) return new ui::TableViewCell;
-  return std::visit(
-      [&](const auto& model) -> ui::TableViewCell* {
-        using T = typename std::decay_t<decltype(model)>::element_type;
-        if (!model) return new ui::TableViewCell;
-        if constexpr (std::is_same_v<T, HVMainTopicTitleModel>) {
-          auto* cell = dequeue<HVMainTopicTopTableViewCell>(table, "HVMainTopicTopTableViewCell", [this] {
-            return new HVMainTopicTopTableViewCell("HVMainTopicTopTableViewCell", titleStyle);
-          });
-          cell->resetWithModel(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVContentTextInfo>) {
-          auto* cell = dequeue<HVContentTextCell>(table, "HVContentTextCell",
-                                                  [] { return new HVContentTextCell("HVContentTextCell"); });
-          cell->resetHVContentTextCellWithItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVContentImageInfo>) {
-          auto* cell = dequeue<HVContentImageCell>(table, "HVContentImageCell", [this] {
-            return new HVContentImageCell("HVContentImageCell",
-                                          owner_.guard([this](const HVContentImageInfo& item) { reloadRowOf(&item); }));
-          });
-          cell->resetItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVMainTopicBottomModel>) {
-          auto* cell = dequeue<HVMainTopicBottomTableViewCell>(table, "HVMainTopicBottomTableViewCell", [this] {
-            return new HVMainTopicBottomTableViewCell(
-                "HVMainTopicBottomTableViewCell",
-                owner_.guard([this](const HVMainTopicBottomModel& item) { reloadRowOf(&item); }));
-          });
-          cell->resetMainTopicBottomCellWithItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVMainTopicActivityInfo>) {
-          auto* cell = dequeue<HVMainTopicActivityCell>(
-              table, "HVMainTopicActivityInfo", [] { return new HVMainTopicActivityCell("HVMainTopicActivityInfo"); });
-          cell->setActivityCellWithItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVMainTopicVoteInfo>) {
-          auto* cell = dequeue<HVMainTopicVoteCell>(table, "HVMainTopicVoteCell",
-                                                    [] { return new HVMainTopicVoteCell("HVMainTopicVoteCell"); });
-          cell->setVoteCellWithItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVMainTopicRateModel>) {
-          // Never reused: a rating cell is filled once.
-          auto* cell = new HVMainTopicRateCell("HVMainTopicRateCell");
-          cell->setRateValuesWithCellItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVReplyBottomModel>) {
-          auto* cell = dequeue<HVReplyBottomCell>(table, "HVReplyBottomCell",
-                                                  [] { return new HVReplyBottomCell("HVReplyBottomCell"); });
-          cell->resetItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVReplyTopModel>) {
-          auto* cell =
-              dequeue<HVReplyTopCell>(table, "HVReplyTopCell", [] { return new HVReplyTopCell("HVReplyTopCell"); });
-          cell->resetItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVContentVideoInfo>) {
-          auto* cell =
-              dequeue<HVVideoInfoCell>(table, "VideoInfoCell", [] { return new HVVideoInfoCell("VideoInfoCell"); });
-          cell->setVideoItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVContentAudioInfo>) {
-          auto* cell =
-              dequeue<HVAudioInfoCell>(table, "AudioInfoCell", [] { return new HVAudioInfoCell("AudioInfoCell"); });
-          cell->setAudioItem(model);
-          return cell;
-        } else if constexpr (std::is_same_v<T, HVContentUrlInfo>) {
-          auto* cell = dequeue<HVUrlInfoCell>(table, "UrlInfoCell", [this] {
-            auto* made = new HVUrlInfoCell("UrlInfoCell");
-            made->setListStyle(style);
-            return made;
-          });
-          cell->setItems(model);
-          return cell;
-        } else {
-          auto* cell =
-              dequeue<HVReplyQuoteCell>(table, "ReplyQuoteCell", [] { return new HVReplyQuoteCell("ReplyQuoteCell"); });
-          cell->setItems(model, 0);
-          return cell;
-        }
-      },
-      rows_[index]);
+  const HVTopicRowCellSetup setup{style, titleStyle, owner_.guard([this](const void* model) { reloadRowOf(model); })};
+  return topicRowCell(&table, rows_[index], setup);
 }
 
 }  // namespace hv
