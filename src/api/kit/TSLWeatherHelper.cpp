@@ -77,10 +77,11 @@ void TSLWeatherHelper::removeObserver(const void* observer) {
 
 void TSLWeatherHelper::notificationWithDictionary(const boost::json::object& object) {
   const auto observers = observers_;
-  for (const auto& [target, callback] : observers) {
+  for (const auto& entry : observers) {
+    // A callback may remove a later observer; that one is not called.
     const bool still =
-        std::any_of(observers_.begin(), observers_.end(), [&](const auto& e) { return e.first == target; });
-    if (still) callback(object);
+        std::any_of(observers_.begin(), observers_.end(), [&](const auto& e) { return e.first == entry.first; });
+    if (still) entry.second(object);
   }
 }
 
