@@ -53,6 +53,17 @@ std::shared_ptr<ui::ViewController> HVScreenRegistry::makeControllerAny(const st
   return std::make_shared<HVPlaceholderViewController>(className, detail);
 }
 
+ui::View* HVScreenRegistry::makeViewAny(const std::string& className, std::type_index viewType, const ui::Rect& frame) {
+  if (auto found = views_.find(className); found != views_.end()) {
+    Q_ASSERT_X(found->second.viewType == viewType, "HVScreenRegistry", "registered as another view");
+    if (found->second.viewType == viewType) {
+      if (ui::View* view = found->second.make(frame)) return view;
+    }
+  }
+  logMissing(className, {});
+  return nullptr;
+}
+
 void HVScreenRegistry::registerAction(const std::string& name, std::function<void()> action) {
   actions_[name] = std::move(action);
 }
@@ -67,7 +78,8 @@ void HVScreenRegistry::runAction(const std::string& name) {
 }
 
 bool HVScreenRegistry::isRegistered(const std::string& className) const {
-  return bodies_.count(className) > 0 || controllers_.count(className) > 0 || actions_.count(className) > 0;
+  return bodies_.count(className) > 0 || controllers_.count(className) > 0 || views_.count(className) > 0 ||
+         actions_.count(className) > 0;
 }
 
 const std::vector<std::string>& HVScreenRegistry::knownBodies() {
@@ -151,6 +163,7 @@ void HVScreenRegistry::logMissing(const std::string& className, const std::strin
 void HVScreenRegistry::resetForTesting() {
   bodies_.clear();
   controllers_.clear();
+  views_.clear();
   actions_.clear();
   missingLog_.clear();
 }

@@ -43,6 +43,21 @@ class HVScreenRegistry {
     return makeControllerAny(className, typeid(Args), std::any(args), detail);
   }
 
+  // Views of a later layer that a framework page embeds (the kit's square view and banner); View is the
+  // interface the page calls (framework/HVKitViews.h).
+  template <class View>
+  void registerView(const std::string& className, std::function<View*(const ui::Rect& frame)> make) {
+    views_.insert_or_assign(className, EmbeddedView{typeid(View), [make = std::move(make)](const ui::Rect& frame) {
+                                                      return static_cast<ui::View*>(make(frame));
+                                                    }});
+  }
+  // The view with the frame, owned by the caller; nullptr and a log line when nothing registered it, so the
+  // page shows a placeholder in its place.
+  template <class View>
+  View* makeView(const std::string& className, const ui::Rect& frame) {
+    return static_cast<View*>(makeViewAny(className, typeid(View), frame));
+  }
+
   // Views shown by a class operation rather than pushed (the daily sign-in, "HVSignInView").
   void registerAction(const std::string& name, std::function<void()> action);
   // Runs it, or toasts its name and logs a line when nothing registered it.
@@ -65,12 +80,18 @@ class HVScreenRegistry {
     std::type_index argsType;
     std::function<std::shared_ptr<ui::ViewController>(const std::any&)> make;
   };
+  struct EmbeddedView {
+    std::type_index viewType;
+    std::function<ui::View*(const ui::Rect&)> make;
+  };
+  ui::View* makeViewAny(const std::string& className, std::type_index viewType, const ui::Rect& frame);
   std::shared_ptr<ui::ViewController> makeControllerAny(const std::string& className, std::type_index argsType,
                                                         const std::any& args, const std::string& detail);
   void logMissing(const std::string& className, const std::string& detail);
 
   std::map<std::string, BodyMaker> bodies_;
   std::map<std::string, Controller> controllers_;
+  std::map<std::string, EmbeddedView> views_;
   std::map<std::string, std::function<void()>> actions_;
   std::vector<std::string> missingLog_;
 };

@@ -3,6 +3,8 @@
 #include "framework/FrameworkFixture.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVComponentViewHelper.h"
+#include "framework/HVKitViews.h"
+#include "framework/HVScreenRegistry.h"
 #include "platform/testing/Testing.h"
 
 namespace hvtest {
@@ -106,6 +108,29 @@ TEST_F(FactoryTest, ARegisteredBodyIsMadeWithTheFrame) {
   EXPECT_EQ(dynamic_cast<hv::HVPlaceholderComponentView*>(body.get()), nullptr);
   EXPECT_EQ(body->frame(), (ui::Rect{0, 64, 375, 603}));
   EXPECT_TRUE(hv::HVScreenRegistry::shared().unregisteredTargets() == std::vector<std::string>{"HVSignInView"});
+}
+
+// A later layer's view reaches a page through its interface; an unregistered one leaves a log line and no view.
+TEST_F(FactoryTest, EmbeddedViewsComeFromTheLayerThatRegisteredThem) {
+  struct Banner : hv::TSLSlideViewInterface {
+    using TSLSlideViewInterface::TSLSlideViewInterface;
+    void addSubInfoWithImageURL(const std::string&, const std::string&) override {}
+    void clearSubInfos() override {}
+    void drawSlideView() override {}
+    void setSlideDelegate(hv::TSLSlideViewDelegate*) override {}
+  };
+  auto& registry = hv::HVScreenRegistry::shared();
+  EXPECT_EQ(registry.makeView<hv::TSLSlideViewInterface>("TSLSlideView", {0, 0, 320, 140}), nullptr);
+  ASSERT_EQ(registry.missingLog().size(), 1u);
+  EXPECT_NE(registry.missingLog()[0].find("TSLSlideView"), std::string::npos);
+
+  registry.registerView<hv::TSLSlideViewInterface>("TSLSlideView",
+                                                   [](const ui::Rect& frame) { return new Banner(frame); });
+  std::unique_ptr<hv::TSLSlideViewInterface> banner(
+      registry.makeView<hv::TSLSlideViewInterface>("TSLSlideView", {0, 0, 320, 140}));
+  ASSERT_NE(dynamic_cast<Banner*>(banner.get()), nullptr);
+  EXPECT_EQ(banner->frame(), (ui::Rect{0, 0, 320, 140}));
+  EXPECT_TRUE(registry.isRegistered("TSLSlideView"));
 }
 
 TEST_F(FactoryTest, AnElementWithoutAModelStillReachesThePlainBody) {
