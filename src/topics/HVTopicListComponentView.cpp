@@ -1,17 +1,13 @@
 #include "topics/HVTopicListComponentView.h"
 
 #include "api/HVTopicListService.h"
-#include "api/kit/TSLADModel.h"
 #include "core/HVStringHelpers.h"
 #include "core/HVUserData.h"
-#include "framework/HVAppGlobals.h"
 #include "framework/HVGlobalUi.h"
 #include "framework/HVNavigationHelper.h"
-#include "kit/TSLADView.h"
 #include "platform/DelayedCall.h"
-#include "platform/NavigationController.h"
-#include "platform/Screen.h"
 #include "topics/HVListADView.h"
+#include "topics/HVPullList.h"
 #include "topics/rows/HVPublicNoticeCell.h"
 #include "topics/rows/HVTopicListCardCell.h"
 #include "topics/rows/HVTopicListForumInfoCell.h"
@@ -19,19 +15,12 @@
 #include "topics/rows/HVTopicListPostBarCell.h"
 #include "topics/rows/HVTopicListTableViewCell.h"
 #include "topics/rows/HVTopicListWechatCell.h"
-#include "widgets/HVAlertView.h"
 
 namespace hv {
 
 namespace {
 
 constexpr double kPlainRowHeight = 80;
-
-template <class Cell>
-Cell* dequeue(ui::TableView& table, const std::string& identifier) {
-  if (auto* cell = dynamic_cast<Cell*>(table.dequeueReusableCellWithIdentifier(identifier))) return cell;
-  return new Cell(identifier);
-}
 
 // The first thread template whose non-empty id equals the topic's special, with "{tid}" filled.
 std::optional<std::string> templateAddress(const HVTopicModel& topic) {
@@ -57,19 +46,8 @@ std::optional<std::string> templateAddress(const HVTopicModel& topic) {
 }  // namespace
 
 HVTopicListComponentView::HVTopicListComponentView(const ui::Rect& frame) : HVBaseComponentView(frame) {
-  tableView_ = new HVCoolTableView(bounds(), ui::TableViewStyle::Plain, "fr_forum_refresh",
-                                   ui::Color::skin("fr_forum_text4_normal_color"), "fr_forum_bg1");
-  tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-  tableView_->setDataSource(this);
-  tableView_->setPullDelegate(this);
-  tableView_->setPullTableViewDelegate(this);
-  addSubview(tableView_);
-  auto* nav = HVAppGlobals::shared().navigationController();
-  auto* banner = new TSLADView(nav ? std::weak_ptr<ui::ViewController>(nav->shared_from_this())
-                                   : std::weak_ptr<ui::ViewController>());
-  banner->setFrame({0, 0, ui::Screen::main().bounds().width(), 0});
-  banner->showAdWithPosition(kkADPositionTopicListTop);
-  tableView_->setTableHeaderView(banner);
+  tableView_ = addPullTable<HVCoolTableView>(*this, *this);
+  addListTopBanner(*tableView_);
 }
 
 HVTopicListComponentView::~HVTopicListComponentView() {
@@ -117,25 +95,10 @@ void HVTopicListComponentView::setComponetElement(std::shared_ptr<HVComponentVie
     if (request.mode == HVListLoadMode::LoadMore) return s.getTopicListModel();
     return s.getTopicListModelWithPage(1, request.fromCache);
   };
-  client.endRefresh = [this] { tableView_->onRefreshComplete(); };
   client.apply = [this](HVListLoadMode mode, const HVTopicListModel& model) { return apply(mode, model); };
-  client.setFooterState = [this](HVListFooterState state) {
-    tableView_->onLoadMoreCompleteWithState(static_cast<int>(state));
-  };
-  client.showError = [](const std::string& text) { HVAlertViewShowWithTitleAutoDismiss(text, 1); };
-  HVListLoaderEnvironment environment;
-  environment.after = [this](double seconds, std::function<void()> call) {
-    ui::DelayedCall::performAfterDelay(seconds, std::move(call), this);
-  };
-  loader_ = std::make_unique<HVListLoader<HVTopicListModel>>(std::move(client), environment, true);
+  loader_ = makePullListLoader(*tableView_, this, std::move(client), true);
   loader_->setFilter({params.filter, params.filterId});
-  loader_->start([this](bool silent) {
-    if (silent) {
-      tableView_->onRefreshWithRefreshViewState(false);
-    } else {
-      tableView_->onRefresh();
-    }
-  });
+  startPullList(*loader_, *tableView_);
 }
 
 void HVTopicListComponentView::loadDateWithString(HVListLoadMode mode) {
@@ -195,41 +158,41 @@ std::optional<double> HVTopicListComponentView::pullTableViewHeightForRowAtIndex
 
 ui::TableViewCell* HVTopicListComponentView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   if (path.row < 0 || path.row >= static_cast<int>(tableDataArr_.size()))
-    return dequeue<ui::TableViewCell>(table, "plain");
+    return dequeueCell<ui::TableViewCell>(table, "plain");
   const auto& row = tableDataArr_[static_cast<std::size_t>(path.row)];
   if (const auto* topic = std::get_if<std::shared_ptr<HVTopicModel>>(&row)) {
     if (style_ == "imageSudoku") {
-      auto* cell = dequeue<HVTopicListWechatCell>(table, "HVTopicListWechatCell");
+      auto* cell = dequeueCell<HVTopicListWechatCell>(table, "HVTopicListWechatCell");
       cell->resetWithItem(**topic, componentModel(), true);
       return cell;
     }
     if (style_ == "tieba") {
-      auto* cell = dequeue<HVTopicListPostBarCell>(table, "HVTopicListTiebaCell");
+      auto* cell = dequeueCell<HVTopicListPostBarCell>(table, "HVTopicListTiebaCell");
       cell->resetWithItem(**topic, componentModel(), true);
       return cell;
     }
     if (style_ == "neteaseNews") {
-      auto* cell = dequeue<HVTopicListNetEaseCell>(table, "HVTopicListNeteaseCell");
+      auto* cell = dequeueCell<HVTopicListNetEaseCell>(table, "HVTopicListNeteaseCell");
       cell->resetWithItem(**topic, componentModel(), true);
       return cell;
     }
     if (style_ == "card") {
-      auto* cell = dequeue<HVTopicListCardCell>(table, "cell");
+      auto* cell = dequeueCell<HVTopicListCardCell>(table, "cell");
       cell->setItems(**topic, componentModel());
       return cell;
     }
-    auto* cell = dequeue<HVTopicListTableViewCell>(table, "Flatcell");
+    auto* cell = dequeueCell<HVTopicListTableViewCell>(table, "Flatcell");
     cell->setItems(**topic, componentModel());
     return cell;
   }
   if (const auto* anno = std::get_if<std::shared_ptr<HVAnnoModel>>(&row)) {
-    HVPublicNoticeCell* cell = style_ == "card" ? dequeue<HVPublicNoticeCardCell>(table, "annoCardCell")
-                                                : dequeue<HVPublicNoticeCell>(table, "annoCell");
+    HVPublicNoticeCell* cell = style_ == "card" ? dequeueCell<HVPublicNoticeCardCell>(table, "annoCardCell")
+                                                : dequeueCell<HVPublicNoticeCell>(table, "annoCell");
     cell->setItems(**anno);
     return cell;
   }
   if (const auto* info = std::get_if<std::shared_ptr<HVTopTopicListForumInfo>>(&row); info && style_ == "tieba") {
-    auto* cell = dequeue<HVTopicListForumInfoCell>(table, "forumInfoCell");
+    auto* cell = dequeueCell<HVTopicListForumInfoCell>(table, "forumInfoCell");
     cell->setItems(*info, element() ? element()->model : nullptr, annoGap());
     return cell;
   }
@@ -238,7 +201,7 @@ ui::TableViewCell* HVTopicListComponentView::cellForRowAtIndexPath(ui::TableView
     cell->showADWithListType(style_, *slot);
     return cell;
   }
-  return dequeue<ui::TableViewCell>(table, "plain");
+  return dequeueCell<ui::TableViewCell>(table, "plain");
 }
 
 HVListADView* HVTopicListComponentView::adRow(ui::TableView& table) {

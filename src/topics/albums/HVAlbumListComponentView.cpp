@@ -5,9 +5,9 @@
 #include "core/HVJson.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
+#include "topics/HVPullList.h"
 #include "topics/albums/HVUploadingPhotoViewController.h"
 #include "topics/rows/HVRowViews.h"
-#include "widgets/HVAlertView.h"
 
 namespace hv {
 
@@ -72,18 +72,13 @@ void HVAlbumListComponentView::setComponetElement(std::shared_ptr<HVComponentVie
     return request.mode == HVListLoadMode::Reload ? service->getAlbumListModelWithPage(1)
                                                   : service->getAlbumListModel();
   };
-  client.endRefresh = [this] { waterFallView_->onRefreshComplete(); };
   client.apply = [this](HVListLoadMode mode, const HVAlbumListModel& reply) {
     if (mode == HVListLoadMode::Reload) contentList_.clear();
     if (reply.albumList) contentList_.insert(contentList_.end(), reply.albumList->begin(), reply.albumList->end());
     waterFallView_->reloadData();
     return contentList_.size();
   };
-  client.setFooterState = [this](HVListFooterState state) {
-    waterFallView_->onLoadMoreCompleteWithState(static_cast<int>(state));
-  };
-  client.showError = [](const std::string& message) { HVAlertViewShowWithTitleAutoDismiss(message, 1); };
-  loader_ = std::make_unique<HVListLoader<HVAlbumListModel>>(std::move(client), HVListLoaderEnvironment{}, false);
+  loader_ = makePullListLoader(*waterFallView_, this, std::move(client), false);
   waterFallView_->onRefresh();
 }
 

@@ -6,10 +6,9 @@
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
 #include "framework/HVNavigationHelper.h"
-#include "platform/Screen.h"
+#include "topics/HVPullList.h"
 #include "topics/rows/HVRowSettings.h"
 #include "topics/rows/HVRowViews.h"
-#include "widgets/HVAlertView.h"
 
 namespace hv {
 
@@ -87,18 +86,13 @@ void HVPhotoListComponentView::setComponetElement(std::shared_ptr<HVComponentVie
     return request.mode == HVListLoadMode::Reload ? service->getPhotoListModelWithPage(1)
                                                   : service->getPhotoListModel();
   };
-  client.endRefresh = [this] { waterFallView_->onRefreshComplete(); };
   client.apply = [this](HVListLoadMode mode, const HVPhotoListModel& reply) {
     if (mode == HVListLoadMode::Reload) tableDataArr_.clear();
     if (reply.photoList) tableDataArr_.insert(tableDataArr_.end(), reply.photoList->begin(), reply.photoList->end());
     waterFallView_->reloadData();
     return tableDataArr_.size();
   };
-  client.setFooterState = [this](HVListFooterState state) {
-    waterFallView_->onLoadMoreCompleteWithState(static_cast<int>(state));
-  };
-  client.showError = [](const std::string& message) { HVAlertViewShowWithTitleAutoDismiss(message, 1); };
-  loader_ = std::make_unique<HVListLoader<HVPhotoListModel>>(std::move(client), HVListLoaderEnvironment{}, false);
+  loader_ = makePullListLoader(*waterFallView_, this, std::move(client), false);
   waterFallView_->onRefresh();
 }
 

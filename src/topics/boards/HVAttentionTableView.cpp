@@ -3,23 +3,17 @@
 #include "api/HVBoardListSplitService.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/DelayedCall.h"
+#include "topics/HVPullList.h"
 #include "topics/boards/HVBoardListSplitCell.h"
-#include "widgets/HVAlertView.h"
 
 namespace hv {
 
 HVAttentionTableView::HVAttentionTableView(const ui::Rect& frame) : ui::View(frame) {
-  tableView_ = new HVPullTableView(bounds(), ui::TableViewStyle::Plain, "fr_forum_refresh",
-                                   ui::Color::skin("fr_forum_text4_normal_color"), "fr_forum_bg3");
-  tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+  tableView_ = addPullTable(*this, *this, "fr_forum_bg3");
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   tableView_->setShowsVerticalScrollIndicator(false);
-  tableView_->setDataSource(this);
-  tableView_->setPullDelegate(this);
-  tableView_->setPullTableViewDelegate(this);
   tableView_->hideRefreshView();
   tableView_->hideLoadMoreView();
-  addSubview(tableView_);
 }
 
 HVAttentionTableView::~HVAttentionTableView() { ui::DelayedCall::cancelPreviousPerformRequestsWithTarget(this); }
@@ -32,7 +26,6 @@ void HVAttentionTableView::setAttentionWithComponentModel(std::shared_ptr<HVComp
     auto service = std::make_shared<HVBoardListSplitService>(std::move(boardId), std::move(type));
     HVListLoaderClient<HVBoardListModel> client;
     client.fetch = [service](const HVListRequest&) { return service->getBoardList(); };
-    client.endRefresh = [this] { tableView_->onRefreshComplete(); };
     client.apply = [this](HVListLoadMode, const HVBoardListModel& reply) {
       tableDataArr_.clear();
       for (const auto& section : reply.boardList)
@@ -40,15 +33,7 @@ void HVAttentionTableView::setAttentionWithComponentModel(std::shared_ptr<HVComp
       tableView_->reloadData();
       return tableDataArr_.size();
     };
-    client.setFooterState = [this](HVListFooterState state) {
-      tableView_->onLoadMoreCompleteWithState(static_cast<int>(state));
-    };
-    client.showError = [](const std::string& text) { HVAlertViewShowWithTitleAutoDismiss(text, 1); };
-    HVListLoaderEnvironment environment;
-    environment.after = [this](double seconds, std::function<void()> call) {
-      ui::DelayedCall::performAfterDelay(seconds, std::move(call), this);
-    };
-    loader_ = std::make_unique<HVListLoader<HVBoardListModel>>(std::move(client), environment, false);
+    loader_ = makePullListLoader(*tableView_, this, std::move(client), false);
   }
   loader_->start([this](bool) { loadDete(); });
 }
@@ -88,8 +73,7 @@ std::optional<double> HVAttentionTableView::pullTableViewHeightForRowAtIndexPath
 }
 
 ui::TableViewCell* HVAttentionTableView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
-  auto* cell = dynamic_cast<HVBoardListSplitCell*>(table.dequeueReusableCellWithIdentifier("splitCell"));
-  if (!cell) cell = new HVBoardListSplitCell("splitCell");
+  auto* cell = dequeueCell<HVBoardListSplitCell>(table, "splitCell");
   cell->setDelegate(this);
   if (const auto* board = boardAt(path)) cell->setValuesWithCellItem(*board);
   return cell;

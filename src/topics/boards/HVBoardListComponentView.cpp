@@ -4,30 +4,14 @@
 #include "framework/HVNavigationHelper.h"
 #include "platform/DelayedCall.h"
 #include "platform/Screen.h"
-#include "widgets/HVAlertView.h"
+#include "topics/HVPullList.h"
 
 namespace hv {
 
-namespace {
-
-template <class Cell>
-Cell* dequeueBoardCell(ui::TableView& table, const std::string& identifier, int type) {
-  if (auto* cell = dynamic_cast<Cell*>(table.dequeueReusableCellWithIdentifier(identifier))) return cell;
-  return new Cell(identifier, type);
-}
-
-}  // namespace
-
 HVBoardListComponentView::HVBoardListComponentView(const ui::Rect& frame) : HVBaseComponentView(frame) {
-  tableView_ = new HVPullTableView(bounds(), ui::TableViewStyle::Plain, "fr_forum_refresh",
-                                   ui::Color::skin("fr_forum_text4_normal_color"), "fr_forum_bg1");
-  tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+  tableView_ = addPullTable(*this, *this);
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-  tableView_->setDataSource(this);
-  tableView_->setPullDelegate(this);
-  tableView_->setPullTableViewDelegate(this);
   tableView_->hideLoadMoreView();
-  addSubview(tableView_);
 }
 
 HVBoardListComponentView::~HVBoardListComponentView() {
@@ -43,7 +27,6 @@ void HVBoardListComponentView::setComponetElement(std::shared_ptr<HVComponentVie
   auto service = std::make_shared<HVBoardListService>(boardId);
   HVListLoaderClient<HVBoardListModel> client;
   client.fetch = [service](const HVListRequest& request) { return service->getBoardListWithCache(request.fromCache); };
-  client.endRefresh = [this] { tableView_->onRefreshComplete(); };
   client.apply = [this](HVListLoadMode, const HVBoardListModel& model) {
     std::vector<HVBoardListCategoryModel> sections;
     for (const auto& section : model.boardList)
@@ -55,19 +38,8 @@ void HVBoardListComponentView::setComponetElement(std::shared_ptr<HVComponentVie
   client.setFooterState = [this](HVListFooterState state) {
     if (state == HVListFooterState::NoData) tableView_->onLoadMoreCompleteWithState(static_cast<int>(state));
   };
-  client.showError = [](const std::string& text) { HVAlertViewShowWithTitleAutoDismiss(text, 1); };
-  HVListLoaderEnvironment environment;
-  environment.after = [this](double seconds, std::function<void()> call) {
-    ui::DelayedCall::performAfterDelay(seconds, std::move(call), this);
-  };
-  loader_ = std::make_unique<HVListLoader<HVBoardListModel>>(std::move(client), environment, true);
-  loader_->start([this](bool silent) {
-    if (silent) {
-      tableView_->onRefreshWithRefreshViewState(false);
-    } else {
-      tableView_->onRefresh();
-    }
-  });
+  loader_ = makePullListLoader(*tableView_, this, std::move(client), true);
+  startPullList(*loader_, *tableView_);
 }
 
 void HVBoardListComponentView::loadDete() {
@@ -122,19 +94,18 @@ ui::TableViewCell* HVBoardListComponentView::cellForRowAtIndexPath(ui::TableView
   const auto* row = rowAt(path);
   const int type = isCardLook() ? 1 : 0;
   if (const auto* one = row ? std::get_if<HVBoardListTableItem>(row) : nullptr) {
-    auto* cell = dequeueBoardCell<HVBoardListTableViewCell>(table, "one" + std::to_string(type), type);
+    auto* cell = dequeueCell<HVBoardListTableViewCell>(table, "one" + std::to_string(type), type);
     cell->setDelegate(this);
     cell->setValuesWithCellItem(*one);
     return cell;
   }
   if (const auto* two = row ? std::get_if<HVBoardListTwoTableItem>(row) : nullptr) {
-    auto* cell = dequeueBoardCell<HVBoardListTwoTableViewCell>(table, "two" + std::to_string(type), type);
+    auto* cell = dequeueCell<HVBoardListTwoTableViewCell>(table, "two" + std::to_string(type), type);
     cell->setDelegate(this);
     cell->setValuesWithCellTwoItem(*two);
     return cell;
   }
-  if (auto* plain = table.dequeueReusableCellWithIdentifier("plain")) return plain;
-  return new ui::TableViewCell("plain");
+  return dequeueCell<ui::TableViewCell>(table, "plain");
 }
 
 void HVBoardListComponentView::buttonClickGotoTopicListWithBoardListTableItem(const HVBoardListTableItem& item) {

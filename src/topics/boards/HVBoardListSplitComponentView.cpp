@@ -8,6 +8,7 @@
 #include "framework/HVNavigationHelper.h"
 #include "platform/DelayedCall.h"
 #include "platform/Screen.h"
+#include "topics/HVPullList.h"
 #include "topics/boards/HVBoardListSplitCell.h"
 #include "topics/rows/HVRowSettings.h"
 #include "topics/rows/HVRowViews.h"
@@ -197,16 +198,14 @@ ui::TableViewCell* HVBoardListSplitComponentView::cellForRowAtIndexPath(ui::Tabl
                                                                         const ui::IndexPath& path) {
   const auto list = categories();
   if (&table == leftTableView_) {
-    auto* cell = dynamic_cast<HVBoardListSplitLeftCell*>(table.dequeueReusableCellWithIdentifier("leftCell"));
-    if (!cell) cell = new HVBoardListSplitLeftCell("leftCell");
+    auto* cell = dequeueCell<HVBoardListSplitLeftCell>(table, "leftCell");
     cell->setDelegate(this);
     const bool inRange = path.row >= 0 && path.row < static_cast<int>(list.size());
     cell->setValuesWithCellItemTitle(inRange ? list[static_cast<std::size_t>(path.row)]->categoryName : "", path.row,
                                      sectionIndex_);
     return cell;
   }
-  auto* cell = dynamic_cast<HVBoardListSplitCell*>(table.dequeueReusableCellWithIdentifier("splitCell"));
-  if (!cell) cell = new HVBoardListSplitCell("splitCell");
+  auto* cell = dequeueCell<HVBoardListSplitCell>(table, "splitCell");
   cell->setDelegate(this);
   const auto* category = chosenCategory();
   if (category && path.row >= 0 && path.row < static_cast<int>(category->boardListArr.size())) {

@@ -3,8 +3,8 @@
 #include "api/HVSurroundListService.h"
 #include "core/HVJson.h"
 #include "framework/HVNavigationHelper.h"
+#include "topics/HVPullList.h"
 #include "topics/member/HVPeripheryTopicListCells.h"
-#include "widgets/HVAlertView.h"
 
 namespace hv {
 
@@ -18,14 +18,8 @@ std::optional<std::string> textOfField(const std::optional<boost::json::value>& 
 
 HVPeripheryTopicListComponentView::HVPeripheryTopicListComponentView(const ui::Rect& frame)
     : HVBaseComponentView(frame) {
-  tableView_ = new HVPullTableView(bounds(), ui::TableViewStyle::Plain, "fr_forum_refresh",
-                                   ui::Color::skin("fr_forum_text4_normal_color"), "fr_forum_bg1");
-  tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+  tableView_ = addPullTable(*this, *this);
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-  tableView_->setDataSource(this);
-  tableView_->setPullDelegate(this);
-  tableView_->setPullTableViewDelegate(this);
-  addSubview(tableView_);
 }
 
 void HVPeripheryTopicListComponentView::setComponetElement(std::shared_ptr<HVComponentViewBaseModel> element) {
@@ -37,7 +31,6 @@ void HVPeripheryTopicListComponentView::setComponetElement(std::shared_ptr<HVCom
     return request.mode == HVListLoadMode::Reload ? service->getSurroundListModelWithPage(1)
                                                   : service->getSurroundListModel();
   };
-  client.endRefresh = [this] { tableView_->onRefreshComplete(); };
   client.apply = [this](HVListLoadMode mode, const HVSurroundListModel& model) {
     if (mode == HVListLoadMode::Reload) tableDataArr_.clear();
     if (model.surroundList) {
@@ -47,11 +40,7 @@ void HVPeripheryTopicListComponentView::setComponetElement(std::shared_ptr<HVCom
     tableView_->reloadData();
     return tableDataArr_.size();
   };
-  client.setFooterState = [this](HVListFooterState state) {
-    tableView_->onLoadMoreCompleteWithState(static_cast<int>(state));
-  };
-  client.showError = [](const std::string& text) { HVAlertViewShowWithTitleAutoDismiss(text, 1); };
-  loader_ = std::make_unique<HVListLoader<HVSurroundListModel>>(std::move(client), HVListLoaderEnvironment{}, false);
+  loader_ = makePullListLoader(*tableView_, this, std::move(client), false);
   tableView_->onRefresh();
 }
 
@@ -74,13 +63,11 @@ ui::TableViewCell* HVPeripheryTopicListComponentView::cellForRowAtIndexPath(ui::
   const HVSurroundTopicModel topic =
       inRange ? tableDataArr_[static_cast<std::size_t>(path.row)] : HVSurroundTopicModel{};
   if (cardLook()) {
-    auto* cell = dynamic_cast<HVPeripheryTopicListCardCell*>(table.dequeueReusableCellWithIdentifier("card"));
-    if (!cell) cell = new HVPeripheryTopicListCardCell("card");
+    auto* cell = dequeueCell<HVPeripheryTopicListCardCell>(table, "card");
     cell->setItems(topic);
     return cell;
   }
-  auto* cell = dynamic_cast<HVPeripheryTopicListViewCell*>(table.dequeueReusableCellWithIdentifier("cell"));
-  if (!cell) cell = new HVPeripheryTopicListViewCell("cell");
+  auto* cell = dequeueCell<HVPeripheryTopicListViewCell>(table, "cell");
   cell->setItems(topic);
   return cell;
 }

@@ -2,9 +2,9 @@
 
 #include "api/HVUserCentTopicListService.h"
 #include "framework/HVNavigationHelper.h"
+#include "topics/HVPullList.h"
 #include "topics/rows/HVTopicListCardCell.h"
 #include "topics/rows/HVTopicListTableViewCell.h"
-#include "widgets/HVAlertView.h"
 
 namespace hv {
 
@@ -15,13 +15,7 @@ constexpr double kPlainRowHeight = 80;
 }  // namespace
 
 HVUserCentTopicListComponentView::HVUserCentTopicListComponentView(const ui::Rect& frame) : HVBaseComponentView(frame) {
-  tableView_ = new HVPullTableView(bounds(), ui::TableViewStyle::Plain, "fr_forum_refresh",
-                                   ui::Color::skin("fr_forum_text4_normal_color"), "fr_forum_bg1");
-  tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
-  tableView_->setDataSource(this);
-  tableView_->setPullDelegate(this);
-  tableView_->setPullTableViewDelegate(this);
-  addSubview(tableView_);
+  tableView_ = addPullTable(*this, *this);
 }
 
 void HVUserCentTopicListComponentView::setComponetElement(std::shared_ptr<HVComponentViewBaseModel> element) {
@@ -42,7 +36,6 @@ void HVUserCentTopicListComponentView::setComponetElement(std::shared_ptr<HVComp
     return request.mode == HVListLoadMode::Reload ? service->getTopicListModelWithPage(1)
                                                   : service->getTopicListModel();
   };
-  client.endRefresh = [this] { tableView_->onRefreshComplete(); };
   client.apply = [this](HVListLoadMode mode, const HVTopicListModel& model) {
     if (mode == HVListLoadMode::Reload) tableDataArr_.clear();
     for (const auto& row : model.topicList)
@@ -50,11 +43,7 @@ void HVUserCentTopicListComponentView::setComponetElement(std::shared_ptr<HVComp
     tableView_->reloadData();
     return tableDataArr_.size();
   };
-  client.setFooterState = [this](HVListFooterState state) {
-    tableView_->onLoadMoreCompleteWithState(static_cast<int>(state));
-  };
-  client.showError = [](const std::string& text) { HVAlertViewShowWithTitleAutoDismiss(text, 1); };
-  loader_ = std::make_unique<HVListLoader<HVTopicListModel>>(std::move(client), HVListLoaderEnvironment{}, false);
+  loader_ = makePullListLoader(*tableView_, this, std::move(client), false);
   tableView_->onRefresh();
 }
 
@@ -86,19 +75,16 @@ ui::TableViewCell* HVUserCentTopicListComponentView::cellForRowAtIndexPath(ui::T
                                                                            const ui::IndexPath& path) {
   const auto* topic = topicAt(path);
   if (topic && style_ == "card") {
-    auto* cell = dynamic_cast<HVTopicListCardCell*>(table.dequeueReusableCellWithIdentifier("cardCell"));
-    if (!cell) cell = new HVTopicListCardCell("cardCell");
+    auto* cell = dequeueCell<HVTopicListCardCell>(table, "cardCell");
     cell->setItems(*topic, &rowModel_);
     return cell;
   }
   if (topic && (style_ == "flat" || style_ == "default")) {
-    auto* cell = dynamic_cast<HVTopicListTableViewCell*>(table.dequeueReusableCellWithIdentifier("flatCell"));
-    if (!cell) cell = new HVTopicListTableViewCell("flatCell");
+    auto* cell = dequeueCell<HVTopicListTableViewCell>(table, "flatCell");
     cell->setItems(*topic, &rowModel_);
     return cell;
   }
-  if (auto* plain = table.dequeueReusableCellWithIdentifier("plain")) return plain;
-  return new ui::TableViewCell("plain");
+  return dequeueCell<ui::TableViewCell>(table, "plain");
 }
 
 void HVUserCentTopicListComponentView::pullTableViewDidSelectRowAtIndexPath(HVPullTableView&,

@@ -1,35 +1,24 @@
 #include "topics/portal/HVPortalsListComponentView.h"
 
 #include "api/HVPortalsListService.h"
-#include "api/kit/TSLADModel.h"
 #include "core/HVDeviceIdentity.h"
 #include "core/HVGlobal.h"
-#include "framework/HVAppGlobals.h"
 #include "framework/HVGlobalUi.h"
 #include "framework/HVNavigationHelper.h"
-#include "kit/TSLADView.h"
 #include "platform/DelayedCall.h"
-#include "platform/NavigationController.h"
-#include "platform/Screen.h"
 #include "topics/HVListADView.h"
+#include "topics/HVPullList.h"
 #include "topics/portal/HVNewsListFlatCell.h"
 #include "topics/portal/HVNewsListPortalsCell.h"
 #include "topics/rows/HVTopicListNetEaseCell.h"
 #include "topics/rows/HVTopicListPostBarCell.h"
 #include "topics/rows/HVTopicListWechatCell.h"
-#include "widgets/HVAlertView.h"
 
 namespace hv {
 
 namespace {
 
 constexpr double kPlainRowHeight = 80;
-
-template <class Cell>
-Cell* dequeue(ui::TableView& table, const std::string& identifier) {
-  if (auto* cell = dynamic_cast<Cell*>(table.dequeueReusableCellWithIdentifier(identifier))) return cell;
-  return new Cell(identifier);
-}
 
 std::optional<std::string> positionText(const boost::json::object& device, std::string_view key) {
   const auto* value = device.if_contains(key);
@@ -42,20 +31,9 @@ bool slidesHidden(const std::string& style) { return style == "imageSudoku" || s
 }  // namespace
 
 HVPortalsListComponentView::HVPortalsListComponentView(const ui::Rect& frame) : HVBaseComponentView(frame) {
-  tableView_ = new HVPullTableView(bounds(), ui::TableViewStyle::Plain, "fr_forum_refresh",
-                                   ui::Color::skin("fr_forum_text4_normal_color"), "fr_forum_bg1");
-  tableView_->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+  tableView_ = addPullTable(*this, *this);
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-  tableView_->setDataSource(this);
-  tableView_->setPullDelegate(this);
-  tableView_->setPullTableViewDelegate(this);
-  addSubview(tableView_);
-  auto* nav = HVAppGlobals::shared().navigationController();
-  auto* banner = new TSLADView(nav ? std::weak_ptr<ui::ViewController>(nav->shared_from_this())
-                                   : std::weak_ptr<ui::ViewController>());
-  banner->setFrame({0, 0, ui::Screen::main().bounds().width(), 0});
-  banner->showAdWithPosition(kkADPositionTopicListTop);
-  tableView_->setTableHeaderView(banner);
+  addListTopBanner(*tableView_);
   setBackgroundColor(ui::Color::white());
 }
 
@@ -86,24 +64,9 @@ void HVPortalsListComponentView::setComponetElement(std::shared_ptr<HVComponentV
     if (request.mode == HVListLoadMode::LoadMore) return (*service)->getPortalsListModel();
     return (*service)->getPortalsListModelWithPage(1, request.fromCache);
   };
-  client.endRefresh = [this] { tableView_->onRefreshComplete(); };
   client.apply = [this](HVListLoadMode mode, const HVPortalsListModel& m) { return apply(mode, m); };
-  client.setFooterState = [this](HVListFooterState state) {
-    tableView_->onLoadMoreCompleteWithState(static_cast<int>(state));
-  };
-  client.showError = [](const std::string& text) { HVAlertViewShowWithTitleAutoDismiss(text, 1); };
-  HVListLoaderEnvironment environment;
-  environment.after = [this](double seconds, std::function<void()> call) {
-    ui::DelayedCall::performAfterDelay(seconds, std::move(call), this);
-  };
-  loader_ = std::make_unique<HVListLoader<HVPortalsListModel>>(std::move(client), environment, true);
-  loader_->start([this](bool silent) {
-    if (silent) {
-      tableView_->onRefreshWithRefreshViewState(false);
-    } else {
-      tableView_->onRefresh();
-    }
-  });
+  loader_ = makePullListLoader(*tableView_, this, std::move(client), true);
+  startPullList(*loader_, *tableView_);
 }
 
 void HVPortalsListComponentView::loadDeteWithString(HVListLoadMode mode) {
@@ -148,36 +111,36 @@ std::optional<double> HVPortalsListComponentView::pullTableViewHeightForRowAtInd
 ui::TableViewCell* HVPortalsListComponentView::itemCell(ui::TableView& table, HVTopicModel& item) {
   const auto* model = componentModel();
   if (pageStyle_ == "imageSudoku") {
-    auto* cell = dequeue<HVTopicListWechatCell>(table, "HVTopicListWechatCell");
+    auto* cell = dequeueCell<HVTopicListWechatCell>(table, "HVTopicListWechatCell");
     cell->resetWithItem(item, model, false);
     return cell;
   }
   if (pageStyle_ == "tieba") {
-    auto* cell = dequeue<HVTopicListPostBarCell>(table, "HVTopicListPostBarCell");
+    auto* cell = dequeueCell<HVTopicListPostBarCell>(table, "HVTopicListPostBarCell");
     cell->resetWithItem(item, model, false);
     return cell;
   }
   if (pageStyle_ == "neteaseNews") {
-    auto* cell = dequeue<HVTopicListNetEaseCell>(table, "HVTopicListNeteaseCell");
+    auto* cell = dequeueCell<HVTopicListNetEaseCell>(table, "HVTopicListNeteaseCell");
     cell->resetWithItem(item, model, false);
     return cell;
   }
   if (pageStyle_ == "card") {
-    auto* cell = dequeue<HVNewslistCardCell>(table, "NewslistCardCell");
+    auto* cell = dequeueCell<HVNewslistCardCell>(table, "NewslistCardCell");
     cell->setItems(item, model);
     return cell;
   }
-  auto* cell = dequeue<HVNewsListFlatCell>(table, "NewsListFlatCell");
+  auto* cell = dequeueCell<HVNewsListFlatCell>(table, "NewsListFlatCell");
   cell->setItems(item, model);
   return cell;
 }
 
 ui::TableViewCell* HVPortalsListComponentView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   if (path.row < 0 || path.row >= static_cast<int>(tableDataArr_.size()))
-    return dequeue<ui::TableViewCell>(table, "plain");
+    return dequeueCell<ui::TableViewCell>(table, "plain");
   auto& row = tableDataArr_[static_cast<std::size_t>(path.row)];
   if (const auto* slides = std::get_if<std::vector<HVPicListMode>>(&row)) {
-    if (slidesHidden(pageStyle_)) return dequeue<ui::TableViewCell>(table, "plain");
+    if (slidesHidden(pageStyle_)) return dequeueCell<ui::TableViewCell>(table, "plain");
     auto* cell = dynamic_cast<HVNewsListPortalsCell*>(table.dequeueReusableCellWithIdentifier("NewsListPortalsCell"));
     if (!cell) {
       cell = new HVNewsListPortalsCell("NewsListPortalsCell");

@@ -1,5 +1,7 @@
 #include "topics/rows/HVRowViews.h"
 
+#include <initializer_list>
+
 #include "widgets/ZLAttributedLabel.h"
 
 namespace hv {
@@ -34,6 +36,37 @@ void loadRowPicture(ui::ImageView& view, const std::string& url, const ui::Image
   view.cancelImageLoad();
   view.setImage(placeholder);
   if (!url.empty()) view.setImageWithURL(url, placeholder);
+}
+
+void fillRowPicture(ui::ImageView& view, bool shown, const ui::Rect& frame, const std::string& url,
+                    const ui::Image& placeholder) {
+  view.setHidden(!shown);
+  view.setFrame(frame);
+  if (shown) {
+    loadRowPicture(view, url, placeholder);
+  } else {
+    view.cancelImageLoad();
+  }
+}
+
+HVRowFooterViews::HVRowFooterViews(ui::View& parent, std::string_view hitsColorKey)
+    : date_(makeRowLabel(12, kColor)),
+      name_(makeRowLabel(12, kColor)),
+      hits_(makeRowLabel(12, hitsColorKey)),
+      replies_(makeRowLabel(12, kColor)),
+      hitsIcon_(new ui::ImageView(ui::Image::named("fr_forum_ico53_n.png"))),
+      repliesIcon_(new ui::ImageView(ui::Image::named("fr_forum_ico54_n.png"))) {
+  for (ui::View* v : std::initializer_list<ui::View*>{name_, hitsIcon_, hits_, repliesIcon_, replies_, date_})
+    parent.addSubview(v);
+}
+
+void HVRowFooterViews::fill(const HVRowFooter& footer) {
+  applyRowText(*date_, footer.date);
+  applyRowText(*name_, footer.name);
+  applyRowText(*hits_, footer.hits);
+  applyRowText(*replies_, footer.replies);
+  hitsIcon_->setFrame(footer.hitsIcon);
+  repliesIcon_->setFrame(footer.repliesIcon);
 }
 
 ui::View* replaceRichLabel(std::unique_ptr<ZLAttributedLabelEx>& label, ui::View& parent, const std::string& text,

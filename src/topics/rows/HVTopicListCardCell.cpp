@@ -5,10 +5,6 @@
 
 namespace hv {
 
-namespace {
-const char* const kFooterColor = "fr_forum_text4_flat_other_normal_color";
-}
-
 HVTopicListCardCell::HVTopicListCardCell(const std::string& reuseIdentifier) : ui::TableViewCell(reuseIdentifier) {
   const double W = ui::Screen::main().bounds().width();
   setW(W);
@@ -27,16 +23,9 @@ HVTopicListCardCell::HVTopicListCardCell(const std::string& reuseIdentifier) : u
   for (ui::View* v : std::initializer_list<ui::View*>{cardBgImage_, titleLabel_, subjectLabel_, imageBtn_, topicIcon_})
     contentView()->addSubview(v);
 
-  userNickNameLabel_ = makeRowLabel(12, kFooterColor);
-  replyNum_ = makeRowLabel(12, kFooterColor);
-  replyBtn_ = new ui::ImageView(ui::Image::named("fr_forum_ico54_n.png"));
-  hitsLab_ = makeRowLabel(12, "fr_forum_text4_other_normal_color");
-  hitsBtn_ = new ui::ImageView(ui::Image::named("fr_forum_ico53_n.png"));
-  lastReplyDateLabel_ = makeRowLabel(12, kFooterColor);
+  footer_ = std::make_unique<HVRowFooterViews>(*cardBgImage_, "fr_forum_text4_other_normal_color");
   line_ = makeContentsView("fr_forum_wire.png");
-  for (ui::View* v : std::initializer_list<ui::View*>{userNickNameLabel_, replyNum_, replyBtn_, hitsLab_, hitsBtn_,
-                                                      lastReplyDateLabel_, line_})
-    cardBgImage_->addSubview(v);
+  cardBgImage_->addSubview(line_);
 }
 
 double HVTopicListCardCell::getTopicListCellHightWithItem(const HVTopicModel& topic,
@@ -52,20 +41,9 @@ void HVTopicListCardCell::setItems(const HVTopicModel& topic, const HVComponentM
   cardBgImage_->setFrame(row.card);
   applyRowText(*titleLabel_, row.title);
   applyRowText(*subjectLabel_, row.summary);
-  imageBtn_->setHidden(!row.showsPicture);
-  imageBtn_->setFrame(row.picture);
-  if (row.showsPicture) {
-    loadRowPicture(*imageBtn_, row.pictureUrl);
-  } else {
-    imageBtn_->cancelImageLoad();
-  }
+  fillRowPicture(*imageBtn_, row.showsPicture, row.picture, row.pictureUrl);
   line_->setFrame(row.line);
-  applyRowText(*lastReplyDateLabel_, row.footer.date);
-  applyRowText(*userNickNameLabel_, row.footer.name);
-  applyRowText(*replyNum_, row.footer.replies);
-  applyRowText(*hitsLab_, row.footer.hits);
-  replyBtn_->setFrame(row.footer.repliesIcon);
-  hitsBtn_->setFrame(row.footer.hitsIcon);
+  footer_->fill(row.footer);
   topicIcon_->setHidden(!row.mark);
   topicIcon_->setFrame(row.markFrame);
   if (row.mark) topicIcon_->setContentsImage(ui::Image::named(*row.mark));

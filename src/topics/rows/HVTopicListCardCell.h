@@ -1,10 +1,12 @@
 #pragma once
 // The card topic row: a card inset 7 pt with title, an optional big picture, summary and footer.
+#include <memory>
+
 #include "api/HVComponentModel.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TableViewCell.h"
-#include "topics/rows/HVTopicRowLayouts.h"
+#include "topics/rows/HVRowViews.h"
 
 namespace hv {
 
@@ -24,12 +26,7 @@ class HVTopicListCardCell : public ui::TableViewCell {
   ui::Label* titleLabel_;
   ui::Label* subjectLabel_;
   ui::ImageView* imageBtn_;
-  ui::Label* userNickNameLabel_;
-  ui::Label* lastReplyDateLabel_;
-  ui::Label* replyNum_;
-  ui::ImageView* replyBtn_;
-  ui::Label* hitsLab_;
-  ui::ImageView* hitsBtn_;
+  std::unique_ptr<HVRowFooterViews> footer_;
   ui::View* topicIcon_;
   ui::View* line_;
 };

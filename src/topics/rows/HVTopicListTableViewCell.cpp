@@ -5,10 +5,6 @@
 
 namespace hv {
 
-namespace {
-const char* const kFooterColor = "fr_forum_text4_flat_other_normal_color";
-}
-
 HVTopicListTableViewCell::HVTopicListTableViewCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(reuseIdentifier) {
   const double W = ui::Screen::main().bounds().width();
@@ -25,18 +21,12 @@ HVTopicListTableViewCell::HVTopicListTableViewCell(const std::string& reuseIdent
   imageBtn_->setContentMode(ui::ContentMode::ScaleAspectFill);
   imageBtn_->setClipsToBounds(true);
   imageBtn_->setBackgroundColor(ui::Color::fromHexString("#e0e0e0"));
-  userNickNameLabel_ = makeRowLabel(12, kFooterColor);
-  hitsIcon_ = new ui::ImageView(ui::Image::named("fr_forum_ico53_n.png"));
-  hitsLabel_ = makeRowLabel(12, kFooterColor);
-  repliesIcon_ = new ui::ImageView(ui::Image::named("fr_forum_ico54_n.png"));
-  repliesLabel_ = makeRowLabel(12, kFooterColor);
-  lastReplyDateLabel_ = makeRowLabel(12, kFooterColor);
+  for (ui::View* v : std::initializer_list<ui::View*>{viewBG_, titleLabel_, subjectLabel_, line_, imageBtn_})
+    contentView()->addSubview(v);
+  footer_ = std::make_unique<HVRowFooterViews>(*contentView());
   topicIcon_ = new ui::View(ui::Rect{W - 24, 3, 24, 19});
   topicIcon_->setHidden(true);
-  for (ui::View* v : std::initializer_list<ui::View*>{viewBG_, titleLabel_, subjectLabel_, line_, imageBtn_,
-                                                      userNickNameLabel_, hitsIcon_, hitsLabel_, repliesIcon_,
-                                                      repliesLabel_, lastReplyDateLabel_, topicIcon_})
-    contentView()->addSubview(v);
+  contentView()->addSubview(topicIcon_);
 }
 
 double HVTopicListTableViewCell::getTopicListCellHightWithModel(const HVTopicModel& topic,
@@ -52,20 +42,9 @@ void HVTopicListTableViewCell::setItems(const HVTopicModel& topic, const HVCompo
   setH(row.height);
   applyRowText(*titleLabel_, row.title);
   applyRowText(*subjectLabel_, row.summary);
-  imageBtn_->setHidden(!row.showsPicture);
-  if (row.showsPicture) {
-    imageBtn_->setFrame(row.picture);
-    loadRowPicture(*imageBtn_, row.pictureUrl, ui::Image::named("fr_forum_add_new_img"));
-  } else {
-    imageBtn_->cancelImageLoad();
-  }
+  fillRowPicture(*imageBtn_, row.showsPicture, row.picture, row.pictureUrl, ui::Image::named("fr_forum_add_new_img"));
   line_->setFrame(row.line);
-  applyRowText(*lastReplyDateLabel_, row.footer.date);
-  applyRowText(*userNickNameLabel_, row.footer.name);
-  applyRowText(*hitsLabel_, row.footer.hits);
-  applyRowText(*repliesLabel_, row.footer.replies);
-  hitsIcon_->setFrame(row.footer.hitsIcon);
-  repliesIcon_->setFrame(row.footer.repliesIcon);
+  footer_->fill(row.footer);
   topicIcon_->setHidden(!row.mark);
   if (row.mark) topicIcon_->setContentsImage(ui::Image::named(*row.mark));
   viewBG_->setFrame({0, 0, W, row.height});

@@ -1,10 +1,12 @@
 #pragma once
 // The flat topic row: title, summary, an optional thumbnail left or right, the footer line and a mark.
+#include <memory>
+
 #include "api/HVComponentModel.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TableViewCell.h"
-#include "topics/rows/HVTopicRowLayouts.h"
+#include "topics/rows/HVRowViews.h"
 
 namespace hv {
 
@@ -25,12 +27,7 @@ class HVTopicListTableViewCell : public ui::TableViewCell {
   ui::Label* subjectLabel_;
   ui::View* line_;
   ui::ImageView* imageBtn_;
-  ui::Label* userNickNameLabel_;
-  ui::ImageView* hitsIcon_;
-  ui::Label* hitsLabel_;
-  ui::ImageView* repliesIcon_;
-  ui::Label* repliesLabel_;
-  ui::Label* lastReplyDateLabel_;
+  std::unique_ptr<HVRowFooterViews> footer_;
   ui::View* topicIcon_;
 };
 
