@@ -110,7 +110,7 @@ void pageStop(int order, const std::string& name, const std::string& prefix, boo
 std::shared_ptr<HVMainTopicVoteInfo> poll(int status) {
   const double w = ui::Screen::main().bounds().width();
   auto model = std::make_shared<HVMainTopicVoteInfo>();
-  model->topicId = "0";
+  model->topicId = std::string("0");
   model->frameOrigin = {15, 0};
   model->maxW = w - 20;
   model->type = boost::json::value(2);

@@ -77,7 +77,10 @@ std::shared_ptr<HVTopicDetailFunctionHelper> HVTopicDetailFunctionHelper::doVote
     return nullptr;
   }
   std::string optionText;
-  for (const auto id : chosen) optionText += (optionText.empty() ? "" : ",") + std::to_string(id);
+  for (const auto id : chosen) {
+    if (!optionText.empty()) optionText += ',';
+    optionText += std::to_string(id);
+  }
   if (boardId && boardId->empty()) boardId.reset();
 
   std::shared_ptr<HVTopicDetailFunctionHelper> helper(new HVTopicDetailFunctionHelper());

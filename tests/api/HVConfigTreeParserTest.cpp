@@ -15,7 +15,7 @@ json::value parsed(std::string_view text) {
 
 std::shared_ptr<HVComponentModel> onlyComponent(std::string_view componentJson) {
   HVConfigTreeParser parser;
-  const auto list = parsed("[" + std::string(componentJson) + "]");
+  const auto list = parsed(std::string("[").append(componentJson).append("]"));
   auto components = parser.componentList(&list);
   if (!components || components->size() != 1) {
     ADD_FAILURE() << componentJson;

@@ -34,7 +34,7 @@ class HVMsgDBHelperTest : public ::testing::Test {
       auto msg = std::make_shared<hv::HVMsgModel>();
       msg->pmid = boost::json::value(time + 1000);
       msg->time = boost::json::value(std::to_string(time));
-      msg->content = boost::json::value("m" + std::to_string(time));
+      msg->content = boost::json::value(std::string("m").append(std::to_string(time)));
       msg->type = boost::json::value("text");
       msg->source = source;
       msg->status = status;

@@ -50,7 +50,7 @@ TEST_F(GestureRecognizerTest, SingleTapWaitsForTheDoubleTapToFail) {
   doubleTap->setNumberOfTapsRequired(2);
   auto* singleTap = new ui::TapGestureRecognizer(target, log("single"));
   singleTap->requireGestureRecognizerToFail(doubleTap);
-  const std::string ended = ":" + std::to_string(static_cast<int>(State::Ended));
+  const std::string ended = std::string(":").append(std::to_string(static_cast<int>(State::Ended)));
 
   kit::tap(target);
   EXPECT_TRUE(events.empty()) << "the single tap waits while a second tap may come";

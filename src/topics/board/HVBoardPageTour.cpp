@@ -27,7 +27,7 @@ HVTopicListComplexComponentView* openBoardPage(TourContext& t, const std::string
   element->model->style = style;
   element->model->title = "茶馆";
   element->model->extParams = std::make_shared<HVExtParamsModel>();
-  element->model->extParams->forumId = "2";
+  element->model->extParams->forumId = std::string("2");
   element->boardContent = 1;
   element->huaSubBoard = true;
   auto controller = std::make_shared<HVPublicViewController>(element);

@@ -25,6 +25,14 @@ long long countOf(const HVBoardListTableItem& item) {
 
 bool countsShown() { return HVUserData::sharedInstance().userSettings().boardSummaryShow(); }
 
+// Built by appending: GCC 12 at -O2 warns falsely on "(" + std::string.
+std::string inParentheses(const std::string& text) {
+  std::string out = "(";
+  out += text;
+  out += ')';
+  return out;
+}
+
 HVBoardSide makeSide(ui::View* parent) {
   HVBoardSide side;
   side.icon = new ui::ImageView();
@@ -141,7 +149,7 @@ void HVBoardListTableViewCell::setValuesWithCellItem(const HVBoardListTableItem&
   side_.title->setText(item.boardTitle);
   side_.date->setText(boardDateText(item, true));
   const long long count = countOf(item);
-  side_.number->setText(count != 0 && countsShown() ? "(" + std::to_string(count) + ")" : "");
+  side_.number->setText(count != 0 && countsShown() ? inParentheses(std::to_string(count)) : "");
   side_.number->sizeToFit();
   side_.number->setX(W - side_.number->w() - 25);
   dealWithLable(*side_.title);
@@ -212,7 +220,7 @@ void HVBoardListTwoTableViewCell::fillSide(HVBoardSide& side, const HVBoardListT
     side.icon->setImage({});
   }
   const long long count = countOf(item);
-  side.number->setText(count != 0 && countsShown() ? "(" + dealWithNumber(count) + ")" : "");
+  side.number->setText(count != 0 && countsShown() ? inParentheses(dealWithNumber(count)) : "");
   if (count > 0 && countsShown()) {
     const double w =
         ui::TextLayout::sizeOfText(side.number->text(), side.number->font(), {2000, side.number->h()}).width;

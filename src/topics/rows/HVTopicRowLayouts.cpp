@@ -152,9 +152,11 @@ HVBoardHeaderLayout layoutBoardHeader(double W, const HVTopTopicListForumInfo& i
     const auto& pinned = info.topTopicList[i];
     const std::string text = pinned.title.value_or("");
     const auto size = lineSize(text, 14);
-    row.pinned.push_back({{0, 40.0 * static_cast<double>(i), W, 40},
-                          {text, {48, (40 - size.height) * 0.5, std::min(size.width, W - 58), size.height}},
-                          pinned.tid.value_or("")});
+    HVBoardHeaderLayout::Pinned line;
+    line.frame = {0, 40.0 * static_cast<double>(i), W, 40};
+    line.title = {text, {48, (40 - size.height) * 0.5, std::min(size.width, W - 58), size.height}};
+    line.tid = pinned.tid.value_or("");
+    row.pinned.push_back(std::move(line));
   }
   return row;
 }
