@@ -14,8 +14,8 @@
 #include "platform/TextLayout.h"
 #include "topic/HVContentTextCell.h"
 #include "topic/HVTopicCellSupport.h"
-#include "topic/HVTopicLinkOpener.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
+#include "topics/HVTopicLinkOpener.h"
 
 namespace hv {
 

@@ -9,8 +9,8 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "topic/HVTopicCellSupport.h"
-#include "topic/HVTopicLinkOpener.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
+#include "topics/HVTopicLinkOpener.h"
 
 namespace hv {
 

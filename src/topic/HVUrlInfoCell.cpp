@@ -2,10 +2,10 @@
 
 #include "platform/Button.h"
 #include "platform/ImageView.h"
-#include "platform/Label.h"
 #include "platform/TextLayout.h"
 #include "topic/HVTopicCellSupport.h"
-#include "topic/HVTopicLinkOpener.h"
+#include "topics/HVTopicLinkOpener.h"
+#include "widgets/HVSmallLabels.h"
 
 namespace hv {
 
@@ -29,10 +29,7 @@ HVUrlInfoCell::HVUrlInfoCell(const std::string& reuseIdentifier) : ui::TableView
   setBackgroundColor(ui::Color::clear());
   setBackgroundView(new ui::ImageView(ui::Image::named("fr_forum_bg3")));
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-  label_ =
-      getLabelWithRect(ui::Rect(20, 20, topicScreenWidth() - 40, 0), ui::Color::fromRGB255(0, 122, 255), linkFont());
-  label_->setNumberOfLines(0);
-  label_->setLineBreakMode(ui::LineBreakMode::CharWrap);
+  label_ = new HVUnderLineLabel(ui::Rect(20, 20, topicScreenWidth() - 40, 0));
   addSubview(label_);
   btn_ = new ui::Button(ui::Rect(20, 0, topicScreenWidth() / 2, 44));
   btn_->addAction([this](ui::Control&) { urlButtonClick(); }, ui::TouchUpInside);
@@ -43,8 +40,9 @@ void HVUrlInfoCell::setItems(std::shared_ptr<HVContentUrlInfo> item) {
   item_ = std::move(item);
   if (!item_) return;
   const Layout layout = layoutFor(*item_);
+  label_->shouldShowLine = true;
   label_->setFrame(layout.label);
-  label_->setText(item_->infor.value_or(""));
+  label_->setUnderLineLabelText(item_->infor.value_or(""), linkFont().pointSize());
   btn_->setFrame(layout.label);
   setH(layout.height);
 }

@@ -8,10 +8,11 @@
 
 namespace ui {
 class Button;
-class Label;
 }  // namespace ui
 
 namespace hv {
+
+class HVUnderLineLabel;
 
 // One link of a post: blue underlined text; a tap opens a thread of the site on a topic page, anything else
 // in the browser.
@@ -30,12 +31,12 @@ class HVUrlInfoCell : public ui::TableViewCell {
   void setListStyle(std::optional<std::string> style) { style_ = std::move(style); }
   const std::optional<std::string>& style() const { return style_; }
   void setItems(std::shared_ptr<HVContentUrlInfo> item);
-  ui::Label* label() const { return label_; }
+  HVUnderLineLabel* label() const { return label_; }
 
  private:
   void urlButtonClick();
 
-  ui::Label* label_;
+  HVUnderLineLabel* label_;
   ui::Button* btn_;
   std::shared_ptr<HVContentUrlInfo> item_;
   std::optional<std::string> style_;

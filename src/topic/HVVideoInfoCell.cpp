@@ -3,7 +3,7 @@
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "topic/HVTopicCellSupport.h"
-#include "topic/HVTopicLinkOpener.h"
+#include "topics/HVTopicLinkOpener.h"
 
 namespace hv {
 

@@ -5,10 +5,10 @@
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
 #include "core/HVNotificationCenter.h"
-#include "framework/HVGlobalUi.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/Toast.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
+#include "topics/HVTopicLinkOpener.h"
 
 namespace hv {
 
@@ -22,8 +22,9 @@ void HVTopicDetailUserActionSheet::openManageEntry(int index) const {
   if (!managePanel || !managePanel->is_array()) return;
   const auto& entries = managePanel->get_array();
   if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
+  // Not a post link: a manage address names its thread as the one to act on, not one to read.
   if (const auto action = textIfPresent(hv_getObjectForKey(entries[static_cast<std::size_t>(index)], "action"))) {
-    openUrlWithUrl(action);
+    HVTopicLinkOpener::open(*action);
   }
 }
 

@@ -67,11 +67,16 @@ void HVUnderLineLabel::setUnderLineLabelText(const std::string& text, const ui::
 std::vector<HVUnderLineLabel::Line> HVUnderLineLabel::underlines(double height, double width, double fontSize,
                                                                  double pointSize, double textWidth) {
   const double band = fontSize + 4;
-  if (!(band > 0) || !(height > 0) || !(pointSize > 0) || !std::isfinite(height)) return {};
+  if (!(band > 0) || !(height > 0) || !std::isfinite(height)) return {};
   double n = std::floor(std::floor(height) / band);
   if (height > band) n += 1;
+  return linesOf(n, height, width, pointSize, textWidth);
+}
+
+std::vector<HVUnderLineLabel::Line> HVUnderLineLabel::linesOf(double n, double height, double width, double pointSize,
+                                                              double textWidth) {
   std::vector<Line> lines;
-  if (n < 1) return lines;
+  if (n < 1 || !(pointSize > 0)) return lines;
   const double g = height / n;
   const double perLine = std::floor(width / pointSize);
   for (int i = 1; i <= static_cast<int>(n); ++i) {
@@ -82,9 +87,13 @@ std::vector<HVUnderLineLabel::Line> HVUnderLineLabel::underlines(double height, 
   return lines;
 }
 
+// Bands of fontSize + 4 assume a line of that height; lines here are as high as the font lays them out, so
+// the label counts its own lines.
 std::vector<HVUnderLineLabel::Line> HVUnderLineLabel::underlines() const {
+  const double lineHeight = font().lineHeight();
+  if (!(lineHeight > 0) || !std::isfinite(h())) return {};
   const double textWidth = ui::TextLayout::sizeOfText(text(), font(), {10000, 9999}).width;
-  return underlines(h(), w(), fontSize_, font().pointSize(), textWidth);
+  return linesOf(std::round(h() / lineHeight), h(), w(), font().pointSize(), textWidth);
 }
 
 void HVUnderLineLabel::drawRect(QPainter& painter, const ui::Rect& rect) {

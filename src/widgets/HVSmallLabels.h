@@ -46,12 +46,14 @@ class HVUnderLineLabel : public ui::Label {
   // The underlines of a label of that height and width whose lines are counted by fontSize, for text one line
   // of which is textWidth wide in a font of pointSize.
   static std::vector<Line> underlines(double height, double width, double fontSize, double pointSize, double textWidth);
+  // One underline for each line of the label's height in its own font.
   std::vector<Line> underlines() const;
 
  protected:
   void drawRect(QPainter& painter, const ui::Rect& rect) override;
 
  private:
+  static std::vector<Line> linesOf(double n, double height, double width, double pointSize, double textWidth);
   double fontSize_ = 0;
 };
 

@@ -31,6 +31,7 @@
 #include "topic/HVUrlInfoCell.h"
 #include "topic/TopicCellsTest.h"
 #include "widgets/HVShareFerrunHelp.h"
+#include "widgets/HVSmallLabels.h"
 
 namespace {
 
@@ -98,10 +99,11 @@ TEST_F(HVTopicCellsTest, LinksOpenTheSitesThreadsOnATopicPageAndTheRestInTheBrow
   const std::string base = site().baseUrl();
   struct Case {
     std::string url;
-    std::string opens;  // "topic:<tid>", "browser" or "nothing"
+    std::string opens;                         // "topic:<tid>", "browser" or "nothing"
+    std::string text = std::string(120, 'L');  // wraps: the lower lines answer too
   };
   const std::vector<Case> cases{
-      {base + "/forum.php?mod=viewthread&tid=42", "topic:42"},
+      {base + "/forum.php?mod=viewthread&tid=42", "topic:42", "站内帖子"},
       {base + "/forum.php?mod=viewthread&tid=42&page=1", "topic:42"},
       {base + "/thread-77-1-1.html", "topic:77"},
       {base + "/forum.php?tid=42&page=2", "browser"},
@@ -114,12 +116,18 @@ TEST_F(HVTopicCellsTest, LinksOpenTheSitesThreadsOnATopicPageAndTheRestInTheBrow
     nav_->popToRootViewControllerAnimated(false);
     ui::testing::pumpEvents();
     auto item = std::make_shared<hv::HVContentUrlInfo>();
-    item->infor = std::string(120, 'L');  // wraps: the lower lines answer too
+    item->infor = c.text;
     item->url = c.url;
     item->frameOrigin = {42, 2};
     item->maxW = 320 - 61;
     auto* cell = static_cast<hv::HVUrlInfoCell*>(showRow(item));
     const ui::Rect label = cell->label()->frame();
+    hv::HVContentUrlInfo oneLine;
+    oneLine.infor = "L";
+    oneLine.maxW = 100;
+    const double lineHeight = hv::HVUrlInfoCell::getUrlCellHightWithItems(oneLine);
+    EXPECT_EQ(cell->label()->underlines().size(), static_cast<std::size_t>(std::lround(label.height() / lineHeight)))
+        << "every line of the link is underlined";
     ui::testing::tapAt(cell->rootView(), cell->convertPoint({label.x() + 5, label.maxY() - 3}, nullptr));
     ui::testing::pumpEvents();
     if (c.opens == "browser") {

@@ -2,8 +2,8 @@
 
 #include "core/HVGlobal.h"
 #include "platform/testing/Testing.h"
-#include "topic/HVTopicLinkOpener.h"
 #include "topic/TopicPageTest.h"
+#include "topics/HVTopicLinkOpener.h"
 
 namespace hvtest {
 namespace {

@@ -4,12 +4,14 @@
 #include "core/HVGlobal.h"
 #include "framework/HVPublicViewController.h"
 #include "framework/HVScreenRegistry.h"
+#include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Pasteboard.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
+#include "topic/HVMainTopicBottomTableViewCell.h"
 #include "topic/TopicPageTest.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
 #include "widgets/HVPullTableView.h"
@@ -148,6 +150,43 @@ TEST_F(HVTopicPageActionsTest, ReportsAndTheComposerReachTheirRoutes) {
   ASSERT_EQ(topRouteName(), "NewPublishViewController");
   EXPECT_EQ(topRoute<hv::route::Publish>()->topicId, topicId);
   EXPECT_EQ(topRoute<hv::route::Publish>()->publishType, 374);
+}
+
+TEST_F(HVTopicPageActionsTest, AManageEntryOpensItsSiteAddressInTheBrowserNotTheThreadItNames) {
+  logInDemoMember(site(), SiteTopicPage::kAdminUid);
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page);
+  auto* table = page->tableView();
+  hv::HVMainTopicBottomTableViewCell* footer = nullptr;
+  for (int i = 0; !footer && i < table->numberOfRowsInSection(0); ++i) {
+    table->scrollToRowAtIndexPath({0, i}, ui::TableViewScrollPosition::Top, false);
+    table->layoutIfNeeded();
+    footer = dynamic_cast<hv::HVMainTopicBottomTableViewCell*>(table->cellForRowAtIndexPath({0, i}));
+  }
+  ASSERT_TRUE(footer);
+  ui::testing::tap(footer->moreButton());
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("HV_Topic_Details_show_manage")));
+  ui::testing::pumpEvents();
+  ASSERT_TRUE(alerts_->answer("删除"));
+  ui::testing::pumpEvents();
+  ASSERT_EQ(topRouteName(), "HVWebViewController") << "the address carries tid= yet is no thread to read";
+  const auto topicId = std::to_string(SiteTopicPage::topicIdOf(site(), SiteTopicPage::kPictureTopic));
+  EXPECT_EQ(topRoute<hv::route::WebView>()->url,
+            site().baseUrl() + "/forum-site/manage/delete?tid=" + topicId + "&pid=0");
+  EXPECT_TRUE(topRoute<hv::route::WebView>()->siteOwned);
+}
+
+TEST_F(HVTopicPageActionsTest, AManageEntryOfAnotherSchemeOpensNothingAndSaysSo) {
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page);
+  const auto screens = nav_->viewControllers().size();
+  hv::HVTopicDetailFunctionHelper::showManagePanel(
+      boost::json::array{{{"title", "删除"}, {"action", "javascript:alert(1)"}}}, page->tableView());
+  ASSERT_TRUE(alerts_->answer("删除"));
+  ui::testing::pumpEvents();
+  EXPECT_EQ(nav_->viewControllers().size(), screens);
+  ASSERT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(alerts_->toasts().back().first, hv::HVLocalizedString("HV_Topic_link_unsupported"));
 }
 
 }  // namespace

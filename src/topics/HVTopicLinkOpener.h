@@ -1,6 +1,6 @@
 #pragma once
-// Opens every address the topic page and its rows open. Web addresses go to the browser route (marked when
-// they are the site's own), an address without a scheme is taken as "http://", any other scheme or a blank
+// Opens every address the topic page, its rows and a post's manage sheet open. Web addresses go to the browser route
+// (marked when they are the site's own), an address without a scheme is taken as "http://", any other scheme or a blank
 // opens nothing and says so. A post's link to a thread of the site opens that thread on a topic page instead.
 #include <optional>
 #include <string>

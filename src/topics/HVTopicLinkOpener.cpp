@@ -1,4 +1,4 @@
-#include "topic/HVTopicLinkOpener.h"
+#include "topics/HVTopicLinkOpener.h"
 
 #include <QRegularExpression>
 #include <QUrl>
