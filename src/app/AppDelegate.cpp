@@ -37,7 +37,9 @@ AppDelegate::~AppDelegate() {
   HVAppGlobals::shared().resetForTesting();
 }
 
-bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions&) {
+bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options) {
+  // Launching is not yet being active: a launch push opens its screen at once.
+  ui::Application::shared().setApplicationState(ui::Application::State::Inactive);
   window_ = std::make_unique<ui::Window>(ui::Screen::main().bounds());
   window_->setBackgroundColor(ui::Color::fromWhite(1));
   window_->makeKeyAndVisible();
@@ -47,6 +49,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions&) {
 
   HVHeartHelper::sharedInstance().startHeart();
   HVHeartHelper::sharedInstance().startTessalyHeart();
+  registerAppToWebSite();
 
   HVBaseModel::setLoginPageOpener([] { HVNavigationHelper::HVNavigationHelperPushToLoginPage(); });
   HVInitHelper::sharedInstance().initData();
@@ -62,6 +65,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions&) {
   HVAnalytics::instance().startSession("tessaly_" + forumKey(), "tessaly");
   makeRoot();
   splash_.addLoadingPageWithWindow(window_.get());
+  operationRemoteWithOptions(options);
+  if (options.url) applicationOpenURL(*options.url, {});
+  ui::Application::shared().setApplicationState(ui::Application::State::Active);
   // No web engine starts before the first tab frame is drawn.
   QTimer::singleShot(0, [] { HVInitHelper::sharedInstance().initAd(); });
   return true;

@@ -10,11 +10,14 @@
 #include "api/HVConfigService.h"
 #include "api/HVLocationService.h"
 #include "api/HVLoginService.h"
+#include "api/HVPushAddDeviceTokenService.h"
+#include "api/HVSystemSettingService.h"
 #include "api/HVUserSettingSource.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
 #include "core/HVJson.h"
 #include "core/HVLocationHelper.h"
+#include "core/HVNotificationCenter.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVPackageInfo.h"
 #include "core/HVResources.h"
@@ -73,7 +76,24 @@ void HVInitHelper::initData() {
   HVUserData::sharedInstance().loadData();
   userLogin();
   initConfig();
+  HVNotificationCenter::removeObserverHVUserLoginNotificationWithTaget(this);
+  HVNotificationCenter::addObserverHVUserLoginNotificationWithTaget(this, [this](const auto&) { onChangeUserLogin(); });
 }
+
+void HVInitHelper::registerForRemoteNotifications(const std::optional<std::string>& token) {
+  if (!token) return;
+  devToken_ = token;
+  HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
+      owner_,
+      [token = *token, uid = HVUserData::sharedInstance().currentUserValue("uid")]() -> std::shared_ptr<void> {
+        HVPushAddDeviceTokenService().addDeviceToken(token, uid);
+        HVSystemSettingService().systemSetLocationWithDeviceToken(token);
+        return nullptr;
+      },
+      [](std::shared_ptr<void>) {}));
+}
+
+void HVInitHelper::onChangeUserLogin() { registerForRemoteNotifications(devToken_); }
 
 void HVInitHelper::initAd() { TSLADManager::sharedInstance().startWithAppKey(stationValue("ForumKey"), "1", 0); }
 

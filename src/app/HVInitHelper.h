@@ -19,6 +19,13 @@ class HVInitHelper {
   // The ad kit reads the web engine's agent, so it starts only after the first tab frame, not in initData.
   void initAd();
 
+  // Keeps the push token and tells the push service and the forum whose device it is; nothing without a token.
+  void registerForRemoteNotifications(const std::optional<std::string>& token);
+  // Login and logout alike: the kept token goes out again with the new user (or none).
+  void onChangeUserLogin();
+  const std::optional<std::string>& devToken() const { return devToken_; }
+  void resetForTesting() { devToken_.reset(); }
+
   // The configuration completion: the reply's model, or a fallback with the Part's alerts; installs it.
   void installConfig(std::shared_ptr<HVConfigModel> model);
   // Whether a server of this version is older than this client.
@@ -33,6 +40,7 @@ class HVInitHelper {
   void initConfig();
 
   HVOwner owner_;
+  std::optional<std::string> devToken_;
 };
 
 }  // namespace hv

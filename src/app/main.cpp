@@ -5,19 +5,24 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
+#include "api/HVInstanceMessage.h"
 #include "api/kit/TSLKitSettings.h"
 #include "app/AppDelegate.h"
 #include "app/HVCommandLine.h"
 #include "app/HVScreenLayers.h"
 #include "app/HVTourRunner.h"
 #include "core/HVJson.h"
+#include "core/HVPaths.h"
 #include "core/HVSecretStore.h"
 #include "core/MainThread.h"
 #include "core/VIDAZ_Data.h"
+#include "framework/HVAppGlobals.h"
 #include "platform/AnimationClock.h"
 #include "platform/Application.h"
 #include "platform/QtMainThread.h"
+#include "platform/SingleInstance.h"
 #include "platform/WebView.h"
 
 namespace {
@@ -41,17 +46,37 @@ void useSite(const std::string& base) {
   kit.setGeocoderUrls(base + "/geocoder/v2/", base + "/maps/api/geocode/json");
 }
 
-hv::LaunchOptions launchOptions(const hv::HVCommandLine& line) {
-  hv::LaunchOptions options;
-  options.url = line.openUrl;
+// What this start was asked to hand over: the push file's map (a file that holds none is reported and
+// skipped) and the address.
+hv::HVInstanceMessage messageOf(const hv::HVCommandLine& line) {
+  hv::HVInstanceMessage message;
+  message.url = line.openUrl;
   if (line.push) {
-    std::ifstream in(*line.push);
+    std::ifstream in(*line.push, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    const auto payload = hv::parseJson(bytes.str());
-    if (payload && payload->is_object()) options.remoteNotification = payload->as_object();
+    const auto payload =
+        bytes.str().size() <= hv::HVInstanceMessage::kMaxBytes ? hv::parseJson(bytes.str()) : std::nullopt;
+    if (payload && payload->is_object()) {
+      message.push = payload->as_object();
+    } else {
+      std::cerr << "hvforum: " << line.push->string() << " holds no push payload (a JSON map); skipped\n";
+    }
   }
-  return options;
+  return message;
+}
+
+// A message from a later start reaches the app as the platform's push or address callback.
+void deliver(const std::string& bytes) {
+  const auto message = hv::HVInstanceMessage::decode(bytes);
+  if (!message) return qWarning("single instance: message not understood");
+  auto& application = ui::Application::shared();
+  if (message->push) application.deliverRemoteNotification(*message->push);
+  if (message->url) application.deliverOpenURL(*message->url, "hvforum");
+  if (auto* window = hv::HVAppGlobals::shared().window()) {
+    window->raise();
+    window->activateWindow();
+  }
 }
 
 }  // namespace
@@ -79,8 +104,21 @@ int main(int argc, char** argv) {
     ui::AnimationClock::shared().runInRealTime();
     ui::Application::shared().setOpener(&ui::Application::openOnDesktop);
   }
+  const auto message = messageOf(line);
+  // Messages that come while launching wait until the app can show them.
+  std::vector<std::string> early;
+  bool launched = false;
+  ui::SingleInstance inbox([&](const std::string& bytes) { launched ? deliver(bytes) : early.push_back(bytes); });
+  if (!line.tour) {
+    const auto name = ui::SingleInstance::nameFor(hv::HVPaths::libraryDirectory().string());
+    if (ui::SingleInstance::sendToRunning(name, message.encode())) return 0;
+    if (!inbox.listen(name)) qWarning("single instance: another client is starting with this data folder");
+    ui::Application::shared().followSystemState();
+  }
   hv::AppDelegate delegate;
-  delegate.didFinishLaunchingWithOptions(launchOptions(line));
+  delegate.didFinishLaunchingWithOptions({message.push, message.url});
+  launched = true;
+  for (const auto& bytes : early) deliver(bytes);
   if (line.tour) {
     const int written = hv::runTour(*line.tour);
     std::cout << written << " tour pictures in " << line.tour->string() << "\n";

@@ -43,14 +43,24 @@ HVBaseComponentView* HVScreenRegistry::makeBody(const std::string& className, co
 std::shared_ptr<ui::ViewController> HVScreenRegistry::makeControllerAny(const std::string& className,
                                                                         std::type_index argsType, const std::any& args,
                                                                         const std::string& detail) {
+  std::shared_ptr<ui::ViewController> controller;
   if (auto found = controllers_.find(className); found != controllers_.end()) {
     Q_ASSERT_X(found->second.argsType == argsType, "HVScreenRegistry", "registered with other arguments");
-    if (found->second.argsType == argsType) {
-      if (auto controller = found->second.make(args)) return controller;
-    }
+    if (found->second.argsType == argsType) controller = found->second.make(args);
   }
-  logMissing(className, detail);
-  return std::make_shared<HVPlaceholderViewController>(className, detail);
+  if (!controller) {
+    logMissing(className, detail);
+    controller = std::make_shared<HVPlaceholderViewController>(className, detail);
+  }
+  std::erase_if(made_, [](const auto& entry) { return entry.first.expired(); });
+  made_.emplace_back(controller, className);
+  return controller;
+}
+
+bool HVScreenRegistry::madeAs(const ui::ViewController* controller, const std::string& className) const {
+  return controller && std::any_of(made_.begin(), made_.end(), [&](const auto& entry) {
+           return entry.second == className && entry.first.lock().get() == controller;
+         });
 }
 
 ui::View* HVScreenRegistry::makeViewAny(const std::string& className, std::type_index viewType, const ui::Rect& frame) {
@@ -165,6 +175,7 @@ void HVScreenRegistry::resetForTesting() {
   controllers_.clear();
   views_.clear();
   actions_.clear();
+  made_.clear();
   missingLog_.clear();
 }
 

@@ -64,6 +64,8 @@ class HVScreenRegistry {
   void runAction(const std::string& name);
 
   bool isRegistered(const std::string& className) const;
+  // Whether this controller, still alive, was made under that class name (a placeholder counts).
+  bool madeAs(const ui::ViewController* controller, const std::string& className) const;
   // Every body and controller name that the factory and the routes use.
   static const std::vector<std::string>& knownBodies();
   static const std::vector<std::string>& knownControllers();
@@ -93,6 +95,7 @@ class HVScreenRegistry {
   std::map<std::string, Controller> controllers_;
   std::map<std::string, EmbeddedView> views_;
   std::map<std::string, std::function<void()>> actions_;
+  std::vector<std::pair<std::weak_ptr<ui::ViewController>, std::string>> made_;
   std::vector<std::string> missingLog_;
 };
 

@@ -1,13 +1,69 @@
 #include "platform/Application.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMetaObject>
 #include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "core/HVAtomicFile.h"
+#include "core/HVFileManagerHelper.h"
 
 namespace ui {
 
 Application& Application::shared() {
   static Application application;
   return application;
+}
+
+namespace {
+
+constexpr std::size_t kTokenBytes = 32;
+
+// Later on the main loop, so a reply never arrives inside the call that asked for it.
+void later(std::function<void()> step) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step), Qt::QueuedConnection);
+}
+
+std::string keptDeviceToken() {
+  const auto folder = hv::HVFileManagerHelper::createDirectoryAtLibraryDirectoryPath("push");
+  const auto file = folder.value_or(std::filesystem::path()) / "DeviceToken.dat";
+  std::ifstream in(file, std::ios::binary);
+  std::string token((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (token.size() == kTokenBytes) return token;
+  std::random_device random;
+  token.clear();
+  for (std::size_t i = 0; i < kTokenBytes; ++i) token += static_cast<char>(random() & 0xff);
+  if (folder) hv::HVAtomicFile::write(file, token, 0600);
+  return token;
+}
+
+}  // namespace
+
+void Application::registerUserNotificationSettings(int types, std::vector<NotificationCategory> categories) {
+  notificationTypes_ = types;
+  categories_ = std::move(categories);
+  later([this] {
+    if (delegate_) delegate_->applicationDidRegisterUserNotificationSettings();
+  });
+}
+
+void Application::registerForRemoteNotifications() {
+  ++remoteRegistrations_;
+  later([this, token = keptDeviceToken()] {
+    if (delegate_) delegate_->applicationDidRegisterForRemoteNotificationsWithDeviceToken(token);
+  });
+}
+
+void Application::followSystemState() {
+  QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
+    state_ = state == Qt::ApplicationActive     ? State::Active
+             : state == Qt::ApplicationInactive ? State::Inactive
+                                                : State::Background;
+  });
 }
 
 bool Application::deliverOpenURL(const std::string& url, const std::string& sourceApplication) {

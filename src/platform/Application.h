@@ -20,7 +20,9 @@ class Application {
     virtual bool applicationOpenURL(const std::string& /*url*/, const std::string& /*sourceApplication*/) {
       return false;
     }
+    // The token's bytes.
     virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::string& /*token*/) {}
+    virtual void applicationDidRegisterUserNotificationSettings() {}
     virtual void applicationDidReceiveRemoteNotification(const boost::json::object& /*payload*/) {}
   };
 
@@ -33,6 +35,21 @@ class Application {
   void setApplicationState(State state) { state_ = state; }
   int applicationIconBadgeNumber() const { return badge_; }
   void setApplicationIconBadgeNumber(int badge) { badge_ = badge; }
+
+  // What alerts may show: the types (badge 1, sound 2, alert 4) and the categories' action identifiers.
+  struct NotificationCategory {
+    std::string identifier;
+    std::vector<std::string> actionIdentifiers;
+  };
+  void registerUserNotificationSettings(int types, std::vector<NotificationCategory> categories);
+  int notificationTypes() const { return notificationTypes_; }
+  const std::vector<NotificationCategory>& notificationCategories() const { return categories_; }
+  // Push stand-in: the device token is made once and kept in the data folder, so it stays the same across
+  // runs; it reaches the delegate on the next turn of the loop.
+  void registerForRemoteNotifications();
+  int remoteRegistrations() const { return remoteRegistrations_; }
+  // Follows the Qt application's state: active while one of its windows has the focus.
+  void followSystemState();
 
   // Incoming: an address or a push payload reaching the running app.
   bool deliverOpenURL(const std::string& url, const std::string& sourceApplication = {});
@@ -58,6 +75,9 @@ class Application {
   int badge_ = 0;
   Opener opener_;
   std::vector<std::string> opened_;
+  int notificationTypes_ = 0;
+  std::vector<NotificationCategory> categories_;
+  int remoteRegistrations_ = 0;
 };
 
 }  // namespace ui

@@ -1,0 +1,90 @@
+#include "api/HVSocialLibraries.h"
+
+#include <charconv>
+#include <sstream>
+#include <utility>
+
+#include "core/HVGlobal.h"
+
+namespace hv {
+
+namespace {
+
+std::optional<std::string> queryValue(std::string_view query, std::string_view key) {
+  std::istringstream pieces{std::string(query)};
+  for (std::string piece; std::getline(pieces, piece, '&');) {
+    const auto equals = piece.find('=');
+    if (equals != std::string::npos && piece.substr(0, equals) == key) return HVPercentDecode(piece.substr(equals + 1));
+  }
+  return std::nullopt;
+}
+
+std::optional<long> integerText(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  long value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return value;
+}
+
+std::string_view resultKey(HVSocialLibraries::App app) {
+  switch (app) {
+    case HVSocialLibraries::App::WeChat:
+      return "errCode";
+    case HVSocialLibraries::App::QQ:
+      return "result";
+    case HVSocialLibraries::App::Weibo:
+      return "statusCode";
+  }
+  return "errCode";
+}
+
+}  // namespace
+
+HVSocialLibraries& HVSocialLibraries::shared() {
+  static HVSocialLibraries libraries;
+  return libraries;
+}
+
+void HVSocialLibraries::registerApp(App app, std::string appId) {
+  if (!appId.empty()) appIds_[app] = std::move(appId);
+}
+
+std::string HVSocialLibraries::callbackScheme(App app, std::string_view appId) {
+  switch (app) {
+    case App::WeChat:
+      return std::string(appId);
+    case App::QQ:
+      return "tencent" + std::string(appId);
+    case App::Weibo:
+      return "wb" + std::string(appId);
+  }
+  return std::string(appId);
+}
+
+std::optional<HVSocialLibraries::Response> HVSocialLibraries::handleOpenURL(App app, const HVURLParts& url) const {
+  const auto id = appIds_.find(app);
+  if (id == appIds_.end() || url.scheme != HVLowercaseASCII(callbackScheme(app, id->second))) return std::nullopt;
+  Response response;
+  response.app = app;
+  if (url.host == "auth" && app == App::WeChat) {
+    response.kind = Response::Kind::Auth;
+    response.authCode = queryValue(url.query, "code").value_or("");
+    response.code = integerText(queryValue(url.query, "errCode")).value_or(-1);
+    return response;
+  }
+  if (url.host != "send") return std::nullopt;
+  const auto code = integerText(queryValue(url.query, resultKey(app)));
+  if (!code) return std::nullopt;
+  response.code = *code;
+  return response;
+}
+
+void registerAppToWebSite() {
+  auto& libraries = HVSocialLibraries::shared();
+  libraries.registerApp(HVSocialLibraries::App::WeChat, HVGetInfoDicKeyWithStr("fr_wechat_appid"));
+  libraries.registerApp(HVSocialLibraries::App::QQ, HVGetInfoDicKeyWithStr("fr_tencent_appid"));
+  libraries.registerApp(HVSocialLibraries::App::Weibo, HVGetInfoDicKeyWithStr("fr_weibo_appid"));
+}
+
+}  // namespace hv

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
+#include "platform/SingleInstance.h"
+#include "support/PlatformTest.h"
+
+namespace {
+
+class SingleInstanceTest : public hvtest::PlatformTest {
+ protected:
+  // A name of this test run alone, so parallel runs never meet.
+  std::string name_ = ui::SingleInstance::nameFor("/tmp/single-instance-test-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::vector<std::string> received_;
+  bool pumpUntilReceived(std::size_t count) {
+    return ui::testing::pumpUntil([&] { return received_.size() >= count; }, std::chrono::seconds(5));
+  }
+};
+
+TEST_F(SingleInstanceTest, ALaterStartHandsItsWholeMessageToTheRunningOne) {
+  EXPECT_FALSE(ui::SingleInstance::sendToRunning(name_, "{}")) << "nobody listens yet";
+  ui::SingleInstance running([&](const std::string& message) { received_.push_back(message); });
+  ASSERT_TRUE(running.listen(name_));
+  const std::string large(200000, 'x');
+  EXPECT_TRUE(ui::SingleInstance::sendToRunning(name_, R"({"url":"hvforum://detail.localhost/?topic_id=1"})"));
+  auto sent = std::async(std::launch::async, [&] { return ui::SingleInstance::sendToRunning(name_, large); });
+  ASSERT_TRUE(pumpUntilReceived(2));
+  EXPECT_TRUE(sent.get());
+  EXPECT_EQ(received_.size(), 2u);
+  EXPECT_EQ(received_[0], R"({"url":"hvforum://detail.localhost/?topic_id=1"})");
+  EXPECT_EQ(received_[1], large);
+
+  ui::SingleInstance second([](const std::string&) {});
+  EXPECT_FALSE(second.listen(name_)) << "the running client keeps its name";
+}
+
+TEST_F(SingleInstanceTest, AnOversizedMessageIsDroppedAndTheNextOneArrives) {
+  ui::SingleInstance running([&](const std::string& message) { received_.push_back(message); });
+  ASSERT_TRUE(running.listen(name_));
+  auto flood = std::async(std::launch::async, [&] {
+    return ui::SingleInstance::sendToRunning(name_, std::string(ui::SingleInstance::kMaxMessageBytes + 4096, 'y'));
+  });
+  ui::testing::pumpUntil([&] { return flood.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                         std::chrono::seconds(10));
+  flood.get();
+  EXPECT_TRUE(ui::SingleInstance::sendToRunning(name_, "{}"));
+  ASSERT_TRUE(pumpUntilReceived(1));
+  ui::testing::pumpEvents();
+  EXPECT_EQ(received_, std::vector<std::string>{"{}"});
+}
+
+}  // namespace
