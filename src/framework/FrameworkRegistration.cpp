@@ -5,6 +5,7 @@
 #include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
 #include "framework/HVSecondaryNavViewController.h"
+#include "framework/HVSquareComponentView.h"
 
 namespace hv {
 
@@ -25,6 +26,8 @@ void registerModuleContainer(const std::string& name) {
 void registerFrameworkScreens() {
   registerModuleContainer<HVFullPageViewController>("HVFullPageViewController");
   registerModuleContainer<HVSecondaryNavViewController>("HVSecondaryNavViewController");
+  HVScreenRegistry::shared().registerBody("HVSquareComponentView",
+                                          [](const ui::Rect& frame) { return new HVSquareComponentView(frame); });
   addFrameworkTourStops();
 }
 

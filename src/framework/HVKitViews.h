@@ -62,3 +62,11 @@ class TSLSlideViewInterface : public ui::View {
 };
 
 }  // namespace hv
+
+namespace hv {
+
+// The kit's registered view with the frame, or a placeholder that names it once drawn; never null.
+TSLSquareViewInterface* makeKitSquareView(const ui::Rect& frame);
+TSLSlideViewInterface* makeKitSlideView(const ui::Rect& frame);
+
+}  // namespace hv

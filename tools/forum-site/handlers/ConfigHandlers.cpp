@@ -1,23 +1,12 @@
 // The site's layout configuration: which tabs, pages and blocks the client shows, and the
 // blocks of its custom pages.
 #include "ForumSite.h"
+#include "SiteLayoutPages.h"
 
 namespace forumsite {
 namespace {
 
 namespace json = boost::json;
-
-json::value component(std::string_view type, std::string_view title, std::string_view style,
-                      json::object extParams = {}, json::array children = {}) {
-  return json::object{{"type", type},
-                      {"title", title},
-                      {"desc", ""},
-                      {"icon", ""},
-                      {"iconStyle", ""},
-                      {"style", style},
-                      {"componentList", std::move(children)},
-                      {"extParams", std::move(extParams)}};
-}
 
 // A component that shows a picture of the app's own (quick-publish buttons).
 json::value withIcon(json::value component, std::string_view icon) {
@@ -69,34 +58,21 @@ json::object demoLayout() {
       module(4, "full", "消息", {component("messagelist", "消息", "flat", {{"isShowMessagelist", 1}})}),
       module(5, "full", "我的", {component("userinfo", "个人中心", "style1")},
              {component("messagelist", "消息", "flat"), component("setting", "设置", "flat")}),
-      module(6, "full", "发现", {component("discover", "发现", "discoverDefault")}),
-      module(7, "custom", "精选", {})};
-  return {{"navigation", {{"type", "bottom"}, {"navItemList", navigation}}}, {"moduleList", modules}};
-}
-
-// The blocks of the custom page "精选": a slider of picked topics and a two-column grid of boards.
-json::array demoCustomPage() {
-  const json::object header{{"styleHeader",
-                             {{"isShow", 1},
-                              {"position", 1},
-                              {"title", "热门版块"},
-                              {"isShowMore", 1},
-                              {"moreComponent", component("forumlist", "全部版块", "flat")}}}};
-  return {component("layoutSlider", "", "layoutSlider", {},
-                    {component("postlist", "霍尔凡社区新版上线", "flat", {{"topicId", 1}}),
-                     component("postlist", "春季摄影大赛开始报名", "flat", {{"topicId", 2}})}),
-          component("layoutDefault", "热门版块", "layoutTwoCol_Mid", header,
-                    {component("topiclist", "灌水乐园", "card", {{"forumId", 2}}),
-                     component("topiclist", "摄影天地", "card", {{"forumId", 3}})})};
+      module(6, "full", "发现", {component("discover", "发现", "discoverDefault", {}, layout::discoverGroups())}),
+      module(layout::kPicksModule, "custom", "精选", {})};
+  json::array all = modules;
+  for (auto& more : layout::moreModules()) all.push_back(std::move(more));
+  return {{"navigation", {{"type", "bottom"}, {"navItemList", navigation}}}, {"moduleList", std::move(all)}};
 }
 
 void createTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS app_config (id INTEGER PRIMARY KEY CHECK (id = 1), layout TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS custom_modules (module_id TEXT PRIMARY KEY, components TEXT NOT NULL)");
-  db.run("INSERT OR IGNORE INTO app_config (id, layout) VALUES (1, ?)", {json::serialize(demoLayout())});
-  db.run("INSERT OR IGNORE INTO custom_modules (module_id, components) VALUES ('7', ?)",
-         {json::serialize(demoCustomPage())});
+  // Replaced on every start, so a kept demo folder shows the layout of this build.
+  db.run("INSERT OR REPLACE INTO app_config (id, layout) VALUES (1, ?)", {json::serialize(demoLayout())});
+  db.run("INSERT OR REPLACE INTO custom_modules (module_id, components) VALUES (?, ?)",
+         {std::to_string(layout::kPicksModule), json::serialize(layout::picksPage())});
 }
 
 json::object envelope(bool ok, std::string_view info) {
@@ -105,22 +81,24 @@ json::object envelope(bool ok, std::string_view info) {
       {"head", {{"errCode", ok ? "" : "00000001"}, {"errInfo", info}, {"alert", ok ? 0 : 1}, {"version", "2.4.0"}}}};
 }
 
-json::value layoutReply(SiteDb& db) {
-  const auto rows = db.query("SELECT layout FROM app_config WHERE id = 1");
+json::value layoutReply(ForumSite& site) {
+  const auto rows = site.db().query("SELECT layout FROM app_config WHERE id = 1");
   auto reply = envelope(true, "");
-  reply["body"] = rows.empty() ? json::object{} : json::parse(rows.front().at("layout").as_string());
+  json::value body = rows.empty() ? json::object{} : json::parse(rows.front().at("layout").as_string());
+  layout::resolvePictures(body, site.baseUrl());
+  reply["body"] = std::move(body);
   return reply;
 }
 
-json::value customPageReply(SiteDb& db, const RecordedRequest& request) {
+json::value customPageReply(ForumSite& site, const RecordedRequest& request) {
   const auto moduleId = request.fields.find("moduleId");
   if (moduleId == request.fields.end()) return envelope(false, "缺少模块编号");
-  const auto rows = db.query("SELECT components FROM custom_modules WHERE module_id = ?", {moduleId->second});
+  const auto rows = site.db().query("SELECT components FROM custom_modules WHERE module_id = ?", {moduleId->second});
   if (rows.empty()) return envelope(false, "模块不存在");
   auto reply = envelope(true, "");
-  reply["body"] = json::object{
-      {"module",
-       {{"id", moduleId->second}, {"componentList", json::parse(rows.front().at("components").as_string())}}}};
+  json::value components = json::parse(rows.front().at("components").as_string());
+  layout::resolvePictures(components, site.baseUrl());
+  reply["body"] = json::object{{"module", {{"id", moduleId->second}, {"componentList", std::move(components)}}}};
   return reply;
 }
 
@@ -128,9 +106,9 @@ json::value customPageReply(SiteDb& db, const RecordedRequest& request) {
 
 void registerConfigHandlers(ForumSite& site) {
   createTables(site.db());
-  site.route("URL_SUFFIX_APP_INIT_CONFIG", [&site](const RecordedRequest&) { return layoutReply(site.db()); });
+  site.route("URL_SUFFIX_APP_INIT_CONFIG", [&site](const RecordedRequest&) { return layoutReply(site); });
   site.route("URL_SUFFIX_MODULECONFIG",
-             [&site](const RecordedRequest& request) { return customPageReply(site.db(), request); });
+             [&site](const RecordedRequest& request) { return customPageReply(site, request); });
 }
 
 }  // namespace forumsite
