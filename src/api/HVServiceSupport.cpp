@@ -9,14 +9,7 @@
 #include "core/HVUserData.h"
 #include "core/VIDAZ_Data.h"
 
-#include <atomic>
-
 namespace hv {
-
-namespace {
-constexpr double kTimeOut = 30;
-std::atomic<double> timeOutForTesting{0};
-}  // namespace
 
 boost::json::object HVServiceSupport::commonBody() { return HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody(); }
 
@@ -33,12 +26,13 @@ boost::json::object HVServiceSupport::bodyForAppBuilder() {
 }
 
 boost::json::value HVServiceSupport::request(std::int32_t code, const boost::json::object& body, HVRetry retry) {
-  const double testTimeOut = timeOutForTesting.load();
-  return HVHttpRequest::requestURLWithPath(code, body, testTimeOut > 0 ? testTimeOut : kTimeOut,
+  return HVHttpRequest::requestURLWithPath(code, body, HVHttpRequest::defaultTimeOut(),
                                            retry == HVRetry::OnTimeout ? 1 : 0);
 }
 
-void HVServiceSupport::setTimeOutForTesting(std::optional<double> seconds) { timeOutForTesting = seconds.value_or(0); }
+void HVServiceSupport::setTimeOutForTesting(std::optional<double> seconds) {
+  HVHttpRequest::setTimeOutForTesting(seconds);
+}
 
 bool HVServiceSupport::acceptsLogin(HVBaseModel& model, const std::optional<std::string>& token,
                                     const std::optional<std::string>& secret) {

@@ -1,13 +1,26 @@
 #include "core/HVHttpRequest.h"
 
+#include <atomic>
+
 #include "core/HVHttpTransport.h"
 #include "core/HVStringHelpers.h"
 #include "core/VIDAZ_Data.h"
 
 namespace hv {
 
+namespace {
+std::atomic<double> timeOutForTesting{0};
+}  // namespace
+
+double HVHttpRequest::defaultTimeOut() {
+  const double testTimeOut = timeOutForTesting.load();
+  return testTimeOut > 0 ? testTimeOut : 30.0;
+}
+
+void HVHttpRequest::setTimeOutForTesting(std::optional<double> seconds) { timeOutForTesting = seconds.value_or(0); }
+
 boost::json::object HVHttpRequest::requestURLWithPath(std::int32_t code, const boost::json::object& body) {
-  return requestURLWithPath(code, body, 30.0, 1);
+  return requestURLWithPath(code, body, defaultTimeOut(), 1);
 }
 
 boost::json::object HVHttpRequest::requestURLWithPath(std::int32_t code, const boost::json::object& body,

@@ -1,8 +1,8 @@
 #pragma once
 // The form request by request code. Synchronous: call it off the main thread only.
 #include <boost/json.hpp>
-
 #include <cstdint>
+#include <optional>
 
 namespace hv {
 
@@ -12,6 +12,11 @@ struct HVHttpRequest {
   // The reply map, an empty map (the reply was not a JSON map) or the failure map (no reply).
   static boost::json::object requestURLWithPath(std::int32_t code, const boost::json::object& body, double timeOut,
                                                 int numberOfTimesToRetryOnTimeout);
+
+  // 30 seconds, or the shorter time-out a test set, so it sees time-outs without waiting long.
+  static double defaultTimeOut();
+  // nullopt restores 30 seconds.
+  static void setTimeOutForTesting(std::optional<double> seconds);
 };
 
 }  // namespace hv

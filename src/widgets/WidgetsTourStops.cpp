@@ -4,18 +4,26 @@
 #include <string>
 #include <vector>
 
+#include "api/HVContentTextInfo.h"
+#include "api/HVTopicDetailService.h"
 #include "api/HVTopicListService.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
 #include "core/HVOperationQueue.h"
 #include "core/VIDAZ_Data.h"
+#include "platform/AlertPanel.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/LoadingOverlay.h"
 #include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
 #include "platform/TableViewCell.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
+#include "widgets/HVAlertLoadingView.h"
+#include "widgets/HVAlertView.h"
 #include "widgets/HVCoolTableView.h"
 #include "widgets/HVImagePreviewViewController.h"
 #include "widgets/HVIndicatorView.h"
@@ -25,6 +33,7 @@
 #include "widgets/HVSmallIconLabel.h"
 #include "widgets/HVSmallLabels.h"
 #include "widgets/HVWaterFallView.h"
+#include "widgets/WidgetsGallery.h"
 #include "widgets/ZLAttributedLabel.h"
 #include "widgets/ZLAttributedLabelEx.h"
 
@@ -187,6 +196,119 @@ class PageLoad : public ui::ViewController {
   HVIndicatorView* indicator_ = nullptr;
 };
 
+// The site's hostile topic (found by its title in board 3): every text row in an emoticon label.
+class HostileReplies : public ui::ViewController {
+ public:
+  void viewDidLoad() override {
+    scroll_ = new ui::ScrollView(view()->bounds());
+    scroll_->setBackgroundColor(ui::Color::white());
+    view()->addSubview(scroll_);
+    HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
+        owner_, [] { return std::make_shared<std::vector<std::string>>(texts()); },
+        [this](std::shared_ptr<std::vector<std::string>> found) {
+          if (found) show(*found);
+          loaded_ = true;
+        }));
+  }
+  bool loaded() const { return loaded_; }
+  ui::ScrollView* scroll() const { return scroll_; }
+
+ private:
+  static std::vector<std::string> texts() {
+    HVTopicListService list("3", 20);
+    std::optional<std::string> id;
+    for (auto page = list.getTopicListModelWithPage(1, false); page && page->rs && !id;
+         page = list.getTopicListModel()) {
+      for (const auto& row : page->topicList) {
+        const auto* topic = std::get_if<std::shared_ptr<HVTopicModel>>(&row);
+        if (topic && (*topic)->title == "怪字帖：各种难缠的文字") id = (*topic)->sourceId;
+      }
+    }
+    std::vector<std::string> found;
+    if (!id) return found;
+    const auto page = HVTopicDetailService("3", *id, std::nullopt, "0").refreshGetTopicDetail();
+    for (const auto& row : page->cellListArr) {
+      if (const auto* text = std::get_if<std::shared_ptr<HVContentTextInfo>>(&row)) found.push_back((*text)->infor);
+    }
+    return found;
+  }
+  void show(const std::vector<std::string>& found) {
+    double y = 8;
+    for (const auto& text : found) {
+      ZLAttributedLabelEx label;
+      label.setFont(ui::Font::systemFont(15));
+      label.setText(text);
+      label.setMaxWidth(view()->w() - 24);
+      label.setFrameOrigin({12, y});
+      label.updateUI();
+      scroll_->addSubview(label.view());
+      y += label.view()->h() + 12;
+    }
+    scroll_->setContentSize({view()->w(), y});
+  }
+
+  ui::ScrollView* scroll_ = nullptr;
+  bool loaded_ = false;
+  HVOwner owner_;
+};
+
+// One gallery page in a scrolling screen.
+class GalleryScreen : public ui::ViewController {
+ public:
+  explicit GalleryScreen(ui::testing::GallerySection section) : section_(std::move(section)) {}
+  void viewDidLoad() override {
+    scroll_ = new ui::ScrollView(view()->bounds());
+    ui::View* page = section_.build();
+    scroll_->addSubview(page);
+    scroll_->setContentSize(page->size());
+    view()->addSubview(scroll_);
+  }
+  // Top first; a page taller than the screen also gets its end.
+  void snapshots(TourContext& t) {
+    t.snapshot(section_.name);
+    const double rest = scroll_->contentSize().height - scroll_->h();
+    if (rest <= 0) return;
+    scroll_->setContentOffset({0, rest});
+    t.advance(0.1);
+    t.snapshot(section_.name + "-end");
+  }
+
+ private:
+  ui::testing::GallerySection section_;
+  ui::ScrollView* scroll_ = nullptr;
+};
+
+// The toast, the loading box with its tap hint, a text alone and the one-button alert over a plain screen.
+void overlays(TourContext& t) {
+  auto screen = std::make_shared<ui::ViewController>();
+  t.navigation().pushViewController(screen, false);
+  screen->view()->setBackgroundColor(ui::Color::white());
+  HVAlertViewShowWithTitleAutoDismiss("网络不给力，请稍后再试。这是一条比较长的提示，框会变高但宽度不变", 1);
+  t.advance(0.2);
+  t.snapshot("toast");
+  t.advance(1);
+  auto& loading = HVAlertLoadingView::sharedInstance();
+  loading.showLoadingView("正在上传图片");
+  t.advance(0.3);
+  t.snapshot("loading");
+  ui::testing::tap(loading.overlay()->box());
+  t.advance(0.2);
+  t.snapshot("loading-tap-hint");
+  loading.dismiss();
+  t.advance(1);
+  loading.showLabelView("保存成功");
+  t.advance(0.3);
+  t.snapshot("text-alone");
+  t.advance(2);
+  ui::AlertPanel* shown = nullptr;
+  const int observer = ui::AlertPanel::addShowObserver([&shown](ui::AlertPanel& panel) { shown = &panel; });
+  HVAlertViewShowWithTitle("提示", "网络不给力，请稍后再试");
+  ui::AlertPanel::removeShowObserver(observer);
+  t.advance(0.3);
+  t.snapshot("alert");
+  if (shown != nullptr) shown->dismissWithClickedButtonIndex(0, false);
+}
+
 template <class Screen>
 std::shared_ptr<Screen> push(TourContext& t) {
   auto screen = std::make_shared<Screen>();
@@ -223,6 +345,27 @@ void addWidgetsTourStops() {
     push<SmallViews>(t);
     t.advance(0.5);
   });
+  // The site's address is known only once the tour runs.
+  const auto sections = widgetsGallerySections("");
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    tour.add(250 + static_cast<int>(i), "gallery-" + sections[i].name, [i](TourContext& t) {
+      auto screen = std::make_shared<GalleryScreen>(widgetsGallerySections(siteBase())[i]);
+      t.navigation().pushViewController(screen, false);
+      t.advance(0.5);
+      t.pumpUntil([] { return false; }, 2);
+      screen->snapshots(t);
+    });
+  }
+  tour.add(258, "hostile-texts", [](TourContext& t) {
+    auto screen = push<HostileReplies>(t);
+    t.pumpUntil([&] { return screen->loaded(); });
+    t.pumpUntil([] { return false; }, 2);
+    t.snapshot("hostile-texts");
+    screen->scroll()->setContentOffset({0, screen->scroll()->contentSize().height - screen->scroll()->h()});
+    t.advance(0.1);
+    t.snapshot("hostile-texts-end");
+  });
+  tour.add(260, "overlays", overlays);
   tour.add(240, "page-load", [](TourContext& t) {
     auto screen = push<PageLoad>(t);
     t.advance(0.1);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "api/HVServiceSupport.h"
 #include "api/HVTopicListService.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
@@ -202,23 +203,38 @@ TEST_F(HVPullTableViewTest, AnEmptyBoardShowsNoData) {
 }
 
 TEST_F(HVPullTableViewTest, AFailedNextPageToastsKeepsTheRowsAndIsAskedAgain) {
-  BoardScreen screen("2");
-  open(screen);
-  site().inject(kTopicList, {.dropConnection = true});
-  flingUp(screen, 400);
-  ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 2; }));
-  ASSERT_EQ(sink.toasts().size(), 1u);
-  EXPECT_EQ(sink.toasts()[0].first, hv::HVLocalizedString("request_error_normal"));
-  EXPECT_EQ(sink.toasts()[0].second, 1);
-  EXPECT_EQ(screen.titles.size(), 20u);
-  EXPECT_EQ(screen.table->pullState(), Footer::Normal);
+  struct Case {
+    const char* failure;
+    forumsite::Injection injection;
+  };
+  // A time-out waits 0.3 s here and is retried once, as every request is.
+  struct ShortTimeOut {
+    ShortTimeOut() { hv::HVServiceSupport::setTimeOutForTesting(0.3); }
+    ~ShortTimeOut() { hv::HVServiceSupport::setTimeOutForTesting(std::nullopt); }
+  } shortTimeOut;
+  const std::vector<Case> cases = {{"dropped connection", {.dropConnection = true}},
+                                   {"time-out", {.delay = std::chrono::milliseconds(1500)}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    ui::testing::AlertSink shown;
+    BoardScreen screen("2");
+    open(screen);
+    site().inject(kTopicList, c.injection);
+    flingUp(screen, 400);
+    ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 2; }));
+    ASSERT_EQ(shown.toasts().size(), 1u);
+    EXPECT_EQ(shown.toasts()[0].first, hv::HVLocalizedString("request_error_normal"));
+    EXPECT_EQ(shown.toasts()[0].second, 1);
+    EXPECT_EQ(screen.titles.size(), 20u);
+    EXPECT_EQ(screen.table->pullState(), Footer::Normal);
 
-  site().clearInjections();
-  site().clearRequests();
-  flingUp(screen, 100);
-  ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 3; }));
-  EXPECT_EQ(lastSentField(site(), kTopicList, "page"), "2");
-  EXPECT_EQ(screen.titles.size(), 25u);
+    site().clearInjections();
+    site().clearRequests();
+    flingUp(screen, 100);
+    ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 3; }));
+    EXPECT_EQ(lastSentField(site(), kTopicList, "page"), "2");
+    EXPECT_EQ(screen.titles.size(), 25u);
+  }
 }
 
 // Footer states 0 to 5 by themselves: texts, arrow and spinner.

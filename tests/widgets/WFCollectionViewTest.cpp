@@ -1,7 +1,7 @@
 #include <memory>
-#include <tuple>
 #include <vector>
 
+#include "WaterfallTesting.h"
 #include "platform/testing/Testing.h"
 #include "support/PlatformTest.h"
 #include "widgets/HVWaterFallView.h"
@@ -91,12 +91,7 @@ TEST_F(WFCollectionViewTest, OnlyNearbyItemsHaveViewsAndTapsReportThePlacedIndex
   EXPECT_LT(grid->visibleViews().size(), 20u);
   EXPECT_LT(pictures.made, 60) << "views are recycled";
 
-  int index = -1;
-  ui::View* onScreen = nullptr;
-  for (const auto& [i, view] : grid->visibleViews()) {
-    const double middle = view->frame().midY() - grid->contentOffset().y;
-    if (middle > 0 && middle < 480) std::tie(index, onScreen) = std::pair(i, view);
-  }
+  const auto [index, onScreen] = hvtest::itemOnScreen(*grid);
   ASSERT_NE(onScreen, nullptr);
   kit::tap(onScreen);
   kit::advanceTime(0.5);

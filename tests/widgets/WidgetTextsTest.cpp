@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/HVGlobal.h"
+#include "core/HVResources.h"
 
 namespace {
 
@@ -47,6 +48,20 @@ TEST(WidgetTextsTest, EveryKeyTheSharedViewsShowIsInTheStringTable) {
     if (hv::HVLocalizedString(key) == key) absent << "\n  " << key;
   }
   EXPECT_TRUE(absent.str().empty()) << "keys with no text:" << absent.str();
+}
+
+// Every skin colour the shared views ask for; a missing one would draw black.
+TEST(WidgetTextsTest, EverySkinColourTheSharedViewsUseIsInTheColourTable) {
+  static const char* const kKeys[] = {"fr_forum_board_ohter_normal_color", "fr_forum_portal_picture_button_h",
+                                      "fr_forum_portal_picture_button_n",  "fr_forum_tabbar_normal_color",
+                                      "fr_forum_tabbar_press_color",       "fr_forum_text4_normal_color"};
+  const auto table = hv::HVResources::readJson("TSL_Colors.json");
+  ASSERT_TRUE(table && table->is_object());
+  std::ostringstream absent;
+  for (const char* key : kKeys) {
+    if (!table->as_object().contains(key)) absent << "\n  " << key;
+  }
+  EXPECT_TRUE(absent.str().empty()) << "colours not in the table:" << absent.str();
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ std::string absolute(ForumSite& site, const json::value& address) {
   return value.rfind('/', 0) == 0 ? site.baseUrl() + value : value;
 }
 
+// Remote emoticons stored by path ("[ferrun_phiz=/...]") point at this site.
+std::string withSiteEmoticons(ForumSite& site, std::string text) {
+  static constexpr std::string_view kToken = "[ferrun_phiz=/";
+  for (std::size_t at = text.find(kToken); at != std::string::npos; at = text.find(kToken, at + 1)) {
+    text.insert(at + kToken.size() - 1, site.baseUrl());
+  }
+  return text;
+}
+
 // The kind of a content item: 0 text, 1 picture, 2 video, 3 voice, 4 link (numbers or texts).
 std::int64_t itemType(const json::object& item) {
   const auto* type = item.if_contains("type");
@@ -310,6 +319,9 @@ json::array SiteTopics::contentForReply(ForumSite& site, const std::string& stor
       const bool address = type == 1 || ((type == 2 || type == 3) && std::string_view(key) == "infor") ||
                            (type == 4 && std::string_view(key) == "url");
       if (auto* value = object->if_contains(key); value && address) *value = absolute(site, *value);
+    }
+    if (auto* text = object->if_contains("infor"); type == 0 && text && text->is_string()) {
+      *text = withSiteEmoticons(site, std::string(text->get_string()));
     }
   }
   return content;

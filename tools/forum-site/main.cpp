@@ -1,5 +1,6 @@
 // Runs the local forum site for the demo: forum-site [port] [data folder].
 #include "ForumSite.h"
+#include "SiteHostileTexts.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // the server threads inherit the mask
   try {
     forumsite::ForumSite site(dataDir);
+    forumsite::SiteHostileTexts::seed(site);  // the demo shows them; tests seed them where they need them
     site.start(port);
     std::cout << "forum site at " << site.baseUrl() << ", data in " << dataDir << std::endl;
     int received = 0;

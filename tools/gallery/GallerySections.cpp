@@ -12,6 +12,7 @@
 #include "platform/Switch.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "widgets/WidgetsGallery.h"
 
 namespace gallery {
 
@@ -21,50 +22,7 @@ using ui::Color;
 using ui::Font;
 using ui::Rect;
 
-constexpr double kMargin = 12;
-
-// A page that stacks rows under captions.
-class Page {
- public:
-  Page() : root_(new ui::View(Rect{0, 0, width(), 0})) { root_->setBackgroundColor(Color::fromRGB255(245, 245, 245)); }
-  static double width() { return ui::Screen::main().bounds().width(); }
-
-  void caption(const std::string& text) {
-    auto* label = new ui::Label(Rect{kMargin, y_ + 8, width() - 2 * kMargin, 18});
-    label->setFont(Font::boldSystemFont(12));
-    label->setTextColor(Color::skin("fr_forum_board_ohter_normal_color"));
-    label->setText(text);
-    root_->addSubview(label);
-    y_ += 30;
-  }
-  // Adds a view at the left margin (or at its own x) and moves down past it.
-  template <class T>
-  T* add(T* view, double height) {
-    view->setY(y_);
-    if (view->x() == 0) view->setX(kMargin);
-    root_->addSubview(view);
-    y_ += height + 8;
-    return view;
-  }
-  // A row of views laid left to right at the current height.
-  void row(const std::vector<ui::View*>& views, double height) {
-    double x = kMargin;
-    for (ui::View* v : views) {
-      v->setOrigin({x, y_ + (height - v->h()) / 2});
-      root_->addSubview(v);
-      x += v->w() + 10;
-    }
-    y_ += height + 8;
-  }
-  ui::View* finish() {
-    root_->setH(y_ + kMargin);
-    return root_;
-  }
-
- private:
-  ui::View* root_;
-  double y_ = 0;
-};
+using Page = ui::testing::GalleryPage;
 
 ui::Label* label(const std::string& text, double width, double height, const Font& font = Font::systemFont(15)) {
   auto* l = new ui::Label(Rect{0, 0, width, height});
@@ -124,7 +82,8 @@ ui::View* labels() {
     page.add(l, 22);
   }
   page.caption("Several lines: word wrap (0 lines), two lines truncated, shadow");
-  const std::string para = "今天在论坛里看到一个很有意思的帖子，大家讨论得非常热烈。Everyone joined the discussion about the weekend trip.";
+  const std::string para =
+      "今天在论坛里看到一个很有意思的帖子，大家讨论得非常热烈。Everyone joined the discussion about the weekend trip.";
   auto* wrap = label(para, 240, 0);
   wrap->setNumberOfLines(0);
   wrap->setLineBreakMode(ui::LineBreakMode::WordWrap);
@@ -281,7 +240,8 @@ ui::View* inputs() {
   page.caption("Text view with several lines");
   auto* text = new ui::TextView(Rect{0, 0, Page::width() - 24, 90});
   text->setFont(Font::systemFont(15));
-  text->setText("回复内容：\n这个帖子写得很好，支持一下！The reply box wraps long lines and keeps Chinese and Latin together.");
+  text->setText(
+      "回复内容：\n这个帖子写得很好，支持一下！The reply box wraps long lines and keeps Chinese and Latin together.");
   text->setBorderWidth(0.5);
   text->setBorderColor(Color::fromRGB255(204, 204, 204));
   text->setCornerRadius(5);
@@ -292,7 +252,10 @@ ui::View* inputs() {
 }  // namespace
 
 std::vector<Section> sections() {
-  return {{"labels", labels}, {"buttons", buttons}, {"images", images}, {"inputs", inputs}};
+  std::vector<Section> all{{"labels", labels}, {"buttons", buttons}, {"images", images}, {"inputs", inputs}};
+  // No site runs here: remote emoticons stay empty slots.
+  for (auto& section : hv::widgetsGallerySections("")) all.push_back(std::move(section));
+  return all;
 }
 
 }  // namespace gallery

@@ -1,17 +1,12 @@
 #pragma once
-#include <functional>
-#include <string>
 #include <vector>
 
-#include "platform/View.h"
+#include "platform/testing/GalleryPage.h"
 
 namespace gallery {
 
 // One page of the gallery: a phone-wide view showing a family of controls in their states.
-struct Section {
-  std::string name;
-  std::function<ui::View*()> build;
-};
+using Section = ui::testing::GallerySection;
 
 std::vector<Section> sections();
 

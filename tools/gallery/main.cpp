@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   std::vector<ui::View*> pages;
   for (const auto& section : gallery::sections()) {
     ui::View* page = section.build();
+    ui::testing::advanceTime(1);  // state changes that turn or fade have finished
     const auto file = options.out / ("gallery-" + section.name + ".png");
     if (!ui::testing::writePng(page, file.string())) {
       std::cerr << "could not write " << file << "\n";
@@ -72,7 +73,10 @@ int main(int argc, char** argv) {
     pages.push_back(page);
   }
   for (const auto& name : ui::ImageLibrary::shared().missingNames()) std::cout << "no picture: " << name << "\n";
-  if (options.headless) return 0;
+  if (options.headless) {
+    for (ui::View* page : pages) delete page;
+    return 0;
+  }
   ui::AnimationClock::shared().runInRealTime();
   return showWindow(pages);
 }
