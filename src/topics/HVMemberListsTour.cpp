@@ -41,6 +41,12 @@ void addMemberListsTourStops() {
   auto& stops = ui::testing::TourStops::shared();
   splitStop(450, "board-split-followed", HVBoardListSplitComponentView::kFollowedTab);
   splitStop(451, "board-split-category", 1);
+  stops.add(452, "board-split-followed-member", [](TourContext& t) {
+    snapshotAsMember(t, "board-split-followed-member", [&t] {
+      openTourList(t, "forumlist", "boardSplit", "", "版块");
+      settle(t);
+    });
+  });
   stops.add(460, "user-topics", [](TourContext& t) {
     HVNavigationHelper::HVNavigationHelperPushToUserCentTopicListWithConmentModel(nullptr, "2", 1, "TA的发表");
     settle(t);

@@ -1,11 +1,18 @@
 #include "topics/HVTopicsTour.h"
 
+#include <boost/json.hpp>
 #include <memory>
 #include <string>
 
+#include "api/HVLoginService.h"
 #include "core/HVOperationQueue.h"
+#include "core/HVUserData.h"
 #include "framework/HVPublicViewController.h"
+#include "framework/HVTopButton.h"
+#include "framework/TopNViewHVComponentModel.h"
+#include "platform/Button.h"
 #include "platform/NavigationController.h"
+#include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
 #include "topics/HVTopicListComponentView.h"
 #include "topics/boards/HVBoardListComponentView.h"
@@ -74,6 +81,35 @@ HVBaseComponentView* openTourList(TourContext& t, const std::string& type, const
   auto controller = std::make_shared<HVPublicViewController>(element);
   t.navigation().pushViewController(controller, false);
   return controller->componentView();
+}
+
+bool tapTopBarButton(ui::View* screen, const std::string& type) {
+  for (auto* button : ui::testing::findViews<HVTopButton>(screen)) {
+    const auto model = myModel(*button);
+    if (!model || model->type != type) continue;
+    ui::testing::tap(ui::testing::findView<ui::Button>(button));
+    // The bar hands the tap on a turn later.
+    ui::testing::pumpEvents();
+    return true;
+  }
+  return false;
+}
+
+void snapshotAsMember(TourContext& t, const std::string& name, const std::function<void()>& show) {
+  auto& session = HVUserData::sharedInstance();
+  const auto token = session.currentUserValue("token");
+  const bool visitor = !token || token->size() <= 1;
+  if (visitor) HVLoginService().loginAppWithUserName("小明", "123456", "1", std::nullopt, std::nullopt);
+  session.loadData();
+  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  show();
+  t.advance(0.5);
+  t.snapshot(name);
+  if (!visitor) return;
+  if (const auto uid = session.currentUserValue("uid")) {
+    const boost::json::value id(*uid);
+    session.clearUserSetWithUid(&id);
+  }
 }
 
 }  // namespace hv

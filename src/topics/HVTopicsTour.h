@@ -1,9 +1,13 @@
 #pragma once
+#include <functional>
 #include <string>
 
-namespace ui::testing {
+namespace ui {
+class View;
+namespace testing {
 class TourContext;
 }
+}  // namespace ui
 
 namespace hv {
 
@@ -17,5 +21,12 @@ void addMemberListsTourStops();
 // Pushes a public container for a component of that type and style, as the router does; its body.
 HVBaseComponentView* openTourList(ui::testing::TourContext& t, const std::string& type, const std::string& style,
                                   const std::string& boardId, const std::string& title);
+
+// Taps the top-bar button of that type within a screen's view as a member would; false when there is none.
+bool tapTopBarButton(ui::View* screen, const std::string& type);
+
+// Shows and snapshots a screen as a logged-in demo member, then logs out again when the tour was a visitor,
+// so later stops see the client as the tour found it.
+void snapshotAsMember(ui::testing::TourContext& t, const std::string& name, const std::function<void()>& show);
 
 }  // namespace hv

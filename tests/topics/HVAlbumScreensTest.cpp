@@ -13,6 +13,7 @@
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
+#include "topics/HVTopicsTour.h"
 #include "topics/TopicsScreenTest.h"
 #include "topics/albums/HVAlbumListComponentView.h"
 #include "topics/albums/HVPhotoListComponentView.h"
@@ -49,11 +50,18 @@ class HVAlbumScreensTest : public hvtest::TopicsScreenTest {
     return page ? dynamic_cast<hv::HVAlbumListComponentView*>(page->componentView()) : nullptr;
   }
 
+  // The top screen's upload or send button, tapped in its bar; a screen it pushes has slid in after.
+  bool tapBarButton() {
+    const bool found = hv::tapTopBarButton(nav_->topViewController()->view(), "comment");
+    ui::testing::pumpEvents();
+    ui::testing::advanceTime(0.5);
+    return found;
+  }
+
   hv::HVUploadingPhotoViewController* openUpload() {
     auto* albums = openAlbums(std::to_string(kOwner));
     if (!albums) return nullptr;
-    albums->openUploadScreen();
-    ui::testing::pumpEvents();
+    if (!tapBarButton()) return nullptr;
     return dynamic_cast<hv::HVUploadingPhotoViewController*>(nav_->topViewController());
   }
 };
@@ -76,6 +84,7 @@ TEST_F(HVAlbumScreensTest, UploadIsOfferedOnOwnAlbumsOnly) {
   auto* other = openAlbums("2");
   ASSERT_TRUE(other);
   EXPECT_FALSE(other->getTopBarButtonModel());
+  EXPECT_FALSE(tapBarButton()) << "no upload button in another member's bar";
 }
 
 TEST_F(HVAlbumScreensTest, APhotoOpensThePreviewAtItsIndexWithBigAddresses) {
@@ -114,7 +123,7 @@ TEST_F(HVAlbumScreensTest, FivePicturesGoAsOneUploadThenIntoTheAlbumWithTheCapti
   auto* upload = openUpload();
   ASSERT_TRUE(upload);
   EXPECT_EQ(upload->albumList().size(), 20u) << "every loaded album is offered";
-  upload->uploadingWithObject();
+  ASSERT_TRUE(tapBarButton()) << "send";
   ASSERT_TRUE(alerts_->openPanel());
   EXPECT_EQ(alerts_->openPanel()->message(), hv::HVLocalizedString("uploadingPhoto_uesrCenter_pleaseSelectAlbum"));
   alerts_->answer(0);
@@ -135,7 +144,7 @@ TEST_F(HVAlbumScreensTest, FivePicturesGoAsOneUploadThenIntoTheAlbumWithTheCapti
   ASSERT_FALSE(alerts_->toasts().empty()) << "the camera with a full selection says so";
 
   upload->textView()->setText("西湖边");
-  upload->uploadingWithObject();
+  ASSERT_TRUE(tapBarButton());
   settle();
   const auto files = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
   ASSERT_EQ(files.size(), 1u);

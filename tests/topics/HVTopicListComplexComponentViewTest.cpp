@@ -11,6 +11,7 @@
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
 #include "topics/HVTopicListComponentView.h"
+#include "topics/HVTopicsTour.h"
 #include "topics/TopicsScreenTest.h"
 #include "topics/board/HVTopicListComplexComponentView.h"
 #include "topics/board/HVfilterView.h"
@@ -53,10 +54,9 @@ class HVTopicListComplexComponentViewTest : public hvtest::TopicsScreenTest {
     hv::HVUserData::sharedInstance().loadData();
     settle();
   }
-  static void tap(HVTopicListComplexComponentView& page, const char* type) {
-    hv::HVComponentModel item;
-    item.type = type;
-    page.topNavBarButtonClickWithModel(item);
+  // Through the page's own top bar, as a member taps it.
+  void tap(HVTopicListComplexComponentView&, const char* type) {
+    ASSERT_TRUE(hv::tapTopBarButton(nav_->topViewController()->view(), type)) << type;
     kit::pumpEvents();
   }
   static std::vector<std::string> names(const hv::HVfilterView& bar) {

@@ -5,6 +5,7 @@
 #include "core/HVJson.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
+#include "framework/TopNViewHVComponentModel.h"
 #include "topics/HVPullList.h"
 #include "topics/albums/HVUploadingPhotoViewController.h"
 #include "topics/rows/HVRowViews.h"
@@ -102,9 +103,8 @@ std::shared_ptr<HVModuleModel> HVAlbumListComponentView::getTopBarButtonModel() 
 }
 
 void HVAlbumListComponentView::topNavBarButtonClick(ui::View* button) {
-  // The bar's only button of this list besides back is the upload button.
-  if (!button || button->displayedText() != HVLocalizedString("uploadingPhoto_uesrCenter_uploading")) return;
-  openUploadScreen();
+  const auto model = button ? myModel(*button) : nullptr;
+  if (model && model->type == kUploadButton) openUploadScreen();
 }
 
 void HVAlbumListComponentView::openUploadScreen() {

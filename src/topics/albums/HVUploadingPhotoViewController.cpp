@@ -8,6 +8,7 @@
 #include "core/HVOperationQueue.h"
 #include "core/VIDAZ_Data.h"
 #include "framework/HVAppGlobals.h"
+#include "framework/TopNViewHVComponentModel.h"
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -75,7 +76,8 @@ std::shared_ptr<HVModuleModel> HVUploadingPhotoViewController::getTopBarButtonMo
 }
 
 void HVUploadingPhotoViewController::topNavBarButtonClick(ui::View* button) {
-  if (button && button->displayedText() == HVLocalizedString("uploadingPhoto_uesrCenter_send")) uploadingWithObject();
+  const auto model = button ? myModel(*button) : nullptr;
+  if (model && model->type == kSendButton) uploadingWithObject();
 }
 
 void HVUploadingPhotoViewController::loadComponent() {

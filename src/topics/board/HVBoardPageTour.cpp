@@ -1,17 +1,14 @@
 #include "topics/board/HVBoardPageTour.h"
 
-#include <boost/json.hpp>
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "api/HVLoginService.h"
 #include "core/HVOperationQueue.h"
-#include "core/HVUserData.h"
 #include "framework/HVPublicViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/testing/TourStops.h"
 #include "topics/HVTopicListComponentView.h"
+#include "topics/HVTopicsTour.h"
 #include "topics/board/HVTopicListComplexComponentView.h"
 
 namespace hv {
@@ -40,30 +37,8 @@ HVTopicListComplexComponentView* openBoardPage(TourContext& t, const std::string
   return page;
 }
 
-// The filter and publish kinds come with a member's settings: a demo member logs in for the picture and out
-// again, so later stops see the client as the tour found it.
-void asMember(TourContext& t, const std::string& name, const std::function<void()>& show) {
-  auto& session = HVUserData::sharedInstance();
-  const auto token = session.currentUserValue("token");
-  const bool visitor = !token || token->size() <= 1;
-  if (visitor) HVLoginService().loginAppWithUserName("小明", "123456", "1", std::nullopt, std::nullopt);
-  session.loadData();
-  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
-  show();
-  t.advance(0.5);
-  t.snapshot(name);
-  if (!visitor) return;
-  if (const auto uid = session.currentUserValue("uid")) {
-    const boost::json::value id(*uid);
-    session.clearUserSetWithUid(&id);
-  }
-}
-
-void tap(HVTopicListComplexComponentView* page, const char* type) {
-  if (!page) return;
-  HVComponentModel item;
-  item.type = type;
-  page->topNavBarButtonClickWithModel(item);
+void tapBar(TourContext& t, HVTopicListComplexComponentView* page, const char* type) {
+  if (page) tapTopBarButton(t.navigation().topViewController()->view(), type);
 }
 
 }  // namespace
@@ -73,10 +48,10 @@ void addBoardPageTourStops() {
   stops.add(420, "board-page", [](TourContext& t) { openBoardPage(t, "flat"); });
   stops.add(421, "board-page-card", [](TourContext& t) { openBoardPage(t, "card"); });
   stops.add(422, "board-page-filter", [](TourContext& t) {
-    asMember(t, "board-page-filter", [&t] { tap(openBoardPage(t, "flat"), "topCentButton"); });
+    snapshotAsMember(t, "board-page-filter", [&t] { tapBar(t, openBoardPage(t, "flat"), "topCentButton"); });
   });
   stops.add(423, "board-page-publish-menu", [](TourContext& t) {
-    asMember(t, "board-page-publish-menu", [&t] { tap(openBoardPage(t, "flat"), "publish"); });
+    snapshotAsMember(t, "board-page-publish-menu", [&t] { tapBar(t, openBoardPage(t, "flat"), "publish"); });
   });
 }
 

@@ -3,6 +3,7 @@
 #include "core/HVGlobal.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
+#include "framework/TopNViewHVComponentModel.h"
 #include "platform/Screen.h"
 #include "topics/HVTopicListComponentView.h"
 #include "topics/board/HVfilterView.h"
@@ -193,8 +194,9 @@ void HVTopicListComplexComponentView::HVSegmentScrollViewSelectedAnimationMoveTo
   segmentedControl_->setSelectedSegmentIndex(index, true, false);
 }
 
-void HVTopicListComplexComponentView::topNavBarButtonClickWithModel(const HVComponentModel& item) {
-  const std::string type = item.type.value_or("");
+void HVTopicListComplexComponentView::topNavBarButtonClick(ui::View* button) {
+  const auto model = button ? myModel(*button) : nullptr;
+  const std::string type = model ? model->type.value_or("") : "";
   if (type == "topCentButton") showFilter();
   if (type == "publish") showPublish();
 }

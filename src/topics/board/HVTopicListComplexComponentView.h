@@ -24,8 +24,8 @@ class HVTopicListComplexComponentView : public HVBaseComponentView, public HVPag
 
   std::shared_ptr<HVModuleModel> getTopBarButtonModel() override;
   void setComponetElement(std::shared_ptr<HVComponentViewBaseModel> element) override;
-  // Acts on the tapped item's type: "topCentButton" (the filter), "publish"; others do nothing here.
-  void topNavBarButtonClickWithModel(const HVComponentModel& item);
+  // Acts on the tapped button's type: "topCentButton" (the filter), "publish"; the bar handles "search".
+  void topNavBarButtonClick(ui::View* button) override;
 
   // Pager.
   ui::View* pageItemViewWithPositon(int position) override;
