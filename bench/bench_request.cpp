@@ -1,11 +1,14 @@
 // A form POST round trip to the local site through the request layer, against bare libcurl
 // posting the same form body to the same address on one kept connection, as the layer does:
 // once with a canned reply and once with the site's real topic list. Both ratios print, in
-// wall time and in the calling thread's CPU time.
+// wall time and in the calling thread's CPU time, as medians of repetitions run in random turns
+// so that a shared machine's changing load falls on both sides alike.
 #include <curl/curl.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ForumSite.h"
 #include "RatioReporter.h"
@@ -86,6 +89,7 @@ void bareCurl(benchmark::State& state, bool canned) {
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "127.0.0.1");
+  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);  // as any threaded client must
   for (auto _ : state) {
     reply.clear();
     if (curl_easy_perform(curl.get()) != CURLE_OK || reply.find("\"list\"") == std::string::npos) {
@@ -99,17 +103,25 @@ void BM_BareCurl_Canned(benchmark::State& state) { bareCurl(state, true); }
 void BM_RequestLayer_TopicList(benchmark::State& state) { requestLayer(state, false); }
 void BM_BareCurl_TopicList(benchmark::State& state) { bareCurl(state, false); }
 
-BENCHMARK(BM_RequestLayer_Canned)->UseRealTime()->MinWarmUpTime(0.2);
-BENCHMARK(BM_BareCurl_Canned)->UseRealTime()->MinWarmUpTime(0.2);
-BENCHMARK(BM_RequestLayer_TopicList)->UseRealTime()->MinWarmUpTime(0.2);
-BENCHMARK(BM_BareCurl_TopicList)->UseRealTime()->MinWarmUpTime(0.2);
+constexpr int kRepetitions = 6;
+
+BENCHMARK(BM_RequestLayer_Canned)->UseRealTime()->MinWarmUpTime(0.2)->Repetitions(kRepetitions);
+BENCHMARK(BM_BareCurl_Canned)->UseRealTime()->MinWarmUpTime(0.2)->Repetitions(kRepetitions);
+BENCHMARK(BM_RequestLayer_TopicList)->UseRealTime()->MinWarmUpTime(0.2)->Repetitions(kRepetitions);
+BENCHMARK(BM_BareCurl_TopicList)->UseRealTime()->MinWarmUpTime(0.2)->Repetitions(kRepetitions);
+
+std::string runName(const char* benchmark) {
+  return std::string(benchmark) + "/min_warmup_time:0.200/repeats:" + std::to_string(kRepetitions) + "/real_time";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return hvbench::runWithRatios(
-      argc, argv,
-      {{"BM_RequestLayer_Canned/min_warmup_time:0.200/real_time", "BM_BareCurl_Canned/min_warmup_time:0.200/real_time"},
-       {"BM_RequestLayer_TopicList/min_warmup_time:0.200/real_time",
-        "BM_BareCurl_TopicList/min_warmup_time:0.200/real_time"}});
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + 1, interleave.data());  // flags given later still win
+  int count = static_cast<int>(args.size());
+  return hvbench::runWithRatios(count, args.data(),
+                                {{runName("BM_RequestLayer_Canned"), runName("BM_BareCurl_Canned")},
+                                 {runName("BM_RequestLayer_TopicList"), runName("BM_BareCurl_TopicList")}});
 }

@@ -77,18 +77,66 @@ void sendTruncated(httplib::Response& response, std::string body) {
                                 });
 }
 
+// The deflate state (about 256 KiB) is made once per server thread and reset for each reply:
+// made and freed per reply, the allocator trims it and faults it back in every time, and the
+// trimming stalls every thread of the process, the client's included.
+class Gzip {
+ public:
+  Gzip() { deflateInit2(&stream_, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY); }
+  ~Gzip() { deflateEnd(&stream_); }
+  Gzip(const Gzip&) = delete;
+  Gzip& operator=(const Gzip&) = delete;
+
+  std::string operator()(const std::string& body) {
+    deflateReset(&stream_);
+    std::string out(deflateBound(&stream_, body.size()), '\0');
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+    stream_.avail_in = static_cast<uInt>(body.size());
+    stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream_.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream_, Z_FINISH);
+    out.resize(stream_.total_out);
+    return out;
+  }
+
+ private:
+  z_stream stream_{};
+};
+
 std::string gzipped(const std::string& body) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, body.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
-  stream.avail_in = static_cast<uInt>(body.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
+  thread_local Gzip gzip;
+  return gzip(body);
+}
+
+// Smaller replies gain nothing from gzip, as production servers judge it.
+constexpr std::size_t kGzipFrom = 1024;
+
+bool acceptsGzip(const httplib::Request& request) {
+  return request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+}
+
+// Through a provider of known length the server library sends the body as it is; given as
+// content, it would gzip every reply (again, when already gzipped) with a deflate state of its own.
+void sendAsIs(httplib::Response& response, std::string body, const std::string& contentType) {
+  if (body.empty()) {
+    response.set_content(std::string(), contentType);
+    return;
+  }
+  auto shared = std::make_shared<std::string>(std::move(body));
+  response.set_content_provider(shared->size(), contentType,
+                                [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  return sink.write(shared->data() + offset, length);
+                                });
+}
+
+// `gzip`: always gzip-encoded, whatever the client takes.
+void sendReply(const httplib::Request& request, httplib::Response& response, std::string body, bool gzip) {
+  const std::string type = contentTypeOf(body);
+  if (gzip || (body.size() >= kGzipFrom && acceptsGzip(request))) {
+    response.set_header("Content-Encoding", "gzip");
+    body = gzipped(body);
+  }
+  sendAsIs(response, std::move(body), type);
 }
 
 void sendNothing(httplib::Response& response) {
@@ -313,12 +361,7 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
     sendTruncated(response, std::move(body));
     return;
   }
-  if (injection && injection->gzip) {
-    response.set_header("Content-Encoding", "gzip");
-    response.set_content(gzipped(body), contentTypeOf(body));
-    return;
-  }
-  response.set_content(body, contentTypeOf(body));
+  sendReply(request, response, std::move(body), injection && injection->gzip);
 }
 
 }  // namespace forumsite
