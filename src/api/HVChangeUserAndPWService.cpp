@@ -12,7 +12,7 @@ using S = HVServiceSupport;
 }  // namespace
 
 std::shared_ptr<HVBaseModel> HVChangeUserAndPWService::changeUserInfoWithIcon(const std::optional<std::string>& icon,
-                                                                             const std::string& gender) {
+                                                                              const std::string& gender) {
   auto body = S::commonBody();
   S::setText(body, "info", "type");
   S::setText(body, gender, "gender");
@@ -21,7 +21,7 @@ std::shared_ptr<HVBaseModel> HVChangeUserAndPWService::changeUserInfoWithIcon(co
 }
 
 boost::json::value HVChangeUserAndPWService::getNetDataWithOldPass(const std::string& oldPass,
-                                                                  const std::string& newPass) {
+                                                                   const std::string& newPass) {
   auto body = S::commonBody();
   S::setText(body, "password", "type");
   S::setText(body, S::escaped(oldPass), "oldPassword");
@@ -31,8 +31,12 @@ boost::json::value HVChangeUserAndPWService::getNetDataWithOldPass(const std::st
 }
 
 std::shared_ptr<HVBaseModel> HVChangeUserAndPWService::changePassWordWithOldPass(const std::string& oldPass,
-                                                                                const std::string& newPass) {
-  const auto reply = getNetDataWithOldPass(oldPass, newPass);
+                                                                                 const std::string& newPass) {
+  return changePassWordParseWith(getNetDataWithOldPass(oldPass, newPass), newPass);
+}
+
+std::shared_ptr<HVBaseModel> HVChangeUserAndPWService::changePassWordParseWith(const boost::json::value& reply,
+                                                                               const std::string& newPass) {
   auto model = S::envelope<HVBaseModel>(reply);
   if (!model->rs) return model;
   const auto token = textIfPresent(hv_getObjectForKey(reply, "token"));

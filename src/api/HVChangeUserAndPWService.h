@@ -1,12 +1,11 @@
 #pragma once
 // Changes the member's avatar and gender, and the password.
-#include "api/HVBaseModel.h"
-
 #include <boost/json.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "api/HVBaseModel.h"
 
 namespace hv {
 
@@ -17,6 +16,9 @@ class HVChangeUserAndPWService {
                                                       const std::string& gender);
   std::shared_ptr<HVBaseModel> changePassWordWithOldPass(const std::string& oldPass, const std::string& newPass);
   boost::json::value getNetDataWithOldPass(const std::string& oldPass, const std::string& newPass);
+  // The parse step of a password change; stores the new password and any new token.
+  static std::shared_ptr<HVBaseModel> changePassWordParseWith(const boost::json::value& reply,
+                                                              const std::string& newPass);
 };
 
 }  // namespace hv

@@ -40,14 +40,20 @@ std::shared_ptr<HVLoginServiceModel> HVLoginService::loginAppWithUserName(const 
                                                                           const std::string& isValidation,
                                                                           const std::optional<std::string>& mobile,
                                                                           const std::optional<std::string>& code) {
-  const auto reply = requestLoginInfoWithUserName(userName, userPassword, isValidation, mobile, code);
+  return loginParseWith(requestLoginInfoWithUserName(userName, userPassword, isValidation, mobile, code), userName,
+                        userPassword);
+}
+
+std::shared_ptr<HVLoginServiceModel> HVLoginService::loginParseWith(const boost::json::value& reply,
+                                                                    const std::string& userName,
+                                                                    const std::string& userPassword) {
   auto model = S::envelope<HVLoginServiceModel>(reply);
   // Read even when refused: "1" sends the member to phone verification first.
   model->isValidation = textOf(hv_getObjectForKey(reply, "isValidation"));
   if (!model->rs) return model;
   fillAccount(*model, reply);
   if (!S::acceptsLogin(*model, S::text(model->token), S::text(model->secret))) return model;
-  HVUserData::sharedInstance().setUserName(userName, passWord, model->uid, S::text(model->avatar),
+  HVUserData::sharedInstance().setUserName(userName, userPassword, model->uid, S::text(model->avatar),
                                            S::text(model->token), S::text(model->secret));
   return model;
 }
@@ -74,7 +80,10 @@ boost::json::value HVLoginService::requestSwitchUserName(const std::string& user
 }
 
 std::shared_ptr<HVLoginServiceModel> HVLoginService::switchWithUserName(const std::string& userName) {
-  const auto reply = requestSwitchUserName(userName);
+  return switchParseWith(requestSwitchUserName(userName));
+}
+
+std::shared_ptr<HVLoginServiceModel> HVLoginService::switchParseWith(const boost::json::value& reply) {
   auto model = S::envelope<HVLoginServiceModel>(reply);
   if (!model->rs) return model;
   fillAccount(*model, reply);

@@ -1,14 +1,13 @@
 #pragma once
 // Logs in with a name and password (optionally with a checked phone number), logs out,
 // and switches the session to another account of the same person.
-#include "api/HVBaseModel.h"
-#include "api/HVLoginServiceModel.h"
-
 #include <boost/json.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "api/HVBaseModel.h"
+#include "api/HVLoginServiceModel.h"
 
 namespace hv {
 
@@ -28,6 +27,12 @@ class HVLoginService {
   std::shared_ptr<HVBaseModel> logoutApp();
   std::shared_ptr<HVLoginServiceModel> switchWithUserName(const std::string& userName);
   boost::json::value requestSwitchUserName(const std::string& userName);
+
+  // The parse steps; each stores the login it accepts.
+  static std::shared_ptr<HVLoginServiceModel> loginParseWith(const boost::json::value& reply,
+                                                             const std::string& userName,
+                                                             const std::string& userPassword);
+  static std::shared_ptr<HVLoginServiceModel> switchParseWith(const boost::json::value& reply);
 
  private:
   static void fillAccount(HVLoginServiceModel& model, const boost::json::value& reply);

@@ -24,7 +24,12 @@ std::shared_ptr<HVHVRegistCompleteModel> HVRegistCompleteService::PlatformInfoWi
   S::setText(body, IsQQ, "platformId");
   S::setText(body, Act, "act");
   // A repeated registration could create a second account.
-  const auto reply = S::request(kPlatformSaveCode, body, HVRetry::Never);
+  return platformInfoParseWith(S::request(kPlatformSaveCode, body, HVRetry::Never), userName, passWord);
+}
+
+std::shared_ptr<HVHVRegistCompleteModel> HVRegistCompleteService::platformInfoParseWith(const boost::json::value& reply,
+                                                                                        const std::string& userName,
+                                                                                        const std::string& passWord) {
   auto model = S::envelope<HVHVRegistCompleteModel>(reply);
   const auto* replyBody = hv_getObjectForKey(reply, "body");
   if (!model->rs || !replyBody || !replyBody->is_object()) return model;

@@ -26,7 +26,10 @@ std::shared_ptr<HVUserSettingModel> HVUserSettingService::getUserSettingWithforu
   const json::object query{{"body", json::object{{"postInfo", json::object{{"forumIds", joinIds(forumIds)}}}}}};
   auto body = HVServiceSupport::commonBody();
   body["getSetting"] = json::serialize(query);
-  const auto reply = HVServiceSupport::request(kUserSettingCode, body);
+  return parseDataWith(HVServiceSupport::request(kUserSettingCode, body));
+}
+
+std::shared_ptr<HVUserSettingModel> HVUserSettingService::parseDataWith(const boost::json::value& reply) {
   auto model = HVServiceSupport::envelope<HVUserSettingModel>(reply);
   if (const auto* settings = hv_getObjectForKey(reply, "body"); settings && settings->is_object())
     model->body = settings->get_object();

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to every service's reply parser: the first byte picks the parser, the
-// rest is the reply. Whatever the site sends, a parse ends with a model, never a fault.
+// rest is the reply. Whatever the site sends, a parse ends with a model, never a fault. New
+// parsers go at the end, so the seeds' first bytes keep picking theirs.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "api/HVAwardService.h"
 #include "api/HVBoardListService.h"
 #include "api/HVBoardListSplitService.h"
+#include "api/HVChangeUserAndPWService.h"
 #include "api/HVClassificationService.h"
 #include "api/HVExotericTerraceService.h"
 #include "api/HVFocusService.h"
@@ -20,27 +22,54 @@
 #include "api/HVInfoContentService.h"
 #include "api/HVInfoReplyListService.h"
 #include "api/HVInviteService.h"
+#include "api/HVLoginService.h"
 #include "api/HVMsgService.h"
 #include "api/HVNoticeService.h"
 #include "api/HVPhotoListService.h"
 #include "api/HVPortalsListService.h"
+#include "api/HVRegistCompleteService.h"
+#include "api/HVRegistService.h"
 #include "api/HVSearchListService.h"
+#include "api/HVServiceSupport.h"
 #include "api/HVSignInService.h"
 #include "api/HVSurroundListService.h"
 #include "api/HVTopicDetailService.h"
 #include "api/HVTopicListService.h"
+#include "api/HVTopicPhotoListService.h"
+#include "api/HVUpdataModel.h"
 #include "api/HVUploadAttachmentService.h"
 #include "api/HVUploadingPhotoService.h"
 #include "api/HVUserCentService.h"
 #include "api/HVUserCentTopicListService.h"
 #include "api/HVUserListService.h"
+#include "api/HVUserSettingService.h"
 #include "core/HVJson.h"
 #include "core/HVPaths.h"
+#include "core/HVServerUserSettings.h"
 #include "core/ManualMainThread.h"
 
 namespace {
 
 using Parse = std::function<void(const boost::json::value&)>;
+
+// What the session store reads out of a settings reply: switches, texts and per-board rules.
+void readSettings(const hv::HVUserSettingModel& model) {
+  const hv::HVServerUserSettings settings(
+      model.body ? std::optional(hv::HVServerUserSettings::fromReplyBody(*model.body)) : std::nullopt);
+  settings.forumSummaryShow();
+  settings.allowRegister();
+  settings.wapRegisterUrl();
+  settings.plugcheckWeChat();
+  settings.threadTemplate();
+  settings.activityId();
+  settings.foundUrl();
+  for (const bool forPost : {true, false}) settings.getTopicPropertyWith("2", forPost);
+  settings.getPostInfoNewTopicPannelWithBoardID("2");
+  settings.getFilterInfoNewTopicPannelWithBoardID("2");
+  settings.getClassificationTypeListInfoWithBoardID("2");
+  settings.getClassificationTypeNameListInfoWithBoardID("2", "1");
+  settings.getIsOnlyTopicTypeListInfoWithBoardID("2");
+}
 
 const std::vector<Parse>& parsers() {
   static const std::vector<Parse> all{
@@ -75,6 +104,18 @@ const std::vector<Parse>& parsers() {
       [](const auto& r) { hv::HVUserCentTopicListService("2", 0).parseDateWith(&r); },
       [](const auto& r) { hv::HVUserListService("2", "all", "dateline").parseUserListDataWithDic(r); },
       [](const auto& r) { hv::HVUserListService("2", "all", "dateline").parseAtListDataWithDic(r); },
+      // The services that read no more than the envelope (writes, reports, likes, votes, codes).
+      [](const auto& r) { hv::HVServiceSupport::envelope<hv::HVBaseModel>(r); },
+      [](const auto& r) { hv::HVServiceSupport::envelope<hv::HVInfoReplyListModel>(r); },
+      [](const auto& r) { hv::HVLoginService::loginParseWith(r, "member", "password"); },
+      [](const auto& r) { hv::HVLoginService::switchParseWith(r); },
+      [](const auto& r) { hv::HVRegistService::getRegistInfoWithUserName("member", "password", r); },
+      [](const auto& r) { hv::HVRegistCompleteService::platformInfoParseWith(r, "member", "password"); },
+      [](const auto& r) { hv::HVChangeUserAndPWService::changePassWordParseWith(r, "password"); },
+      [](const auto& r) { hv::HVUpdataModel().parseUpdateWithDic(&r); },
+      [](const auto& r) { hv::HVTopicPhotoListService("2", true).parseDateWith(r); },
+      [](const auto& r) { hv::HVTopicPhotoListService("3", false).parseDateWith(r); },
+      [](const auto& r) { readSettings(*hv::HVUserSettingService::parseDataWith(r)); },
   };
   return all;
 }
