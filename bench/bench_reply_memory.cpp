@@ -1,7 +1,8 @@
 // Peak heap while a reply becomes the services' map, for the costliest replies the limits let
 // through: as many empty maps as the value bound allows, and the decoded-size limit filled
-// with short texts, each at the ordinary and the large limits. Counters give the peak per reply
-// byte and the peak as a ratio to a bare parse of the same text, measured in the same run.
+// with short texts, each at the ordinary and the large limits. Counters give the peak beyond the
+// reply's own text, which both sides hold, per reply byte and as a ratio to a bare parse of the
+// same text, measured in the same run.
 #include <atomic>
 #include <boost/json.hpp>
 #include <cstdlib>
@@ -74,12 +75,15 @@ std::size_t peakOf(const std::function<void()>& work) {
   return peakBytes.load() - before;
 }
 
-void measure(benchmark::State& state, const std::string& reply, const hv::HVReplyLimits& limits, bool bare) {
+void measure(benchmark::State& state, const std::string& text, const hv::HVReplyLimits& limits, bool bare) {
+  // Held as the transport hands it over, made before the count starts like the bare side's text:
+  // converted on each call, the copy would cost more than the parse.
+  const hv::HVHttpTransport::Reply reply = text;
   std::size_t peak = 0;
   for (auto _ : state) {
     peak = peakOf([&] {
       if (bare) {
-        benchmark::DoNotOptimize(boost::json::parse(reply));
+        benchmark::DoNotOptimize(boost::json::parse(text));
       } else {
         auto map = hv::HVHttpTransport::replyMap(reply, limits);
         if (!map.contains("list")) state.SkipWithError("the reply was refused");
@@ -87,9 +91,9 @@ void measure(benchmark::State& state, const std::string& reply, const hv::HVRepl
       }
     });
   }
-  state.counters["reply_MiB"] = static_cast<double>(reply.size()) / (1 << 20);
+  state.counters["reply_MiB"] = static_cast<double>(text.size()) / (1 << 20);
   state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
-  state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(reply.size());
+  state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(text.size());
 }
 
 constexpr hv::HVReplyLimits kOrdinary{};
