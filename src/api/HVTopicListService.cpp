@@ -32,8 +32,8 @@ HVTopicListService::HVTopicListService(std::optional<std::string> boardId, std::
 HVTopicListService::HVTopicListService(std::optional<std::string> boardId, std::uint64_t pageSize,
                                        std::optional<std::string> sortBy, bool imageList, bool ratio)
     : HVTopicListService(std::move(boardId), pageSize, std::move(sortBy)) {
-  if (imageList) isImageList = "1";
-  isRatio = ratio ? "1" : "0";
+  if (imageList) isImageList = std::string("1");
+  isRatio = std::string(ratio ? "1" : "0");
 }
 
 HVTopicListService::HVTopicListService(std::optional<std::string> boardId, std::uint64_t pageSize,
@@ -78,7 +78,8 @@ std::shared_ptr<HVTopicListModel> HVTopicListService::getTopicListModelWithCache
   return loadPage(page, isCache);
 }
 
-std::shared_ptr<HVTopicListModel> HVTopicListService::getTopicListModelWithPage(std::uint64_t pageToLoad, bool isCache) {
+std::shared_ptr<HVTopicListModel> HVTopicListService::getTopicListModelWithPage(std::uint64_t pageToLoad,
+                                                                                bool isCache) {
   return loadPage(pageToLoad, isCache);
 }
 
@@ -140,7 +141,8 @@ std::vector<std::shared_ptr<HVTopicModel>> HVTopicListService::parseTopicListWit
   }
   const auto limit = 2 * pageSize;
   if (tempTopicIds.size() > limit) {
-    tempTopicIds.erase(tempTopicIds.begin(), tempTopicIds.begin() + static_cast<std::ptrdiff_t>(tempTopicIds.size() - limit));
+    tempTopicIds.erase(tempTopicIds.begin(),
+                       tempTopicIds.begin() + static_cast<std::ptrdiff_t>(tempTopicIds.size() - limit));
   }
   tempTopicIds.insert(tempTopicIds.end(), topics.begin(), topics.end());
   return topics;

@@ -1,16 +1,26 @@
 #include "core/HVAtomicFile.h"
 
-#include "core/HVFileManagerHelper.h"
-
-#include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "core/HVFileManagerHelper.h"
+
 namespace hv {
 namespace {
+
+// The target's name behind a dot, then a dot: hidden and beside the target, so the rename stays
+// on one file system. Appended, since GCC 12 warns falsely on "." + std::string.
+std::string temporaryPrefix(const std::filesystem::path& path) {
+  std::string prefix = ".";
+  prefix += path.filename().string();
+  prefix += '.';
+  return prefix;
+}
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -35,7 +45,7 @@ void syncFolder(const std::filesystem::path& folder) {
 bool HVAtomicFile::write(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
   const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   if (!HVFileManagerHelper::createDirectoryAtPath(folder)) return false;
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string temp = (folder / (temporaryPrefix(path) + "XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -49,8 +59,8 @@ bool HVAtomicFile::write(const std::filesystem::path& path, std::string_view byt
 }
 
 std::size_t HVAtomicFile::removeLeftovers(const std::filesystem::path& path) {
-  // mkstemp's names: the target's name behind a dot, then a dot and six characters.
-  const std::string prefix = "." + path.filename().string() + ".";
+  // mkstemp's names: the prefix, then six characters.
+  const std::string prefix = temporaryPrefix(path);
   std::size_t removed = 0;
   std::error_code ec;
   const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
