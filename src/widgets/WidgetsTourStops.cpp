@@ -1,5 +1,8 @@
 #include "widgets/WidgetsTourStops.h"
 
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "widgets/HVCoolTableView.h"
 #include "widgets/HVImagePreviewViewController.h"
 #include "widgets/HVIndicatorView.h"
+#include "widgets/HVJavaScriptPanels.h"
 #include "widgets/HVScrollSegmentView.h"
 #include "widgets/HVSelectChoiceListView.h"
 #include "widgets/HVSexBtnView.h"
@@ -300,13 +304,20 @@ void overlays(TourContext& t) {
   t.advance(0.3);
   t.snapshot("text-alone");
   t.advance(2);
-  ui::AlertPanel* shown = nullptr;
+  QPointer<ui::AlertPanel> shown;
   const int observer = ui::AlertPanel::addShowObserver([&shown](ui::AlertPanel& panel) { shown = &panel; });
   HVAlertViewShowWithTitle("提示", "网络不给力，请稍后再试");
-  ui::AlertPanel::removeShowObserver(observer);
   t.advance(0.3);
   t.snapshot("alert");
-  if (shown != nullptr) shown->dismissWithClickedButtonIndex(0, false);
+  if (shown) shown->dismissWithClickedButtonIndex(0, false);
+  // A page's confirm waits in a nested run: the picture and the answer come from inside it.
+  QTimer::singleShot(100, [&t, &shown] {
+    t.advance(0.3);
+    t.snapshot("web-confirm");
+    if (shown) shown->dismissWithClickedButtonIndex(1, false);
+  });
+  HVJavaScriptPanels::runJavaScriptConfirmPanelWithMessage("确定要离开这个页面吗？", std::chrono::seconds(3));
+  ui::AlertPanel::removeShowObserver(observer);
 }
 
 template <class Screen>
