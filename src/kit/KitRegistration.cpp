@@ -4,6 +4,8 @@
 #include "framework/HVScreenRegistry.h"
 #include "kit/KitTourStops.h"
 #include "kit/TSLLocationManager.h"
+#include "kit/TSLSlideView.h"
+#include "kit/TSLSquareView.h"
 #include "kit/TSLWeatherViewController.h"
 
 namespace hv {
@@ -13,6 +15,11 @@ void registerKitScreens() {
   kit::TSLLocationManager::sharedInstance();
   HVScreenRegistry::shared().registerController<route::NoArgs>(
       "TSLWeatherViewController", [](const route::NoArgs&) { return std::make_shared<TSLWeatherViewController>(); });
+  auto& registry = HVScreenRegistry::shared();
+  registry.registerView<TSLSquareViewInterface>("TSLSquareView",
+                                                [](const ui::Rect& frame) { return new TSLSquareView(frame); });
+  registry.registerView<TSLSlideViewInterface>("TSLSlideView",
+                                               [](const ui::Rect& frame) { return new TSLSlideView(frame); });
   addKitTourStops();
 }
 

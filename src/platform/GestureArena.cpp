@@ -56,8 +56,15 @@ bool GestureArena::filterTouch(const Touch& touch) {
   const bool ending = touch.phase == Touch::Phase::Ended || touch.phase == Touch::Phase::Cancelled;
   touching_ = !ending;
   const auto receivers = touchSet_;  // a recogniser's action may start another touch
+  // Who may see this phase is settled before any sees it: a winner's end resets the recognisers it failed, and
+  // those must not take the same end for a fresh touch (a drag would end as a tap).
+  std::vector<bool> settled;
   for (const auto& recognizer : receivers) {
-    if (!recognizer || isFinal(recognizer->state()) || recognizer->isPendingRecognition()) {
+    settled.push_back(!recognizer || isFinal(recognizer->state()));
+  }
+  for (std::size_t i = 0; i < receivers.size(); ++i) {
+    const auto& recognizer = receivers[i];
+    if (settled[i] || !recognizer || isFinal(recognizer->state()) || recognizer->isPendingRecognition()) {
       continue;
     }
     switch (touch.phase) {

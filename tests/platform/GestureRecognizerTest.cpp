@@ -112,6 +112,20 @@ TEST_F(GestureRecognizerTest, PanReportsStatesTranslationLocationAndVelocity) {
   EXPECT_EQ(pan->state(), State::Possible);
 }
 
+// The pan's end resets the tap it failed; the tap must not then take that end as a tap of its own.
+TEST_F(GestureRecognizerTest, ADragThatAPanWonEndsNoTapAbove) {
+  auto* inner = new View(Rect{0, 0, 200, 200});
+  target->addSubview(inner);
+  auto* pan = new ui::PanGestureRecognizer(inner, log("pan"));
+  auto* tap = new ui::TapGestureRecognizer(target, log("tap"));
+  for (int drag = 0; drag < 2; ++drag) kit::drag(root.get(), {50, 50}, {150, 50}, 10, 0.01);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "tap:3"), 0);
+  EXPECT_EQ(pan->state(), State::Possible);
+  EXPECT_EQ(tap->state(), State::Possible);
+  kit::tap(inner);
+  EXPECT_EQ(events.back(), "tap:3");
+}
+
 TEST_F(GestureRecognizerTest, DelegateCanRefuseTouchesOrTheStart) {
   struct Refuse : ui::GestureRecognizerDelegate {
     bool receive = true;
