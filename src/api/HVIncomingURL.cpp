@@ -43,10 +43,10 @@ HVDeepLink readDetail(std::string_view query) {
   link.kind = HVDeepLink::Kind::Detail;
   const std::array<std::pair<std::string_view, std::string*>, 3> keys{
       {{"topic_id=", &link.topicId}, {"board_id=", &link.boardId}, {"topic_type=", &link.topicType}}};
-  std::istringstream pieces{std::string(query)};
-  for (std::string piece; std::getline(pieces, piece, '&');) {
+  std::istringstream fields{std::string(query)};
+  for (std::string field; std::getline(fields, field, '&');) {
     for (const auto& key : keys) {
-      if (auto value = after(piece, key.first)) *key.second = std::move(*value);
+      if (auto value = after(field, key.first)) *key.second = std::move(*value);
     }
   }
   return link;

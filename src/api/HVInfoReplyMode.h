@@ -17,9 +17,9 @@ struct HVInfoReplyMode {
   std::optional<std::string> username;
   std::optional<std::string> avatar;
   std::optional<std::string> time;
-  std::optional<boost::json::value> content;  // the pieces, each a map with a "type"
+  std::optional<boost::json::value> content;  // the segments, each a map with a "type"
   std::optional<boost::json::value> managePanel;
-  bool isQuote = false;  // the first piece quotes another comment
+  bool isQuote = false;  // the first segment quotes another comment
 };
 
 }  // namespace hv

@@ -11,10 +11,10 @@ namespace hv {
 namespace {
 
 std::optional<std::string> queryValue(std::string_view query, std::string_view key) {
-  std::istringstream pieces{std::string(query)};
-  for (std::string piece; std::getline(pieces, piece, '&');) {
-    const auto equals = piece.find('=');
-    if (equals != std::string::npos && piece.substr(0, equals) == key) return HVPercentDecode(piece.substr(equals + 1));
+  std::istringstream fields{std::string(query)};
+  for (std::string field; std::getline(fields, field, '&');) {
+    const auto equals = field.find('=');
+    if (equals != std::string::npos && field.substr(0, equals) == key) return HVPercentDecode(field.substr(equals + 1));
   }
   return std::nullopt;
 }

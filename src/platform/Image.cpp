@@ -136,7 +136,7 @@ void Image::draw(QPainter& painter, const Rect& rect) const {
     painter.drawImage(rect.toQt(), px);
     return;
   }
-  // Nine pieces: corners keep their size, edges stretch along one axis, the middle along both.
+  // Nine patches: corners keep their size, edges stretch along one axis, the middle along both.
   const double s = scale();
   const double srcX[4] = {0, c.left * s, px.width() - c.right * s, static_cast<double>(px.width())};
   const double srcY[4] = {0, c.top * s, px.height() - c.bottom * s, static_cast<double>(px.height())};

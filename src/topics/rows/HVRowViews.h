@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the list rows build their views from.
+// Small parts the list rows build their views from.
 #include <memory>
 #include <string>
 #include <string_view>
