@@ -132,6 +132,22 @@ bool HVListADView::eventFilter(QObject* watched, QEvent* event) {
 HVListADView* HVListADView::dequeueIn(
     ui::TableView& table, std::function<std::optional<int>(const std::shared_ptr<HVListADViewModel>&)> rowOf) {
   if (auto* cell = dynamic_cast<HVListADView*>(table.dequeueReusableCellWithIdentifier("HVListADView"))) return cell;
+  return newRowFor(table, std::move(rowOf));
+}
+
+HVListADView* HVListADView::measuringRowIn(
+    ui::TableView& table, std::function<std::optional<int>(const std::shared_ptr<HVListADViewModel>&)> rowOf) {
+  static const QString kName = QStringLiteral("HVListADView.measuring");
+  if (auto* row = table.findChild<HVListADView*>(kName, Qt::FindDirectChildrenOnly)) return row;
+  auto* row = newRowFor(table, std::move(rowOf));
+  row->setObjectName(kName);
+  row->setParent(&table);
+  row->setHidden(true);
+  return row;
+}
+
+HVListADView* HVListADView::newRowFor(
+    ui::TableView& table, std::function<std::optional<int>(const std::shared_ptr<HVListADViewModel>&)> rowOf) {
   // The row lives in the table, so the table outlives every call of this.
   ui::TableView* owner = &table;
   return new HVListADView("HVListADView", [owner, rowOf = std::move(rowOf)](const auto& slot) {

@@ -36,6 +36,10 @@ class HVListADView : public ui::TableViewCell {
   // A free ad row of the table, or a new one that reloads the slot's row (rowOf finds it) when its ad resizes.
   static HVListADView* dequeueIn(ui::TableView& table,
                                  std::function<std::optional<int>(const std::shared_ptr<HVListADViewModel>&)> rowOf);
+  // The table's one row for sizing slots before they show: a hidden child of the table, so sizing neither takes
+  // rows from the table's pool nor leaves loose rows (each with its ad's web page) behind.
+  static HVListADView* measuringRowIn(
+      ui::TableView& table, std::function<std::optional<int>(const std::shared_ptr<HVListADViewModel>&)> rowOf);
 
   // Fills the row for the list's style and measures the slot's ad into the slot.
   void showADWithListType(const std::string& style, const std::shared_ptr<HVListADViewModel>& slot);
@@ -46,6 +50,8 @@ class HVListADView : public ui::TableViewCell {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static HVListADView* newRowFor(ui::TableView& table,
+                                 std::function<std::optional<int>(const std::shared_ptr<HVListADViewModel>&)> rowOf);
   void measure();
 
   TSLADView* adView_ = nullptr;

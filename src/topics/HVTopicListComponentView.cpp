@@ -152,7 +152,11 @@ std::optional<double> HVTopicListComponentView::pullTableViewHeightForRowAtIndex
     return HVTopicListForumInfoCell::getTopicListCellHightWithItems(**info, annoGap());
   }
   const auto& slot = std::get<std::shared_ptr<HVListADViewModel>>(row);
-  if (!slot->measured) adRow(*tableView_)->showADWithListType(style_, slot);
+  if (!slot->measured) {
+    HVListADView::measuringRowIn(*tableView_, [this](const auto& ad) {
+      return slotRow(tableDataArr_, ad);
+    })->showADWithListType(style_, slot);
+  }
   return slot->ADViewHight;
 }
 

@@ -2,11 +2,14 @@
 // taps, thread templates and the cached first page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "core/HVGlobal.h"
 #include "core/HVUserData.h"
 #include "kit/TSLADManager.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
+#include "topics/HVListADView.h"
 #include "topics/HVTopicListComponentView.h"
 #include "topics/TopicsScreenTest.h"
 #include "topics/rows/HVTopicListCardCell.h"
@@ -46,6 +49,13 @@ class HVTopicListComponentViewTest : public hvtest::TopicsScreenTest {
     int n = 0;
     for (const auto& row : view.rows()) n += std::holds_alternative<std::shared_ptr<hv::HVTopicModel>>(row);
     return n;
+  }
+  // Ad rows that belong to no view: nothing would ever free them, nor their ad's web page.
+  static int looseAdRows() {
+    int loose = 0;
+    for (const auto* widget : QApplication::allWidgets())
+      loose += dynamic_cast<const hv::HVListADView*>(widget) && !widget->parentWidget();
+    return loose;
   }
   static int firstTopicIndex(const HVTopicListComponentView& view) {
     for (std::size_t i = 0; i < view.rows().size(); ++i)
@@ -124,6 +134,7 @@ TEST_F(HVTopicListComponentViewTest, PullsAskPageOneAgainAndTheEndAddsPagesWithA
   settle();
   EXPECT_EQ(hvtest::sentField(listRequests().back(), "page"), "3");
   EXPECT_EQ(topicCount(*list), 60);
+  EXPECT_EQ(looseAdRows(), 0) << "sizing the ad slots left rows behind";
 }
 
 TEST_F(HVTopicListComponentViewTest, ATapOpensTheTopicPageOrATemplatesAddress) {

@@ -104,7 +104,11 @@ std::optional<double> HVPortalsListComponentView::pullTableViewHeightForRowAtInd
     return slidesHidden(pageStyle_) ? 0.0 : HVNewsListPortalsCell::getCellHeightWithCellStyle(pageStyle_);
   if (auto* item = std::get_if<std::shared_ptr<HVTopicModel>>(&row)) return itemHeight(**item);
   const auto& slot = std::get<std::shared_ptr<HVListADViewModel>>(row);
-  if (!slot->measured) adRow(*tableView_)->showADWithListType(pageStyle_, slot);
+  if (!slot->measured) {
+    HVListADView::measuringRowIn(*tableView_, [this](const auto& ad) {
+      return slotRow(tableDataArr_, ad);
+    })->showADWithListType(pageStyle_, slot);
+  }
   return slot->ADViewHight;
 }
 
