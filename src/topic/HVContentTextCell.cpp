@@ -7,6 +7,7 @@
 #include "platform/Toast.h"
 #include "topic/HVTopicCellSupport.h"
 #include "widgets/ZLAttributedLabel.h"
+#include "widgets/ZLAttributedLabelEx.h"
 
 namespace hv {
 
@@ -16,13 +17,11 @@ constexpr double kKerning = 1.2;
 
 }  // namespace
 
-// Colour plays no part in the layout: measuring and drawing both use the text colour of the rows.
 HVContentTextCell::Layout HVContentTextCell::layoutFor(const HVContentTextInfo& item) {
-  auto label = layOutPostText(
-      {item.infor, topicFont(item.font.pointSize), {item.frameOrigin.x, item.frameOrigin.y}, item.maxW, kKerning},
-      skinColor(kHVTopicTextColor));
-  const ui::Rect text = label->view()->frame();
-  return {text.height() + 2 * text.y(), text, std::move(label)};
+  PostText post{
+      item.infor, topicFont(item.font.pointSize), {item.frameOrigin.x, item.frameOrigin.y}, item.maxW, kKerning};
+  const ui::Rect text = postTextFrame(post);
+  return {text.height() + 2 * text.y(), text, std::move(post)};
 }
 
 double HVContentTextCell::getHVContentTextCellHightWithItem(HVContentTextInfo& item) {
@@ -47,7 +46,8 @@ void HVContentTextCell::resetHVContentTextCellWithItem(std::shared_ptr<HVContent
   }
   if (!item_) return;
   const Layout layout = layoutFor(*item_);
-  text_ = layout.label->view();
+  const auto label = layOutPostText(layout.post, skinColor(kHVTopicTextColor));
+  text_ = label->view();
   addSubview(text_);
   setH(layout.height);
   longPress_ = new ui::LongPressGestureRecognizer(this, [this](ui::GestureRecognizer& r) { longPress(r); });

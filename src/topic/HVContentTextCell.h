@@ -5,7 +5,7 @@
 #include "api/HVContentTextInfo.h"
 #include "platform/Font.h"
 #include "platform/TableViewCell.h"
-#include "widgets/ZLAttributedLabelEx.h"
+#include "topic/HVTopicCellSupport.h"
 
 namespace ui {
 class GestureRecognizer;
@@ -22,7 +22,7 @@ class HVContentTextCell : public ui::TableViewCell {
   struct Layout {
     double height;  // the text's height plus its top margin again below it
     ui::Rect text;
-    std::unique_ptr<ZLAttributedLabelEx> label;  // laid out; its view is not in any tree yet
+    PostText post;  // what the row's label is made from
   };
   static Layout layoutFor(const HVContentTextInfo& item);
   // Measured once per item: a positive height is kept in textHight and answered from there.

@@ -5,6 +5,7 @@
 #include "platform/ImageView.h"
 #include "topic/HVTopicCellSupport.h"
 #include "widgets/ZLAttributedLabel.h"
+#include "widgets/ZLAttributedLabelEx.h"
 
 namespace hv {
 
@@ -25,11 +26,10 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 HVReplyQuoteCell::Layout HVReplyQuoteCell::layoutFor(const HVQuoteModel& model) {
-  auto label = layOutPostText({trimmed(model.quoteContent), topicFont(model.font.pointSize), {10, 10}, model.maxW - 20},
-                              skinColor("fr_forum_text4_desc_normal_color"));
-  const ui::Rect text = label->view()->frame();
+  PostText post{trimmed(model.quoteContent), topicFont(model.font.pointSize), {10, 10}, model.maxW - 20};
+  const ui::Rect text = postTextFrame(post);
   const double height = text.height() + 20;
-  return {height, {model.frameOrigin.x, 0, model.maxW, height}, text, std::move(label)};
+  return {height, {model.frameOrigin.x, 0, model.maxW, height}, text, std::move(post)};
 }
 
 double HVReplyQuoteCell::getQuoteCellHightWithItems(HVQuoteModel& model) {
@@ -54,7 +54,8 @@ void HVReplyQuoteCell::setItems(std::shared_ptr<HVQuoteModel> model, int bubbleS
     text_->removeFromSuperview();
     text_->deleteLater();
   }
-  text_ = layout.label->view();
+  const auto label = layOutPostText(layout.post, skinColor("fr_forum_text4_desc_normal_color"));
+  text_ = label->view();
   bg_->addSubview(text_);
   setH(layout.height);
 }

@@ -4,7 +4,7 @@
 
 #include "api/HVQuoteModel.h"
 #include "platform/TableViewCell.h"
-#include "widgets/ZLAttributedLabelEx.h"
+#include "topic/HVTopicCellSupport.h"
 
 namespace ui {
 class ImageView;
@@ -20,8 +20,8 @@ class HVReplyQuoteCell : public ui::TableViewCell {
   struct Layout {
     double height;
     ui::Rect bubble;
-    ui::Rect text;                               // inside the bubble
-    std::unique_ptr<ZLAttributedLabelEx> label;  // laid out; its view is not in any tree yet
+    ui::Rect text;  // inside the bubble
+    PostText post;  // what the row's label is made from
   };
   // The text is shown and measured without its outer blank lines and spaces.
   static Layout layoutFor(const HVQuoteModel& model);

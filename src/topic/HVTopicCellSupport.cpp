@@ -50,4 +50,9 @@ std::unique_ptr<ZLAttributedLabelEx> layOutPostText(const PostText& text, const 
   return label;
 }
 
+ui::Rect postTextFrame(const PostText& text) {
+  if (text.text.empty()) return {text.origin, {0, 0}};
+  return ZLAttributedLabelEx::frameWithText(text.text, text.font, text.origin, text.maxWidth, text.kerning);
+}
+
 }  // namespace hv

@@ -40,5 +40,7 @@ struct PostText {
   double kerning = 0;
 };
 std::unique_ptr<ZLAttributedLabelEx> layOutPostText(const PostText& text, const ui::Color& color);
+// The frame layOutPostText gives the text's view, measured without making one.
+ui::Rect postTextFrame(const PostText& text);
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 #include "widgets/ZLAttributedLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,16 +42,25 @@ void ZLAttributedLabel::invalidate() {
   update();
 }
 
-std::unique_ptr<ui::AttributedTextLayout> ZLAttributedLabel::makeLayout(double width) const {
+namespace {
+
+std::unique_ptr<ui::AttributedTextLayout> layOut(const HVAttributedText& text, const ui::Font& font,
+                                                 const ui::Color& color, double leading, double kerning, double width) {
   std::vector<ui::AttributedRun> runs;
-  runs.push_back({0, text_.text.size(), font_, textColor_});
+  runs.push_back({0, text.text.size(), font, color});
   std::vector<ui::InlineSlot> inlineSlots;
-  for (const auto& image : text_.images) {
+  for (const auto& image : text.images) {
     inlineSlots.push_back({image.location, static_cast<double>(image.width), static_cast<double>(image.height)});
   }
   // Kerning acts in whole points, as a signed 8-bit value.
-  const double kerning = std::clamp(std::trunc(kerning_), -128.0, 127.0);
-  return std::make_unique<ui::AttributedTextLayout>(text_.text, runs, std::move(inlineSlots), width, leading_, kerning);
+  const double whole = std::clamp(std::trunc(kerning), -128.0, 127.0);
+  return std::make_unique<ui::AttributedTextLayout>(text.text, runs, std::move(inlineSlots), width, leading, whole);
+}
+
+}  // namespace
+
+std::unique_ptr<ui::AttributedTextLayout> ZLAttributedLabel::makeLayout(double width) const {
+  return layOut(text_, font_, textColor_, leading_, kerning_, width);
 }
 
 const ui::AttributedTextLayout& ZLAttributedLabel::layout() {
@@ -72,8 +82,13 @@ const std::vector<ZLAttributedLabel::ImageInfo>& ZLAttributedLabel::imageInfoArr
 }
 
 ui::Size ZLAttributedLabel::sizeThatFits(ui::Size size) const {
-  if (text_.text.empty()) return {};
-  const ui::Size fitted = makeLayout(size.width)->size();
+  return fittedSize(text_, font_, leading_, kerning_, size);
+}
+
+ui::Size ZLAttributedLabel::fittedSize(const HVAttributedText& text, const ui::Font& font, double leading,
+                                       double kerning, ui::Size size) {
+  if (text.text.empty()) return {};
+  const ui::Size fitted = layOut(text, font, ui::Color::black(), leading, kerning, size.width)->size();
   return {std::floor(std::min(fitted.width, size.width) + 1), std::floor(std::min(fitted.height, size.height) + 1)};
 }
 

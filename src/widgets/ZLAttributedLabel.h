@@ -35,8 +35,13 @@ class ZLAttributedLabel : public ui::View {
   double leading() const { return leading_; }
   void setLeading(double leading);
 
+  static constexpr double kDefaultLeading = 4;
+
   // Zero without text; else the fitted size, each side floor(side + 1).
   ui::Size sizeThatFits(ui::Size size) const override;
+  // What sizeThatFits answers for a label of that text, font, leading and kerning, with no label made.
+  static ui::Size fittedSize(const HVAttributedText& text, const ui::Font& font, double leading, double kerning,
+                             ui::Size size);
   // One entry per slot placed in the current layout (made now if needed).
   const std::vector<ImageInfo>& imageInfoArr();
   std::string displayedText() const override { return text_.utf8(); }
@@ -55,7 +60,7 @@ class ZLAttributedLabel : public ui::View {
   ui::Font font_ = ui::Font::systemFont(17);
   ui::Color textColor_ = ui::Color::black();
   double kerning_ = 0;
-  double leading_ = 4;
+  double leading_ = kDefaultLeading;
   std::unique_ptr<ui::AttributedTextLayout> layout_;
   double layoutWidth_ = -1;
   std::vector<ImageInfo> imageInfo_;

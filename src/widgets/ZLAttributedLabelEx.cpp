@@ -45,11 +45,16 @@ HVAttributedText ZLAttributedLabelEx::help2GetAttributedStringWithText(const std
 }
 
 double ZLAttributedLabelEx::heightWithText(const std::string& text, const ui::Font& font, double maxWidth) {
-  ZLAttributedLabel measure;
-  measure.setFont(font);
-  measure.setLeading(0);
-  measure.setAttString(help2GetAttributedStringWithText(text, font));
-  return measure.sizeThatFits({maxWidth, std::numeric_limits<double>::max()}).height;
+  return ZLAttributedLabel::fittedSize(help2GetAttributedStringWithText(text, font), font, 0, 0,
+                                       {maxWidth, std::numeric_limits<double>::max()})
+      .height;
+}
+
+ui::Rect ZLAttributedLabelEx::frameWithText(const std::string& text, const ui::Font& font, ui::Point origin,
+                                            double maxWidth, double kerning) {
+  return {origin, ZLAttributedLabel::fittedSize(help2GetAttributedStringWithText(text, font), font,
+                                                ZLAttributedLabel::kDefaultLeading, kerning,
+                                                {maxWidth, std::numeric_limits<double>::max()})};
 }
 
 void ZLAttributedLabelEx::updateUI() {

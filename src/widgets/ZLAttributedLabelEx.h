@@ -41,6 +41,9 @@ class ZLAttributedLabelEx {
   static double emojiSide(const ui::Font& font);
   // The converted text of a post in a font, as the label shows it.
   static HVAttributedText help2GetAttributedStringWithText(const std::string& text, const ui::Font& font);
+  // The frame updateUI gives a label of that text, font, origin, width and kerning, with no label made.
+  static ui::Rect frameWithText(const std::string& text, const ui::Font& font, ui::Point origin, double maxWidth,
+                                double kerning);
   // The height the text takes within the width (no line spacing or kerning); 0 for no text.
   static double heightWithText(const std::string& text, const ui::Font& font, double maxWidth);
 
