@@ -14,7 +14,9 @@ FRUIs_EmotionDic::FRUIs_EmotionDic() {
   const auto* entries = json ? json->if_object() : nullptr;
   if (entries == nullptr) return;
   for (const auto& [token, file] : *entries) {
-    if (file.is_string() && !file.get_string().empty()) emotionDic_[std::string(token)] = file.get_string();
+    if (!file.is_string() || file.get_string().empty()) continue;
+    emotionDic_[std::string(token)] = file.get_string();
+    files_.insert(std::string(file.get_string()));
   }
 }
 
@@ -27,10 +29,8 @@ std::optional<std::string> FRUIs_EmotionDic::imagePathOfToken(const std::string&
 }
 
 bool FRUIs_EmotionDic::isTablePicture(const std::string& path) const {
-  for (const auto& [token, file] : emotionDic_) {
-    if ((bundlePath() / file).string() == path) return true;
-  }
-  return false;
+  const std::string bundle = bundlePath().string() + "/";
+  return path.starts_with(bundle) && files_.contains(path.substr(bundle.size()));
 }
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace hv {
@@ -22,6 +23,7 @@ class FRUIs_EmotionDic {
  private:
   FRUIs_EmotionDic();
   std::map<std::string, std::string> emotionDic_;
+  std::set<std::string> files_;
 };
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "platform/ImageView.h"
 #include "platform/TextLayout.h"
@@ -14,6 +15,14 @@ namespace hv {
 namespace {
 bool isRemoteAddress(const std::string& source) {
   return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+}
+
+// Emoticons repeat in every post; each table picture is decoded once (labels live on the main thread).
+ui::Image tablePicture(const std::string& path) {
+  static std::map<std::string, ui::Image> decoded;
+  const auto found = decoded.find(path);
+  if (found != decoded.end()) return found->second;
+  return decoded.emplace(path, ui::Image::fromFile(path)).first->second;
 }
 }  // namespace
 
@@ -78,7 +87,7 @@ void ZLAttributedLabelEx::placeImageViews() {
       view = new ui::ImageView(info.rect);
       view->setImageWithURL(info.fileName);
     } else if (table.isTablePicture(info.fileName)) {
-      const ui::Image picture = ui::Image::fromFile(info.fileName);
+      const ui::Image picture = tablePicture(info.fileName);
       if (!picture.isNull()) view = new ui::ImageView(picture);
     }
     if (view == nullptr) continue;
