@@ -61,6 +61,8 @@ TEST_F(HVTopicQuickReplyTest, AReplyShowsPendingAtOnceAndTheSiteStoresIt) {
   ASSERT_TRUE(page);
   const auto shown = page->rows().size();
   type(*page, "快速回复一下");
+  // The site answers late, so the pending look is seen whatever the machine's speed.
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.delay = std::chrono::milliseconds(300), .times = 1});
   ui::testing::tap(page->fastPublishView()->sendButton());
   ASSERT_GT(page->rows().size(), shown) << "the reply's rows come at once";
   EXPECT_EQ(rowKinds({page->rows().begin() + static_cast<long>(shown), page->rows().end()}),
