@@ -12,9 +12,11 @@
 #include "core/HVOperationQueue.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
+#include "platform/Button.h"
 #include "platform/Toast.h"
 #include "topics/HVTopicDetailUserActionSheet.h"
 #include "topics/HVTopicPageTarget.h"
+#include "widgets/HVImageHelpers.h"
 
 namespace hv {
 
@@ -43,6 +45,22 @@ void HVTopicDetailFunctionHelper::finish(const std::shared_ptr<HVBaseModel>& mod
     ui::Toast::show(*model->errorInfo, 1.0);
   }
   if (ended_) ended_();
+}
+
+std::shared_ptr<HVTopicDetailFunctionHelper> HVTopicDetailFunctionHelper::likeTopicOfCard(
+    const std::shared_ptr<HVTopicModel>& topic, ui::Button& button, ui::View& icon, std::function<void()> redraw) {
+  if (!topic || cheakNeedLogin()) return nullptr;
+  HVShowBigAnimationWithScale(icon, 2);
+  button.setEnabled(false);
+  // The card owns the helper, so the button outlives every answer; the count belongs to the topic.
+  return initDoSupportWithMainTopicId(
+      topic->sourceId.value_or(""), std::nullopt, "thread",
+      [topic, redraw = std::move(redraw)](const HVBaseModel& reply) {
+        ++topic->recommendAdd;
+        if (redraw) redraw();
+        if (reply.alert && !isEmpty(reply.errorInfo)) ui::Toast::show(*reply.errorInfo, 1.5);
+      },
+      [button = &button] { button->setEnabled(true); });
 }
 
 bool HVTopicDetailFunctionHelper::cheakNeedLogin() { return HVNavigationHelper::cheakNeedLogin(); }

@@ -10,11 +10,13 @@
 
 #include "api/HVBaseModel.h"
 #include "api/HVMainTopicVoteInfo.h"
+#include "api/HVTopicModel.h"
 #include "core/HVOwner.h"
 
 namespace ui {
+class Button;
 class View;
-}
+}  // namespace ui
 
 namespace hv {
 
@@ -30,6 +32,13 @@ class HVTopicDetailFunctionHelper {
                                                                                    std::string type,
                                                                                    CompleBlock complete,
                                                                                    std::function<void()> ended = {});
+
+  // A list card's like of its topic: behind the login gate; the icon pops and the button stays off until the
+  // reply. A success raises the topic's count, then `redraw` runs, and the reply's alert text shows for 1.5
+  // seconds. Nothing is sent (and no helper comes back) while logged out.
+  static std::shared_ptr<HVTopicDetailFunctionHelper> likeTopicOfCard(const std::shared_ptr<HVTopicModel>& topic,
+                                                                      ui::Button& button, ui::View& icon,
+                                                                      std::function<void()> redraw);
 
   // The login gate: true when nobody is logged in (the login page has then opened).
   static bool cheakNeedLogin();

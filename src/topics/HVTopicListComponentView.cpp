@@ -9,6 +9,7 @@
 #include "topics/HVListADView.h"
 #include "topics/HVPullList.h"
 #include "topics/rows/HVPublicNoticeCell.h"
+#include "topics/rows/HVTopicListBigPhotoCell.h"
 #include "topics/rows/HVTopicListCardCell.h"
 #include "topics/rows/HVTopicListForumInfoCell.h"
 #include "topics/rows/HVTopicListNetEaseCell.h"
@@ -135,6 +136,7 @@ double HVTopicListComponentView::topicHeight(HVTopicModel& topic) const {
   if (style_ == "tieba") return HVTopicListPostBarCell::getPostBarCellHightWithItem(topic, componentModel());
   if (style_ == "neteaseNews") return HVTopicListNetEaseCell::getWeChatCellHightWithItem(topic);
   if (style_ == "card") return HVTopicListCardCell::getTopicListCellHightWithItem(topic, componentModel());
+  if (style_ == "imageBig") return HVTopicListBigPhotoCell::getBigPhotoCellHightWithItem(topic, componentModel());
   return HVTopicListTableViewCell::getTopicListCellHightWithModel(topic, componentModel());
 }
 
@@ -183,6 +185,11 @@ ui::TableViewCell* HVTopicListComponentView::cellForRowAtIndexPath(ui::TableView
     if (style_ == "card") {
       auto* cell = dequeueCell<HVTopicListCardCell>(table, "cell");
       cell->setItems(**topic, componentModel());
+      return cell;
+    }
+    if (style_ == "imageBig") {
+      auto* cell = dequeueCell<HVTopicListBigPhotoCell>(table, "cell");
+      cell->resetBigPhotoCellWithItem(*topic, componentModel());
       return cell;
     }
     auto* cell = dequeueCell<HVTopicListTableViewCell>(table, "Flatcell");

@@ -3,16 +3,17 @@
 #include "framework/HVScreenRegistry.h"
 #include "topics/HVTopicListComponentView.h"
 #include "topics/HVTopicsTour.h"
-#include "topics/board/HVBoardPageTour.h"
-#include "topics/board/HVTopicListComplexComponentView.h"
 #include "topics/albums/HVAlbumListComponentView.h"
 #include "topics/albums/HVPhotoListComponentView.h"
+#include "topics/board/HVBoardPageTour.h"
+#include "topics/board/HVTopicListComplexComponentView.h"
 #include "topics/boards/HVBoardListComponentView.h"
 #include "topics/boards/HVBoardListSplitComponentView.h"
 #include "topics/member/HVPeripheryTopicListComponentView.h"
 #include "topics/member/HVUserCentTopicListComponentView.h"
 #include "topics/portal/HVPortalTour.h"
 #include "topics/portal/HVPortalsListComponentView.h"
+#include "topics/wall/HVTopicPhotoListComponentView.h"
 
 namespace hv {
 
@@ -36,6 +37,8 @@ void registerTopicsScreens() {
                         [](const ui::Rect& frame) { return new HVPeripheryTopicListComponentView(frame); });
   registry.registerBody("HVPortalsListComponentView",
                         [](const ui::Rect& frame) { return new HVPortalsListComponentView(frame); });
+  registry.registerBody("HVTopicPhotoListComponentView",
+                        [](const ui::Rect& frame) { return new HVTopicPhotoListComponentView(frame); });
   addTopicsTourStops();
   addMemberListsTourStops();
   addBoardPageTourStops();

@@ -10,6 +10,7 @@
 #include "topics/HVPullList.h"
 #include "topics/portal/HVNewsListFlatCell.h"
 #include "topics/portal/HVNewsListPortalsCell.h"
+#include "topics/rows/HVTopicListBigPhotoCell.h"
 #include "topics/rows/HVTopicListNetEaseCell.h"
 #include "topics/rows/HVTopicListPostBarCell.h"
 #include "topics/rows/HVTopicListWechatCell.h"
@@ -91,6 +92,7 @@ double HVPortalsListComponentView::itemHeight(HVTopicModel& item) const {
   const auto* model = componentModel();
   if (pageStyle_ == "imageSudoku") return HVTopicListWechatCell::getWeChatCellHightWithItem(item, model);
   if (pageStyle_ == "card") return HVNewslistCardCell::getTopicListCellHight();
+  if (pageStyle_ == "imageBig") return HVTopicListBigPhotoCell::getBigPhotoCellHightWithItem(item, model);
   if (pageStyle_ == "neteaseNews") return HVTopicListNetEaseCell::getWeChatCellHightWithItem(item);
   if (pageStyle_ == "tieba") return HVTopicListPostBarCell::getPostBarCellHightWithItem(item, model);
   return HVNewsListFlatCell::getNewsListFlatCellHightWithModel(item, model);
@@ -112,8 +114,15 @@ std::optional<double> HVPortalsListComponentView::pullTableViewHeightForRowAtInd
   return slot->ADViewHight;
 }
 
-ui::TableViewCell* HVPortalsListComponentView::itemCell(ui::TableView& table, HVTopicModel& item) {
+ui::TableViewCell* HVPortalsListComponentView::itemCell(ui::TableView& table,
+                                                        const std::shared_ptr<HVTopicModel>& shared) {
   const auto* model = componentModel();
+  auto& item = *shared;
+  if (pageStyle_ == "imageBig") {
+    auto* cell = dequeueCell<HVTopicListBigPhotoCell>(table, "HVTopicListBigPhotoCell");
+    cell->resetBigPhotoCellWithItem(shared, model);
+    return cell;
+  }
   if (pageStyle_ == "imageSudoku") {
     auto* cell = dequeueCell<HVTopicListWechatCell>(table, "HVTopicListWechatCell");
     cell->resetWithItem(item, model, false);
@@ -155,7 +164,7 @@ ui::TableViewCell* HVPortalsListComponentView::cellForRowAtIndexPath(ui::TableVi
     cell->setValuesWithCellItem(*slides, pageStyle_);
     return cell;
   }
-  if (auto* item = std::get_if<std::shared_ptr<HVTopicModel>>(&row)) return itemCell(table, **item);
+  if (auto* item = std::get_if<std::shared_ptr<HVTopicModel>>(&row)) return itemCell(table, *item);
   auto* cell = adRow(table);
   cell->showADWithListType(pageStyle_, std::get<std::shared_ptr<HVListADViewModel>>(row));
   return cell;

@@ -47,7 +47,7 @@ class HVPortalsListComponentView : public HVBaseComponentView,
 
  private:
   std::size_t apply(HVListLoadMode mode, const HVPortalsListModel& model);
-  ui::TableViewCell* itemCell(ui::TableView& table, HVTopicModel& item);
+  ui::TableViewCell* itemCell(ui::TableView& table, const std::shared_ptr<HVTopicModel>& item);
   double itemHeight(HVTopicModel& item) const;
   void route(const std::optional<std::string>& address, const std::optional<std::string>& sourceType,
              const std::optional<std::string>& boardId, const std::string& sourceId);
