@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/HVDeviceIdentity.h"
@@ -6,11 +8,13 @@
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVPublicViewController.h"
 #include "platform/NavigationController.h"
+#include "platform/PhotoLibrary.h"
 #include "platform/testing/TourStops.h"
 #include "topics/HVTopicsTour.h"
 #include "topics/albums/HVAlbumListComponentView.h"
 #include "topics/albums/HVUploadingPhotoViewController.h"
 #include "topics/boards/HVBoardListSplitComponentView.h"
+#include "widgets/HVImageHelpers.h"
 
 namespace hv {
 
@@ -24,6 +28,18 @@ void settle(TourContext& t) {
   t.advance(0.5);
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
   t.advance(0.5);
+}
+
+// The picker takes from the photo library; the tour gives it five pictures of its own rather than the user's.
+void giveLibraryFivePictures() {
+  const auto folder = std::filesystem::temp_directory_path() / "hv-tour-pictures";
+  std::filesystem::create_directories(folder);
+  for (int i = 0; i < 5; ++i) {
+    const auto picture = imageWithImageScaledToSize(
+        HVGetImageWithColor(ui::Color::fromRGB255(120 + 25 * i, 200 - 20 * i, 160 + 15 * i)), {400, 300});
+    std::ofstream(folder / ("tour" + std::to_string(i) + ".png"), std::ios::binary) << picture.pngData();
+  }
+  ui::PhotoLibrary::shared().setFolderForTesting(folder);
 }
 
 void splitStop(int order, const std::string& name, int tab) {
@@ -64,6 +80,7 @@ void addMemberListsTourStops() {
     settle(t);
   });
   stops.add(472, "photo-upload-five", [](TourContext& t) {
+    giveLibraryFivePictures();
     auto upload = std::make_shared<HVUploadingPhotoViewController>();
     HVAlbumModel album;
     album.albumId = "101";

@@ -14,6 +14,7 @@
 #include "topics/portal/HVPortalTour.h"
 #include "topics/portal/HVPortalsListComponentView.h"
 #include "topics/wall/HVTopicPhotoListComponentView.h"
+#include "topics/wall/HVWallTour.h"
 
 namespace hv {
 
@@ -43,6 +44,7 @@ void registerTopicsScreens() {
   addMemberListsTourStops();
   addBoardPageTourStops();
   addPortalTourStops();
+  addWallTourStops();
 }
 
 }  // namespace hv

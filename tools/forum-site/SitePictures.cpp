@@ -1,6 +1,8 @@
 #include "SitePictures.h"
 
 #include <array>
+#include <charconv>
+#include <cstdio>
 
 namespace forumsite {
 
@@ -88,6 +90,30 @@ std::string SitePictures::pathOf(std::uint32_t seed) { return "/forum-site/pic/"
 
 std::string SitePictures::previewPathOf(std::uint32_t seed) {
   return "/forum-site/photo/" + std::to_string(seed) + "_xgsize.png";
+}
+
+std::pair<int, int> SitePictures::previewAspectOf(std::uint32_t seed) {
+  static constexpr std::array<std::pair<int, int>, 5> kAspects{{{4, 3}, {3, 4}, {16, 9}, {1, 2}, {1, 1}}};
+  return kAspects[seed % kAspects.size()];
+}
+
+std::string SitePictures::previewRatioOf(std::uint32_t seed) {
+  const auto [across, down] = previewAspectOf(seed);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(down) / across);
+  return text;
+}
+
+std::optional<std::uint32_t> SitePictures::seedOf(std::string_view address) {
+  for (const std::string_view folder : {"/forum-site/pic/", "/forum-site/photo/"}) {
+    const auto at = address.find(folder);
+    if (at == std::string_view::npos) continue;
+    const auto digits = address.substr(at + folder.size());
+    std::uint32_t seed = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+    if (error == std::errc() && end != digits.data()) return seed;
+  }
+  return std::nullopt;
 }
 
 }  // namespace forumsite

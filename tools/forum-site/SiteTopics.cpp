@@ -339,6 +339,12 @@ json::object SiteTopics::listItem(ForumSite& site, const json::object& row, std:
   const auto panel = supportPanel(db, id, 0, viewer);
   const auto& likes = panel.at("extParams").as_object();
   const auto uid = row.at("uid").as_int64();
+  // The cover is the first picture at both preview sizes, with its shape.
+  std::string cover = images.empty() ? std::string() : images.front(), ratio = "1";
+  if (const auto seed = images.empty() ? std::nullopt : SitePictures::seedOf(cover)) {
+    cover = site.baseUrl() + SitePictures::previewPathOf(*seed);
+    ratio = SitePictures::previewRatioOf(*seed);
+  }
   return {{"topic_id", id},
           {"board_id", row.at("board_id")},
           {"board_name", row.contains("board_name") ? row.at("board_name") : json::value("")},
@@ -355,8 +361,8 @@ json::object SiteTopics::listItem(ForumSite& site, const json::object& row, std:
           {"hot", replies >= 8 ? 1 : 0},
           {"top", row.at("top")},
           {"essence", row.at("essence")},
-          {"pic_path", images.empty() ? std::string() : images.front()},
-          {"ratio", "1.5"},
+          {"pic_path", cover},
+          {"ratio", ratio},
           {"imageList", std::move(imageList)},
           {"recommendAdd", likes.at("recommendAdd")},
           {"isHasRecommendAdd", likes.at("isHasRecommendAdd")},

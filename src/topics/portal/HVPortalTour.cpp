@@ -21,7 +21,7 @@ void portalStop(int order, const std::string& style) {
     element->model->style = style;
     element->model->title = "资讯";
     element->model->extParams = std::make_shared<HVExtParamsModel>();
-    element->model->extParams->newsModuleId = std::string("3");
+    element->model->extParams->newsModuleId = std::string("4");
     auto controller = std::make_shared<HVPublicViewController>(element);
     t.navigation().pushViewController(controller, false);
     auto* list = dynamic_cast<HVPortalsListComponentView*>(controller->componentView());
@@ -29,6 +29,7 @@ void portalStop(int order, const std::string& style) {
     t.advance(0.5);
     t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
     t.advance(0.5);
+    t.pumpUntil([] { return false; }, 4);  // the pictures arrive
   });
 }
 

@@ -1,33 +1,79 @@
 // Portal modules (headline pictures and rows pointing at topics or articles), articles and
 // their comments.
+#include <algorithm>
+#include <array>
+#include <chrono>
+
 #include "ForumSite.h"
 #include "SiteAccounts.h"
+#include "SitePictures.h"
 #include "SiteReplies.h"
-
-#include <algorithm>
-#include <chrono>
 
 namespace forumsite {
 namespace {
 
 using R = SiteReplies;
 using A = SiteAccounts;
+using P = SitePictures;
+
+constexpr std::int64_t kFeedModule = 4;
+constexpr std::array kFeedTitles{"社区周刊：本周热帖回顾", "摄影大赛获奖作品展", "新版客户端上手指南",
+                                 "春季徒步路线推荐",       "版主招募进行中",     "会员故事：我的第一台相机",
+                                 "本地美食地图",           "读书会书单更新"};
+constexpr std::array kFeedAuthors{"霍尔凡管理员", "小明", "小红", "阿强", "李雷"};
+constexpr std::array kFeedSummaries{"编辑精选，每周一期[微笑]", "",
+                                    "三分钟看懂新功能",         "带上水和干粮，注意安全",
+                                    "欢迎热心会员报名",         "从胶片到数码的十年"};
+
+// The portal's picture list and 45 items of both kinds, pictured at both preview sizes in varied shapes.
+void seedFeed(SiteDb& db) {
+  db.run(
+      "INSERT INTO portal_pictures (module_id, fid, source_type, source_id, title, pic_path, pic_to_url) VALUES "
+      "(?, 2, 'topic', 10, '茶馆十周年', ?, ''), (?, 0, 'news', 1, '霍尔凡社区两周年', ?, ''), "
+      "(?, 0, 'url', 0, '活动报名', ?, 'http://127.0.0.1/activity')",
+      {kFeedModule, P::previewPathOf(3101), kFeedModule, P::previewPathOf(3102), kFeedModule, P::previewPathOf(3103)});
+  int topics = 0;
+  for (int i = 0; i < 45; ++i) {
+    // Two articles, else topics of boards 2 and 3 (ids 1, 10, 19, … and 2, 11, 20, …), none twice: a list
+    // leaves out the items of later pages it has shown already.
+    const bool news = i == 4 || i == 24;
+    const int uid = 1 + i % 5;
+    const int board = topics % 2 == 0 ? 2 : 3;
+    const std::int64_t source = news ? (i == 4 ? 1 : 2) : (board == 2 ? 1 : 2) + 9 * (topics / 2);
+    if (!news) ++topics;
+    const auto title =
+        std::string(kFeedTitles[static_cast<std::size_t>(i) % kFeedTitles.size()]) + " #" + std::to_string(i + 1);
+    db.run(
+        "INSERT INTO portal_rows (module_id, fid, source_type, source_id, title, summary, user_id, user_nick_name, "
+        "pic_path, hits, replies, board_id, board_name, source_web_url) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)",
+        {kFeedModule, news ? 0 : board, news ? "news" : "topic", source, title,
+         kFeedSummaries[static_cast<std::size_t>(i) % kFeedSummaries.size()], uid,
+         kFeedAuthors[static_cast<std::size_t>(uid - 1)],
+         i % 6 == 5 ? std::string() : P::previewPathOf(static_cast<std::uint32_t>(3200 + i)), (i * 97) % 1500,
+         (i * 7) % 130, news ? 0 : board, news ? "" : (board == 2 ? "茶馆" : "摄影"),
+         news ? "/portal/article/" + std::to_string(source) : "/forum-site/topic/" + std::to_string(source)});
+  }
+}
 
 void seed(SiteDb& db) {
   db.exec(
       "INSERT INTO portal_pictures (module_id, fid, source_type, source_id, title, pic_path, pic_to_url) VALUES "
-      "(3, 1, 'news', 1, '霍尔凡社区两周年', '/portal/pic1.jpg', ''), "
-      "(3, 1, 'topic', 2, '周末去颐和园拍照', '/portal/pic2.jpg', ''), "
-      "(3, 0, 'news', 0, '活动报名', '/portal/pic3.jpg', 'http://127.0.0.1/activity')");
+      "(3, 1, 'news', 1, '霍尔凡社区两周年', '/forum-site/photo/3001_xgsize.png', ''), "
+      "(3, 1, 'topic', 2, '周末去颐和园拍照', '/forum-site/photo/3002_xgsize.png', ''), "
+      "(3, 0, 'news', 0, '活动报名', '/forum-site/photo/3003_xgsize.png', 'http://127.0.0.1/activity')");
   db.exec(
       "INSERT INTO portal_rows (module_id, fid, source_type, source_id, title, summary, user_id, user_nick_name, "
       "pic_path, hits, replies, board_id, board_name, source_web_url) VALUES "
-      "(3, 1, 'news', 1, '霍尔凡社区两周年', '感谢每一位会员的陪伴', 1, '霍尔凡管理员', '/portal/a1.jpg', 1024, 3, 0, '', "
+      "(3, 1, 'news', 1, '霍尔凡社区两周年', '感谢每一位会员的陪伴', 1, '霍尔凡管理员', "
+      "'/forum-site/photo/3011_xgsize.png', 1024, 3, 0, '', "
       "'/portal/article/1'), "
-      "(3, 2, 'topic', 2, '周末去颐和园拍照', '有一起的吗？带上三脚架', 3, '小红', '/portal/t2.jpg', 88, 12, 2, "
+      "(3, 2, 'topic', 2, '周末去颐和园拍照', '有一起的吗？带上三脚架', 3, '小红', "
+      "'/forum-site/photo/3012_xgsize.png', 88, 12, 2, "
       "'摄影天地', '/topic/2'), "
       "(3, 1, 'news', 2, '社区文明公约', '请文明发言，共建和谐社区', 1, '霍尔凡管理员', '', 300, 0, 0, '', "
       "'/portal/article/2')");
+  seedFeed(db);
   const auto content1 = R"([{"type":"text","content":"霍尔凡社区已经两岁了！"},
       {"type":"image","content":"/portal/a1_small.jpg","extraInfo":{"source":"/portal/a1.jpg"}},
       {"type":"text","content":"感谢大家一路相伴，\"未来\"更精彩 & 100%用心。"},
@@ -85,33 +131,65 @@ std::string textIn(const boost::json::object& json, std::string_view key) {
   return {};
 }
 
-boost::json::value portalList(SiteDb& db, const RecordedRequest& request) {
+// A stored path as an address of this site.
+std::string siteAddress(ForumSite& site, const boost::json::value& stored) {
+  const std::string path = stored.is_string() ? std::string(stored.as_string()) : std::string();
+  return path.rfind('/', 0) == 0 ? site.baseUrl() + path : path;
+}
+
+std::string pictureRatio(const std::string& address) {
+  const auto seed = P::seedOf(address);
+  return seed ? P::previewRatioOf(*seed) : "1";
+}
+
+boost::json::value portalList(ForumSite& site, const RecordedRequest& request) {
+  auto& db = site.db();
   const auto module = R::integerField(request, "moduleId", 0);
   const auto page = R::pageOf(request);
   boost::json::array pictures;
   if (page.number == 1) {
     for (const auto& row : db.query("SELECT * FROM portal_pictures WHERE module_id = ? ORDER BY id", {module})) {
-      pictures.push_back(boost::json::object{{"fid", row.at("fid")}, {"source_type", row.at("source_type")},
-                                             {"source_id", row.at("source_id")}, {"title", row.at("title")},
-                                             {"pic_path", row.at("pic_path")}, {"pic_toUrl", row.at("pic_to_url")}});
+      pictures.push_back(boost::json::object{{"fid", row.at("fid")},
+                                             {"source_type", row.at("source_type")},
+                                             {"source_id", row.at("source_id")},
+                                             {"title", row.at("title")},
+                                             {"pic_path", siteAddress(site, row.at("pic_path"))},
+                                             {"pic_toUrl", row.at("pic_to_url")}});
     }
   }
   const auto rows = db.query(
-      "SELECT r.*, a.avatar, a.gender FROM portal_rows r LEFT JOIN accounts a ON a.uid = r.user_id "
+      "SELECT r.*, a.gender, (SELECT COUNT(*) FROM likes l WHERE r.source_type = 'topic' AND l.topic_id = "
+      "r.source_id AND l.post_id = 0) AS likes FROM portal_rows r LEFT JOIN accounts a ON a.uid = r.user_id "
       "WHERE module_id = ? ORDER BY r.id LIMIT ? OFFSET ?",
       {module, page.size + 1, page.offset()});
   boost::json::array list;
   for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
     const auto& row = rows[i];
-    list.push_back(boost::json::object{
-        {"title", row.at("title")}, {"summary", row.at("summary")}, {"user_id", row.at("user_id")},
-        {"user_nick_name", row.at("user_nick_name")}, {"last_reply_date", "1700000000000"},
-        {"hits", row.at("hits")}, {"replies", row.at("replies")}, {"pic_path", row.at("pic_path")},
-        {"fid", row.at("fid")}, {"source_type", row.at("source_type")}, {"source_id", row.at("source_id")},
-        {"redirectUrl", ""}, {"userAvatar", row.at("avatar")}, {"recommendAdd", 0}, {"isHasRecommendAdd", 0},
-        {"distance", 0}, {"imageList", boost::json::array{}}, {"location", ""},
-        {"sourceWebUrl", row.at("source_web_url")}, {"gender", row.at("gender")},
-        {"board_name", row.at("board_name")}, {"board_id", row.at("board_id")}});
+    const auto picture = siteAddress(site, row.at("pic_path"));
+    const auto avatar = site.baseUrl() + P::pathOf(static_cast<std::uint32_t>(row.at("user_id").as_int64()));
+    list.push_back(boost::json::object{{"title", row.at("title")},
+                                       {"summary", row.at("summary")},
+                                       {"user_id", row.at("user_id")},
+                                       {"user_nick_name", row.at("user_nick_name")},
+                                       {"last_reply_date", "1700000000000"},
+                                       {"hits", row.at("hits")},
+                                       {"replies", row.at("replies")},
+                                       {"pic_path", picture},
+                                       {"ratio", pictureRatio(picture)},
+                                       {"fid", row.at("fid")},
+                                       {"source_type", row.at("source_type")},
+                                       {"source_id", row.at("source_id")},
+                                       {"redirectUrl", ""},
+                                       {"userAvatar", avatar},
+                                       {"recommendAdd", row.at("likes")},
+                                       {"isHasRecommendAdd", 0},
+                                       {"distance", 0},
+                                       {"imageList", boost::json::array{}},
+                                       {"location", ""},
+                                       {"sourceWebUrl", row.at("source_web_url")},
+                                       {"gender", row.at("gender")},
+                                       {"board_name", row.at("board_name")},
+                                       {"board_id", row.at("board_id")}});
   }
   return R::success({{"piclist", std::move(pictures)},
                      {"list", std::move(list)},
@@ -210,7 +288,7 @@ boost::json::value sendComment(SiteDb& db, const RecordedRequest& request) {
 void registerPortalHandlers(ForumSite& site) {
   SiteDb& db = site.db();
   createTables(db);
-  site.route("URL_SUFFIX_HOLVAN_PORTALS_LIST", [&db](const RecordedRequest& r) { return portalList(db, r); });
+  site.route("URL_SUFFIX_HOLVAN_PORTALS_LIST", [&site](const RecordedRequest& r) { return portalList(site, r); });
   site.route("URL_SUFFIX_HOLVAN_INFORMATION_LIST", [&db](const RecordedRequest& r) { return article(db, r); });
   site.route("URL_SUFFIX_COMMENT_LIST", [&db](const RecordedRequest& r) { return commentList(db, r); });
   site.route("URL_SUFFIX_COMMENT", [&db](const RecordedRequest& r) { return sendComment(db, r); });

@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::string_view kPhotoPath = "/forum-site/photo/";
 constexpr std::string_view kPhizPath = "/forum-site/phiz/";
-constexpr std::array<std::pair<int, int>, 5> kAspects{{{4, 3}, {3, 4}, {16, 9}, {1, 2}, {1, 1}}};
 
 // "<seed>_<size>.png" after the prefix.
 std::optional<RawReply> photo(const RecordedRequest& request) {
@@ -31,7 +30,7 @@ std::optional<RawReply> photo(const RecordedRequest& request) {
   if (size == "ferrunBigPreview.png") width = 1280;
   if (size == "ferrunSmallPreview.png") width = 320;
   if (width == 0) return std::nullopt;
-  const auto [across, down] = kAspects[seed % kAspects.size()];
+  const auto [across, down] = SitePictures::previewAspectOf(seed);
   return RawReply{"image/png", SitePictures::drawPng(seed, width, width * down / across)};
 }
 

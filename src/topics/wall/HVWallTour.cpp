@@ -1,0 +1,72 @@
+#include "topics/wall/HVWallTour.h"
+
+#include <memory>
+#include <string>
+
+#include "core/HVOperationQueue.h"
+#include "framework/HVPublicViewController.h"
+#include "platform/NavigationController.h"
+#include "platform/testing/TourStops.h"
+#include "topics/HVTopicListComponentView.h"
+#include "topics/HVTopicsTour.h"
+#include "topics/portal/HVPortalsListComponentView.h"
+#include "topics/wall/HVTopicPhotoListComponentView.h"
+
+namespace hv {
+
+namespace {
+
+using ui::testing::TourContext;
+
+// Loads settle, then the pictures of the shown cards arrive (the site draws the big ones slowly).
+void settle(TourContext& t) {
+  for (int round = 0; round < 3; ++round) {
+    t.advance(0.5);
+    t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  }
+  t.pumpUntil([] { return false; }, 4);
+}
+
+// The portal module of 45 items.
+HVBaseComponentView* openModule(TourContext& t, const std::string& type, const std::string& style) {
+  auto element = std::make_shared<HVComponentViewBaseModel>();
+  element->model = std::make_shared<HVComponentModel>();
+  element->model->type = type;
+  element->model->style = style;
+  element->model->title = "资讯";
+  element->model->extParams = std::make_shared<HVExtParamsModel>();
+  element->model->extParams->newsModuleId = std::string("4");
+  auto controller = std::make_shared<HVPublicViewController>(element);
+  t.navigation().pushViewController(controller, false);
+  return controller->componentView();
+}
+
+void wallStop(int order, const std::string& name, const std::string& type, const std::string& style) {
+  ui::testing::TourStops::shared().add(order, name, [type, style](TourContext& t) {
+    HVBaseComponentView* view =
+        type == "newslist" ? openModule(t, type, style) : openTourList(t, type, style, "2", "茶馆");
+    auto* wall = dynamic_cast<HVTopicPhotoListComponentView*>(view);
+    t.pumpUntil([wall] { return wall && !wall->cards().empty(); });
+    settle(t);
+  });
+}
+
+}  // namespace
+
+void addWallTourStops() {
+  wallStop(480, "picture-wall-image", "topiclistSimple", "image");
+  wallStop(481, "picture-wall-image2", "topiclistSimple", "image2");
+  wallStop(482, "picture-wall-news-image2", "newslist", "image2");
+  ui::testing::TourStops::shared().add(432, "topic-list-imageBig", [](TourContext& t) {
+    auto* list = dynamic_cast<HVTopicListComponentView*>(openTourList(t, "topiclistSimple", "imageBig", "2", "茶馆"));
+    t.pumpUntil([list] { return list && !list->rows().empty(); });
+    settle(t);
+  });
+  ui::testing::TourStops::shared().add(443, "portal-list-imageBig", [](TourContext& t) {
+    auto* list = dynamic_cast<HVPortalsListComponentView*>(openModule(t, "newslist", "imageBig"));
+    t.pumpUntil([list] { return list && !list->rows().empty(); });
+    settle(t);
+  });
+}
+
+}  // namespace hv
