@@ -16,6 +16,7 @@
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVSlipNavigationController.h"
 #include "platform/Screen.h"
+#include "platform/StatusBar.h"
 #include "platform/Window.h"
 
 namespace hv {
@@ -43,6 +44,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options) {
   window_ = std::make_unique<ui::Window>(ui::Screen::main().bounds());
   window_->setBackgroundColor(ui::Color::fromWhite(1));
   window_->makeKeyAndVisible();
+  window_->addSubview(new ui::StatusBar(window_->width()));
   HVAppGlobals::shared().setWindow(window_.get());
 
   ZeVuradizuRedurevezAroziza::setDefaultHandlerWithProjectType("10");

@@ -13,6 +13,7 @@
 #include "api/HVPushAddDeviceTokenService.h"
 #include "api/HVSystemSettingService.h"
 #include "api/HVUserSettingSource.h"
+#include "app/HVUpDateAppHelp.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
 #include "core/HVJson.h"
@@ -27,6 +28,7 @@
 #include "core/ZeVuradizuRedurevezAroziza.h"
 #include "framework/HVAppGlobals.h"
 #include "kit/TSLADManager.h"
+#include "platform/StatusBar.h"
 #include "widgets/HVAlertView.h"
 
 namespace hv {
@@ -70,12 +72,14 @@ HVInitHelper& HVInitHelper::sharedInstance() {
 
 void HVInitHelper::initData() {
   HVAppGlobals::shared().setGlobalQueue(&HVOperationQueue::GlobalQueue());
+  ui::StatusBar::setStyle(ui::StatusBarStyle::BlackOpaque);
   userLocation();
   setUserAgent();
   HVUserSettingSource::install();
   HVUserData::sharedInstance().loadData();
   userLogin();
   initConfig();
+  HVUpDateAppHelp::sharedInstance().upDateAppFromStart(true);
   HVNotificationCenter::removeObserverHVUserLoginNotificationWithTaget(this);
   HVNotificationCenter::addObserverHVUserLoginNotificationWithTaget(this, [this](const auto&) { onChangeUserLogin(); });
 }

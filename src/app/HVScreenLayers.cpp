@@ -1,7 +1,9 @@
 #include "app/HVScreenLayers.h"
 
 #include "app/AppTourStops.h"
+#include "app/HVSignInView.h"
 #include "framework/FrameworkRegistration.h"
+#include "framework/HVScreenRegistry.h"
 #include "framework/WidgetsRegistration.h"
 #include "kit/KitRegistration.h"
 #include "topic/TopicRegistration.h"
@@ -15,6 +17,8 @@ void registerAllScreens() {
   registerKitScreens();
   registerTopicsScreens();
   registerTopicScreens();
+  // Until the accounts screens register the daily sign-in.
+  HVScreenRegistry::shared().registerAction("HVSignInView", &HVSignInView::HVSignView);
   addAppTourStops();
 }
 

@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "api/HVInstanceMessage.h"
-#include "api/kit/TSLKitSettings.h"
 #include "app/AppDelegate.h"
 #include "app/HVCommandLine.h"
+#include "app/HVLaunchSetup.h"
 #include "app/HVScreenLayers.h"
 #include "app/HVTourRunner.h"
 #include "core/HVJson.h"
 #include "core/HVPaths.h"
 #include "core/HVSecretStore.h"
 #include "core/MainThread.h"
-#include "core/VIDAZ_Data.h"
 #include "framework/HVAppGlobals.h"
 #include "platform/AnimationClock.h"
 #include "platform/Application.h"
@@ -26,25 +25,6 @@
 #include "platform/WebView.h"
 
 namespace {
-
-void useDataFolder(const std::filesystem::path& folder) {
-  const auto absolute = std::filesystem::absolute(folder);
-  setenv("XDG_DATA_HOME", (absolute / "data").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (absolute / "cache").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (absolute / "config").c_str(), 1);
-}
-
-void useSite(const std::string& base) {
-  auto& table = hv::VIDAZ_Data::sharedVIDAZ_Data();
-  table.setSiteBase(base);
-  table.setServiceBase(base);
-  table.setPlatformBase(base);
-  table.setWeChatBase(base);
-  auto& kit = hv::TSLKitSettings::shared();  // the site stands in for the kit's services too
-  kit.setAdBaseUrl(base + "/");
-  kit.setWeatherBaseUrl(base + "/dp/");
-  kit.setGeocoderUrls(base + "/geocoder/v2/", base + "/maps/api/geocode/json");
-}
 
 // What this start was asked to hand over: the push file's map (a file that holds none is reported and
 // skipped) and the address.
@@ -89,14 +69,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (line.tour) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (line.data) useDataFolder(*line.data);
+  if (line.data) hv::HVUseDataFolder(*line.data);
   // Before the session store first opens: its key lives in the store chosen here.
   hv::HVSecretStore::chooseAtStart();
   ui::WebView::prepareEngine();
   QApplication app(argc, argv);
   ui::QtMainThread mainThread;
   hv::MainThread::setInstance(&mainThread);
-  if (line.site) useSite(*line.site);
+  if (line.site) hv::HVUseSite(*line.site);
   hv::registerAllScreens();
   if (line.tour) {
     ui::AnimationClock::shared().runManually();

@@ -1,5 +1,6 @@
 #include "framework/HVBottomTabBarController.h"
 
+#include "core/HVGlobal.h"
 #include "core/HVUserData.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVBaseCustomViewController.h"
@@ -10,6 +11,7 @@
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
+#include "platform/StatusBar.h"
 
 namespace hv {
 
@@ -50,9 +52,22 @@ std::shared_ptr<ui::ViewController> HVBottomTabBarController::tabControllerFor(
   return registry.makeController(containerFor(type), route::Module{module, false}, detail);
 }
 
+namespace {
+
+// The skin says "Dark" or "Light"; any other word leaves the style as it is.
+void showStatusBarInSkinStyle() {
+  ui::Screen::main().setStatusBarHidden(false);
+  const auto word = HVSkinGetStatusBarStyleContentColor();
+  if (word == "Dark") ui::StatusBar::setStyle(ui::StatusBarStyle::Default);
+  if (word == "Light") ui::StatusBar::setStyle(ui::StatusBarStyle::LightContent);
+}
+
+}  // namespace
+
 void HVBottomTabBarController::viewDidLoad() {
   ui::TabBarController::viewDidLoad();
   tabBar()->setHidden(true);
+  showStatusBarInSkinStyle();
   messagePosition_ = -1;
   auto& messages = HVMessageManager::sharedInstance();
   for (int state : {HVMessageManager::kStateOpenMessages, HVMessageManager::kStateUnreadCount}) {

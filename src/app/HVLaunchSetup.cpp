@@ -1,0 +1,29 @@
+#include "app/HVLaunchSetup.h"
+
+#include <cstdlib>
+
+#include "api/kit/TSLKitSettings.h"
+#include "core/VIDAZ_Data.h"
+
+namespace hv {
+
+void HVUseDataFolder(const std::filesystem::path& folder) {
+  const auto absolute = std::filesystem::absolute(folder);
+  setenv("XDG_DATA_HOME", (absolute / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (absolute / "cache").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (absolute / "config").c_str(), 1);
+}
+
+void HVUseSite(const std::string& base) {
+  auto& table = VIDAZ_Data::sharedVIDAZ_Data();
+  table.setSiteBase(base);
+  table.setServiceBase(base);
+  table.setPlatformBase(base);
+  table.setWeChatBase(base);
+  auto& kit = TSLKitSettings::shared();
+  kit.setAdBaseUrl(base + "/");
+  kit.setWeatherBaseUrl(base + "/dp/");
+  kit.setGeocoderUrls(base + "/geocoder/v2/", base + "/maps/api/geocode/json");
+}
+
+}  // namespace hv

@@ -1,0 +1,29 @@
+#pragma once
+#include <QObject>
+
+#include "platform/View.h"
+
+namespace ui {
+
+// How the status bar draws: dark content, light content, or light on opaque black.
+enum class StatusBarStyle { Default = 0, LightContent = 1, BlackOpaque = 2 };
+
+// The phone's status bar drawn as the 20-point strip over the top of the app's window: the time and a
+// battery in the style's colours, nothing while the screen's status bar is hidden. It takes no touches and goes
+// back in front of whatever its window gains, on the next turn of the loop.
+class StatusBar : public View {
+  Q_OBJECT
+
+ public:
+  explicit StatusBar(double width);
+
+  static StatusBarStyle style();
+  static void setStyle(StatusBarStyle style);
+
+ protected:
+  void drawRect(QPainter& painter, const Rect& rect) override;
+  void didMoveToSuperview() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace ui
