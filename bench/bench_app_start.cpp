@@ -1,0 +1,160 @@
+// Process start to the client's first tab frame, and its peak memory once every tab was opened, against a bare
+// Qt offscreen window with one Chinese label rendered to PNG (bare_label_window), in the same run. Each
+// iteration starts a fresh process (the client is this program again, in a child mode) against the local site,
+// which this process serves; the client keeps its data folder between runs, so every measured start finds a
+// cached configuration.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ForumSite.h"
+#include "RatioReporter.h"
+#include "app/AppDelegate.h"
+#include "app/HVLaunchSetup.h"
+#include "app/HVScreenLayers.h"
+#include "core/HVSecretStore.h"
+#include "core/MainThread.h"
+#include "framework/HVBottomTabBarController.h"
+#include "platform/AnimationClock.h"
+#include "platform/QtMainThread.h"
+#include "platform/WebView.h"
+#include "platform/Window.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 375;
+constexpr int kHeight = 667;
+constexpr int kTabSettleMs = 1500;
+
+std::filesystem::path workFolder() {
+  static const auto folder = std::filesystem::temp_directory_path() / ("bench-app-start-" + std::to_string(::getpid()));
+  return folder;
+}
+
+// Lets the loop run for a while: replies, pictures and layout land.
+void settle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The client as main() starts it, without the hand-over socket; "tabs" opens every tab before the picture.
+int clientChild(const std::string& site, const std::string& data, const std::string& png, bool everyTab) {
+  hv::HVUseDataFolder(data);
+  hv::HVSecretStore::chooseAtStart();
+  ui::WebView::prepareEngine();
+  static int argc = 1;
+  static char name[] = "hvforum";
+  static char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  ui::QtMainThread mainThread;
+  hv::MainThread::setInstance(&mainThread);
+  hv::HVUseSite(site);
+  hv::registerAllScreens();
+  ui::AnimationClock::shared().runInRealTime();
+  auto* delegate = new hv::AppDelegate();  // left to the process's end, as in the app
+  delegate->didFinishLaunchingWithOptions({});
+  if (everyTab) {
+    auto& tabBar = *delegate->globalTabBar();
+    for (std::size_t i = 0; i < tabBar.viewControllers().size(); ++i) {
+      tabBar.setSelectedIndex(static_cast<int>(i));
+      settle(kTabSettleMs);
+    }
+  }
+  return delegate->window()->writePng(png, 2) ? 0 : 1;
+}
+
+struct ChildRun {
+  double seconds = 0;
+  double peakMiB = 0;
+};
+
+ChildRun runChild(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  QElapsedTimer timer;
+  timer.start();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {};
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  ChildRun run{timer.nsecsElapsed() / 1e9, usage.ru_maxrss / 1024.0};
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "child %s failed\n", argv[0]);
+  return run;
+}
+
+forumsite::ForumSite& site() {
+  static forumsite::ForumSite site(workFolder() / "site");
+  static const bool started = (site.start(), true);
+  (void)started;
+  return site;
+}
+
+std::vector<std::string> clientArguments(bool everyTab) {
+  return {"/proc/self/exe",
+          "--client-child",
+          site().baseUrl(),
+          (workFolder() / "client").string(),
+          (workFolder() / "client.png").string(),
+          everyTab ? "tabs" : "first"};
+}
+
+void measure(benchmark::State& state, const std::vector<std::string>& arguments) {
+  double peak = 0;
+  for (auto _ : state) {
+    const ChildRun run = runChild(arguments);
+    state.SetIterationTime(run.seconds);
+    peak = std::max(peak, run.peakMiB);
+  }
+  state.counters["peak_MiB"] = peak;
+}
+
+void BM_BareLabelWindowProcess(benchmark::State& state) {
+  measure(state, {HV_BARE_WINDOW, (workFolder() / "bare.png").string()});
+}
+
+void BM_ClientFirstTabFrame(benchmark::State& state) {
+  static const ChildRun warm = runChild(clientArguments(false));  // the configuration is cached from here on
+  (void)warm;
+  measure(state, clientArguments(false));
+}
+
+void BM_ClientEveryTabOpened(benchmark::State& state) { measure(state, clientArguments(true)); }
+
+BENCHMARK(BM_BareLabelWindowProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFirstTabFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientEveryTabOpened)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--client-child" && argc == 6) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const int status = clientChild(argv[2], argv[3], argv[4], std::string(argv[5]) == "tabs");
+    std::fflush(nullptr);
+    _exit(status);  // the picture is written: what is measured ends here
+  }
+  std::filesystem::create_directories(workFolder());
+  const int status = hvbench::runWithRatios(argc, argv,
+                                            {{"BM_ClientFirstTabFrame", "BM_BareLabelWindowProcess"},
+                                             {"BM_ClientEveryTabOpened", "BM_BareLabelWindowProcess"}});
+  site().stop();
+  std::filesystem::remove_all(workFolder());
+  return status;
+}
