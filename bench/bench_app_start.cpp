@@ -142,6 +142,9 @@ BENCHMARK(BM_ClientEveryTabOpened)->UseManualTime()->Iterations(3)->Unit(benchma
 
 }  // namespace
 
+// Names as the library reports them, with their fixed iteration counts.
+constexpr const char* kBare = "BM_BareLabelWindowProcess/iterations:5/manual_time";
+
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "--client-child" && argc == 6) {
@@ -152,8 +155,8 @@ int main(int argc, char** argv) {
   }
   std::filesystem::create_directories(workFolder());
   const int status = hvbench::runWithRatios(argc, argv,
-                                            {{"BM_ClientFirstTabFrame", "BM_BareLabelWindowProcess"},
-                                             {"BM_ClientEveryTabOpened", "BM_BareLabelWindowProcess"}});
+                                            {{"BM_ClientFirstTabFrame/iterations:5/manual_time", kBare},
+                                             {"BM_ClientEveryTabOpened/iterations:3/manual_time", kBare}});
   site().stop();
   std::filesystem::remove_all(workFolder());
   return status;
