@@ -1,7 +1,9 @@
 #include "framework/FrameworkRegistration.h"
 
 #include "framework/FrameworkTourStops.h"
+#include "framework/HVCustomComponentView.h"
 #include "framework/HVFullPageViewController.h"
+#include "framework/HVImageTextListView.h"
 #include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
 #include "framework/HVSecondaryNavViewController.h"
@@ -26,9 +28,16 @@ void registerModuleContainer(const std::string& name) {
 void registerFrameworkScreens() {
   registerModuleContainer<HVFullPageViewController>("HVFullPageViewController");
   registerModuleContainer<HVSecondaryNavViewController>("HVSecondaryNavViewController");
-  HVScreenRegistry::shared().registerBody("HVSquareComponentView",
-                                          [](const ui::Rect& frame) { return new HVSquareComponentView(frame); });
+  registerModuleContainer<HVCustomViewController>("HVCustomViewController");
+  registerModuleContainer<HVImageTextListViewController>("HVImageTextListViewController");
+  auto& registry = HVScreenRegistry::shared();
+  registry.registerBody("HVSquareComponentView",
+                        [](const ui::Rect& frame) { return new HVSquareComponentView(frame); });
+  registry.registerBody("HVCustomComponentView",
+                        [](const ui::Rect& frame) { return new HVCustomComponentView(frame); });
+  registry.registerBody("HVImageTextListView", [](const ui::Rect& frame) { return new HVImageTextListView(frame); });
   addFrameworkTourStops();
+  addCustomPageTourStops();
 }
 
 }  // namespace hv
