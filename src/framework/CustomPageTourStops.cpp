@@ -44,12 +44,14 @@ bool isSecondaryNavigation(const std::string& type) {
 
 // Waits for the pictures in view to arrive.
 void waitForPictures(Tour& t, ui::View* root) {
-  t.pumpUntil([root] {
-    for (auto* image : ui::testing::findViews<ui::ImageView>(root)) {
-      if (ui::testing::isVisible(image) && image->width() > 0 && image->image().isNull()) return false;
-    }
-    return true;
-  });
+  t.pumpUntil(
+      [root] {
+        for (auto* image : ui::testing::findViews<ui::ImageView>(root)) {
+          if (ui::testing::isVisible(image) && image->width() > 0 && image->image().isNull()) return false;
+        }
+        return true;
+      },
+      10);
 }
 
 HVCustomComponentView* openCustomPage(Tour& t) {

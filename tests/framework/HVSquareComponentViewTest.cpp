@@ -82,7 +82,7 @@ TEST_F(SquareTest, TheSitesDiscoverGroupsBecomeTheKitsThreeLists) {
   EXPECT_EQ(page->element(), nullptr) << "the element is kept only as the current one";
   EXPECT_NE(page->currentElement(), nullptr);
   EXPECT_EQ(titles(square.slides), (std::vector<std::string>{"8 霍尔凡社区新版上线", "8 春季摄影大赛开始报名"}));
-  EXPECT_NE(square.slides[0].icon.find("/forum-site/photo/61_xgsize.png"), std::string::npos);
+  EXPECT_NE(square.slides[0].icon.find("/forum-site/pic/61.png"), std::string::npos);
   // The entry of a type the square does not offer is left out; a recommending user list is type 6.
   EXPECT_EQ(titles(square.fixed),
             (std::vector<std::string>{"1 我的主页", "4 附近的人", "5 附近的帖子", "6 推荐用户", "2 设置"}));

@@ -29,7 +29,8 @@ json::value looks(json::value item, std::string_view desc, std::string_view icon
   return item;
 }
 
-std::string picture(std::uint32_t seed) { return SitePictures::previewPathOf(seed); }
+// Small drawn pictures: the page shows many at once.
+std::string picture(std::uint32_t seed) { return SitePictures::pathOf(seed); }
 
 json::value topic(int topicId, std::string_view title) {
   return component("postlist", title, "flat", {{"topicId", topicId}});
