@@ -80,6 +80,8 @@ void addCustomPageTourStops() {
     table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->height())});
     t.advance(0.5);
     waitForPictures(t, body);
+    // News thumbnails show their placeholder until their pictures arrive.
+    t.pumpUntil([] { return false; }, 1.5);
   });
   tour.add(122, "image-text-list", [](Tour& t) {
     if (!openModule(t, [](const std::string& type) { return type == "imageTextList" || type == "news"; })) {
