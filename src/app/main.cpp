@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -59,6 +60,17 @@ void deliver(const std::string& bytes) {
   }
 }
 
+// Launches, then plays the tour or runs the event loop; `launched` runs once the app can take messages.
+int run(const hv::HVCommandLine& line, const hv::HVInstanceMessage& message, const std::function<void()>& launched) {
+  hv::AppDelegate delegate;
+  delegate.didFinishLaunchingWithOptions({message.push, message.url});
+  launched();
+  if (!line.tour) return QApplication::exec();
+  const int written = hv::runTour(*line.tour);
+  std::cout << written << " tour pictures in " << line.tour->string() << "\n";
+  return written > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,14 +107,11 @@ int main(int argc, char** argv) {
     if (!inbox.listen(name)) qWarning("single instance: another client is starting with this data folder");
     ui::Application::shared().followSystemState();
   }
-  hv::AppDelegate delegate;
-  delegate.didFinishLaunchingWithOptions({message.push, message.url});
-  launched = true;
-  for (const auto& bytes : early) deliver(bytes);
-  if (line.tour) {
-    const int written = hv::runTour(*line.tour);
-    std::cout << written << " tour pictures in " << line.tour->string() << "\n";
-    return written > 0 ? 0 : 1;
-  }
-  return QApplication::exec();
+  const int code = run(line, message, [&] {
+    launched = true;
+    for (const auto& bytes : early) deliver(bytes);
+  });
+  // Screens let go of their views late; they must be gone before the application takes the web engine down.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return code;
 }

@@ -1,5 +1,6 @@
 #include "platform/SystemSound.h"
 
+#include <QCoreApplication>
 #include <QSoundEffect>
 #include <QUrl>
 #include <filesystem>
@@ -20,7 +21,7 @@ SystemSound::SystemSound(std::string path) {
   if (std::filesystem::is_regular_file(path, error)) path_ = std::move(path);
 }
 
-SystemSound::~SystemSound() = default;
+SystemSound::~SystemSound() { delete effect_.data(); }
 
 void SystemSound::play() {
   if (!isValid()) return;
@@ -29,7 +30,7 @@ void SystemSound::play() {
     return;
   }
   if (!effect_) {
-    effect_ = std::make_unique<QSoundEffect>();
+    effect_ = new QSoundEffect(QCoreApplication::instance());
     effect_->setSource(QUrl::fromLocalFile(QString::fromStdString(path_)));
   }
   effect_->play();

@@ -1,6 +1,6 @@
 #pragma once
+#include <QPointer>
 #include <functional>
-#include <memory>
 #include <string>
 
 class QSoundEffect;
@@ -25,7 +25,8 @@ class SystemSound {
 
  private:
   std::string path_;
-  std::unique_ptr<QSoundEffect> effect_;
+  // Owned by the application, so a process-wide sound never outlives the media layer it plays through.
+  QPointer<QSoundEffect> effect_;
 };
 
 }  // namespace ui

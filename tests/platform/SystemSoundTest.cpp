@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSoundEffect>
+
+#include "platform/SystemSound.h"
+#include "support/HelperProcess.h"
+
+namespace {
+
+// A process-wide sound, as the menus keep one, played once and then outliving the application.
+TEST(DISABLED_HelperProcess, SoundOutlivingItsApplication) {
+  static ui::SystemSound sound(std::string(HV_RESOURCES_DIR) + "/paly.wav");
+  int argc = 1;
+  char name[] = "sound";
+  char* argv[] = {name, nullptr};
+  auto* app = new QApplication(argc, argv);
+  sound.play();
+  // A real exit comes long after the sample has loaded.
+  QElapsedTimer bound;
+  bound.start();
+  const auto loaded = [app] {
+    const auto* effect = app->findChild<QSoundEffect*>();
+    return effect && effect->status() != QSoundEffect::Null && effect->status() != QSoundEffect::Loading;
+  };
+  while (!loaded() && bound.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  delete app;
+}
+
+TEST(SystemSoundTest, AProcessWideSoundEndsCleanlyAfterTheApplication) {
+  const int status = hvtest::waitForProcess(
+      hvtest::startHelperProcess("SoundOutlivingItsApplication", {{"QT_QPA_PLATFORM", "offscreen"}}));
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
