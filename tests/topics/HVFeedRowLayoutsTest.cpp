@@ -82,7 +82,10 @@ TEST_F(HVFeedRowLayoutsTest, FeedRowHeightsByPictures) {
                           {5, settings(0, 0, 0), 0}};
     for (const auto& k : cases) {
       SCOPED_TRACE(k.n);
-      auto t = topic(std::nullopt, std::nullopt, k.n);
+      // Untitled; passed as std::nullopt, GCC 12 at -O2 warns falsely of an uninitialised text.
+      auto t = topic(std::string(), std::string(), k.n);
+      t.title.reset();
+      t.subject.reset();
       EXPECT_NEAR(hv::feedRowHeight(W, t, k.s), 45 + k.pictures + 35, 1e-3);
       const auto row = hv::layoutFeedRow(W, t, k.s, true, false);
       EXPECT_EQ(row.showsGrid, k.pictures > 0);

@@ -20,8 +20,8 @@ namespace kit = ui::testing;
 class HVPortalsListComponentViewTest : public hvtest::TopicsScreenTest {
  protected:
   HVPortalsListComponentView* openModule(const std::string& style, double W) {
-    auto* view =
-        dynamic_cast<HVPortalsListComponentView*>(open("newslist", style, W, [](auto& p) { p.newsModuleId = "3"; }));
+    auto* view = dynamic_cast<HVPortalsListComponentView*>(
+        open("newslist", style, W, [](auto& p) { p.newsModuleId = std::string("3"); }));
     settle();
     return view;
   }
