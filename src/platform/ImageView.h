@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,9 @@ class ImageView : public View {
   double secondsToNextFrame(double now) const;
 
   Image image_;
+  // A stretchable picture drawn once at its shown size.
+  QImage stretched_;
+  Image stretchedFrom_;
   Image highlightedImage_;
   bool highlighted_ = false;
   double animationStart_ = 0;

@@ -43,6 +43,9 @@ class HVTopicListComponentView : public HVBaseComponentView,
   HVCoolTableView* tableView() const { return tableView_; }
   const std::vector<Row>& rows() const { return tableDataArr_; }
   const std::string& style() const { return style_; }
+  // What a successful load does with its reply: replaces (reload) or extends the rows, ad rows spliced in, and
+  // reloads the table; answers the row count.
+  std::size_t apply(HVListLoadMode mode, const HVTopicListModel& model);
 
   // Pull table.
   void pullRefreshViewDidTriggerRefresh(ui::View&) override { loadDateWithString(HVListLoadMode::Reload); }
@@ -53,7 +56,6 @@ class HVTopicListComponentView : public HVBaseComponentView,
   void pullTableViewDidSelectRowAtIndexPath(HVPullTableView&, const ui::IndexPath& path) override;
 
  private:
-  std::size_t apply(HVListLoadMode mode, const HVTopicListModel& model);
   void pushToTopicContentWith(const HVTopicModel& topic);
   const HVComponentModel* componentModel() const;
   double topicHeight(HVTopicModel& topic) const;

@@ -107,6 +107,7 @@ TEST_F(HVTopicListComplexComponentViewTest, ATopicTabShownAgainIsTheSameListWith
   ASSERT_NE(all, nullptr);
   ASSERT_FALSE(all->rows().empty());
   const auto rows = all->rows().size();
+  all->tableView()->setContentOffset({0, 500}, false);
   page->segmentedControl()->setSelectedSegmentIndex(4, false, true);
   kit::pumpEvents();
   settle();
@@ -117,6 +118,7 @@ TEST_F(HVTopicListComplexComponentViewTest, ATopicTabShownAgainIsTheSameListWith
   settle();
   EXPECT_EQ(page->allTopicListView(), all);
   EXPECT_EQ(all->rows().size(), rows);
+  EXPECT_EQ(all->tableView()->contentOffset().y, 500) << "where the list stood";
   EXPECT_TRUE(kit::isVisible(all)) << "shown in the pager again";
   EXPECT_EQ(kit::findView<hv::HVTopicListComponentView>(page->pageScroll()->getCurrentItem(0)), all);
 }
