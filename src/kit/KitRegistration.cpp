@@ -1,11 +1,14 @@
 #include "kit/KitRegistration.h"
 
+#include "core/HVUserData.h"
 #include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
+#include "framework/HVTopNavigationView.h"
 #include "kit/KitTourStops.h"
 #include "kit/TSLLocationManager.h"
 #include "kit/TSLSlideView.h"
 #include "kit/TSLSquareView.h"
+#include "kit/TSLWeatherTitleView.h"
 #include "kit/TSLWeatherViewController.h"
 
 namespace hv {
@@ -20,6 +23,12 @@ void registerKitScreens() {
                                                 [](const ui::Rect& frame) { return new TSLSquareView(frame); });
   registry.registerView<TSLSlideViewInterface>("TSLSlideView",
                                                [](const ui::Rect& frame) { return new TSLSlideView(frame); });
+  // A top bar's "weather" button is the kit's widget, showing the located city when the site allows it.
+  HVTopNavigationView::setWeatherViewMaker([](const ui::Rect& frame) -> ui::View* {
+    const bool locationCity = HVUserData::sharedInstance().userSettings().allowCityQueryWeather();
+    return new TSLWeatherTitleView({frame.x(), frame.y(), TSLWeatherTitleView::getTopBtnWidth(), frame.height()},
+                                   TSLWeatherTitleView::kTopButton, true, locationCity);
+  });
   addKitTourStops();
 }
 

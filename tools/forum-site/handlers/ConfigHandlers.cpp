@@ -26,6 +26,12 @@ json::value module(int id, std::string_view type, std::string_view title, json::
                       {"componentList", std::move(components)}};
 }
 
+// The kit's weather widget at the left of a module's top bar.
+json::value withWeather(json::value module) {
+  module.as_object()["leftTopbars"] = json::array{component("weather", "天气", "flat")};
+  return module;
+}
+
 json::value navItem(int moduleId, std::string_view title, std::string_view icon) {
   return json::object{{"moduleId", moduleId}, {"title", title}, {"icon", icon}};
 }
@@ -44,10 +50,10 @@ json::object demoLayout() {
       navItem(3, "发表", "fr_forum_main_bar_button3"), navItem(6, "发现", "fr_forum_main_bar_button4"),
       navItem(5, "我的", "fr_forum_main_bar_button5")};
   const json::array modules{
-      module(
+      withWeather(module(
           1, "full", "霍尔凡社区",
           {component("topiclist", "最新帖子", "card", {{"forumId", 0}, {"orderby", "new"}, {"listTitleLength", 40}})},
-          {component("search", "搜索", "flat"), component("sign", "签到", "flat")}),
+          {component("search", "搜索", "flat"), component("sign", "签到", "flat")})),
       module(2, "full", "版块", {component("forumlist", "全部版块", "flat", {{"isShowForumIcon", 1}})}),
       module(3, "fastpost", "发表",
              {withIcon(component("fasttext", "文字", "flat", boards({{2, "灌水乐园"}, {3, "摄影天地"}})),
