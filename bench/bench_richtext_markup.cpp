@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::size_t kCharacters = 100000;
 
-std::string repeatedTo(const std::string& piece) {
+std::string repeatedTo(const std::string& chunk) {
   std::string text;
-  while (text.size() < kCharacters) text += piece;
+  while (text.size() < kCharacters) text += chunk;
   text.resize(kCharacters);
   return text;
 }

@@ -32,7 +32,7 @@ struct HVDeepLink {
 
   Kind kind = Kind::Detail;
   std::optional<std::string> userId;  // usercenter: the whole query after "user_id="
-  std::string topicId = "0";          // detail: the last "topic_id=", "board_id=", "topic_type=" pieces
+  std::string topicId = "0";          // detail: the last "topic_id=", "board_id=", "topic_type=" fields
   std::string boardId = "0";
   std::string topicType = "1";
   std::optional<std::string> webUrl;  // web: the whole query after "tessaly_url=", decoded, when a web address

@@ -11,7 +11,7 @@ namespace hv {
 
 class HVInfoReplyCommentService {
  public:
-  // content: the pieces, e.g. [{"type": "0", "infor": the typed text escaped}];
+  // content: the segments, e.g. [{"type": "0", "infor": the typed text escaped}];
   // quoteCommentId: the comment answered, or "".
   std::shared_ptr<HVInfoReplyListModel> sendInfoReplyCommentWithID(const std::string& id, const std::string& idType,
                                                                    const std::string& action,

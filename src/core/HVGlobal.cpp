@@ -93,13 +93,13 @@ bool isLetterOrDigit(char32_t c) {
   return std::use_facet<std::ctype<wchar_t>>(*unicode).is(std::ctype_base::alnum, static_cast<wchar_t>(c));
 }
 
-bool isEmailPieces(std::u32string_view part) {
+bool isEmailLabels(std::u32string_view part) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t dot = part.find(U'.', start);
-    const auto piece = part.substr(start, dot == std::u32string_view::npos ? part.size() - start : dot - start);
-    if (piece.empty()) return false;
-    for (char32_t c : piece) {
+    const auto label = part.substr(start, dot == std::u32string_view::npos ? part.size() - start : dot - start);
+    if (label.empty()) return false;
+    for (char32_t c : label) {
       if (c != U'_' && c != U'-' && !isLetterOrDigit(c)) return false;
     }
     if (dot == std::u32string_view::npos) return true;
@@ -205,7 +205,7 @@ bool validateEmail(std::string_view text) {
   const std::u32string points = codePoints(text);
   const std::u32string_view whole = points;
   const std::size_t at = whole.find(U'@');
-  return isEmailPieces(whole.substr(0, at)) && isEmailPieces(whole.substr(at + 1));
+  return isEmailLabels(whole.substr(0, at)) && isEmailLabels(whole.substr(at + 1));
 }
 
 }  // namespace hv

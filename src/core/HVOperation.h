@@ -3,7 +3,7 @@
 
 namespace hv {
 
-// One piece of background work run once by an HVOperationQueue.
+// One unit of background work run once by an HVOperationQueue.
 class HVOperation {
  public:
   HVOperation() = default;

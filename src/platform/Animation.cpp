@@ -122,14 +122,14 @@ struct Group {
   bool finished = true;
 };
 
-struct BlockSpec {
+struct BlockTiming {
   double duration;
   double delay;
   AnimationTrack::Easing easing;
   AnimationOptions options;
 };
 
-void runBlock(const BlockSpec& spec, const Animation::Animations& animations, Animation::Completion completion) {
+void runBlock(const BlockTiming& timing, const Animation::Animations& animations, Animation::Completion completion) {
   Snapshot before = snapshot();
   openBlocks().push_back(&before);
   if (animations) {
@@ -142,7 +142,7 @@ void runBlock(const BlockSpec& spec, const Animation::Animations& animations, An
   for (const auto& [id, entry] : before) {
     const auto& [view, raw] = entry;
     const AnimationChannel* channel = id.second;
-    if (!view || spec.duration <= 0) {
+    if (!view || timing.duration <= 0) {
       continue;
     }
     const Values after = channel->read(*view);
@@ -153,11 +153,11 @@ void runBlock(const BlockSpec& spec, const Animation::Animations& animations, An
     track->view = view;
     track->channel = channel;
     track->values = {channel->decode(raw), channel->decode(after)};
-    track->easings = {spec.easing};
-    track->begin = clock.now() + spec.delay;
-    track->duration = spec.duration;
-    track->repeatCount = spec.options.repeat ? Animation::kForever : 1;
-    track->autoreverse = spec.options.autoreverse;
+    track->easings = {timing.easing};
+    track->begin = clock.now() + timing.delay;
+    track->duration = timing.duration;
+    track->repeatCount = timing.options.repeat ? Animation::kForever : 1;
+    track->autoreverse = timing.options.autoreverse;
     track->didStop = [group](bool finished) {
       group->finished = group->finished && finished;
       if (--group->pending == 0 && group->completion) {
@@ -169,7 +169,7 @@ void runBlock(const BlockSpec& spec, const Animation::Animations& animations, An
     Engine::shared().add(track);
   }
   if (group->pending == 0 && group->completion) {
-    clock.schedule(clock.now() + spec.delay + std::max(0.0, spec.duration), [group] { group->completion(true); });
+    clock.schedule(clock.now() + timing.delay + std::max(0.0, timing.duration), [group] { group->completion(true); });
   }
 }
 

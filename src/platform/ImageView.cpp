@@ -111,7 +111,7 @@ void ImageView::drawRect(QPainter& painter, const Rect& rect) {
     frame.draw(painter, target);
     return;
   }
-  // Nine scaled pieces a frame cost more than a copy of them kept drawn at this size.
+  // Nine scaled patches a frame cost more than a copy of them kept drawn at this size.
   const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const QSize pixels(static_cast<int>(std::ceil(target.width() * ratio)),
                      static_cast<int>(std::ceil(target.height() * ratio)));

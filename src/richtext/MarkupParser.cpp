@@ -176,9 +176,9 @@ HVAttributedText MarkupParser::attrStringFromMarkup(std::u16string_view markup) 
   return result;
 }
 
-void MarkupParser::appendText(HVAttributedText& result, std::u16string_view piece) const {
-  if (piece.empty()) return;
-  const std::u16string text = escapedString(piece);
+void MarkupParser::appendText(HVAttributedText& result, std::u16string_view chunk) const {
+  if (chunk.empty()) return;
+  const std::u16string text = escapedString(chunk);
   result.runs.push_back({result.text.size(), text.size(), font, kFontSize, color, strokeColor, strokeWidth});
   result.text += text;
 }

@@ -32,7 +32,7 @@ class MarkupParser {
   static bool colorNamed(std::u16string_view name, HVColor& color);
 
  private:
-  void appendText(HVAttributedText& result, std::u16string_view piece) const;
+  void appendText(HVAttributedText& result, std::u16string_view chunk) const;
   void applyFontTag(std::u16string_view body);
   void appendSlot(HVAttributedText& result, std::u16string_view body);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces every topic page row uses: the screen width the rows are laid out for, labels,
+// Small helpers every topic page row uses: the screen width the rows are laid out for, labels,
 // hairlines and white row backgrounds.
 #include <memory>
 #include <string>

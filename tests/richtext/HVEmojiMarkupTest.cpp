@@ -62,7 +62,7 @@ TEST(HVEmojiMarkupTest, TheTableTheFolderAndTheSiteTokensAgree) {
   std::set<std::string> named;
   for (const auto& [token, file] : table) {
     named.insert(file);
-    // The catalogue's reading of a file name: the piece after "_" and before ".".
+    // The catalogue's reading of a file name: the part after "_" and before ".".
     const std::string name = file.substr(file.find('_') + 1, file.find('.') - file.find('_') - 1);
     EXPECT_EQ("[" + name + "]", token);
   }

@@ -43,20 +43,20 @@ class RegexReference {
          all(u"(.*?)(<[^>]*+>|\\Z)", markup, UREGEX_CASE_INSENSITIVE | UREGEX_DOTALL)) {
       const std::u16string matched(reinterpret_cast<const char16_t*>(match.getBuffer()),
                                    static_cast<std::size_t>(match.length()));
-      std::vector<std::u16string> pieces;
+      std::vector<std::u16string> chunks;
       std::size_t from = 0;
       for (std::size_t cut; (cut = matched.find(u'<', from)) != std::u16string::npos; from = cut + 1) {
-        pieces.push_back(matched.substr(from, cut - from));
+        chunks.push_back(matched.substr(from, cut - from));
       }
-      pieces.push_back(matched.substr(from));
-      const std::u16string text = MarkupParser::escapedString(pieces[0]);
+      chunks.push_back(matched.substr(from));
+      const std::u16string text = MarkupParser::escapedString(chunks[0]);
       if (!text.empty()) {
         result.runs.push_back({result.text.size(), text.size(), state.font, MarkupParser::kFontSize, state.color,
                                state.strokeColor, state.strokeWidth});
         result.text += text;
       }
-      if (pieces.size() < 2) continue;
-      const std::u16string& body = pieces[1];
+      if (chunks.size() < 2) continue;
+      const std::u16string& body = chunks[1];
       if (body.starts_with(u"font")) {
         for (const auto& v : values(u"(?<=strokeColor=['\"])\\w+", body)) {
           if (v == u"none") state.strokeWidth = 0;
@@ -144,7 +144,7 @@ TEST(MarkupParserTest, TheOnePassAgreesWithTheRegularExpressions) {
     EXPECT_EQ(describe(MarkupParser().attrStringFromMarkup(text)), describe(reference.convert(text))) << markup;
   }
 
-  // Random markup built from the grammar's own pieces.
+  // Random markup built from the grammar's own chunks.
   const std::vector<std::string> parts = {"<",           ">",
                                           "a",           "中",
                                           "&lt",         "&gt",

@@ -241,16 +241,16 @@ boost::json::value commentList(SiteDb& db, const RecordedRequest& request) {
                      {"has_next", static_cast<std::int64_t>(rows.size()) > page.size ? 1 : 0}});
 }
 
-// The typed text of a comment: the client escaped each piece's "infor".
-boost::json::array commentPieces(const boost::json::value* content) {
-  boost::json::array pieces;
-  if (!content || !content->is_array()) return pieces;
-  for (const auto& piece : content->as_array()) {
-    if (!piece.is_object()) continue;
-    const auto text = R::percentDecoded(textIn(piece.as_object(), "infor"));
-    if (!text.empty()) pieces.push_back(boost::json::object{{"type", 0}, {"infor", text}});
+// The typed text of a comment: the client escaped each segment's "infor".
+boost::json::array commentSegments(const boost::json::value* content) {
+  boost::json::array segments;
+  if (!content || !content->is_array()) return segments;
+  for (const auto& segment : content->as_array()) {
+    if (!segment.is_object()) continue;
+    const auto text = R::percentDecoded(textIn(segment.as_object(), "infor"));
+    if (!text.empty()) segments.push_back(boost::json::object{{"type", 0}, {"infor", text}});
   }
-  return pieces;
+  return segments;
 }
 
 boost::json::value sendComment(SiteDb& db, const RecordedRequest& request) {
@@ -261,15 +261,15 @@ boost::json::value sendComment(SiteDb& db, const RecordedRequest& request) {
     const auto articles = db.query("SELECT allow_comment FROM articles WHERE aid = ?", {textIn(object, "id")});
     if (articles.empty()) return R::failure("文章不存在");
     if (articles.front().at("allow_comment").as_int64() == 0) return R::failure("该文章不允许评论");
-    auto pieces = commentPieces(object.if_contains("content"));
-    if (pieces.empty()) return R::failure("评论内容不能为空");
+    auto segments = commentSegments(object.if_contains("content"));
+    if (segments.empty()) return R::failure("评论内容不能为空");
     const auto quoted = db.query(
         "SELECT c.content, a.username FROM article_comments c JOIN accounts a ON a.uid = c.uid WHERE c.id = ?",
         {textIn(object, "quoteCommentId")});
     if (!quoted.empty()) {
       const auto original = boost::json::parse(quoted.front().at("content").as_string());
       const auto* first = original.as_array().empty() ? nullptr : original.as_array().front().as_object().if_contains("infor");
-      pieces.insert(pieces.begin(), boost::json::object{
+      segments.insert(segments.begin(), boost::json::object{
                                         {"type", 10},
                                         {"infor", "引用 " + std::string(quoted.front().at("username").as_string()) +
                                                       ": " + (first && first->is_string() ? std::string(first->as_string()) : "")}});
@@ -278,7 +278,7 @@ boost::json::value sendComment(SiteDb& db, const RecordedRequest& request) {
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
     db.run("INSERT INTO article_comments (aid, uid, time, content) VALUES (?, ?, ?, ?)",
-           {textIn(object, "id"), uid, std::to_string(now), boost::json::serialize(pieces)});
+           {textIn(object, "id"), uid, std::to_string(now), boost::json::serialize(segments)});
     return R::success({}, "评论成功");
   });
 }
