@@ -94,11 +94,17 @@ void addKitTourStops() {
   tour.add(330, "ad-landing-page", [](TourContext& t) {
     auto page = std::make_shared<TSLADWebViewController>(TSLKitSettings::shared().adBaseUrl() + "kit/page/land.html");
     t.navigation().presentViewController(page, false);
-    t.pumpUntil([&page] {
-      auto* web = page->webView();
-      return web && !web->isLoading() && !web->currentURL().empty();
-    });
-    t.advance(1);
+    // The engine reports the load first and draws the page a little later; the bar completes on the page's
+    // "complete" answer.
+    t.pumpUntil(
+        [&page] {
+          auto* web = page->webView();
+          return web && !web->isLoading() && !web->currentURL().empty() &&
+                 (page->currentProgress() == 1 || page->indicatorView()->isHidden());
+        },
+        20);
+    t.advance(0.5);
+    t.pumpUntil([&page] { return !ui::testing::drawsBlank(page->webView()); }, 10);
     t.snapshot("ad-landing-page");
     page->dismissViewControllerAnimated(false);
     t.advance(1);

@@ -290,6 +290,21 @@ TEST_F(TSLADWebTest, TheLandingPageCountsTheClickWalksBackAndCloses) {
   EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
+// The engine reports the load before it has drawn the page; the picture of a loaded page shows it.
+TEST_F(TSLADWebTest, ALoadedLandingPageIsDrawnAndItsBarCompletes) {
+  auto page = std::make_shared<hv::TSLADWebViewController>(site().baseUrl() + "/kit/page/land.html");
+  root->presentViewController(page, false);
+  auto* web = loadedWebView(page->view());
+  ASSERT_NE(web, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return page->currentProgress() == 1; }, std::chrono::seconds(10)))
+      << "the page's script answers \"complete\"";
+  ui::testing::advanceTime(0.5);
+  EXPECT_TRUE(page->indicatorView()->isHidden());
+  EXPECT_DOUBLE_EQ(page->indicatorView()->width(), 0);
+  EXPECT_TRUE(pumpUntil([&] { return !ui::testing::drawsBlank(web); }, std::chrono::seconds(10)))
+      << "the page's text is in the web view's picture";
+}
+
 TEST_F(TSLADWebTest, ProgressStepsWithLoadsInFlightAndNeverDividesByZero) {
   auto page = std::make_shared<hv::TSLADWebViewController>("ftp://127.0.0.1/none");
   root->presentViewController(page, false);

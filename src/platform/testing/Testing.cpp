@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <cstdlib>
 #include <map>
 
@@ -184,6 +185,20 @@ bool pressBackspace(View* input, int times) {
   }
   pumpEvents();
   return all;
+}
+
+bool drawsBlank(View* view) {
+  pumpEvents();
+  const QImage image = view->renderImage(1).convertToFormat(QImage::Format_ARGB32);
+  if (image.isNull()) return true;
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (line[x] != first) return false;
+    }
+  }
+  return true;
 }
 
 bool writePng(View* view, const std::string& path, double scale) {

@@ -55,6 +55,9 @@ View* drag(View* root, Point from, Point to, int steps = 10, double secondsPerSt
 bool typeText(View* input, const std::string& text);
 bool pressBackspace(View* input, int times = 1);
 
+// Whether the view draws as one colour all over: nothing on it yet.
+bool drawsBlank(View* view);
+
 // The view drawn at scale 2 into a PNG file; answers whether it was written.
 bool writePng(View* view, const std::string& path, double scale = 2.0);
 
