@@ -24,18 +24,12 @@ void HVSlipNavigationController::viewDidLoad() {
   pan->setDelegate(this);
 }
 
-void HVSlipNavigationController::viewDidAppear(bool animated) {
-  ui::NavigationController::viewDidAppear(animated);
-  if (screenShots_.empty() && topViewController()) {
-    const QImage picture = capture();
-    if (!picture.isNull()) screenShots_[topViewController()] = picture;
-  }
-}
-
 QImage HVSlipNavigationController::capture() {
   return isViewLoaded() ? view()->renderImage(ui::Screen::main().scale()) : QImage();
 }
 
+// The leaving screen is pictured here and only here: a picture taken when the root first appears would be
+// replaced before any drag could show it, and would cost a full render before the first frame.
 void HVSlipNavigationController::pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) {
   if (const ui::ViewController* leaving = topViewController()) {
     const QImage picture = capture();

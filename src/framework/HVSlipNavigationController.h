@@ -27,7 +27,6 @@ class HVSlipNavigationController : public ui::NavigationController, public ui::G
   ~HVSlipNavigationController() override;
 
   void viewDidLoad() override;
-  void viewDidAppear(bool animated) override;
   void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
   std::shared_ptr<ui::ViewController> popViewControllerAnimated(bool animated) override;
   std::vector<std::shared_ptr<ui::ViewController>> popToViewController(ui::ViewController* controller,

@@ -93,6 +93,7 @@ TEST_F(SlipNavigationTest, NoDragOnTheRootOrWhenSwitchedOff) {
 }
 
 TEST_F(SlipNavigationTest, PicturesFollowTheStack) {
+  EXPECT_EQ(nav_->screenShotCount(), 0u);  // the shown root is pictured only when something covers it
   push();
   push();
   push();
