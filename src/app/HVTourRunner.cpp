@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/HVAppGlobals.h"
 #include "platform/AnimationClock.h"
@@ -46,12 +47,22 @@ class Context : public ui::testing::TourContext {
   int written_ = 0;
 };
 
+// HV_TOUR_STOPS="FIRST-LAST" plays only the stops in that range, for a look at a few screens; the launch stops
+// always play, as they bring the client past its start-up pages.
+bool chosen(const ui::testing::TourStop& stop) {
+  const char* range = std::getenv("HV_TOUR_STOPS");
+  int first = 0, last = 0;
+  if (!range || std::sscanf(range, "%d-%d", &first, &last) != 2) return true;
+  return stop.order < 100 || (stop.order >= first && stop.order <= last);
+}
+
 }  // namespace
 
 int runTour(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   int written = 0;
   for (const auto& stop : ui::testing::TourStops::shared().stops()) {
+    if (!chosen(stop)) continue;
     if (auto* nav = HVAppGlobals::shared().navigationController()) nav->popToRootViewControllerAnimated(false);
     Context context(folder, stop);
     context.advance(0.5);

@@ -153,6 +153,11 @@ void ImageCache::load(const std::string& url, Completion completion) {
   }));
 }
 
+std::size_t ImageCache::loadsInFlight() const {
+  std::lock_guard lock(mutex_);
+  return pending_.size();
+}
+
 void ImageCache::finish(const std::string& url, const Image& image) {
   if (!image.isNull()) remember(url, image);
   std::vector<Completion> waiting;

@@ -29,6 +29,8 @@ class ImageCache {
   void clearMemory();  // on memory warnings
   void clearDisk();
   std::filesystem::path diskPathFor(const std::string& url) const;
+  // Addresses being fetched now; their completions have not run yet.
+  std::size_t loadsInFlight() const;
 
   static constexpr std::size_t kMemoryLimitBytes = 64u << 20;
   static constexpr std::size_t kMaxDownloadBytes = 20u << 20;

@@ -28,6 +28,7 @@ void settle(TourContext& t) {
   t.advance(0.5);
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
   t.advance(0.5);
+  waitForPictures(t);
 }
 
 // The picker takes from the photo library; the tour gives it five pictures of its own rather than the user's.

@@ -11,6 +11,7 @@
 #include "framework/HVTopButton.h"
 #include "framework/TopNViewHVComponentModel.h"
 #include "platform/Button.h"
+#include "platform/ImageCache.h"
 #include "platform/NavigationController.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
@@ -28,6 +29,7 @@ void waitForRows(TourContext& t, HVTopicListComponentView* list) {
   t.advance(0.5);
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
   t.advance(0.5);
+  waitForPictures(t);
 }
 
 void topicListStop(int order, const std::string& style, const std::string& boardId) {
@@ -55,6 +57,7 @@ void addTopicsTourStops() {
     }
     if (list) list->tableView()->setContentOffset({0, list->tableView()->contentSize().height - list->h()}, false);
     t.advance(0.5);
+    waitForPictures(t);
   });
   ui::testing::TourStops::shared().add(410, "board-list-flat", [](TourContext& t) {
     auto* boards = dynamic_cast<HVBoardListComponentView*>(openTourList(t, "forumlist", "flat", "", "版块"));
@@ -81,6 +84,19 @@ HVBaseComponentView* openTourList(TourContext& t, const std::string& type, const
   auto controller = std::make_shared<HVPublicViewController>(element);
   t.navigation().pushViewController(controller, false);
   return controller->componentView();
+}
+
+void waitForPictures(TourContext& t, double seconds) {
+  // Rows ask for their pictures when laid out, a turn after their data arrives: quiet for a few turns in a row.
+  int quiet = 0;
+  t.pumpUntil(
+      [&quiet] {
+        const bool idle =
+            HVOperationQueue::GlobalQueue().operationCount() == 0 && ui::ImageCache::shared().loadsInFlight() == 0;
+        quiet = idle ? quiet + 1 : 0;
+        return quiet >= 5;
+      },
+      seconds);
 }
 
 bool tapTopBarButton(ui::View* screen, const std::string& type) {

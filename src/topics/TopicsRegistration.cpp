@@ -42,6 +42,7 @@ void registerTopicsScreens() {
                         [](const ui::Rect& frame) { return new HVTopicPhotoListComponentView(frame); });
   addTopicsTourStops();
   addMemberListsTourStops();
+  addLayoutListsTourStops();
   addBoardPageTourStops();
   addPortalTourStops();
   addWallTourStops();

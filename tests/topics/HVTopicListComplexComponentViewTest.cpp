@@ -5,7 +5,10 @@
 #include "core/HVGlobal.h"
 #include "core/HVUserData.h"
 #include "framework/HVScreenRegistry.h"
+#include "framework/HVTopButton.h"
+#include "framework/TopNViewHVComponentModel.h"
 #include "platform/Button.h"
+#include "platform/ImageLibrary.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
@@ -177,6 +180,22 @@ TEST_F(HVTopicListComplexComponentViewTest, ABoardWithoutClassificationsSaysSo) 
   EXPECT_EQ(alerts_->toasts().back().first, hv::HVLocalizedString("HV_TopicList_no_class"));
   EXPECT_DOUBLE_EQ(alerts_->toasts().back().second, 0.7);
   EXPECT_EQ(page->filterView()->h(), 0);
+}
+
+// The bar draws a configured icon as its "_n" and "_h" pictures; a missing one shows the placeholder.
+TEST_F(HVTopicListComplexComponentViewTest, TheTopBarButtonsHaveTheirPictures) {
+  openBoard("2");
+  const auto buttons = kit::findViews<hv::HVTopButton>(nav_->topViewController()->view());
+  std::vector<std::string> icons;
+  for (auto* button : buttons) {
+    const auto model = hv::myModel(*button);
+    if (!model || !model->icon || model->icon->empty()) continue;
+    icons.push_back(*model->icon);
+    for (const char* state : {"_n", "_h"})
+      EXPECT_TRUE(ui::ImageLibrary::shared().hasImageNamed(*model->icon + state)) << *model->icon << state;
+  }
+  EXPECT_EQ(icons, (std::vector<std::string>{"fr_forum_top_bar_button1", "fr_forum_top_bar_button17",
+                                             "fr_forum_top_bar_button10"}));
 }
 
 TEST_F(HVTopicListComplexComponentViewTest, PublishOpensTheComposerByKind) {

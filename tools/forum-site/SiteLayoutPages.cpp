@@ -40,6 +40,10 @@ json::value board(int forumId, std::string_view title) {
   return component("topiclistSimple", title, "card", {{"forumId", forumId}});
 }
 
+json::value news(std::string_view title, std::string_view style) {
+  return component("newslist", title, style, {{"newsModuleId", kFeedModule}});
+}
+
 json::value moduleRef(int moduleId, std::string_view title) {
   return component("moduleRef", title, "flat", {{"moduleId", moduleId}});
 }
@@ -75,7 +79,9 @@ json::array discoverGroups() {
       component("group", "", "discoverCustom", {},
                 {looks(moduleRef(kPicksModule, "精选"), "", SitePictures::pathOf(71)),
                  looks(moduleRef(kGuideModule, "服务指南"), "", SitePictures::pathOf(72)),
-                 looks(moduleRef(kChannelsModule, "频道"), "", SitePictures::pathOf(73))}),
+                 looks(moduleRef(kChannelsModule, "频道"), "", SitePictures::pathOf(73)),
+                 looks(moduleRef(kGalleryModule, "图集"), "", SitePictures::pathOf(74)),
+                 looks(moduleRef(kNewsModule, "资讯"), "", SitePictures::pathOf(75))}),
   };
 }
 
@@ -96,13 +102,20 @@ json::array moreModules() {
              {component("fasttext", "发帖", "flat"), component("userinfo", "我", "flat")},
              {looks(component("forumlist", "全部版块", "flat"), "按分类浏览社区的每个版块", SitePictures::pathOf(81)),
               looks(board(2, "灌水乐园"), "", SitePictures::pathOf(82)),
-              looks(component("newslist", "社区资讯", "flat", {{"moduleId", 1}}), "站务公告与活动消息", ""),
-              looks(topic(3, "新手指南"), "", "")}),
+              looks(news("社区资讯", "flat"), "站务公告与活动消息", ""), looks(topic(3, "新手指南"), "", "")}),
       module(kChannelsModule, "secondaryNav", "card", "频道",
              {component("scan", "扫一扫", "flat"), component("fastimage", "图片", "flat")},
              {component("topiclist", "灌水乐园", "flat", {{"forumId", 2}, {"orderby", "new"}}),
               component("topiclist", "摄影天地", "card", {{"forumId", 3}, {"orderby", "new"}}),
               component("forumlist", "版块", "flat")}),
+      // Board 5's topics all carry pictures; the tea house's big photos show its text-only topics too.
+      module(kGalleryModule, "secondaryNav", "flat", "图集", {},
+             {component("topiclistSimple", "图片墙", "image", {{"forumId", 5}}),
+              component("topiclistSimple", "瀑布流", "image2", {{"forumId", 5}}),
+              component("topiclistSimple", "大图", "imageBig", {{"forumId", 2}})}),
+      module(kNewsModule, "secondaryNav", "flat", "资讯", {},
+             {news("列表", "flat"), news("卡片", "card"), news("图文", "neteaseNews"), news("大图", "imageBig"),
+              news("图片墙", "image"), news("瀑布流", "image2")}),
   };
 }
 
@@ -116,11 +129,10 @@ json::array picksPage() {
                                       looks(board(3, "摄影天地"), "摄影天地", picture(22), "textImage")})},
           header("热门版块", 1, component("forumlist", "全部版块", "flat"))),
       row("layoutDefault",
-          {block("layoutFourCol",
-                 {looks(component("forumlist", "版块", "flat"), "版块", picture(31), "circle"),
-                  looks(component("newslist", "资讯", "flat", {{"moduleId", 1}}), "资讯", picture(32), "circle"),
-                  looks(moduleRef(kGuideModule, "指南"), "指南", picture(33), "circle"),
-                  looks(component("search", "搜索", "flat"), "", picture(34), "circle")})}),
+          {block("layoutFourCol", {looks(component("forumlist", "版块", "flat"), "版块", picture(31), "circle"),
+                                   looks(news("资讯", "flat"), "资讯", picture(32), "circle"),
+                                   looks(moduleRef(kGuideModule, "指南"), "指南", picture(33), "circle"),
+                                   looks(component("search", "搜索", "flat"), "", picture(34), "circle")})}),
       row("layoutImage",
           {block("layoutOneColTwoRow", {looks(topic(5, "湖边晨雾"), "湖边晨雾", picture(41), "textOverlapDown"),
                                         looks(topic(6, "街头乐队"), "街头乐队", picture(42), "textOverlapDown_Video"),

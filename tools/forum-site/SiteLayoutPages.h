@@ -15,10 +15,15 @@ namespace layout {
 constexpr int kPicksModule = 7;
 constexpr int kGuideModule = 8;
 constexpr int kChannelsModule = 9;
+constexpr int kGalleryModule = 10;
+constexpr int kNewsModule = 11;
+// The portal module of 45 items.
+constexpr int kFeedModule = 4;
 
 // The groups of the discover component: banner, fixed rows, module rows.
 boost::json::array discoverGroups();
-// The image-text list and the page of secondary tabs.
+// The image-text list, the page of secondary tabs, and the picture and news pages whose tabs show the picture
+// walls, the big-photo rows and the portal list's looks.
 boost::json::array moreModules();
 // The picks page: rows of layout blocks, each holding its items.
 boost::json::array picksPage();

@@ -34,6 +34,7 @@ HVTopicListComplexComponentView* openBoardPage(TourContext& t, const std::string
   t.advance(0.5);
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
   t.advance(0.5);
+  waitForPictures(t);
   return page;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/HVPublicViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/testing/TourStops.h"
+#include "topics/HVTopicsTour.h"
 #include "topics/portal/HVPortalsListComponentView.h"
 
 namespace hv {
@@ -29,7 +30,7 @@ void portalStop(int order, const std::string& style) {
     t.advance(0.5);
     t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
     t.advance(0.5);
-    t.pumpUntil([] { return false; }, 4);  // the pictures arrive
+    waitForPictures(t);
   });
 }
 

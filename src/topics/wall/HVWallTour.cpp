@@ -24,7 +24,7 @@ void settle(TourContext& t) {
     t.advance(0.5);
     t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
   }
-  t.pumpUntil([] { return false; }, 4);
+  waitForPictures(t);
 }
 
 // The portal module of 45 items.

@@ -6,6 +6,7 @@
 
 #include "ForumSite.h"
 #include "SiteAccounts.h"
+#include "SiteLayoutPages.h"
 #include "SitePictures.h"
 #include "SiteReplies.h"
 
@@ -16,7 +17,7 @@ using R = SiteReplies;
 using A = SiteAccounts;
 using P = SitePictures;
 
-constexpr std::int64_t kFeedModule = 4;
+constexpr std::int64_t kFeedModule = layout::kFeedModule;
 constexpr std::array kFeedTitles{"社区周刊：本周热帖回顾", "摄影大赛获奖作品展", "新版客户端上手指南",
                                  "春季徒步路线推荐",       "版主招募进行中",     "会员故事：我的第一台相机",
                                  "本地美食地图",           "读书会书单更新"};
