@@ -24,8 +24,9 @@ void HVLocationHelper::requestLocationWith(Callback succeed) {
   kit_.requestLocation();
 }
 
+// Zeros in place of a missing position would send the member to 0°N 0°E: nearby lists would answer for there.
 void HVLocationHelper::observeLocationInfo(const std::shared_ptr<const TSLLocationModel>& location) {
-  HVDeviceIdentity::sharedInstance().setPosition(location ? location->lng : 0, location ? location->lat : 0);
+  if (location) HVDeviceIdentity::sharedInstance().setPosition(location->lng, location->lat);
   Callback succeed;
   {
     std::lock_guard lock(mutex_);

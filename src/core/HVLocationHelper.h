@@ -23,7 +23,7 @@ class HVLocationHelper {
 
   // Asks for a fix; the callback replaces any earlier one and hears every later position.
   void requestLocationWith(Callback succeed);
-  // The kit's report: stores the coordinates (zeros without a position) and calls back.
+  // The kit's report: stores the coordinates and calls back. Without a position the last one known stays.
   void observeLocationInfo(const std::shared_ptr<const TSLLocationModel>& location);
 
  private:

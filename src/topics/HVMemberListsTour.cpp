@@ -1,14 +1,20 @@
+#include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "api/kit/TSLLocationProvider.h"
 #include "core/HVDeviceIdentity.h"
 #include "core/HVOperationQueue.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVPublicViewController.h"
+#include "kit/TSLLocationManager.h"
 #include "platform/NavigationController.h"
 #include "platform/PhotoLibrary.h"
+#include "platform/Toast.h"
+#include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
 #include "topics/HVTopicsTour.h"
 #include "topics/albums/HVAlbumListComponentView.h"
@@ -43,6 +49,38 @@ void giveLibraryFivePictures() {
   ui::PhotoLibrary::shared().setFolderForTesting(folder);
 }
 
+std::optional<double> storedCoordinate(const boost::json::object& device, const char* key) {
+  const auto* text = device.if_contains(key);
+  if (!text || !text->is_string()) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text->get_string().data(), text->get_string().end(), value);
+  return error == std::errc() ? std::optional(value) : std::nullopt;
+}
+
+// A fresh start on a device whose location is switched off: no position is known, the list asks without one
+// and shows the site's answer. The demo's device and its position come back for the later stops.
+void showNearbyWithoutAPosition(TourContext& t) {
+  auto& identity = HVDeviceIdentity::sharedInstance();
+  const auto device = identity.data();
+  auto& location = kit::TSLLocationManager::sharedInstance();
+  kit::TSLLocationManager::setProviderFactory([] { return std::make_unique<TSLDeniedLocationProvider>(); });
+  location.resetForTesting();
+  identity.resetForTesting();
+  location.requestLocation();
+  t.pumpUntil([&location] { return !location.isLocated(); });
+  openTourList(t, "surroudingPostlist", "flat", "", "附近的帖子");
+  t.pumpUntil([&t] {
+    auto* toast = ui::testing::findView<ui::Toast>(&t.window());
+    return toast && ui::testing::isVisible(toast);
+  });
+  t.snapshot("nearby-no-position");
+  kit::TSLLocationManager::setProviderFactory(nullptr);
+  location.resetForTesting();
+  const auto lng = storedCoordinate(device, "longitude"), lat = storedCoordinate(device, "latitude");
+  if (lng && lat) identity.setPosition(*lng, *lat);
+  t.advance(1.5);
+}
+
 void splitStop(int order, const std::string& name, int tab) {
   ui::testing::TourStops::shared().add(order, name, [tab](TourContext& t) {
     auto* split = dynamic_cast<HVBoardListSplitComponentView*>(openTourList(t, "forumlist", "boardSplit", "", "版块"));
@@ -68,10 +106,7 @@ void addMemberListsTourStops() {
     HVNavigationHelper::HVNavigationHelperPushToUserCentTopicListWithConmentModel(nullptr, "2", 1, "TA的发表");
     settle(t);
   });
-  stops.add(461, "nearby-no-position", [](TourContext& t) {
-    openTourList(t, "surroudingPostlist", "flat", "", "附近的帖子");
-    settle(t);
-  });
+  stops.add(461, "nearby-no-position", showNearbyWithoutAPosition);
   stops.add(470, "albums", [](TourContext& t) {
     HVNavigationHelper::HVNAvigationHelperPushToAlbumListViewWithUid("5", nullptr, nullptr);
     settle(t);

@@ -89,6 +89,9 @@ class FakeLocationKit : public TSLLocationManager {
 TEST_F(HVDeviceIdentityTest, PositionsReachTheDeviceDictionaryAndOnlyTheLatestCallback) {
   FakeLocationKit kit;
   HVLocationHelper helper(kit);
+  kit.report(nullptr);
+  EXPECT_EQ(HVDeviceIdentity::sharedInstance().data().if_contains("latitude"), nullptr)
+      << "no position yet: none is stored";
   int first = 0, second = 0;
   std::shared_ptr<const TSLLocationModel> seen;
   helper.requestLocationWith([&](auto) { ++first; });
@@ -111,8 +114,8 @@ TEST_F(HVDeviceIdentityTest, PositionsReachTheDeviceDictionaryAndOnlyTheLatestCa
   EXPECT_EQ(second, 2);
   EXPECT_FALSE(seen);
   data = HVDeviceIdentity::sharedInstance().data();
-  EXPECT_EQ(textOf(data.if_contains("longitude")), "0.000000");
-  EXPECT_EQ(textOf(data.if_contains("latitude")), "0.000000");
+  EXPECT_EQ(textOf(data.if_contains("longitude")), "116.407400") << "the last position known stays, never 0,0";
+  EXPECT_EQ(textOf(data.if_contains("latitude")), "39.904200");
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // A member's topics, replies and favourites, and the topics nearby, against the local site.
 #include <gtest/gtest.h>
 
+#include "api/kit/TSLKitSettings.h"
+#include "api/kit/TSLLocationProvider.h"
 #include "core/HVDeviceIdentity.h"
 #include "core/HVGlobal.h"
+#include "core/HVLocationHelper.h"
 #include "framework/HVRouteTargets.h"
+#include "kit/TSLLocationManager.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
+#include "support/TestLocationDevice.h"
 #include "topics/TopicsScreenTest.h"
 #include "topics/member/HVPeripheryTopicListCells.h"
 #include "topics/member/HVPeripheryTopicListComponentView.h"
@@ -98,6 +103,59 @@ TEST_F(HVMemberTopicListsTest, NearbyWithoutAPositionShowsTheSitesMessage) {
   EXPECT_TRUE(nearby->rows().empty());
   ASSERT_FALSE(alerts_->toasts().empty());
   EXPECT_EQ(alerts_->toasts().back().first, "无法获取您的位置");
+}
+
+// A fresh start on a device that gives no position: the list asks without one and shows the site's answer.
+TEST_F(HVMemberTopicListsTest, NearbyOnADeviceGivingNoPositionShowsTheSitesMessage) {
+  using hv::kit::TSLLocationManager;
+  struct Restore {
+    ~Restore() {
+      TSLLocationManager::setProviderFactory(nullptr);
+      TSLLocationManager::sharedInstance().resetForTesting();
+    }
+  } restore;
+  auto device = std::make_shared<hvtest::TestLocationDevice>();
+  struct Case {
+    const char* name;
+    bool switchedOff;  // the demo's device with its location off
+    std::function<void(hvtest::TestLocationDevice&)> happen;
+  };
+  const Case cases[] = {
+      {"denial", false, [](auto& d) { d.deny(); }},
+      {"failure", false, [](auto& d) { d.grant(), d.fail(); }},
+      {"silence", false,
+       [](auto& d) { d.grant(), ui::testing::advanceTime(hv::TSLKitSettings::shared().locationTimeOut()); }},
+      {"location off", true, [](auto&) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hv::HVDeviceIdentity::sharedInstance().resetForTesting();
+    TSLLocationManager::setProviderFactory([device, off = c.switchedOff]() -> std::unique_ptr<hv::TSLLocationProvider> {
+      if (off) return std::make_unique<hv::TSLDeniedLocationProvider>();
+      return device->makeProvider();
+    });
+    TSLLocationManager::sharedInstance().resetForTesting();
+    auto heard = std::make_shared<std::vector<bool>>();
+    hv::HVLocationHelper::sharedInstance().requestLocationWith(
+        [heard](std::shared_ptr<const hv::TSLLocationModel> location) { heard->push_back(location != nullptr); });
+    c.happen(*device);
+    ASSERT_TRUE(pumpUntil([&] { return !heard->empty(); }));
+    EXPECT_EQ(*heard, std::vector<bool>{false}) << "no position is reported";
+
+    site().clearRequests();
+    const std::size_t toasts = alerts_->toasts().size();
+    auto* nearby = openNearby("flat");
+    ASSERT_TRUE(nearby);
+    const auto sent = site().requestsTo("URL_SUFFIX_LOOKAROUND");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(hvtest::sentField(sent[0], "latitude"), "<absent>");
+    EXPECT_EQ(hvtest::sentField(sent[0], "longitude"), "<absent>");
+    EXPECT_TRUE(nearby->rows().empty());
+    ASSERT_GT(alerts_->toasts().size(), toasts);
+    EXPECT_EQ(alerts_->toasts().back().first, "无法获取您的位置");
+    nav_->popToRootViewControllerAnimated(false);
+    ui::testing::pumpEvents();
+  }
 }
 
 TEST_F(HVMemberTopicListsTest, NearbyWithAPositionListsDistancesAPageAtATime) {

@@ -49,4 +49,10 @@ void TSLFixedLocationProvider::startUpdatingLocation() {
 
 void TSLFixedLocationProvider::stopUpdatingLocation() { updating_ = false; }
 
+void TSLDeniedLocationProvider::startUpdatingLocation() {
+  MainThread::instance().post([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.lock()) reportAuthorization(Authorization::Denied);
+  });
+}
+
 }  // namespace hv

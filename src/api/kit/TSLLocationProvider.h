@@ -65,4 +65,16 @@ class TSLFixedLocationProvider : public TSLLocationProvider {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// A device whose owner keeps its position from the client: every start of updates is answered with the denial.
+class TSLDeniedLocationProvider : public TSLLocationProvider {
+ public:
+  Authorization authorizationStatus() const override { return Authorization::Denied; }
+  void requestAuthorization() override {}
+  void startUpdatingLocation() override;
+  void stopUpdatingLocation() override {}
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 }  // namespace hv
