@@ -23,6 +23,22 @@ QEvent::Type layoutEventType() {
 
 int roundEdge(double v) { return static_cast<int>(std::lround(v)); }
 
+struct Span {
+  int start;
+  int length;
+  double inset;  // where the frame starts inside a widget widened to hold it
+};
+
+// Rounded to whole points, except a frame thinner than a point (a hairline), which takes the point it touches and
+// is drawn at its own offset inside it rather than vanishing.
+Span spanOf(double start, double length) {
+  const int l = roundEdge(start);
+  const int rounded = roundEdge(start + length) - l;
+  if (rounded > 0 || length <= 0) return {l, std::max(0, rounded), 0};
+  const int floor = static_cast<int>(std::floor(start));
+  return {floor, std::max(1, static_cast<int>(std::ceil(start + length)) - floor), start - floor};
+}
+
 QPainterPath roundedPath(const QRectF& rect, double radius, unsigned corners) {
   QPainterPath path;
   const double r = std::min({radius, rect.width() / 2, rect.height() / 2});
@@ -99,9 +115,10 @@ void View::applyGeometry() {
   const Point o = superview() ? superview()->boundsOrigin_ : Point{};
   const double x = frame_.origin.x - o.x;
   const double y = frame_.origin.y - o.y;
-  const int l = roundEdge(x), t = roundEdge(y);
-  setGeometry(l, t, std::max(0, roundEdge(x + frame_.size.width) - l),
-              std::max(0, roundEdge(y + frame_.size.height) - t));
+  const auto [l, width, dx] = spanOf(x, frame_.size.width);
+  const auto [t, height, dy] = spanOf(y, frame_.size.height);
+  subPoint_ = {dx, dy};
+  setGeometry(l, t, width, height);
 }
 
 void View::setFrame(const Rect& frame) {
@@ -354,6 +371,7 @@ void View::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
   p.setOpacity(a);
+  p.translate(subPoint_.x, subPoint_.y);
   const QRectF local(0, 0, w(), h());
   const bool rounded = cornerRadius_ > 0;
   const QPainterPath shape = rounded ? roundedPath(local, cornerRadius_, roundedCorners_) : QPainterPath();

@@ -202,6 +202,7 @@ class View : public QWidget {
 
   Rect frame_;
   Point boundsOrigin_;
+  Point subPoint_;  // a hairline's offset inside the whole point it is given
   int tag_ = 0;
   bool hidden_ = false;
   double alpha_ = 1.0;

@@ -43,7 +43,8 @@ void HVReplyTopCell::resetItem(std::shared_ptr<HVReplyTopModel> model) {
   if (!model_) return;
   loadAvatar(*userIcon_, model_->userIconUrl);
   userName_->setText(model_->userNickName.value_or(""));
-  userName_->sizeToFit();
+  // The whole name, never cut to the width an earlier, shorter name left.
+  userName_->setSize(userName_->sizeThatFits({}));
   userTitle_->setX(userName_->right() + 5);
   userTitle_->setText(model_->userTitle.value_or(""));
   position_->setText(model_->position);

@@ -31,7 +31,9 @@ class CellGallery : public ui::ViewController {
 
   void loadView() override {
     ui::ViewController::loadView();
-    scroll_ = new ui::ScrollView(view()->bounds());
+    // Below the status bar, which would hide the first row's top.
+    const double top = ui::Screen::main().statusBarHeight();
+    scroll_ = new ui::ScrollView({0, top, view()->w(), view()->h() - top});
     scroll_->setBackgroundColor(ui::Color::fromHexString("#e8e8e8"));
     view()->addSubview(scroll_);
     build();

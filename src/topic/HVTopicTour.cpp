@@ -47,6 +47,7 @@ HVTopicContentViewController* openFromBoard(TourContext& t, const std::function<
   element->model->extParams = std::make_shared<HVExtParamsModel>();
   element->model->extParams->forumId = boardId;
   element->model->extParams->orderby = "all";
+  element->model->extParams->listTitleLength = 40;  // the site's lists show titles, so the page shows its title band
   auto board = std::make_shared<HVPublicViewController>(element);
   t.navigation().pushViewController(board, false);
   auto* list = dynamic_cast<HVTopicListComponentView*>(board->componentView());

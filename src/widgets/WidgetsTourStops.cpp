@@ -152,7 +152,7 @@ class SmallViews : public ui::ViewController {
     tabs->selectedAnimationMoveToIndex(5);
 
     auto* counts = new HVSmallIconLabel({12, 70, 200, 15}, ui::Color::skin("fr_forum_text4_normal_color"),
-                                        {"fr_forum_ico36_n", "fr_forum_ico35_n"});
+                                        {"fr_forum_ico53_n.png", "fr_forum_ico54_n.png"});
     page->addSubview(counts);
     counts->setText({"128", "3456"});
 

@@ -231,6 +231,27 @@ TEST_F(ViewTest, RenderingDrawsBackgroundsChildrenCornersAndCustomDrawing) {
   EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(200, 120));
 }
 
+TEST_F(ViewTest, LinesThinnerThanAPointAreDrawnWhereTheirFrameSays) {
+  View root(Rect{0, 0, 100, 40});
+  root.setBackgroundColor(ui::Color::white());
+  auto* across = new View(Rect{0, 19.5, 100, 0.5});  // the last device pixel of point 19
+  auto* down = new View(Rect{50, 0, 0.5, 40});       // the first device pixel of point 50
+  auto* whole = new View(Rect{0, 30.5, 100, 1});     // a whole point between two points still rounds
+  for (View* v : {across, down, whole}) {
+    v->setBackgroundColor(ui::Color::black());
+    root.addSubview(v);
+  }
+  const QImage image = root.renderImage(2);
+  EXPECT_EQ(image.pixelColor(10, 39), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(10, 38), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(10, 40), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(100, 10), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(101, 10), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(99, 10), QColor(Qt::white));
+  EXPECT_EQ(across->frame(), Rect(0, 19.5, 100, 0.5)) << "the frame itself is kept";
+  EXPECT_EQ(pixelAt(image, 10, 31), QColor(Qt::black));
+}
+
 TEST_F(ViewTest, ScalingShrinksTheViewWithItsSubviews) {
   View root(Rect{0, 0, 40, 40});
   auto* box = new View(Rect{0, 0, 40, 40});

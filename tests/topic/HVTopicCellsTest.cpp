@@ -282,7 +282,19 @@ TEST_F(HVTopicCellsTest, ActivityButtonFollowsTheViewerAndSignsUpOnTheSite) {
   EXPECT_EQ(fetched->status, 200);
   activity = firstOf<hv::HVMainTopicActivityInfo>(pageRows(topicId));
   cell = static_cast<hv::HVMainTopicActivityCell*>(showRow(activity));
-  EXPECT_EQ(cell->button()->tag(), hv::HVMainTopicActivityCell::Cancel);
+  ASSERT_EQ(cell->button()->tag(), hv::HVMainTopicActivityCell::Cancel);
+
+  // Cancelled the same way, the next load offers to apply again.
+  ui::testing::tap(cell->button());
+  opened = topRoute<hv::route::WebView>();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_NE(opened->url.find("&act=cancel"), std::string::npos);
+  const auto cancelled = browser.Get(opened->url.substr(site().baseUrl().size()));
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(cancelled->status, 200);
+  activity = firstOf<hv::HVMainTopicActivityInfo>(pageRows(topicId));
+  cell = static_cast<hv::HVMainTopicActivityCell*>(showRow(activity));
+  EXPECT_EQ(cell->button()->tag(), hv::HVMainTopicActivityCell::Apply);
 }
 
 TEST_F(HVTopicCellsTest, ActivitySessionGoesToTheSiteOnly) {
