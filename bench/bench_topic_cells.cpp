@@ -9,12 +9,14 @@
 #include <QImage>
 #include <QPainter>
 #include <boost/json.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "RatioReporter.h"
 #include "api/HVTopicDetailService.h"
+#include "core/HVHttpTransport.h"
 #include "platform/ImageCache.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
@@ -79,11 +81,15 @@ void picturesInMemory(int replies) {
   ui::ImageCache::shared().storeImage(shown, picture(1000));
 }
 
-std::vector<hv::HVTopicRow> rowsOf(const std::string& bytes) {
+// As the page reads a reply: the transport's parse, value-count guard included, into one arena for the
+// reply, then the rows.
+std::vector<hv::HVTopicRow> rowsOf(const hv::HVHttpTransport::Reply& bytes) {
   hv::HVTopicDetailService service(std::nullopt, "1", "flat", "0");
   service.screenWidth = kW;
-  const json::value parsed = json::parse(bytes);
-  return service.parseDateWith(&parsed)->cellListArr;
+  static const auto limits = hv::HVReplyLimits::forRequestCode(52);
+  json::monotonic_resource arena;
+  const json::value parsed(hv::HVHttpTransport::replyMap(bytes, limits, &arena));
+  return std::move(service.parseDateWith(&parsed)->cellListArr);
 }
 
 class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -123,7 +129,7 @@ QImage frameImage() {
 
 void BM_ReplyToRows(benchmark::State& state) {
   setUp();
-  const std::string bytes = reply(50);
+  const hv::HVHttpTransport::Reply bytes = reply(50);
   for (auto _ : state) benchmark::DoNotOptimize(rowsOf(bytes));
 }
 BENCHMARK(BM_ReplyToRows)->Unit(benchmark::kMicrosecond);
@@ -136,7 +142,7 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplyToFirstFrame(benchmark::State& state) {
   setUp();
-  const std::string bytes = reply(10);
+  const hv::HVHttpTransport::Reply bytes = reply(10);
   picturesInMemory(10);
   QImage frame = frameImage();
   for (auto _ : state) {

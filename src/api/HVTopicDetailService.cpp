@@ -1,5 +1,7 @@
 #include "api/HVTopicDetailService.h"
 
+#include <boost/json/monotonic_resource.hpp>
+
 #include "api/HVTopicRowBuilder.h"
 #include "core/HVHTTPDictionary.h"
 #include "core/HVHttpRequest.h"
@@ -30,7 +32,9 @@ HVTopicDetailService::HVTopicDetailService(std::optional<std::string> boardId, s
       shareMode(std::make_shared<HVShareMode>()) {}
 
 std::shared_ptr<HVTopicContentModel> HVTopicDetailService::loadPage() {
-  auto reply = json::value(requestDataWithPage(page));
+  // A page's reply is read once into rows: one arena holds its tree and goes whole.
+  json::monotonic_resource arena;
+  const json::value reply(requestDataWithPage(page, &arena));
   return parseDateWith(&reply);
 }
 
@@ -65,7 +69,7 @@ std::shared_ptr<HVTopicContentModel> HVTopicDetailService::resetOrder(std::strin
   return refreshGetTopicDetail();
 }
 
-json::object HVTopicDetailService::requestDataWithPage(std::uint64_t pageToLoad) {
+json::object HVTopicDetailService::requestDataWithPage(std::uint64_t pageToLoad, json::storage_ptr storage) {
   shareMode->clear();
   auto body = HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody();
   body["page"] = std::to_string(pageToLoad);
@@ -74,7 +78,7 @@ json::object HVTopicDetailService::requestDataWithPage(std::uint64_t pageToLoad)
   body["topicId"] = topicId;
   body["order"] = order;
   hv_setObject(body, authorId, "authorId");
-  return HVHttpRequest::requestURLWithPath(kTopicDetailCode, body);
+  return HVHttpRequest::requestURLWithPath(kTopicDetailCode, body, std::move(storage));
 }
 
 std::shared_ptr<HVBaseModel> HVTopicDetailService::favourite(const char* action, const std::string& idType) {

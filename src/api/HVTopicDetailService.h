@@ -49,11 +49,12 @@ class HVTopicDetailService {
   std::shared_ptr<HVTopicContentModel> resetAuthorId(std::optional<std::string> authorId);
   std::shared_ptr<HVTopicContentModel> resetOrder(std::string order);
 
-  boost::json::object requestDataWithPage(std::uint64_t page);
+  boost::json::object requestDataWithPage(std::uint64_t page, boost::json::storage_ptr storage = {});
   // idType "tid" for a topic, "fid" for a board.
   std::shared_ptr<HVBaseModel> addFavourWithType(const std::string& idType);
   std::shared_ptr<HVBaseModel> deleteFavourWithType(const std::string& idType);
 
+  // The rows copy what they keep of the reply: it may go as soon as this returns.
   std::shared_ptr<HVTopicContentModel> parseDateWith(const boost::json::value* reply);
   void parseMainTopicWithDic(const boost::json::value* topic, std::vector<HVTopicRow>& rows,
                              HVTopicContentModel& model) const;

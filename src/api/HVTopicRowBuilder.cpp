@@ -1,6 +1,9 @@
 #include "api/HVTopicRowBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <string_view>
 
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
@@ -95,7 +98,7 @@ PanelWalk walkPanels(const json::value* list, bool stopAtMalformed) {
       likes.push_back(std::move(panel));
       continue;
     }
-    if (textIs(panel.type, "rate")) walk.ratePanel = element.get_object();
+    if (textIs(panel.type, "rate")) walk.ratePanel = json::object(element.get_object(), json::storage_ptr());
     walk.panels.push_back(std::move(panel));
   }
   walk.panels.insert(walk.panels.begin(), std::make_move_iterator(likes.rbegin()),
@@ -122,12 +125,54 @@ std::string nowInMillisecondsText() {
 
 std::string relativeTime(const json::value* stamp) { return intervalSinceNowWithYYMMDD(stamp).value_or(""); }
 
+// The fields a reply's rows read, found in one walk over its map: a page of replies costs one pass each
+// instead of a search per field.
+enum ReplyField {
+  kIcon,
+  kReplyId,
+  kReplyName,
+  kUserTitle,
+  kPosition,
+  kReplyContent,
+  kIsQuote,
+  kQuoteUserName,
+  kQuoteContent,
+  kReplyPostsId,
+  kLocation,
+  kPostsDate,
+  kManagePanel,
+  kExtraPanel,
+  kReplyFieldCount
+};
+constexpr std::array<std::string_view, kReplyFieldCount> kReplyFieldNames{
+    "icon",          "reply_id",   "reply_name",      "userTitle",     "position",
+    "reply_content", "is_quote",   "quote_user_name", "quote_content", "reply_posts_id",
+    "location",      "posts_date", "managePanel",     "extraPanel"};
+using ReplyFields = std::array<const json::value*, kReplyFieldCount>;
+
+ReplyFields replyFields(const json::value& reply) {
+  ReplyFields found{};
+  if (!reply.is_object()) return found;
+  for (const auto& entry : reply.get_object()) {
+    const auto name = std::find(kReplyFieldNames.begin(), kReplyFieldNames.end(), entry.key());
+    if (name != kReplyFieldNames.end())
+      found[static_cast<std::size_t>(name - kReplyFieldNames.begin())] = &entry.value();
+  }
+  return found;
+}
+
+// A value a row keeps, copied out of the reply's memory, which may be an arena that goes first.
+std::optional<json::value> owned(const json::value* value) {
+  if (!value) return std::nullopt;
+  return json::value(*value, json::storage_ptr());
+}
+
 }  // namespace
 
 HVTopicRowBuilder::HVTopicRowBuilder(HVTopicPageContext context) : context_(std::move(context)) {}
 
 HVTopicRow HVTopicRowBuilder::contentItem(const json::value& element, Post post,
-                                          const std::shared_ptr<std::vector<std::string>>& pictures) const {
+                                          std::shared_ptr<std::vector<std::string>>& pictures) const {
   const PostLayout layout = post == Post::main ? mainPostLayout(context_.cardStyle) : kReplyLayout;
   const double width = context_.screenWidth;
   const bool sharing = post == Post::main && context_.shareMode;
@@ -139,6 +184,7 @@ HVTopicRow HVTopicRowBuilder::contentItem(const json::value& element, Post post,
       applyOriginAndWidth(*image, layout.image, width);
       if (sharing && context_.shareMode->shareIcon.empty() && image->infor)
         context_.shareMode->shareIcon = *image->infor;
+      if (!pictures) pictures = std::make_shared<std::vector<std::string>>();
       if (image->originalInfo) pictures->push_back(*image->originalInfo);
       image->Images = pictures;
       return image;
@@ -176,7 +222,7 @@ HVTopicRow HVTopicRowBuilder::contentItem(const json::value& element, Post post,
 
 void HVTopicRowBuilder::appendContentItems(const json::value* items, Post post, std::vector<HVTopicRow>& rows) const {
   if (!items || !items->is_array()) return;
-  auto pictures = std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<std::vector<std::string>> pictures;  // made at the post's first picture
   for (const auto& element : items->get_array()) {
     if (!element.is_object()) {
       // The main post's walk ends at the first malformed item; a reply skips it.
@@ -226,7 +272,7 @@ void HVTopicRowBuilder::appendMainTopic(const json::value* topic, std::vector<HV
     activity->font = {blockLayout.fontSize};
     activity->image = textIfPresent(key(info, "image"));
     activity->summary = textIfPresent(key(info, "summary"));
-    activity->action = asSent(key(info, "action"));
+    activity->action = owned(key(info, "action"));
     if (const auto* verified = key(info, "applyListVerified"); verified && verified->is_object()) {
       activity->subTitle = textIfPresent(key(verified, "title"));
       activity->subSummary = textIfPresent(key(verified, "subSummary"));
@@ -238,15 +284,15 @@ void HVTopicRowBuilder::appendMainTopic(const json::value* topic, std::vector<HV
     auto poll = std::make_shared<HVMainTopicVoteInfo>();
     poll->topicId = context_.topicId;
     applyOriginAndWidth(*poll, blockLayout, width);
-    poll->isVisible = asSent(key(info, "is_visible"));
-    poll->pollStatus = asSent(key(info, "poll_status"));
-    poll->type = asSent(key(info, "type"));
-    poll->voters = asSent(key(info, "voters"));
+    poll->isVisible = owned(key(info, "is_visible"));
+    poll->pollStatus = owned(key(info, "poll_status"));
+    poll->type = owned(key(info, "type"));
+    poll->voters = owned(key(info, "voters"));
     poll->dateLine = textIfPresent(key(info, "deadline"));
     if (const auto* items = key(info, "poll_item_list"); items && items->is_array() && !items->get_array().empty()) {
       for (const auto& item : items->get_array()) {
-        poll->pollItemList.push_back({textIfPresent(key(item, "name")), asSent(key(item, "poll_item_id")),
-                                      asSent(key(item, "total_num")), textIfPresent(key(item, "percent"))});
+        poll->pollItemList.push_back({textIfPresent(key(item, "name")), owned(key(item, "poll_item_id")),
+                                      owned(key(item, "total_num")), textIfPresent(key(item, "percent"))});
       }
       poll->totalNum = poll->type;
     }
@@ -260,7 +306,7 @@ void HVTopicRowBuilder::appendMainTopic(const json::value* topic, std::vector<HV
   bottom->replyPostsId = textIfPresent(key(topic, "reply_posts_id"));
   bottom->mobileSign = textIfPresent(key(topic, "mobileSign"));
   bottom->location = textIfPresent(key(topic, "location"));
-  bottom->managePanel = asSent(key(topic, "managePanel"));
+  bottom->managePanel = owned(key(topic, "managePanel"));
   bottom->isWeixin = context_.weixinAvailable;
   applyOriginAndWidth(*bottom, {15, 0, 30}, width);
   auto walk = walkPanels(key(topic, "extraPanel"), true);
@@ -301,49 +347,52 @@ HVMainTopicRateModel HVTopicRowBuilder::rateModel(const json::value* rateList, c
   }
   if (ratePanel && ratePanel->is_object() && ratePanel->get_object().contains("action")) {
     rate.hasMyRate = true;
-    rate.rateDic = ratePanel->get_object();
+    rate.rateDic = json::object(ratePanel->get_object(), json::storage_ptr());
   }
   return rate;
 }
 
 void HVTopicRowBuilder::appendReply(const json::value& reply, std::vector<HVTopicRow>& rows) const {
+  const ReplyFields field = replyFields(reply);
   auto header = std::make_shared<HVReplyTopModel>();
-  header->userIconUrl = textIfPresent(key(reply, "icon"));
-  header->userId = textIfPresent(key(reply, "reply_id"));
-  header->userNickName = textIfPresent(key(reply, "reply_name"));
-  header->userTitle = textIfPresent(key(reply, "userTitle"));
-  header->position = textOf(key(reply, "position")) + "楼";
+  header->userIconUrl = textIfPresent(field[kIcon]);
+  header->userId = textIfPresent(field[kReplyId]);
+  header->userNickName = textIfPresent(field[kReplyName]);
+  header->userTitle = textIfPresent(field[kUserTitle]);
+  header->position = textOf(field[kPosition]) + "楼";
   header->showAll = context_.authorFilter;
   rows.push_back(header);
-  if (!key(reply, "reply_content")) return;
+  if (!field[kReplyContent]) return;
 
-  appendContentItems(key(reply, "reply_content"), Post::reply, rows);
-  if (integerOf(key(reply, "is_quote")) == 1) {
+  appendContentItems(field[kReplyContent], Post::reply, rows);
+  if (integerOf(field[kIsQuote]) == 1) {
     auto quote = std::make_shared<HVQuoteModel>();
     applyOriginAndWidth(*quote, kQuoteLayout, context_.screenWidth);
     quote->font = {kQuoteLayout.fontSize};
-    const auto name = textIfPresent(key(reply, "quote_user_name"));
-    const auto quoted = textOf(key(reply, "quote_content"));
+    const auto name = textIfPresent(field[kQuoteUserName]);
+    const auto quoted = textOf(field[kQuoteContent]);
     quote->quoteContent = name && !name->empty() ? *name + ":" + quoted : quoted;
-    rows.push_back(quote);
+    rows.push_back(std::move(quote));
   }
 
   auto bottom = std::make_shared<HVReplyBottomModel>();
   bottom->boardId = context_.boardId;
   bottom->topicId = context_.topicId;
   bottom->userId = header->userId;
-  bottom->replyPostsId = textIfPresent(key(reply, "reply_posts_id"));
-  bottom->location = textIfPresent(key(reply, "location"));
-  bottom->postDate = relativeTime(key(reply, "posts_date"));
-  bottom->managePanel = asSent(key(reply, "managePanel"));
-  auto walk = walkPanels(key(reply, "extraPanel"), false);
+  bottom->replyPostsId = textIfPresent(field[kReplyPostsId]);
+  bottom->location = textIfPresent(field[kLocation]);
+  bottom->postDate = relativeTime(field[kPostsDate]);
+  bottom->managePanel = owned(field[kManagePanel]);
+  auto walk = walkPanels(field[kExtraPanel], false);
   bottom->hasSupport = walk.support.has_value();
   bottom->extraPanel = std::move(walk.panels);
-  rows.push_back(bottom);
+  rows.push_back(std::move(bottom));
 }
 
 void HVTopicRowBuilder::appendReplies(const json::value* list, std::vector<HVTopicRow>& rows) const {
   if (!list || !list->is_array()) return;
+  constexpr std::size_t kRowsPerReply = 4;  // header, text, quote or picture, bottom
+  rows.reserve(rows.size() + kRowsPerReply * list->get_array().size());
   for (const auto& reply : list->get_array()) {
     if (reply.is_object()) appendReply(reply, rows);
   }

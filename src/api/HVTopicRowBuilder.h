@@ -50,7 +50,7 @@ class HVTopicRowBuilder {
   enum class Post { main, reply };
   void appendContentItems(const boost::json::value* items, Post post, std::vector<HVTopicRow>& rows) const;
   HVTopicRow contentItem(const boost::json::value& element, Post post,
-                         const std::shared_ptr<std::vector<std::string>>& pictures) const;
+                         std::shared_ptr<std::vector<std::string>>& pictures) const;
   void appendReply(const boost::json::value& reply, std::vector<HVTopicRow>& rows) const;
 
   HVTopicPageContext context_;

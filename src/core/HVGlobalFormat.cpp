@@ -4,6 +4,7 @@
 #include "core/HVJson.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,17 +29,39 @@ std::int32_t int32Of(const boost::json::value* value) {
 }
 
 // "%f" with its last seven characters cut off: the whole part after rounding to six decimals.
+// to_chars writes what "%f" does, without printf's cost on every row of a page.
 std::string wholeUnits(double units) {
-  std::string text = format("%f", units);
-  return text.substr(0, text.size() > 7 ? text.size() - 7 : 0);
+  char text[400];  // room for any double
+  const auto end = std::to_chars(text, text + sizeof text, units, std::chars_format::fixed, 6).ptr;
+  const auto length = static_cast<std::size_t>(end - text);
+  return std::string(text, length > 7 ? length - 7 : 0);
 }
 
-std::string localDate(std::int64_t seconds, const char* pattern) {
+// "%0Nd" (N = width) or "%d" (width 0).
+void appendNumber(std::string& text, int value, int width) {
+  if (value < 0) {
+    text += '-';
+    --width;
+  }
+  char digits[16];
+  const auto end =
+      std::to_chars(digits, digits + sizeof digits, value < 0 ? -static_cast<long long>(value) : value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (length < width) text.append(static_cast<std::size_t>(width - length), '0');
+  text.append(digits, end);
+}
+
+// Year, month and day joined by "-", as "%04d-%02d-%02d" when padded, else "%d-%d-%d".
+std::string localDate(std::int64_t seconds, bool padded) {
   const auto time = static_cast<std::time_t>(seconds);
   std::tm local{};
   if (!localtime_r(&time, &local)) return {};
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  std::string text;
+  appendNumber(text, local.tm_year + 1900, padded ? 4 : 0);
+  text += '-';
+  appendNumber(text, local.tm_mon + 1, padded ? 2 : 0);
+  text += '-';
+  appendNumber(text, local.tm_mday, padded ? 2 : 0);
   return text;
 }
 
@@ -74,13 +97,13 @@ std::optional<std::string> intervalSinceNowWithYYMMDD(const boost::json::value* 
   const double age = HVClock::now() - static_cast<double>(seconds);
   constexpr double minute = 60, hour = 3600, day = 86400, month = 2592000;
   if (age < 0) return std::nullopt;
-  if (age / month > 1) return localDate(seconds, "%04d-%02d-%02d");
+  if (age / month > 1) return localDate(seconds, true);
   if (age < minute) return HVLocalizedString("hvGlobal_intervalSinceNow_gg");
   if (age / hour < 1) return wholeUnits(age / minute) + HVLocalizedString("hvGlobal_intervalSinceNow_fzq");
   if (age / day < 1) return wholeUnits(age / hour) + HVLocalizedString("hvGlobal_intervalSinceNow_xsq");
   return wholeUnits(age / day) + HVLocalizedString("hvGlobal_intervalSinceNow_tq");
 }
 
-std::string intervalYYMMDD(std::int64_t milliseconds) { return localDate(milliseconds / 1000, "%d-%d-%d"); }
+std::string intervalYYMMDD(std::int64_t milliseconds) { return localDate(milliseconds / 1000, false); }
 
 }  // namespace hv

@@ -25,12 +25,23 @@ boost::json::object HVHttpRequest::requestURLWithPath(std::int32_t code, const b
 
 boost::json::object HVHttpRequest::requestURLWithPath(std::int32_t code, const boost::json::object& body,
                                                       double timeOut, int numberOfTimesToRetryOnTimeout) {
+  return requestURLWithPath(code, body, timeOut, numberOfTimesToRetryOnTimeout, {});
+}
+
+boost::json::object HVHttpRequest::requestURLWithPath(std::int32_t code, const boost::json::object& body,
+                                                      boost::json::storage_ptr storage) {
+  return requestURLWithPath(code, body, defaultTimeOut(), 1, std::move(storage));
+}
+
+boost::json::object HVHttpRequest::requestURLWithPath(std::int32_t code, const boost::json::object& body,
+                                                      double timeOut, int numberOfTimesToRetryOnTimeout,
+                                                      boost::json::storage_ptr storage) {
   const auto address = VIDAZ_Data::sharedVIDAZ_Data().stringWithRequestPath(code);
   if (!address) return HVHttpTransport::failureMap();
   const auto limits = HVReplyLimits::forRequestCode(code);
   return HVHttpTransport::replyMap(HVHttpTransport::postForm(stringByAddingAddressEscapes(*address), body, timeOut,
                                                              numberOfTimesToRetryOnTimeout, limits),
-                                   limits);
+                                   limits, std::move(storage));
 }
 
 }  // namespace hv

@@ -241,11 +241,12 @@ HVHttpTransport::Reply HVHttpTransport::postFiles(const std::string& address, co
   return perform(curl.get(), sink, timedOut);
 }
 
-boost::json::object HVHttpTransport::replyMap(const Reply& reply, const HVReplyLimits& limits) {
+boost::json::object HVHttpTransport::replyMap(const Reply& reply, const HVReplyLimits& limits,
+                                              boost::json::storage_ptr storage) {
   if (!reply || jsonValueCountBound(*reply) > limits.maxValues) return failureMap();
-  auto parsed = parseJson(*reply);
+  auto parsed = parseJson(*reply, storage);
   if (parsed && parsed->is_object()) return std::move(parsed->get_object());
-  return {};
+  return boost::json::object(std::move(storage));
 }
 
 boost::json::object HVHttpTransport::failureMap() {

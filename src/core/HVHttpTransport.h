@@ -49,8 +49,10 @@ class HVHttpTransport {
   static Exchange exchangeGet(const std::string& address, double timeOut, double idleTimeOut);
 
   // The reply as the services take it: the top-level map, an empty map for anything
-  // else, or the failure map when no reply data arrived or it holds too many values.
-  static boost::json::object replyMap(const Reply& reply, const HVReplyLimits& limits = {});
+  // else, or the failure map when no reply data arrived or it holds too many values. The map's
+  // memory comes from `storage` (the default heap unless given).
+  static boost::json::object replyMap(const Reply& reply, const HVReplyLimits& limits = {},
+                                      boost::json::storage_ptr storage = {});
   static boost::json::object failureMap();
 
   // Closes the connections kept open for the next request (a test's site is going away).

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace hv {
@@ -88,11 +89,11 @@ bool isNonFinite(const json::value* value) {
 
 }  // namespace
 
-std::optional<json::value> parseJson(std::string_view bytes) {
+std::optional<json::value> parseJson(std::string_view bytes, json::storage_ptr storage) {
   json::parse_options opts;
   opts.max_depth = kMaxDepth;
   json::error_code ec;
-  json::value v = json::parse(bytes, ec, {}, opts);
+  json::value v = json::parse(bytes, ec, std::move(storage), opts);
   if (ec) return std::nullopt;
   return v;
 }
@@ -102,22 +103,34 @@ std::optional<json::value> parseJson(std::string_view bytes, std::size_t maxValu
   return parseJson(bytes);
 }
 
+namespace {
+
+// Past the text that `from` starts (just after its opening quote): after the first quote not escaped by an
+// odd run of backslashes, or `end`. Texts are most of a reply's bytes, so they are skipped a quote at a time.
+const char* pastText(const char* from, const char* end) {
+  while (from < end) {
+    const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+    if (!quote) return end;
+    const char* run = quote;
+    while (run > from && run[-1] == '\\') --run;
+    from = quote + 1;
+    if ((quote - run) % 2 == 0) return from;
+  }
+  return end;
+}
+
+}  // namespace
+
 // Every value but the outermost one follows an opening bracket or a comma.
 std::size_t jsonValueCountBound(std::string_view bytes) {
   std::size_t count = 1;
-  bool inText = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (inText) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inText = false;
-    } else if (c == '"') {
-      inText = true;
-    } else if (c == ',' || c == '[' || c == '{') {
+  const char* end = bytes.data() + bytes.size();
+  for (const char* at = bytes.data(); at < end;) {
+    const char c = *at++;
+    if (c == '"')
+      at = pastText(at, end);
+    else if (c == ',' || c == '[' || c == '{')
       ++count;
-    }
   }
   return count;
 }

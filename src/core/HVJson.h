@@ -13,8 +13,9 @@ namespace hv {
 namespace json = boost::json;
 
 // Parses reply bytes. Top-level fragments (a bare number or text) are allowed; invalid
-// JSON, invalid UTF-8 or nesting deeper than a sane bound gives nothing.
-std::optional<json::value> parseJson(std::string_view bytes);
+// JSON, invalid UTF-8 or nesting deeper than a sane bound gives nothing. The value's memory comes
+// from `storage` (the default heap unless given).
+std::optional<json::value> parseJson(std::string_view bytes, json::storage_ptr storage = {});
 // The same, giving nothing when the bytes hold more than maxValues values: they are counted
 // before anything is built, so a small reply of millions of "{}" costs no memory.
 std::optional<json::value> parseJson(std::string_view bytes, std::size_t maxValues);

@@ -251,6 +251,9 @@ TEST_F(RelativeTimeTest, StampsAsTextAndNonNumbers) {
 }
 
 TEST_F(RelativeTimeTest, ShortDateInLocalTime) {
+  HVClock::setForTesting([] { return 1800000000.0; });
+  const json::value newYear(1704100000000);
+  EXPECT_EQ(intervalSinceNowWithYYMMDD(&newYear), "2024-01-01");
   EXPECT_EQ(intervalYYMMDD(1704100000000), "2024-1-1");  // 2024-01-01 09:06 UTC
   EXPECT_EQ(intervalYYMMDD(1704040000000), "2024-1-1");  // 2023-12-31 16:26 UTC, after midnight in China
 }

@@ -99,3 +99,22 @@ TEST(HVJson, ParseRejectsBrokenInputAndAllowsFragments) {
   EXPECT_TRUE(parseJson("42"));
   EXPECT_FALSE(parseJson(std::string(100000, '[') + std::string(100000, ']')));
 }
+
+TEST(HVJson, ValueCountBoundSkipsTextsWhateverTheyHold) {
+  struct Case {
+    const char* json;
+    std::size_t bound;
+  };
+  const Case cases[] = {
+      {"1", 1},
+      {R"([1,2,{"a":[]}])", 6},           // an empty list counts once too many
+      {R"(["a,[{", "b"])", 3},            // brackets and commas inside a text
+      {R"(["\"[,", 1])", 3},              // an escaped quote does not end the text
+      {R"(["\\", 1])", 3},                // an escaped backslash does not escape the quote
+      {R"(["\\\", 1])", 2},               // three backslashes do: the text runs to the end
+      {R"({"k":"v\\\\","l":[1,2]})", 5},  // four
+      {R"("abc)", 1},                     // unterminated
+      {"", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(jsonValueCountBound(c.json), c.bound) << c.json;
+}
