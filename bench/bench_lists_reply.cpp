@@ -4,6 +4,8 @@
 // first open: a new list shows the page from the cache, through its loader.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,8 +61,8 @@ std::shared_ptr<hv::HVPublicViewController> openList(const std::string& style) {
   element->model->style = style;
   element->model->title = "茶馆";
   element->model->extParams = std::make_shared<hv::HVExtParamsModel>();
-  element->model->extParams->forumId = "2";
-  element->model->extParams->orderby = "all";
+  element->model->extParams->forumId = std::string("2");
+  element->model->extParams->orderby = std::string("all");
   auto controller = std::make_shared<hv::HVPublicViewController>(element);
   controller->view()->setFrame(ui::Screen::main().bounds());
   controller->view()->layoutIfNeeded();
@@ -94,6 +96,8 @@ void BM_ReplyToRows(benchmark::State& state) {
     auto model = service(style)->parseDateWith(&*reply);
     if (!model || list->apply(hv::HVListLoadMode::Reload, *model) < 20) state.SkipWithError("no page");
     list->tableView()->layoutIfNeeded();
+    // What the page replaced goes when the client's loop next turns; unturned, the leftovers pile up.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   state.counters["rows"] = static_cast<double>(list->rows().size());
 }

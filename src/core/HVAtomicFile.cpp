@@ -42,19 +42,20 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool HVAtomicFile::write(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+bool HVAtomicFile::write(const std::filesystem::path& path, std::string_view bytes, mode_t mode, Flush flush) {
   const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   if (!HVFileManagerHelper::createDirectoryAtPath(folder)) return false;
   std::string temp = (folder / (temporaryPrefix(path) + "XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
-  const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool toDisk = flush == Flush::toDisk;
+  const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && (!toDisk || ::fsync(fd) == 0);
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
   }
-  syncFolder(folder);
+  if (toDisk) syncFolder(folder);
   return true;
 }
 

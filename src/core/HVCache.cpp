@@ -78,8 +78,13 @@ void HVCache::saveCacheWithData(const boost::json::object* data, int dataType,
   if (!file) return;
   std::lock_guard lock(saveMutex());
   auto map = readMap(*file);
-  if (data) map[entryName(dataType, dataKey)] = *data;
-  if (!HVAtomicFile::write(*file, prettyJson(map))) HVLog::line("Reply cache " + file->string() + " not written");
+  const auto entry = entryName(dataType, dataKey);
+  // A list asked again mostly comes back unchanged; rewriting it would cost a file replaced for nothing.
+  if (const auto* kept = map.if_contains(entry); data && kept && *kept == *data) return;
+  if (data) map[entry] = *data;
+  // A lost cache costs one server round trip; waiting for the disk would hold back the rows it came with.
+  if (!HVAtomicFile::write(*file, prettyJson(map), 0600, HVAtomicFile::Flush::toKernel))
+    HVLog::line("Reply cache " + file->string() + " not written");
 }
 
 std::optional<boost::json::object> HVCache::getCacheWidthDataType(int dataType,

@@ -90,7 +90,7 @@ void ImageCache::storeImage(const Image& image, const std::string& url) {
   const auto path = diskPathFor(url);
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  hv::HVAtomicFile::write(path, image.pngData());
+  hv::HVAtomicFile::write(path, image.pngData(), 0600, hv::HVAtomicFile::Flush::toKernel);
 }
 
 void ImageCache::clearMemory() {
@@ -144,7 +144,8 @@ void ImageCache::load(const std::string& url, Completion completion) {
       if (!image.isNull()) {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        hv::HVAtomicFile::write(path, *fetched);
+        // Downloaded again if lost; waiting for the disk would hold the picture back.
+        hv::HVAtomicFile::write(path, *fetched, 0600, hv::HVAtomicFile::Flush::toKernel);
       }
     }
     // Remote pictures are shown still: an animated one gives its first frame.

@@ -1,16 +1,16 @@
-#include "core/HVCache.h"
-
-#include "core/HVAtomicFile.h"
-#include "core/HVFileManagerHelper.h"
-#include "core/HVJson.h"
-#include "core/HVPaths.h"
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include "core/HVAtomicFile.h"
+#include "core/HVCache.h"
+#include "core/HVFileManagerHelper.h"
+#include "core/HVJson.h"
+#include "core/HVPaths.h"
+#include "support/TempDir.h"
 
 namespace hv {
 namespace {
@@ -108,6 +108,22 @@ TEST_F(HVCacheTest, SecondSaveReplacesAndSavingNothingKeepsTheEntry) {
   HVCache::saveCacheWithData(nullptr, 6, std::nullopt);
   EXPECT_EQ(HVCache::getCacheWidthDataType(6, std::nullopt), reply(2));
   EXPECT_EQ(filesUnderRoot().size(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(HVCacheTest, AnUnchangedReplyLeavesTheFileAloneAndAChangedOneReplacesIt) {
+  const auto file = folder() / "data_6.plist";
+  const auto inode = [&file] {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  saveReply(1, 6, std::nullopt);
+  const auto first = inode();
+  ASSERT_NE(first, 0u);
+  saveReply(1, 6, std::nullopt);
+  EXPECT_EQ(inode(), first) << "the same reply again is not written";
+  saveReply(2, 6, std::nullopt);
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(HVCache::getCacheWidthDataType(6, std::nullopt), reply(2));
 }
 
 TEST_F(HVCacheTest, ClearForgetsEverythingAndLaterSavesWork) {
