@@ -1,13 +1,18 @@
 #include "core/HVGlobal.h"
 
-#include "core/HVJson.h"
-#include "core/HVResources.h"
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
 #include <locale>
+#include <memory>
 #include <mutex>
 #include <regex>
+#include <tuple>
+#include <utility>
+
+#include "core/HVJson.h"
+#include "core/HVResources.h"
 
 namespace hv {
 namespace {
@@ -156,15 +161,40 @@ HVColor colorWithHexString(std::string_view text) {
                  pairValue(digits[4], digits[5]) / 255.0, 1.0};
 }
 
+namespace {
+
+// Every skinned view asks for colours: the table is parsed again only when its file changed, not per colour.
+std::shared_ptr<const std::optional<boost::json::value>> colorTable() {
+  // The path, then the file's size and modification time when it exists.
+  using Seen = std::pair<std::filesystem::path, std::optional<std::tuple<std::int64_t, std::int64_t, std::int64_t>>>;
+  static std::mutex mutex;
+  static Seen readFrom;
+  static std::shared_ptr<const std::optional<boost::json::value>> table;
+  Seen now{HVResources::pathOf(kColorTable), std::nullopt};
+  if (struct stat info{}; ::stat(now.first.c_str(), &info) == 0)
+    now.second =
+        std::tuple<std::int64_t, std::int64_t, std::int64_t>{info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+  std::lock_guard lock(mutex);
+  if (!table || now != readFrom) {
+    table = std::make_shared<const std::optional<boost::json::value>>(HVResources::readJson(kColorTable));
+    readFrom = std::move(now);
+  }
+  return table;
+}
+
+}  // namespace
+
 HVColor HVSkinColorWithKeyWord(std::string_view key) {
-  const auto table = HVResources::readJson(kColorTable);
+  const auto held = colorTable();
+  const auto& table = *held;
   const auto* value = table ? hv_getObjectForKey(*table, key) : nullptr;
   if (!value || !value->is_string()) return {};
   return colorWithHexString(value->get_string());
 }
 
 std::optional<std::string> HVSkinGetStatusBarStyleContentColor() {
-  const auto table = HVResources::readJson(kColorTable);
+  const auto held = colorTable();
+  const auto& table = *held;
   const auto* value = table ? hv_getObjectForKey(*table, "fr_forum_status_bar_style_content_color") : nullptr;
   return textIfPresent(value);
 }

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <cmath>
+#include <unordered_map>
 
 namespace ui {
 
@@ -32,6 +33,10 @@ TextLayout::TextLayout(const std::string& text, const Font& font, double width, 
 
 void TextLayout::breakLines(const QString& text, double width, int maxLines, LineBreakMode mode) {
   if (text.isEmpty()) return;
+  if (maxLines == 1 && !text.contains(QChar::LineSeparator)) {
+    fitOneLine(text, width, mode);
+    return;
+  }
   const QFontMetricsF metrics(font_.toQFont());
   const bool oneLine = maxLines == 1;
   QTextLayout layout(text, font_.toQFont());
@@ -63,6 +68,19 @@ void TextLayout::breakLines(const QString& text, double width, int maxLines, Lin
     lines_.push_back({part, line.naturalTextWidth()});
   }
   layout.endLayout();
+}
+
+// One unbroken line needs no line breaking: measured once, elided when it overflows, as the last line below.
+void TextLayout::fitOneLine(const QString& text, double width, LineBreakMode mode) {
+  const QFontMetricsF metrics(font_.toQFont());
+  const double advance = metrics.horizontalAdvance(text);
+  truncated_ = advance > width;
+  if (!truncated_ || elideModeFor(mode) == Qt::ElideNone) {
+    lines_.push_back({text, std::min(width, advance)});
+    return;
+  }
+  const QString elided = metrics.elidedText(text, elideModeFor(mode), width);
+  lines_.push_back({elided, std::min(width, metrics.horizontalAdvance(elided))});
 }
 
 Size TextLayout::size() const {
@@ -102,7 +120,16 @@ Size TextLayout::sizeOfText(const std::string& text, const Font& font, Size cons
 }
 
 Size TextLayout::sizeOfLine(const std::string& text, const Font& font) {
-  return TextLayout(text, font, kUnlimited, 1, LineBreakMode::Clip).size();
+  // Rows measure the same short texts (dates, counts, names) again and again, and shaping is the cost.
+  thread_local std::unordered_map<std::string, Size> measured;
+  std::string key = font.toQFont().key().toStdString();
+  key += '\0';
+  key += text;
+  if (const auto found = measured.find(key); found != measured.end()) return found->second;
+  if (measured.size() >= 4096) measured.clear();
+  const Size size = TextLayout(text, font, kUnlimited, 1, LineBreakMode::Clip).size();
+  measured.emplace(std::move(key), size);
+  return size;
 }
 
 }  // namespace ui

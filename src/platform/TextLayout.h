@@ -44,6 +44,7 @@ class TextLayout {
     double width;
   };
   void breakLines(const QString& text, double width, int maxLines, LineBreakMode mode);
+  void fitOneLine(const QString& text, double width, LineBreakMode mode);
 
   Font font_;
   std::vector<Line> lines_;

@@ -31,7 +31,7 @@ HVTopicListCardCell::HVTopicListCardCell(const std::string& reuseIdentifier) : u
 double HVTopicListCardCell::getTopicListCellHightWithItem(const HVTopicModel& topic,
                                                           const HVComponentModel* componentModel) {
   const auto settings = HVRowSettings::from(componentModel ? componentModel->extParams.get() : nullptr);
-  return layoutCardRow(ui::Screen::main().bounds().width(), topic, settings).height;
+  return cardRowHeight(ui::Screen::main().bounds().width(), topic, settings);
 }
 
 void HVTopicListCardCell::setItems(const HVTopicModel& topic, const HVComponentModel* componentModel) {

@@ -32,7 +32,7 @@ HVTopicListTableViewCell::HVTopicListTableViewCell(const std::string& reuseIdent
 double HVTopicListTableViewCell::getTopicListCellHightWithModel(const HVTopicModel& topic,
                                                                 const HVComponentModel* componentModel) {
   const auto settings = HVRowSettings::from(componentModel ? componentModel->extParams.get() : nullptr);
-  return layoutFlatRow(ui::Screen::main().bounds().width(), topic, settings).height;
+  return flatRowHeight(topic, settings);
 }
 
 void HVTopicListTableViewCell::setItems(const HVTopicModel& topic, const HVComponentModel* componentModel) {

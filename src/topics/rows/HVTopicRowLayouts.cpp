@@ -28,12 +28,24 @@ void placeDateAndName(HVRowFooter& footer, const HVTopicModel& topic, double x, 
 
 }  // namespace
 
+namespace {
+
+bool flatRowPicture(const HVTopicModel& topic, const HVRowSettings& settings) {
+  return settings.imagePosition != 0 && !isEmpty(topic.picPath);
+}
+
+}  // namespace
+
+double flatRowHeight(const HVTopicModel& topic, const HVRowSettings& settings) {
+  const bool hasSubject = topic.subject && !topic.subject->empty() && settings.summaryLength != 0;
+  return hasSubject || flatRowPicture(topic, settings) ? 95 : 75;
+}
+
 HVFlatRowLayout layoutFlatRow(double W, const HVTopicModel& topic, const HVRowSettings& settings) {
   HVFlatRowLayout row;
   const bool summary = settings.showsSummary(topic);
-  const bool picture = settings.imagePosition != 0 && !isEmpty(topic.picPath);
-  const bool hasSubject = topic.subject && !topic.subject->empty() && settings.summaryLength != 0;
-  row.height = hasSubject || picture ? 95 : 75;
+  const bool picture = flatRowPicture(topic, settings);
+  row.height = flatRowHeight(topic, settings);
   const double H = row.height;
 
   double x = 10, width = W - 20;
@@ -74,12 +86,18 @@ HVFlatRowLayout layoutFlatRow(double W, const HVTopicModel& topic, const HVRowSe
   return row;
 }
 
+double cardRowHeight(double W, const HVTopicModel& topic, const HVRowSettings& settings) {
+  const double P = W * 0.468;
+  if (!settings.showsPicture(topic)) return 96;
+  return settings.showsSummary(topic) ? P + 105 : P + 61;
+}
+
 HVCardRowLayout layoutCardRow(double W, const HVTopicModel& topic, const HVRowSettings& settings) {
   HVCardRowLayout row;
   const double P = W * 0.468;
   const bool picture = settings.showsPicture(topic);
   const bool summary = settings.showsSummary(topic);
-  row.height = !picture ? 96 : (summary ? P + 105 : P + 61);
+  row.height = cardRowHeight(W, topic, settings);
 
   row.title = {settings.titleText(topic), {17, 17, W - 34, 18}};
   row.summary = {settings.summaryText(topic), {17, picture ? P + 45 : 40, W - 34, 35}, summary, 0};

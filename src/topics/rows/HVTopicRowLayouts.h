@@ -37,6 +37,8 @@ struct HVFlatRowLayout {
   ui::Rect markFrame;
 };
 HVFlatRowLayout layoutFlatRow(double W, const HVTopicModel& topic, const HVRowSettings& settings);
+// The layout's height alone, without measuring a text: what the list asks of every row, shown or not.
+double flatRowHeight(const HVTopicModel& topic, const HVRowSettings& settings);
 
 struct HVCardRowLayout {
   double height = 96;
@@ -51,6 +53,7 @@ struct HVCardRowLayout {
   ui::Rect markFrame;
 };
 HVCardRowLayout layoutCardRow(double W, const HVTopicModel& topic, const HVRowSettings& settings);
+double cardRowHeight(double W, const HVTopicModel& topic, const HVRowSettings& settings);
 
 // Announcement rows: the card look for style "card", the plain one for every other.
 struct HVAnnoRowLayout {
