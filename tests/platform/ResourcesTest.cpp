@@ -56,6 +56,23 @@ TEST_F(ResourcesTest, EveryPictureTheCodeNamesExists) {
                                      << missing.str();
 }
 
+// A configured top-bar icon is named bare in the code; the bar shows its "_n" and "_h" pictures.
+TEST_F(ResourcesTest, EveryTopBarIconTheCodeConfiguresHasBothStates) {
+  static const std::regex bare(R"re((?:icon\s*=\s*|makeItem\("[^"]*",\s*)"(fr_forum_top_bar_button[0-9]+)")re");
+  std::set<std::string> icons;
+  for (const auto& entry : fs::recursive_directory_iterator(sourceRoot() / "src")) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path());
+    const std::string text = withoutComments(in);
+    for (std::sregex_iterator it(text.begin(), text.end(), bare), end; it != end; ++it) icons.insert((*it)[1]);
+  }
+  EXPECT_FALSE(icons.empty());
+  for (const auto& icon : icons) {
+    for (const char* state : {"_n", "_h"})
+      EXPECT_TRUE(ui::ImageLibrary::shared().hasImageNamed(icon + state)) << icon << state;
+  }
+}
+
 TEST_F(ResourcesTest, EveryShippedPictureRenders) {
   ui::ImageLibrary library(ui::ImageLibrary::shared().folder());
   int count = 0;

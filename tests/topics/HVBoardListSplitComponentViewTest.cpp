@@ -56,6 +56,11 @@ TEST_F(HVBoardListSplitComponentViewTest, StartsOnTheFollowedPaneThenListsACateg
   ASSERT_EQ(pane->numberOfSections(), 2);
   EXPECT_EQ(pane->rectForHeaderInSection(0).height(), 0);
   EXPECT_EQ(pane->rectForHeaderInSection(1).height(), 32);
+  auto* header = ui::testing::findView<hv::HVBoardListSplitTitleCell>(pane);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->titleLabel()->text(), hv::HVLocalizedString("board_list_split_attention"));
+  EXPECT_NE(header->titleLabel()->text(), split->headerLabel()->text())
+      << "over the recommended boards, not the followed";
   EXPECT_EQ(pane->rectForRowAtIndexPath({0, 0}).height(), 58);
   EXPECT_EQ(pane->rectForRowAtIndexPath({0, 1}).height(), 68) << "a section's last board is 10 pt taller";
 

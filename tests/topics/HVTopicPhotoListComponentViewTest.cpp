@@ -85,6 +85,22 @@ TEST_F(HVTopicPhotoListComponentViewTest, PhotoCardShowsPictureHitsTitleAndAutho
   EXPECT_LE(cell->iconLab()->frame().maxY(), cell->h()) << "the author line stays inside the card";
 }
 
+// The grid takes a card's frame away while it waits in the pool.
+TEST_F(HVTopicPhotoListComponentViewTest, AReusedPhotoCardDrawsItsBackgroundOverTheWholeCard) {
+  auto* wall = openWall("topiclistSimple", "image", 320);
+  ASSERT_TRUE(wall);
+  ASSERT_TRUE(cardView<hv::HVTopicListPhotoCell>(*wall, 0));
+  // A reload hands every shown card back to the pool and takes them out again.
+  wall->loadDateWithString(hv::HVListLoadMode::Reload);
+  settle();
+  for (int index = 0; index < 4; ++index) {
+    auto* cell = cardView<hv::HVTopicListPhotoCell>(*wall, index);
+    ASSERT_TRUE(cell) << index;
+    EXPECT_EQ(cell->bgImageView()->frame().width(), cell->w()) << index;
+    EXPECT_NEAR(cell->bgImageView()->frame().height(), cell->h(), 1) << index << ": the grid rounds a card down";
+  }
+}
+
 TEST_F(HVTopicPhotoListComponentViewTest, CardFiguresAndBrokenRatios) {
   EXPECT_EQ(hv::wallHitsText("1000"), "999+");
   EXPECT_EQ(hv::wallHitsText("999"), "999");

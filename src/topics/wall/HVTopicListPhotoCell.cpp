@@ -43,7 +43,8 @@ void HVTopicListPhotoCell::setItems(const std::shared_ptr<HVTopicModel>& item, d
   item_ = item;
   if (!item) return;
   const auto card = layoutPhotoCard(colWidth, *item);
-  setH(card.height);
+  // A card back from the grid's pool has no frame yet; it will stand in a column.
+  setSize({colWidth, card.height});
   bgImageView_->setFrame({0, 0, w(), h()});
   imageView_->setFrame(card.picture);
   imageView_->setCornerMask(ui::RectCornerTopLeft | ui::RectCornerTopRight, 4);

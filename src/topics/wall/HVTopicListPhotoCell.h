@@ -19,6 +19,7 @@ class HVTopicListPhotoCell : public WFCollectionViewCell {
   void setItems(const std::shared_ptr<HVTopicModel>& item, double colWidth);
   static double getHightWithItems(const HVTopicModel& item, double colWidth);
 
+  ui::ImageView* bgImageView() const { return bgImageView_; }
   ui::ImageView* imageView() const { return imageView_; }
   ui::Label* lookNum() const { return lookNum_; }
   HVUILabel* titleLabel() const { return titleLabel_; }

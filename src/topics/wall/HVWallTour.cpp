@@ -41,10 +41,11 @@ HVBaseComponentView* openModule(TourContext& t, const std::string& type, const s
   return controller->componentView();
 }
 
+// Board 5's topics all carry pictures: a text-only topic's card has an empty picture area.
 void wallStop(int order, const std::string& name, const std::string& type, const std::string& style) {
   ui::testing::TourStops::shared().add(order, name, [type, style](TourContext& t) {
     HVBaseComponentView* view =
-        type == "newslist" ? openModule(t, type, style) : openTourList(t, type, style, "2", "茶馆");
+        type == "newslist" ? openModule(t, type, style) : openTourList(t, type, style, "5", "编程");
     auto* wall = dynamic_cast<HVTopicPhotoListComponentView*>(view);
     t.pumpUntil([wall] { return wall && !wall->cards().empty(); });
     settle(t);
