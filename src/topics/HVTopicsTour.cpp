@@ -24,7 +24,9 @@ namespace {
 
 using ui::testing::TourContext;
 
+// The server load follows the cached one a moment later on the animation clock, which only the tour moves.
 void waitForRows(TourContext& t, HVTopicListComponentView* list) {
+  t.advance(0.3);
   t.pumpUntil([list] { return list && !list->rows().empty(); });
   t.advance(0.5);
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
@@ -36,6 +38,16 @@ void topicListStop(int order, const std::string& style, const std::string& board
   ui::testing::TourStops::shared().add(order, "topic-list-" + style, [style, boardId](TourContext& t) {
     auto* list = dynamic_cast<HVTopicListComponentView*>(openTourList(t, "topiclistSimple", style, boardId, "茶馆"));
     waitForRows(t, list);
+  });
+}
+
+void boardListStop(int order, const std::string& style) {
+  ui::testing::TourStops::shared().add(order, "board-list-" + style, [style](TourContext& t) {
+    auto* boards = dynamic_cast<HVBoardListComponentView*>(openTourList(t, "forumlist", style, "", "版块"));
+    t.advance(0.3);
+    t.pumpUntil([boards] { return boards && !boards->sections().empty(); });
+    t.advance(0.5);
+    waitForPictures(t);
   });
 }
 
@@ -59,16 +71,8 @@ void addTopicsTourStops() {
     t.advance(0.5);
     waitForPictures(t);
   });
-  ui::testing::TourStops::shared().add(410, "board-list-flat", [](TourContext& t) {
-    auto* boards = dynamic_cast<HVBoardListComponentView*>(openTourList(t, "forumlist", "flat", "", "版块"));
-    t.pumpUntil([boards] { return boards && !boards->sections().empty(); });
-    t.advance(0.5);
-  });
-  ui::testing::TourStops::shared().add(411, "board-list-card", [](TourContext& t) {
-    auto* boards = dynamic_cast<HVBoardListComponentView*>(openTourList(t, "forumlist", "card", "", "版块"));
-    t.pumpUntil([boards] { return boards && !boards->sections().empty(); });
-    t.advance(0.5);
-  });
+  boardListStop(410, "flat");
+  boardListStop(411, "card");
 }
 
 HVBaseComponentView* openTourList(TourContext& t, const std::string& type, const std::string& style,

@@ -30,6 +30,7 @@ HVTopicListComplexComponentView* openBoardPage(TourContext& t, const std::string
   auto controller = std::make_shared<HVPublicViewController>(element);
   t.navigation().pushViewController(controller, false);
   auto* page = dynamic_cast<HVTopicListComplexComponentView*>(controller->componentView());
+  t.advance(0.3);
   t.pumpUntil([page] { return page && page->allTopicListView() && !page->allTopicListView()->rows().empty(); });
   t.advance(0.5);
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });

@@ -26,6 +26,7 @@ void portalStop(int order, const std::string& style) {
     auto controller = std::make_shared<HVPublicViewController>(element);
     t.navigation().pushViewController(controller, false);
     auto* list = dynamic_cast<HVPortalsListComponentView*>(controller->componentView());
+    t.advance(0.3);
     t.pumpUntil([list] { return list && !list->rows().empty(); });
     t.advance(0.5);
     t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });

@@ -47,6 +47,7 @@ void wallStop(int order, const std::string& name, const std::string& type, const
     HVBaseComponentView* view =
         type == "newslist" ? openModule(t, type, style) : openTourList(t, type, style, "5", "编程");
     auto* wall = dynamic_cast<HVTopicPhotoListComponentView*>(view);
+    t.advance(0.3);
     t.pumpUntil([wall] { return wall && !wall->cards().empty(); });
     settle(t);
   });
@@ -60,11 +61,13 @@ void addWallTourStops() {
   wallStop(482, "picture-wall-news-image2", "newslist", "image2");
   ui::testing::TourStops::shared().add(432, "topic-list-imageBig", [](TourContext& t) {
     auto* list = dynamic_cast<HVTopicListComponentView*>(openTourList(t, "topiclistSimple", "imageBig", "2", "茶馆"));
+    t.advance(0.3);
     t.pumpUntil([list] { return list && !list->rows().empty(); });
     settle(t);
   });
   ui::testing::TourStops::shared().add(443, "portal-list-imageBig", [](TourContext& t) {
     auto* list = dynamic_cast<HVPortalsListComponentView*>(openModule(t, "newslist", "imageBig"));
+    t.advance(0.3);
     t.pumpUntil([list] { return list && !list->rows().empty(); });
     settle(t);
   });
