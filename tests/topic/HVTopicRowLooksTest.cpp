@@ -1,5 +1,5 @@
-// How topic page rows look where their layout values are easy to get wrong: names that grow on reuse, and
-// separators thinner than a point that must still be drawn.
+// How the topic page looks where its layout values are easy to get wrong: names that grow on reuse, separators
+// thinner than a point that must still be drawn, and the flat look whatever list opened the page.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,6 +12,7 @@
 #include "support/TopicRows.h"
 #include "topic/HVReplyTopCell.h"
 #include "topic/TopicCellsTest.h"
+#include "topic/TopicPageTest.h"
 
 namespace {
 
@@ -62,6 +63,32 @@ TEST_F(HVTopicRowLooksTest, ReplyFootersDrawTheirHairlineTwoAndAHalfPointsAboveT
     return;
   }
   FAIL() << "no reply footer";
+}
+
+class HVTopicPageLooksTest : public hvtest::TopicPageTest {};
+
+// The page renders flat even from a list of cards: rows carry the plain margins, and the bottom bar draws its
+// top line and its middle hairline (0.5 pt, 0.33 on wider screens).
+TEST_F(HVTopicPageLooksTest, OpenedFromACardListThePageIsFlatAndItsBottomBarDrawsBothLines) {
+  for (const double W : {320.0, 414.0}) {
+    SCOPED_TRACE(W);
+    auto* page = openFromBoard(forumsite::SiteTopicPage::kPictureTopic, "2", W);
+    ASSERT_TRUE(page && page->bottomBar());
+    std::shared_ptr<hv::HVContentTextInfo> text;
+    for (std::size_t i = 0; i < page->rows().size() && !text; ++i)
+      text = hvtest::rowAs<hv::HVContentTextInfo>(page->rows(), i);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->frameOrigin.x, 15);
+    EXPECT_EQ(text->frameOrigin.y, 7.5) << "the plain margin, not the card's 0";
+    EXPECT_EQ(text->maxW, W - 30);
+
+    const QImage bar = page->bottomBar()->renderImage(2);
+    EXPECT_NE(devicePixel(bar, W / 2, 25), QColor(Qt::white)) << "the middle hairline";
+    EXPECT_EQ(devicePixel(bar, W / 2 + 2, 25), QColor(Qt::white));
+    EXPECT_EQ(devicePixel(bar, 10, 0.5), QColor(0xE0, 0xE0, 0xE0)) << "the top line";
+    nav_->popToRootViewControllerAnimated(false);
+    settle();
+  }
 }
 
 }  // namespace
