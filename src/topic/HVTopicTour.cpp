@@ -125,8 +125,18 @@ void pollStops() {
 void addTopicTourStops() {
   auto& stops = ui::testing::TourStops::shared();
   stops.add(500, "topic-picture", [](TourContext& t) {
-    openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
-    // The wide picture comes in after the first frame and reloads its row to its size.
+    auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
+    // The pictures come in after the first frame and reload their rows to their size; a busy machine is slow.
+    t.pumpUntil(
+        [page] {
+          if (!page) return true;
+          for (const auto& row : page->rows()) {
+            const auto* picture = std::get_if<std::shared_ptr<HVContentImageInfo>>(&row);
+            if (picture && *picture && (*picture)->sizeHight <= 0) return false;
+          }
+          return true;
+        },
+        15);
     idle(t);
   });
   stops.add(501, "topic-replies", [](TourContext& t) {
