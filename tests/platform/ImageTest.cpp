@@ -1,6 +1,7 @@
 #include <httplib.h>
 
 #include <QBuffer>
+#include <QPainter>
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -51,6 +52,30 @@ TEST_F(ImageTest, ContentModesPlaceThePicture) {
   for (const auto& c : cases) EXPECT_EQ(ImageView::placement(c.mode, picture, bounds), c.expected);
   EXPECT_EQ(ImageView::placement(ContentMode::ScaleAspectFit, {10, 10}, bounds), (Rect{25, 0, 50, 50}));
   EXPECT_EQ(ImageView::placement(ContentMode::ScaleAspectFill, {10, 10}, bounds), (Rect{0, -25, 100, 100}));
+}
+
+TEST_F(ImageTest, ABigPictureIsDrawnAsOneScaledDrawingWouldDrawIt) {
+  QImage gradient(37, 23, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < gradient.height(); ++y) {
+    for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgba(x * 7, y * 11, (x * y) % 256, 255));
+  }
+  for (const Rect frame : {Rect{0, 0, 300, 150}, Rect{0, 0, 301, 333}}) {
+    ImageView view(frame);
+    view.setImage(Image(gradient));
+    QImage drawn(static_cast<int>(frame.width()) * 2, static_cast<int>(frame.height()) * 2,
+                 QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(2);
+    drawn.fill(Qt::transparent);
+    view.render(&drawn);
+    QImage expected(drawn.size(), drawn.format());
+    expected.setDevicePixelRatio(2);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.drawImage(frame.toQt(), gradient);
+    painter.end();
+    EXPECT_EQ(drawn, expected) << frame.height() << " pt high";
+  }
 }
 
 TEST_F(ImageTest, AnAnimatedPictureStepsThroughItsFramesOnTheClock) {
