@@ -1,7 +1,5 @@
 #include "app/HVInitHelper.h"
 
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <exception>
@@ -119,8 +117,8 @@ void HVInitHelper::userLocation() {
 }
 
 std::string HVInitHelper::webAgent() {
-  return std::string("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) QtWebEngine/") +
-         qWebEngineVersion() + " Chrome/" + qWebEngineChromiumVersion() + " Safari/537.36";
+  return "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) QtWebEngine/" HV_WEB_ENGINE_VERSION
+         " Chrome/" HV_BROWSER_CORE_VERSION " Safari/537.36";
 }
 
 void HVInitHelper::setUserAgent() {
@@ -153,7 +151,9 @@ void HVInitHelper::initConfig() {
         installConfig(std::move(model));
         done = true;
       }));
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  // Sleeps until the reply's event: the timed form of this call never waits, and its spinning took the CPU
+  // from the very request it waited for.
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 bool HVInitHelper::isLowerVersion(const std::string& clientVersion, const std::optional<std::string>& serverVersion) {

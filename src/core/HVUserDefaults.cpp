@@ -65,6 +65,7 @@ void HVUserDefaults::setObject(const boost::json::value& value, std::string_view
   }
   std::lock_guard lock(mutex_);
   loadIfNeeded();
+  if (const auto* stored = values_.if_contains(key); stored && *stored == value) return;  // no disk wait
   values_[key] = value;
   persist();
 }

@@ -3,49 +3,33 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QLibrary>
 
 namespace ui {
 namespace {
 
-const char* const kNoScrollScript = "ui_webview_no_scroll";
+struct EngineModule {
+  WebPageMaker makePage = nullptr;
+  WebEngineAgentReader readAgent = nullptr;
+};
 
-WebViewNavigationType navigationTypeOf(QWebEnginePage::NavigationType type) {
-  switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked:
-      return WebViewNavigationType::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
-      return WebViewNavigationType::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward:
-      return WebViewNavigationType::BackForward;
-    case QWebEnginePage::NavigationTypeReload:
-      return WebViewNavigationType::Reload;
-    default:
-      return WebViewNavigationType::Other;
-  }
+const EngineModule& engineModule() {
+  static const EngineModule module = [] {
+    static QLibrary library(QStringLiteral(HV_WEB_ENGINE_MODULE));
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    EngineModule found;
+    if (!library.load()) {
+      qWarning("web pages stay empty: the browser engine did not load (%s)", qPrintable(library.errorString()));
+      return found;
+    }
+    found.makePage = reinterpret_cast<WebPageMaker>(library.resolve(kWebPageMakerName));
+    found.readAgent = reinterpret_cast<WebEngineAgentReader>(library.resolve(kWebEngineAgentReaderName));
+    return found;
+  }();
+  return module;
 }
 
 }  // namespace
-
-// Asks the view's delegate before every main-frame navigation.
-class WebView::Page : public QWebEnginePage {
- public:
-  Page(WebView& owner, QObject* parent) : QWebEnginePage(parent), owner_(owner) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    if (!isMainFrame || !owner_.delegate_) return true;
-    return owner_.delegate_->webViewShouldStartLoad(owner_, url.toString().toStdString(), navigationTypeOf(type));
-  }
-
- private:
-  WebView& owner_;
-};
 
 void WebView::prepareEngine() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -59,74 +43,79 @@ void WebView::prepareEngine() {
   }
 }
 
-std::string WebView::engineUserAgent() { return QWebEngineProfile::defaultProfile()->httpUserAgent().toStdString(); }
+std::string WebView::engineUserAgent() {
+  const auto read = engineModule().readAgent;
+  return read ? read() : "";
+}
 
 WebView::WebView(const Rect& frame) : View(frame) {
-  engine_ = new QWebEngineView(this);
-  page_ = new Page(*this, engine_);
-  engine_->setPage(page_);
-  engine_->setGeometry(0, 0, static_cast<int>(frame.width()), static_cast<int>(frame.height()));
-  QObject::connect(page_, &QWebEnginePage::loadStarted, engine_, [this] {
-    loading_ = true;
-    if (delegate_) delegate_->webViewDidStartLoad(*this);
-  });
-  QObject::connect(page_, &QWebEnginePage::loadFinished, engine_, [this](bool ok) {
-    loading_ = false;
-    if (!delegate_) return;
-    if (ok) {
-      delegate_->webViewDidFinishLoad(*this);
-    } else {
-      delegate_->webViewDidFailLoad(*this);
-    }
-  });
-  engine_->show();
+  if (const auto make = engineModule().makePage) page_.reset(make(this, this));
+  if (page_) page_->resize(static_cast<int>(frame.width()), static_cast<int>(frame.height()));
 }
 
 WebView::~WebView() {
   delegate_ = nullptr;  // the page may still report while it is torn down
+  page_.reset();
 }
 
-void WebView::layoutSubviews() { engine_->setGeometry(0, 0, static_cast<int>(width()), static_cast<int>(height())); }
+bool WebView::pageShouldStartLoad(const std::string& url, WebViewNavigationType type) {
+  return !delegate_ || delegate_->webViewShouldStartLoad(*this, url, type);
+}
 
-void WebView::loadRequest(const std::string& url) { engine_->load(QUrl(QString::fromStdString(url))); }
+void WebView::pageDidStartLoad() {
+  loading_ = true;
+  if (delegate_) delegate_->webViewDidStartLoad(*this);
+}
+
+void WebView::pageDidFinishLoad(bool ok) {
+  loading_ = false;
+  if (!delegate_) return;
+  if (ok) {
+    delegate_->webViewDidFinishLoad(*this);
+  } else {
+    delegate_->webViewDidFailLoad(*this);
+  }
+}
+
+void WebView::layoutSubviews() {
+  if (page_) page_->resize(static_cast<int>(width()), static_cast<int>(height()));
+}
+
+void WebView::loadRequest(const std::string& url) {
+  if (page_) page_->load(url);
+}
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
-  engine_->setHtml(QString::fromStdString(html), QUrl(QString::fromStdString(baseUrl)));
+  if (page_) page_->setHtml(html, baseUrl);
 }
 
-void WebView::stopLoading() { engine_->stop(); }
+void WebView::stopLoading() {
+  if (page_) page_->stop();
+}
 
-bool WebView::canGoBack() const { return page_->action(QWebEnginePage::Back)->isEnabled(); }
+bool WebView::canGoBack() const { return page_ && page_->canGoBack(); }
 
-void WebView::goBack() { engine_->back(); }
+void WebView::goBack() {
+  if (page_) page_->goBack();
+}
 
-std::string WebView::currentURL() const { return engine_->url().toString().toStdString(); }
+std::string WebView::currentURL() const { return page_ ? page_->url() : ""; }
 
 void WebView::evaluateJavaScript(const std::string& script, std::function<void(const std::string&)> completion) {
-  page_->runJavaScript(QString::fromStdString(script), [completion = std::move(completion)](const QVariant& result) {
-    if (completion) completion(result.isValid() ? result.toString().toStdString() : std::string());
-  });
+  if (page_) {
+    page_->runScript(script, std::move(completion));
+  } else if (completion) {
+    completion("");
+  }
 }
 
 void WebView::setScrollEnabled(bool enabled) {
   scrollEnabled_ = enabled;
-  applyScrolling();
+  if (page_) page_->setScrollEnabled(enabled);
 }
 
-// A page that may not scroll keeps its overflow hidden from its first paint on.
-void WebView::applyScrolling() {
-  auto& scripts = page_->scripts();
-  for (const auto& script : scripts.find(kNoScrollScript)) scripts.remove(script);
-  page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, scrollEnabled_);
-  if (scrollEnabled_) return;
-  QWebEngineScript script;
-  script.setName(kNoScrollScript);
-  script.setInjectionPoint(QWebEngineScript::DocumentReady);
-  script.setWorldId(QWebEngineScript::ApplicationWorld);
-  script.setSourceCode("document.documentElement.style.overflow='hidden';document.body.style.overflow='hidden';");
-  scripts.insert(script);
+void WebView::setPageBackgroundColor(const Color& color) {
+  if (page_) page_->setBackgroundColor(color.toQColor());
 }
-
-void WebView::setPageBackgroundColor(const Color& color) { page_->setBackgroundColor(color.toQColor()); }
 
 }  // namespace ui

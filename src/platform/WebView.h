@@ -4,14 +4,11 @@
 #include <string>
 
 #include "platform/View.h"
-
-class QWebEngineView;
+#include "platform/WebPageEngine.h"
 
 namespace ui {
 
 class WebView;
-
-enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, Other };
 
 // Everything optional; the default allows every navigation.
 class WebViewDelegate {
@@ -24,8 +21,9 @@ class WebViewDelegate {
 };
 
 // A web page in a view, on the browser engine. Pages load in the engine's own process; the navigation
-// decision, the load events and script results come back on the main loop.
-class WebView : public View {
+// decision, the load events and script results come back on the main loop. The engine is loaded with the
+// first web view; without it the view stays empty and says so in the log.
+class WebView : public View, private WebPageClient {
  public:
   explicit WebView(const Rect& frame = {});
   ~WebView() override;
@@ -33,7 +31,7 @@ class WebView : public View {
   // Readies the engine; called once before the application object is made. Without a display, or as root,
   // the engine runs without its sandbox.
   static void prepareEngine();
-  // The engine's user agent, read from the engine itself; no page is loaded.
+  // The engine's user agent, read from the engine itself (which this loads); no page is loaded.
   static std::string engineUserAgent();
 
   void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }  // not owned
@@ -60,17 +58,14 @@ class WebView : public View {
   // A clear web view shows what lies below wherever the page has no background.
   void setPageBackgroundColor(const Color& color);
 
-  QWebEngineView* engineView() const { return engine_; }
   void layoutSubviews() override;
 
  private:
-  class Page;
-  friend class Page;
+  bool pageShouldStartLoad(const std::string& url, WebViewNavigationType type) override;
+  void pageDidStartLoad() override;
+  void pageDidFinishLoad(bool ok) override;
 
-  void applyScrolling();
-
-  QWebEngineView* engine_ = nullptr;
-  Page* page_ = nullptr;
+  std::unique_ptr<WebPage> page_;
   WebViewDelegate* delegate_ = nullptr;
   bool loading_ = false;
   bool scrollEnabled_ = true;

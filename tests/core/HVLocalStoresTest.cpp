@@ -91,6 +91,20 @@ TEST_F(LocalStoresTest, UserDefaultsPersistAcrossRunsAndRegisteredDefaultsDoNot)
   EXPECT_EQ(defaults.objectForKey(HVUserDefaults::kHeartTimeInterval), std::nullopt);
 }
 
+TEST_F(LocalStoresTest, AValueSetAgainUnchangedIsNotWrittenAgain) {
+  auto& defaults = HVUserDefaults::standardUserDefaults();
+  defaults.setObject("agent", HVUserDefaults::kUserAgentHeader);
+  const auto file = HVPaths::configDirectory() / "userdefaults.json";
+  const auto earlier = fs::last_write_time(file) - std::chrono::hours(1);
+  fs::last_write_time(file, earlier);
+  defaults.setObject("agent", HVUserDefaults::kUserAgentHeader);
+  EXPECT_EQ(fs::last_write_time(file), earlier);
+  defaults.setObject("other agent", HVUserDefaults::kUserAgentHeader);
+  EXPECT_GT(fs::last_write_time(file), earlier);
+  HVUserDefaults::resetForTesting();
+  EXPECT_EQ(defaults.stringForKey("User-Agent"), "other agent");
+}
+
 TEST_F(LocalStoresTest, LiveVideoCredentialsInDefaultsGoToTheSecretStore) {
   auto& defaults = HVUserDefaults::standardUserDefaults();
   defaults.setObject("zv-token-123", HVUserDefaults::kZVUserToken);
