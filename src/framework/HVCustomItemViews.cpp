@@ -151,8 +151,10 @@ void HVCustomListView::addRow(int index, const HVComponentModel& item) {
     row->addSubview(thumbnail);
     titleX = 108;
   }
-  auto* title = addLabel(*row, {titleX, 8, screenWidth - titleX - 8, 45}, 16,
+  auto* title = addLabel(*row, {titleX, 8, screenWidth - titleX - 8, kTitleHeight}, 16,
                          ui::Color::skin("fr_forum_text4_normal_color"), item.title.value_or(""));
+  // The title's 45 points hold two lines in the phone's 1.4-em CJK line box; ours is taller and would show one.
+  title->setFont(ui::Font::systemFont(16).withLineHeight(16 * 1.4));
   title->setNumberOfLines(2);
   auto* line = new ui::ImageView(ui::Image::named("fr_forum_wire"));
   line->setFrame({0, 80.5, screenWidth, 0.5});

@@ -47,6 +47,7 @@ class HVCustomListView : public HVCustomBaseView {
   Q_OBJECT
  public:
   static constexpr double kRowHeight = 81;
+  static constexpr double kTitleHeight = 45;
   using HVCustomBaseView::HVCustomBaseView;
   void loadView() override;
 

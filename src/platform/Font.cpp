@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStringList>
+#include <algorithm>
 
 namespace ui {
 
@@ -43,9 +44,23 @@ Font Font::fontWithName(std::string_view name, double size) {
   return {makeFont(families, size, bold), size};
 }
 
-double Font::ascender() const { return QFontMetricsF(font_).ascent(); }
-double Font::descender() const { return QFontMetricsF(font_).descent(); }
-double Font::lineHeight() const { return QFontMetricsF(font_).height(); }
+double Font::ascender() const {
+  const QFontMetricsF metrics(font_);
+  return lineHeight_ > 0 ? metrics.ascent() + (lineHeight_ - metrics.height()) / 2 : metrics.ascent();
+}
+
+double Font::descender() const {
+  const QFontMetricsF metrics(font_);
+  return lineHeight_ > 0 ? metrics.descent() + (lineHeight_ - metrics.height()) / 2 : metrics.descent();
+}
+
+double Font::lineHeight() const { return lineHeight_ > 0 ? lineHeight_ : QFontMetricsF(font_).height(); }
+
+Font Font::withLineHeight(double height) const {
+  Font font = *this;
+  font.lineHeight_ = std::max(0.0, height);
+  return font;
+}
 
 Font Font::withSize(double size) const {
   QFont f = font_;

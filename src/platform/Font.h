@@ -22,13 +22,19 @@ class Font {
   double lineHeight() const;
   const QFont& toQFont() const { return font_; }
   Font withSize(double size) const;
+  // The same face in a line box of `height` points, the glyphs centred in it: for layouts measured in a
+  // line box other than this face's own.
+  Font withLineHeight(double height) const;
 
-  friend bool operator==(const Font& a, const Font& b) { return a.font_ == b.font_ && a.size_ == b.size_; }
+  friend bool operator==(const Font& a, const Font& b) {
+    return a.font_ == b.font_ && a.size_ == b.size_ && a.lineHeight_ == b.lineHeight_;
+  }
 
  private:
   Font(QFont font, double size);
   QFont font_;
   double size_ = 17;
+  double lineHeight_ = 0;  // 0: the face's own
 };
 
 }  // namespace ui

@@ -269,5 +269,27 @@ TEST_F(CustomTileTest, NewsRowsSpanTheScreenAndSlidesOutOfRangeOpenNothing) {
   EXPECT_EQ(topTarget(), "HVBoardListComponentView");
 }
 
+TEST_F(CustomTileTest, ANewsTitleShowsTwoLinesInItsFortyFivePoints) {
+  const std::string longTitle =
+      "论坛新闻标题写得很长很长，一行放不下，两行才能放得下它的全部文字，再多就省略，号外号外";
+  for (const bool picture : {true, false}) {
+    SCOPED_TRACE(picture ? "beside a thumbnail" : "without one");
+    auto item = tile();
+    item->title = longTitle;
+    if (picture) item->icon = "http://127.0.0.1:9/none_xgsize.png";
+    auto list = new hv::HVCustomListView(block("layoutNewsAuto", {item}));
+    list->setFrame({0, 0, 320, 81});
+    list->loadView();
+    host_.addSubview(list);
+    auto* title = dynamic_cast<ui::Label*>(ui::testing::findViewWithText(list, longTitle));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->height(), hv::HVCustomListView::kTitleHeight);
+    const ui::TextLayout shown = title->layout();
+    EXPECT_EQ(shown.lineTexts().size(), 2u);
+    EXPECT_TRUE(shown.isTruncated());
+    EXPECT_LE(shown.size().height, hv::HVCustomListView::kTitleHeight);
+  }
+}
+
 }  // namespace
 }  // namespace hvtest
