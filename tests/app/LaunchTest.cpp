@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
+#include "api/HVConfigService.h"
 #include "app/AppDelegate.h"
 #include "app/HVHeartHelper.h"
 #include "app/HVInitHelper.h"
 #include "app/HVLoadingPageHelp.h"
 #include "app/HVScreenLayers.h"
+#include "core/HVGlobal.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVUserData.h"
 #include "framework/HVAppGlobals.h"
@@ -95,6 +98,54 @@ TEST_F(LaunchTest, VersionsCompareByParts) {
   }
 }
 
+// What the layout request gives decides where the tabs come from and whether the member is told.
+TEST_F(LaunchTest, TheLayoutFallsBackToTheBuiltInOneAndAlertsOnlyWhenTheSiteSaysSo) {
+  const auto builtIn = hv::HVConfigService().getLocalConfigModel();
+  ASSERT_TRUE(builtIn && builtIn->navigationModel);
+  const auto stored = site().db().query("SELECT layout FROM app_config WHERE id = 1");
+  ASSERT_FALSE(stored.empty());
+  auto reply = [&](const std::string& version, bool modules) {
+    const boost::json::value body = modules ? boost::json::parse(stored.front().at("layout").as_string())
+                                            : boost::json::value(boost::json::object{});
+    const boost::json::object head{{"errCode", ""}, {"errInfo", ""}, {"alert", 0}, {"version", version}};
+    return forumsite::Injection{
+        .body = boost::json::serialize(boost::json::object{{"rs", 1}, {"head", head}, {"body", body}})};
+  };
+  const std::string lowVersion = hv::HVLocalizedString("initHelper_alert_lowversion");
+  struct Case {
+    const char* name;
+    forumsite::Injection injection;
+    bool fromBuiltIn;
+    bool alerts;
+    bool saysLowVersion;
+  };
+  // Nothing is stored before the first layout with modules, so the first cases cannot fall back to a copy.
+  const std::vector<Case> cases = {
+      {"site down", forumsite::Injection{.dropConnection = true}, true, false, false},
+      {"no modules", reply("2.4.0", false), true, true, false},
+      {"2.3.9", reply("2.3.9", true), false, true, true},
+      {"2.10.0", reply("2.10.0", true), false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    site().clearInjections();
+    site().inject("URL_SUFFIX_APP_INIT_CONFIG", c.injection);
+    ui::testing::AlertSink alerts;
+    launch();
+    const auto& config = hv::HVAppGlobals::shared().globalConfigModel();
+    ASSERT_TRUE(config && config->navigationModel);
+    EXPECT_EQ(config->moduleList.size() == builtIn->moduleList.size(), c.fromBuiltIn) << "the site has more";
+    EXPECT_EQ(delegate_->globalTabBar()->viewControllers().size(), config->navigationModel->navigationItemList.size());
+    ASSERT_EQ(alerts.alerts().size(), c.alerts ? 1u : 0u);
+    if (c.alerts) {
+      EXPECT_EQ(alerts.alerts().front().title, hv::HVLocalizedString("initHelper_alert"));
+      EXPECT_EQ(alerts.alerts().front().message == lowVersion, c.saysLowVersion);
+    }
+    delegate_.reset();
+    hv::HVHeartHelper::sharedInstance().resetForTesting();
+  }
+}
+
 // Lists every screen the factory or a route names that no layer has registered yet; none of them is done.
 TEST_F(LaunchTest, TheSitesPublishButtonsSitAtTheirPointsAndVoiceOpensTheComposerForVoice) {
   std::optional<hv::route::Publish> composed;
@@ -147,6 +198,35 @@ TEST_F(LaunchTest, ListsEveryTargetWithoutARegisteredScreen) {
                    name) +
         std::count(hv::HVScreenRegistry::knownActions().begin(), hv::HVScreenRegistry::knownActions().end(), name);
     EXPECT_TRUE(known) << name;
+  }
+}
+
+// Whatever is not built yet shows what it stands for, never a blank page.
+TEST_F(LaunchTest, EveryTargetWithoutAScreenShowsAPlaceholderNamingItsClassAndType) {
+  auto& registry = hv::HVScreenRegistry::shared();
+  const std::string type = "type 7";
+  auto shows = [](ui::View* root, const std::string& text) { return ui::testing::findViewWithText(root, text); };
+  auto isKnown = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  ui::testing::AlertSink sink;
+  for (const auto& name : registry.unregisteredTargets()) {
+    SCOPED_TRACE(name);
+    const std::size_t logged = registry.missingLog().size();
+    if (isKnown(hv::HVScreenRegistry::knownBodies(), name)) {
+      std::unique_ptr<hv::HVBaseComponentView> body(registry.makeBody(name, {0, 0, 320, 480}, type));
+      ASSERT_NE(dynamic_cast<hv::HVPlaceholderComponentView*>(body.get()), nullptr);
+      EXPECT_TRUE(shows(body.get(), name) && shows(body.get(), type));
+    } else if (isKnown(hv::HVScreenRegistry::knownControllers(), name)) {
+      const auto controller = registry.makeController(name, 0, type);
+      ASSERT_NE(dynamic_cast<hv::HVPlaceholderViewController*>(controller.get()), nullptr);
+      EXPECT_TRUE(shows(controller->view(), name) && shows(controller->view(), type));
+    } else {
+      registry.runAction(name);
+      ASSERT_FALSE(sink.toasts().empty());
+      EXPECT_NE(sink.toasts().back().first.find(name), std::string::npos);
+    }
+    EXPECT_EQ(registry.missingLog().size(), logged + 1) << "one log line";
   }
 }
 
