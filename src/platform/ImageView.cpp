@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "platform/ImageCache.h"
 
@@ -103,41 +102,13 @@ Rect ImageView::placement(ContentMode mode, Size imageSize, const Rect& b) {
   return b;
 }
 
-namespace {
-
-// The raster engine hands a blend of more than about a hundred lines to its threads and waits for them, so a
-// frame of rows would wait on every big picture. Clipped to bands of fewer lines, the same drawing (the same
-// scaling, pixel for pixel) stays on this thread. Band edges fall on whole points, so on whole pixels too.
-void drawInBands(QPainter& painter, const Rect& target, const std::function<void(QPainter&)>& draw) {
-  constexpr double kLines = 64;
-  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const double scale = std::max(1.0, ratio * std::abs(painter.combinedTransform().m22()));
-  const double band = std::max(1.0, std::floor(kLines / scale));
-  const double top = std::floor(target.y()), bottom = std::ceil(target.maxY());
-  if (bottom - top <= band) {
-    draw(painter);
-    return;
-  }
-  for (double y = top; y < bottom; y += band) {
-    painter.save();
-    painter.setClipRect(QRectF(std::floor(target.x()), y, std::ceil(target.maxX()) - std::floor(target.x()),
-                               std::min(band, bottom - y)),
-                        Qt::IntersectClip);
-    draw(painter);
-    painter.restore();
-  }
-}
-
-}  // namespace
-
 void ImageView::drawRect(QPainter& painter, const Rect& rect) {
   const Image& image = shownImage();
   if (image.isNull()) return;
   const Image frame = image.isAnimated() ? image.frameImage(currentFrameIndex()) : image;
   const Rect target = placement(contentMode(), image.size(), rect);
-  if (target.isEmpty()) return;
-  if (frame.capInsets() == EdgeInsets{}) {
-    drawInBands(painter, target, [&frame, &target](QPainter& p) { frame.draw(p, target); });
+  if (frame.capInsets() == EdgeInsets{} || target.isEmpty()) {
+    frame.draw(painter, target);
     return;
   }
   // Nine scaled patches a frame cost more than a copy of them kept drawn at this size.
