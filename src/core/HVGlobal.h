@@ -36,7 +36,7 @@ bool isEmpty(const std::optional<T>& value) {
 // Colours. A text of six hex digits after trimming and an optional "0X" or "#"; anything
 // else is black.
 HVColor colorWithHexString(std::string_view text);
-// The skin colour of a key of resources/TSL_Colors.json (read afresh each time); black
+// The skin colour of a key of resources/TSL_Colors.json (read again whenever the file changes); black
 // when the key or the table is missing.
 HVColor HVSkinColorWithKeyWord(std::string_view key);
 // The table's raw "fr_forum_status_bar_style_content_color" ("Dark" or "Light"), if any.

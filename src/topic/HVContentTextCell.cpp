@@ -17,11 +17,18 @@ constexpr double kKerning = 1.2;
 
 }  // namespace
 
-HVContentTextCell::Layout HVContentTextCell::layoutFor(const HVContentTextInfo& item) {
-  PostText post{
-      item.infor, topicFont(item.font.pointSize), {item.frameOrigin.x, item.frameOrigin.y}, item.maxW, kKerning};
-  const ui::Rect text = postTextFrame(post);
+PostText HVContentTextCell::postOf(const HVContentTextInfo& item) {
+  return {item.infor, topicFont(item.font.pointSize), {item.frameOrigin.x, item.frameOrigin.y}, item.maxW, kKerning};
+}
+
+HVContentTextCell::Layout HVContentTextCell::layoutAround(PostText post, const ui::Rect& text) {
   return {text.height() + 2 * text.y(), text, std::move(post)};
+}
+
+HVContentTextCell::Layout HVContentTextCell::layoutFor(const HVContentTextInfo& item) {
+  PostText post = postOf(item);
+  const ui::Rect text = postTextFrame(post);
+  return layoutAround(std::move(post), text);
 }
 
 double HVContentTextCell::getHVContentTextCellHightWithItem(HVContentTextInfo& item) {
@@ -45,8 +52,10 @@ void HVContentTextCell::resetHVContentTextCellWithItem(std::shared_ptr<HVContent
     longPress_->deleteLater();
   }
   if (!item_) return;
-  const Layout layout = layoutFor(*item_);
-  const auto label = layOutPostText(layout.post, skinColor(kHVTopicTextColor));
+  // The label measures as it lays out: its frame is the one layoutFor finds, so the text is laid out once here.
+  PostText post = postOf(*item_);
+  const auto label = layOutPostText(post, skinColor(kHVTopicTextColor));
+  const Layout layout = layoutAround(std::move(post), label->view()->frame());
   text_ = label->view();
   addSubview(text_);
   setH(layout.height);

@@ -36,6 +36,8 @@ class HVContentTextCell : public ui::TableViewCell {
   void setHighlighted(bool, bool) override {}
 
  private:
+  static PostText postOf(const HVContentTextInfo& item);
+  static Layout layoutAround(PostText post, const ui::Rect& text);
   void longPress(ui::GestureRecognizer& recognizer);
   void handleCopyCell();
 

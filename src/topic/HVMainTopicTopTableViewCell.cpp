@@ -19,6 +19,12 @@ const ui::Font& titleFont() {
   return font;
 }
 
+// Title rows ask on every measure and fill; the font is fixed, so is its line.
+double titleLineHeight() {
+  static const double height = ui::TextLayout::sizeOfLine("标题", titleFont()).height;
+  return height;
+}
+
 bool noTitle(const std::optional<std::string>& style) { return style && *style == "noTitle"; }
 
 }  // namespace
@@ -32,7 +38,7 @@ HVMainTopicTopTableViewCell::Layout HVMainTopicTopTableViewCell::layoutFor(const
   }
   // Two lines of the title's font, whatever the text; an empty title keeps a new label's 20 points.
   const bool titled = model.title && !model.title->empty();
-  const double titleHeight = titled ? 2 * ui::TextLayout::sizeOfLine("标题", titleFont()).height : 20;
+  const double titleHeight = titled ? 2 * titleLineHeight() : 20;
   const double band = titleHeight + 16 + 15;
   const double nameY = band + 7;
   return {band + 55,

@@ -25,11 +25,20 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-HVReplyQuoteCell::Layout HVReplyQuoteCell::layoutFor(const HVQuoteModel& model) {
-  PostText post{trimmed(model.quoteContent), topicFont(model.font.pointSize), {10, 10}, model.maxW - 20};
-  const ui::Rect text = postTextFrame(post);
+PostText HVReplyQuoteCell::postOf(const HVQuoteModel& model) {
+  return {trimmed(model.quoteContent), topicFont(model.font.pointSize), {10, 10}, model.maxW - 20};
+}
+
+HVReplyQuoteCell::Layout HVReplyQuoteCell::layoutAround(const HVQuoteModel& model, PostText post,
+                                                        const ui::Rect& text) {
   const double height = text.height() + 20;
   return {height, {model.frameOrigin.x, 0, model.maxW, height}, text, std::move(post)};
+}
+
+HVReplyQuoteCell::Layout HVReplyQuoteCell::layoutFor(const HVQuoteModel& model) {
+  PostText post = postOf(model);
+  const ui::Rect text = postTextFrame(post);
+  return layoutAround(model, std::move(post), text);
 }
 
 double HVReplyQuoteCell::getQuoteCellHightWithItems(HVQuoteModel& model) {
@@ -46,15 +55,17 @@ HVReplyQuoteCell::HVReplyQuoteCell(const std::string& reuseIdentifier) : ui::Tab
 void HVReplyQuoteCell::setItems(std::shared_ptr<HVQuoteModel> model, int bubbleStyle) {
   model_ = std::move(model);
   if (!model_) return;
-  const Layout layout = layoutFor(*model_);
-  if (model_->textHight == 0) model_->textHight = layout.height;
-  bg_->setImage(bubbleImage(bubbleStyle));
-  bg_->setFrame(layout.bubble);
   if (text_) {
     text_->removeFromSuperview();
     text_->deleteLater();
   }
-  const auto label = layOutPostText(layout.post, skinColor("fr_forum_text4_desc_normal_color"));
+  // The label measures as it lays out: its frame is the one layoutFor finds, so the text is laid out once here.
+  PostText post = postOf(*model_);
+  const auto label = layOutPostText(post, skinColor("fr_forum_text4_desc_normal_color"));
+  const Layout layout = layoutAround(*model_, std::move(post), label->view()->frame());
+  if (model_->textHight == 0) model_->textHight = layout.height;
+  bg_->setImage(bubbleImage(bubbleStyle));
+  bg_->setFrame(layout.bubble);
   text_ = label->view();
   bg_->addSubview(text_);
   setH(layout.height);

@@ -33,6 +33,9 @@ class HVReplyQuoteCell : public ui::TableViewCell {
   void setItems(std::shared_ptr<HVQuoteModel> model, int bubbleStyle);
 
  private:
+  static PostText postOf(const HVQuoteModel& model);
+  static Layout layoutAround(const HVQuoteModel& model, PostText post, const ui::Rect& text);
+
   ui::ImageView* bg_;
   QPointer<ui::View> text_;
   std::shared_ptr<HVQuoteModel> model_;

@@ -38,6 +38,7 @@ void ZLAttributedLabel::setLeading(double leading) {
 void ZLAttributedLabel::invalidate() {
   layout_.reset();
   imageInfo_.clear();
+  imageInfoStale_ = false;
   setNeedsLayout();
   update();
 }
@@ -63,15 +64,26 @@ std::unique_ptr<ui::AttributedTextLayout> ZLAttributedLabel::makeLayout(double w
   return layOut(text_, font_, textColor_, leading_, kerning_, width);
 }
 
+// Lines break the same at any width from the widest line's up to the width they were broken at.
+bool ZLAttributedLabel::layoutHolds(double width) const {
+  return width == layoutWidth_ || (width >= layout_->size().width && width <= layoutWidth_);
+}
+
+void ZLAttributedLabel::adopt(std::unique_ptr<ui::AttributedTextLayout> made, double width) {
+  layout_ = std::move(made);
+  layoutWidth_ = width;
+  imageInfo_.clear();
+  imageInfoStale_ = true;
+}
+
 const ui::AttributedTextLayout& ZLAttributedLabel::layout() {
-  if (!layout_ || layoutWidth_ != w()) {
-    layout_ = makeLayout(w());
-    layoutWidth_ = w();
-    imageInfo_.clear();
+  if (!layout_ || !layoutHolds(w())) adopt(makeLayout(w()), w());
+  if (imageInfoStale_) {
     const auto& rects = layout_->slotRects();
     for (std::size_t i = 0; i < rects.size(); ++i) {
       if (rects[i] && rects[i]->maxY() <= h() + 0.5) imageInfo_.push_back({text_.images[i].fileName, *rects[i]});
     }
+    imageInfoStale_ = false;
   }
   return *layout_;
 }
@@ -85,11 +97,24 @@ ui::Size ZLAttributedLabel::sizeThatFits(ui::Size size) const {
   return fittedSize(text_, font_, leading_, kerning_, size);
 }
 
+namespace {
+
+ui::Size roundedFit(ui::Size fitted, ui::Size within) {
+  return {std::floor(std::min(fitted.width, within.width) + 1), std::floor(std::min(fitted.height, within.height) + 1)};
+}
+
+}  // namespace
+
 ui::Size ZLAttributedLabel::fittedSize(const HVAttributedText& text, const ui::Font& font, double leading,
                                        double kerning, ui::Size size) {
   if (text.text.empty()) return {};
-  const ui::Size fitted = layOut(text, font, ui::Color::black(), leading, kerning, size.width)->size();
-  return {std::floor(std::min(fitted.width, size.width) + 1), std::floor(std::min(fitted.height, size.height) + 1)};
+  return roundedFit(layOut(text, font, ui::Color::black(), leading, kerning, size.width)->size(), size);
+}
+
+ui::Size ZLAttributedLabel::fitWithin(ui::Size size) {
+  if (text_.text.empty()) return {};
+  adopt(makeLayout(size.width), size.width);
+  return roundedFit(layout_->size(), size);
 }
 
 void ZLAttributedLabel::layoutSubviews() { layout(); }

@@ -39,6 +39,8 @@ class ZLAttributedLabel : public ui::View {
 
   // Zero without text; else the fitted size, each side floor(side + 1).
   ui::Size sizeThatFits(ui::Size size) const override;
+  // What sizeThatFits answers, keeping the layout that measured it for showing the label at that size.
+  ui::Size fitWithin(ui::Size size);
   // What sizeThatFits answers for a label of that text, font, leading and kerning, with no label made.
   static ui::Size fittedSize(const HVAttributedText& text, const ui::Font& font, double leading, double kerning,
                              ui::Size size);
@@ -55,6 +57,8 @@ class ZLAttributedLabel : public ui::View {
   std::unique_ptr<ui::AttributedTextLayout> makeLayout(double width) const;
   void invalidate();
   const ui::AttributedTextLayout& layout();
+  bool layoutHolds(double width) const;
+  void adopt(std::unique_ptr<ui::AttributedTextLayout> made, double width);
 
   HVAttributedText text_;
   ui::Font font_ = ui::Font::systemFont(17);
@@ -64,6 +68,7 @@ class ZLAttributedLabel : public ui::View {
   std::unique_ptr<ui::AttributedTextLayout> layout_;
   double layoutWidth_ = -1;
   std::vector<ImageInfo> imageInfo_;
+  bool imageInfoStale_ = false;  // the slots of a new layout are placed against the label's height when asked
 };
 
 }  // namespace hv

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/ImageView.h"
 #include "platform/TextLayout.h"
@@ -46,7 +49,18 @@ void ZLAttributedLabelEx::setKerning(double kerning) { label_->setKerning(kernin
 void ZLAttributedLabelEx::setLeading(double leading) { label_->setLeading(leading); }
 
 double ZLAttributedLabelEx::emojiSide(const ui::Font& font) {
-  return std::trunc(ui::TextLayout::sizeOfLine("gH", font).height);
+  // Every text measured asks; pages use a handful of fonts, each measured once.
+  static std::mutex mutex;
+  static std::vector<std::pair<ui::Font, double>> sides;
+  std::lock_guard lock(mutex);
+  for (const auto& [measured, side] : sides) {
+    if (measured == font) return side;
+  }
+  const double side = std::trunc(ui::TextLayout::sizeOfLine("gH", font).height);
+  constexpr std::size_t kFonts = 16;
+  if (sides.size() == kFonts) sides.erase(sides.begin());
+  sides.emplace_back(font, side);
+  return side;
 }
 
 HVAttributedText ZLAttributedLabelEx::help2GetAttributedStringWithText(const std::string& text, const ui::Font& font) {
@@ -68,7 +82,7 @@ ui::Rect ZLAttributedLabelEx::frameWithText(const std::string& text, const ui::F
 
 void ZLAttributedLabelEx::updateUI() {
   label_->setAttString(help2GetAttributedStringWithText(text_, label_->font()));
-  const ui::Size size = label_->sizeThatFits({maxWidth_, std::numeric_limits<double>::max()});
+  const ui::Size size = label_->fitWithin({maxWidth_, std::numeric_limits<double>::max()});
   label_->setFrame(ui::Rect{frameOrigin_, size});
   placeImageViews();
 }

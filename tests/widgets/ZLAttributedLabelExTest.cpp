@@ -1,3 +1,4 @@
+#include <QImage>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -93,6 +94,41 @@ TEST_F(ZLAttributedLabelExTest, EmptyTextIsOneLineAndTheLabelLetsTouchesThrough)
   label.setText(std::string(2000, 'x') + "[微笑]");
   label.updateUI();
   EXPECT_GT(label.view()->h(), 10 * ui::Font::systemFont(17).lineHeight()) << "long text wraps";
+}
+
+// A label keeps the layout that measured it: shown at its fitted width it must draw what a layout made afresh at
+// that width draws, whatever the breaks (Chinese with emoticons, spaces, a word longer than the width).
+TEST_F(ZLAttributedLabelExTest, AFittedLabelDrawsAsOneLaidOutAtItsOwnWidth) {
+  const ui::Font font = ui::Font::systemFont(16);
+  const std::string texts[] = {
+      "周末一起出来玩吧[微笑]，天气不错，路线已经定好了。[微笑][微笑]大家来报名，人多热闹",
+      "a bb ccc dddd eeeee ffffff ggggggg hhhhhhhh iiiiiiiii jjjjjjjjjj kkkkkkkkkkk [微笑]",
+      std::string(90, 'x') + " [微笑] yy",
+  };
+  const auto drawn = [](ui::View* view) {
+    QImage image(static_cast<int>(view->w()), static_cast<int>(view->h()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    view->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+  };
+  for (const auto& text : texts) {
+    hv::ZLAttributedLabelEx fitted;
+    fitted.setFont(font);
+    fitted.setKerning(1.2);
+    fitted.setText(text);
+    fitted.setMaxWidth(259);
+    fitted.updateUI();
+    hv::ZLAttributedLabel fresh(fitted.view()->frame());
+    fresh.setFont(font);
+    fresh.setKerning(1.2);
+    fresh.setAttString(hv::ZLAttributedLabelEx::help2GetAttributedStringWithText(text, font));
+
+    const auto& placed = fitted.view()->imageInfoArr();
+    const auto& freshPlaced = fresh.imageInfoArr();
+    ASSERT_EQ(placed.size(), freshPlaced.size()) << text;
+    for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i].rect, freshPlaced[i].rect) << text;
+    EXPECT_EQ(drawn(fitted.view()), drawn(&fresh)) << text;
+  }
 }
 
 }  // namespace
