@@ -24,6 +24,30 @@ std::optional<std::string> favouriteIcon(const std::string& title) {
 
 double statusBarAllowance() { return ui::Screen::kSystemMajorVersion <= 6 ? 20 : 0; }
 
+// A menu row whose icon sits 10 points in from the row's left and top, as the menu's (10, 10, 10, W - 30) insets
+// mean it to, and whose title is centred in the room right of it: shifted from a centred title instead, the icon
+// of a four-character title left the row and a five-character title ran over its icon.
+class ChoiceRow : public ui::Button {
+ public:
+  using ui::Button::Button;
+
+  void layoutSubviews() override {
+    ui::Button::layoutSubviews();
+    ui::ImageView* icon = imageView();
+    if (icon->image().isNull()) return;
+    icon->setFrame({kIconInset, kIconInset, icon->width(), icon->height()});
+    const double room = std::max(0.0, width() - kTitleStart);
+    ui::Rect title = titleLabel()->frame();
+    title.size.width = std::min(title.size.width, room);
+    title.origin.x = kTitleStart + (room - title.size.width) / 2;
+    titleLabel()->setFrame(title);
+  }
+
+ private:
+  static constexpr double kIconInset = 10;
+  static constexpr double kTitleStart = 30;
+};
+
 }  // namespace
 
 std::string HVSelectChoiceListView::backgroundImageName(int type) {
@@ -105,7 +129,7 @@ HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, Rows rows,
 
 ui::Button* HVSelectChoiceListView::makeRow(const Rows& rows, std::size_t index, double width) {
   const std::string& title = rows.titles[index];
-  auto* row = new ui::Button({0, kRowHeight * static_cast<double>(index), width, kRowHeight});
+  auto* row = new ChoiceRow({0, kRowHeight * static_cast<double>(index), width, kRowHeight});
   row->setTitle(title);
   row->setTitle(title, ui::StateHighlighted);
   const bool current =
@@ -121,7 +145,6 @@ ui::Button* HVSelectChoiceListView::makeRow(const Rows& rows, std::size_t index,
     const std::string normal = favouriteIcon(title).value_or(pair.empty() ? std::string() : pair[0]);
     if (!normal.empty()) row->setImage(ui::Image::named(normal));
     if (pair.size() >= 2) row->setImage(ui::Image::named(pair[1]), ui::StateHighlighted);
-    row->setImageEdgeInsets({10, 10, 10, width - 30});
   }
   row->addAction([this](ui::Control& sender) { doSelected(static_cast<ui::Button&>(sender)); }, ui::TouchUpInside);
   return row;

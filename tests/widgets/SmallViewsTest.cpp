@@ -128,6 +128,22 @@ TEST_F(SmallViewsTest, TheFavouriteRowsIconFollowsItsTitleEvenInTheScrollingList
   menu->changeStateWithTag(130, "没有这一行");
 }
 
+TEST_F(SmallViewsTest, AnIconSitsTenPointsInFromTheRowsCornerWhateverTheTitlesLength) {
+  HVSelectChoiceListView::Icons icons{{"fr_forum_ico36_n"}, {"fr_forum_ico35_n"}, {"fr_forum_ico37_n"}};
+  auto* menu = new HVSelectChoiceListView(ui::Rect{200, 64, 100, 120}, icons, {"回复", "跳页", "浏览器打开"}, 2, 6);
+  root->addSubview(menu);
+  for (int i = 0; i < 3; ++i) {
+    row(i)->layoutIfNeeded();
+    const ui::Rect icon = row(i)->imageView()->frame();
+    EXPECT_EQ(icon.origin.x, 10) << i;
+    EXPECT_EQ(icon.origin.y, 10) << i;
+    EXPECT_GT(icon.size.width, 0) << i;
+    const ui::Rect title = row(i)->titleLabel()->frame();
+    EXPECT_LE(icon.maxX(), title.origin.x) << i << ": the icon keeps clear of the title";
+    EXPECT_LE(title.maxX(), 100) << i;
+  }
+}
+
 TEST_F(SmallViewsTest, ASizingLabelCountsSampleLinesOrFitsTheWholeText) {
   auto* label = new hv::HVUILabel(ui::Rect{10, 10, 120, 5});
   root->addSubview(label);
