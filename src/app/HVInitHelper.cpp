@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <sstream>
 
 #include "api/HVConfigService.h"
@@ -85,9 +87,17 @@ void HVInitHelper::initData() {
 void HVInitHelper::registerForRemoteNotifications(const std::optional<std::string>& token) {
   if (!token) return;
   devToken_ = token;
+  // The shared queue runs uploads side by side: an earlier one (without the member who has since logged in)
+  // must not reach the site after a later one, so uploads go one at a time and one overtaken is dropped.
+  static std::mutex sending;
+  static std::uint64_t lastSent = 0;
   HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
       owner_,
-      [token = *token, uid = HVUserData::sharedInstance().currentUserValue("uid")]() -> std::shared_ptr<void> {
+      [token = *token, uid = HVUserData::sharedInstance().currentUserValue("uid"),
+       number = ++tokenUploads_]() -> std::shared_ptr<void> {
+        const std::lock_guard lock(sending);
+        if (number < lastSent) return nullptr;
+        lastSent = number;
         HVPushAddDeviceTokenService().addDeviceToken(token, uid);
         HVSystemSettingService().systemSetLocationWithDeviceToken(token);
         return nullptr;

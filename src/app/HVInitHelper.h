@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ class HVInitHelper {
 
   HVOwner owner_;
   std::optional<std::string> devToken_;
+  std::uint64_t tokenUploads_ = 0;  // main thread only
 };
 
 }  // namespace hv
