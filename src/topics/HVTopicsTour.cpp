@@ -90,6 +90,19 @@ HVBaseComponentView* openTourList(TourContext& t, const std::string& type, const
   return controller->componentView();
 }
 
+HVBaseComponentView* openTourPortal(TourContext& t, const std::string& type, const std::string& style) {
+  auto element = std::make_shared<HVComponentViewBaseModel>();
+  element->model = std::make_shared<HVComponentModel>();
+  element->model->type = type;
+  element->model->style = style;
+  element->model->title = "资讯";
+  element->model->extParams = std::make_shared<HVExtParamsModel>();
+  element->model->extParams->newsModuleId = std::string("4");
+  auto controller = std::make_shared<HVPublicViewController>(element);
+  t.navigation().pushViewController(controller, false);
+  return controller->componentView();
+}
+
 void waitForPictures(TourContext& t, double seconds) {
   // Rows ask for their pictures when laid out, a turn after their data arrives: quiet for a few turns in a row.
   int quiet = 0;

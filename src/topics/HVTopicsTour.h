@@ -24,6 +24,9 @@ void addLayoutListsTourStops();
 HVBaseComponentView* openTourList(ui::testing::TourContext& t, const std::string& type, const std::string& style,
                                   const std::string& boardId, const std::string& title);
 
+// Pushes the site's 45-item portal module as a component of that type and style; its body.
+HVBaseComponentView* openTourPortal(ui::testing::TourContext& t, const std::string& type, const std::string& style);
+
 // Pumps until the loads have settled and the pictures the shown rows asked for are set, within a bound: a
 // picture the site never sends leaves its placeholder rather than holding the tour.
 void waitForPictures(ui::testing::TourContext& t, double seconds = 10);

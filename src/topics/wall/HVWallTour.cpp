@@ -1,11 +1,8 @@
 #include "topics/wall/HVWallTour.h"
 
-#include <memory>
 #include <string>
 
 #include "core/HVOperationQueue.h"
-#include "framework/HVPublicViewController.h"
-#include "platform/NavigationController.h"
 #include "platform/testing/TourStops.h"
 #include "topics/HVTopicListComponentView.h"
 #include "topics/HVTopicsTour.h"
@@ -27,25 +24,11 @@ void settle(TourContext& t) {
   waitForPictures(t);
 }
 
-// The portal module of 45 items.
-HVBaseComponentView* openModule(TourContext& t, const std::string& type, const std::string& style) {
-  auto element = std::make_shared<HVComponentViewBaseModel>();
-  element->model = std::make_shared<HVComponentModel>();
-  element->model->type = type;
-  element->model->style = style;
-  element->model->title = "资讯";
-  element->model->extParams = std::make_shared<HVExtParamsModel>();
-  element->model->extParams->newsModuleId = std::string("4");
-  auto controller = std::make_shared<HVPublicViewController>(element);
-  t.navigation().pushViewController(controller, false);
-  return controller->componentView();
-}
-
 // Board 5's topics all carry pictures: a text-only topic's card has an empty picture area.
 void wallStop(int order, const std::string& name, const std::string& type, const std::string& style) {
   ui::testing::TourStops::shared().add(order, name, [type, style](TourContext& t) {
     HVBaseComponentView* view =
-        type == "newslist" ? openModule(t, type, style) : openTourList(t, type, style, "5", "编程");
+        type == "newslist" ? openTourPortal(t, type, style) : openTourList(t, type, style, "5", "编程");
     auto* wall = dynamic_cast<HVTopicPhotoListComponentView*>(view);
     t.advance(0.3);
     t.pumpUntil([wall] { return wall && !wall->cards().empty(); });
@@ -66,7 +49,7 @@ void addWallTourStops() {
     settle(t);
   });
   ui::testing::TourStops::shared().add(443, "portal-list-imageBig", [](TourContext& t) {
-    auto* list = dynamic_cast<HVPortalsListComponentView*>(openModule(t, "newslist", "imageBig"));
+    auto* list = dynamic_cast<HVPortalsListComponentView*>(openTourPortal(t, "newslist", "imageBig"));
     t.advance(0.3);
     t.pumpUntil([list] { return list && !list->rows().empty(); });
     settle(t);
