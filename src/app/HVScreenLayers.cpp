@@ -6,6 +6,12 @@
 #include "framework/HVScreenRegistry.h"
 #include "framework/WidgetsRegistration.h"
 #include "kit/KitRegistration.h"
+#include "account/AccountRegistration.h"
+#include "composer/ComposerRegistration.h"
+#include "live/LiveRegistration.h"
+#include "messages/MessagesRegistration.h"
+#include "share/ShareRegistration.h"
+#include "web/WebRegistration.h"
 #include "topic/TopicRegistration.h"
 #include "topics/TopicsRegistration.h"
 
@@ -17,6 +23,12 @@ void registerAllScreens() {
   registerKitScreens();
   registerTopicsScreens();
   registerTopicScreens();
+  registerShareScreens();
+  registerComposerScreens();
+  registerAccountScreens();
+  registerMessagesScreens();
+  registerWebScreens();
+  registerLiveScreens();
   // Until the accounts screens register the daily sign-in.
   HVScreenRegistry::shared().registerAction("HVSignInView", &HVSignInView::HVSignView);
   addAppTourStops();

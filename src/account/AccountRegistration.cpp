@@ -1,0 +1,7 @@
+#include "account/AccountRegistration.h"
+
+namespace hv {
+
+void registerAccountScreens() {}
+
+}  // namespace hv

@@ -1,0 +1,7 @@
+#include "composer/ComposerRegistration.h"
+
+namespace hv {
+
+void registerComposerScreens() {}
+
+}  // namespace hv

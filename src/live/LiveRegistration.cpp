@@ -1,0 +1,7 @@
+#include "live/LiveRegistration.h"
+
+namespace hv {
+
+void registerLiveScreens() {}
+
+}  // namespace hv

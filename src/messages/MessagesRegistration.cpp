@@ -1,0 +1,7 @@
+#include "messages/MessagesRegistration.h"
+
+namespace hv {
+
+void registerMessagesScreens() {}
+
+}  // namespace hv

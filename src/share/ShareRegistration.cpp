@@ -1,0 +1,7 @@
+#include "share/ShareRegistration.h"
+
+namespace hv {
+
+void registerShareScreens() {}
+
+}  // namespace hv

@@ -1,0 +1,7 @@
+#include "web/WebRegistration.h"
+
+namespace hv {
+
+void registerWebScreens() {}
+
+}  // namespace hv
