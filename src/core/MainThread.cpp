@@ -2,31 +2,47 @@
 
 #include "core/ManualMainThread.h"
 
-#include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 namespace hv {
 namespace {
 
-// Never destroyed: queue threads may still post to it while the process exits.
-MainThread& defaultMainThread() {
-  static auto* fallback = new ManualMainThread;
-  return *fallback;
-}
+// Hands posts to the installed dispatcher. Posts hold the lock shared, so swapping the
+// dispatcher waits until none is inside the old one.
+class Dispatcher : public MainThread {
+ public:
+  void post(std::function<void()> task) override {
+    std::shared_lock lock(mutex_);
+    (installed_ ? *installed_ : fallback_).post(std::move(task));
+  }
+  void install(MainThread* mainThread) {
+    std::unique_lock lock(mutex_);
+    installed_ = mainThread;
+  }
+  void uninstall(MainThread* mainThread) {
+    std::unique_lock lock(mutex_);
+    if (installed_ == mainThread) installed_ = nullptr;
+  }
 
-std::atomic<MainThread*>& installed() {
-  static std::atomic<MainThread*> current{nullptr};
-  return current;
+ private:
+  std::shared_mutex mutex_;
+  MainThread* installed_ = nullptr;
+  ManualMainThread fallback_;
+};
+
+// Never destroyed: queue threads may still post while the process exits.
+Dispatcher& dispatcher() {
+  static auto* instance = new Dispatcher;
+  return *instance;
 }
 
 }  // namespace
 
-MainThread& MainThread::instance() {
-  MainThread* current = installed().load(std::memory_order_acquire);
-  return current ? *current : defaultMainThread();
-}
+MainThread& MainThread::instance() { return dispatcher(); }
 
-void MainThread::setInstance(MainThread* mainThread) {
-  installed().store(mainThread, std::memory_order_release);
-}
+void MainThread::setInstance(MainThread* mainThread) { dispatcher().install(mainThread); }
+
+void MainThread::retire() { dispatcher().uninstall(this); }
 
 }  // namespace hv

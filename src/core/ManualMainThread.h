@@ -13,6 +13,11 @@ namespace hv {
 // A main thread that runs its tasks only when its owner pumps it. Any thread may post.
 class ManualMainThread : public MainThread {
  public:
+  ManualMainThread() = default;
+  ManualMainThread(const ManualMainThread&) = delete;
+  ManualMainThread& operator=(const ManualMainThread&) = delete;
+  ~ManualMainThread() override { retire(); }
+
   void post(std::function<void()> task) override;
 
   // Runs the tasks queued at the time of the call (not those they post); returns how many ran.

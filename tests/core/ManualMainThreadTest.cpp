@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -48,13 +49,42 @@ TEST(ManualMainThreadTest, PumpUntilGivesUpAtItsBound) {
   EXPECT_FALSE(main.pumpUntil([] { return false; }, 20ms));
 }
 
-TEST(MainThreadTest, InstanceIsTheInstalledDispatcherUntilReset) {
-  ManualMainThread mine;
-  MainThread::setInstance(&mine);
-  EXPECT_EQ(&MainThread::instance(), &mine);
-  MainThread::setInstance(nullptr);
-  EXPECT_NE(&MainThread::instance(), &mine);
-  EXPECT_NE(dynamic_cast<ManualMainThread*>(&MainThread::instance()), nullptr);
+TEST(MainThreadTest, PostsGoToTheInstalledDispatcherUntilItIsRemovedOrGone) {
+  int ran = 0;
+  ManualMainThread other;
+  {
+    ManualMainThread mine;
+    MainThread::setInstance(&mine);
+    MainThread::instance().post([&] { ++ran; });
+    EXPECT_EQ(mine.runPending(), 1u);
+    MainThread::setInstance(&other);
+    MainThread::instance().post([&] { ++ran; });
+    EXPECT_EQ(mine.pendingCount(), 0u);
+    EXPECT_EQ(other.pendingCount(), 1u);
+    MainThread::setInstance(&mine);
+  }
+  // The installed one went: later results are dropped, not handed to a freed dispatcher.
+  MainThread::instance().post([&] { ++ran; });
+  EXPECT_EQ(other.pendingCount(), 1u);
+  EXPECT_EQ(ran, 1);
+}
+
+// Threads that keep posting while dispatchers come and go never reach a destroyed one.
+TEST(MainThreadTest, ADispatcherMayGoWhileWorkersPost) {
+  std::atomic<int> working{4};
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 4; ++i) {
+    workers.emplace_back([&] {
+      for (int n = 0; n < 20000; ++n) MainThread::instance().post([] {});
+      --working;
+    });
+  }
+  while (working > 0) {
+    auto mine = std::make_unique<ManualMainThread>();
+    MainThread::setInstance(mine.get());
+    mine->runPending();
+  }
+  for (auto& worker : workers) worker.join();
 }
 
 }  // namespace
