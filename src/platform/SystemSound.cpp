@@ -21,7 +21,11 @@ SystemSound::SystemSound(std::string path) {
   if (std::filesystem::is_regular_file(path, error)) path_ = std::move(path);
 }
 
-SystemSound::~SystemSound() { delete effect_.data(); }
+// Deleted by the event loop, never here: a process-wide sound goes among the statics at exit, after the media
+// layer's own, while an application that was never deleted still holds the effect.
+SystemSound::~SystemSound() {
+  if (effect_) effect_->deleteLater();
+}
 
 void SystemSound::play() {
   if (!isValid()) return;

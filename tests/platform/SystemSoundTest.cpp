@@ -10,7 +10,8 @@
 
 namespace {
 
-// A process-wide sound, as the menus keep one, played once and then outliving the application.
+// A process-wide sound, as the menus keep one, played once and then outliving the application, or, as in the
+// test programs, going at exit while the application is never deleted.
 TEST(DISABLED_HelperProcess, SoundOutlivingItsApplication) {
   static ui::SystemSound sound(std::string(HV_RESOURCES_DIR) + "/paly.wav");
   int argc = 1;
@@ -26,14 +27,17 @@ TEST(DISABLED_HelperProcess, SoundOutlivingItsApplication) {
     return effect && effect->status() != QSoundEffect::Null && effect->status() != QSoundEffect::Loading;
   };
   while (!loaded() && bound.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  delete app;
+  if (hvtest::helperSetting("HV_HELPER_KEEP_APP").empty()) delete app;
 }
 
-TEST(SystemSoundTest, AProcessWideSoundEndsCleanlyAfterTheApplication) {
-  const int status = hvtest::waitForProcess(
-      hvtest::startHelperProcess("SoundOutlivingItsApplication", {{"QT_QPA_PLATFORM", "offscreen"}}));
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+TEST(SystemSoundTest, AProcessWideSoundEndsCleanlyWithOrAfterTheApplication) {
+  for (const char* keepApp : {"", "1"}) {
+    SCOPED_TRACE(*keepApp ? "application kept to the end" : "application deleted first");
+    const int status = hvtest::waitForProcess(hvtest::startHelperProcess(
+        "SoundOutlivingItsApplication", {{"QT_QPA_PLATFORM", "offscreen"}, {"HV_HELPER_KEEP_APP", keepApp}}));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 }  // namespace
