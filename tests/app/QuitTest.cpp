@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kSlowReply = 1500ms;
+constexpr auto kSlowReply = 3s;
 constexpr int kSlowPictures = 3;
 
 std::string slowPicture(int i) { return "/kit/ad/slow" + std::to_string(i) + ".png"; }
@@ -44,13 +45,11 @@ TEST(DISABLED_HelperProcess, ClientQuitWhileLoading) {
     hv::registerAllScreens();
     hv::AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});
-    for (int i = 0; i < kSlowPictures; ++i) ui::ImageCache::shared().load(site + slowPicture(i), {});
+    // The ad request waits at the site while the launch goes on; the pictures are asked for just before the quit.
     ASSERT_TRUE(ui::QtMainThread::runUntil(
-        [] {
-          return ui::ImageCache::shared().loadsInFlight() >= kSlowPictures &&
-                 hv::TSLADManager::sharedInstance().queue().operationCount() > 0;
-        },
-        10s));
+        [] { return hv::TSLADManager::sharedInstance().queue().operationCount() > 0; }, 10s));
+    for (int i = 0; i < kSlowPictures; ++i) ui::ImageCache::shared().load(site + slowPicture(i), {});
+    ASSERT_GE(ui::ImageCache::shared().loadsInFlight(), static_cast<std::size_t>(kSlowPictures));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
