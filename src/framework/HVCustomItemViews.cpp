@@ -1,5 +1,6 @@
 #include "framework/HVCustomItemViews.h"
 
+#include <QPointer>
 #include <algorithm>
 
 #include "core/HVGlobal.h"
@@ -144,9 +145,10 @@ void HVCustomListView::addRow(int index, const HVComponentModel& item) {
     auto* thumbnail = new ui::ImageView({8, 8, 90, 65});
     thumbnail->setContentMode(ui::ContentMode::ScaleAspectFill);
     thumbnail->setClipsToBounds(true);
+    QPointer<ui::ImageView> shown(thumbnail);
     thumbnail->setImageWithURL(HVxgsizeReplacingBySmall(item.icon), placeholder,
-                               [thumbnail, placeholder](const ui::Image& image) {
-                                 if (image.isNull()) thumbnail->setImage(placeholder);
+                               [shown, placeholder](const ui::Image& image) {
+                                 if (shown && image.isNull()) shown->setImage(placeholder);
                                });
     row->addSubview(thumbnail);
     titleX = 108;

@@ -1,5 +1,7 @@
 #include "framework/HVTopButton.h"
 
+#include <QPointer>
+
 #include "core/HVGlobal.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVUserData.h"
@@ -82,9 +84,11 @@ void HVTopButton::loadHeadView() {
   avatar->setHidden(true);
   avatar->setUserInteractionEnabled(false);
   headView_->addSubview(avatar);
+  QPointer<ui::ImageView> shown(avatar);
   avatar->setImageWithURL(session.currentUserValue("avator").value_or(""),
-                          ui::Image::named("fr_forum_top_bar_button6_n.png"), [avatar](const ui::Image& image) {
-                            if (image.isNull()) return;
+                          ui::Image::named("fr_forum_top_bar_button6_n.png"), [shown](const ui::Image& image) {
+                            ui::ImageView* avatar = shown.data();
+                            if (!avatar || image.isNull()) return;
                             avatar->setFrame({9, 9, 26, 26});
                             avatar->setCornerRadius(13);
                             avatar->setClipsToBounds(true);

@@ -1,10 +1,12 @@
 #include "platform/Button.h"
 
-#include <QPointer>
-
-#include "platform/ImageCache.h"
-
 namespace ui {
+
+namespace {
+void cancelLoad(std::map<unsigned, ImageLoad>& loads, unsigned state) {
+  if (auto found = loads.find(state); found != loads.end()) found->second.cancel();
+}
+}  // namespace
 
 Button::Button(const Rect& frame)
     : Control(frame), titleLabel_(new Label), imageView_(new ImageView) {
@@ -43,11 +45,13 @@ void Button::setTitleColor(const Color& color, unsigned state) {
 }
 
 void Button::setImage(const Image& image, unsigned state) {
+  cancelLoad(imageLoads_, state);
   images_[state] = image;
   refresh();
 }
 
 void Button::setBackgroundImage(const Image& image, unsigned state) {
+  cancelLoad(backgroundLoads_, state);
   backgrounds_[state] = image;
   refresh();
 }
@@ -55,9 +59,8 @@ void Button::setBackgroundImage(const Image& image, unsigned state) {
 void Button::setBackgroundImageWithURL(const std::string& url, unsigned state, const Image& placeholder,
                                        std::function<void(const Image&)> completion) {
   if (!placeholder.isNull()) setBackgroundImage(placeholder, state);
-  QPointer<Button> self(this);
-  ImageCache::shared().load(url, [self, state, completion](const Image& image) {
-    if (self && !image.isNull()) self->setBackgroundImage(image, state);
+  backgroundLoads_[state].start(this, url, [this, state, completion](const Image& image) {
+    if (!image.isNull()) setBackgroundImage(image, state);
     if (completion) completion(image);
   });
 }
@@ -65,11 +68,15 @@ void Button::setBackgroundImageWithURL(const std::string& url, unsigned state, c
 void Button::setImageWithURL(const std::string& url, unsigned state, const Image& placeholder,
                              std::function<void(const Image&)> completion) {
   if (!placeholder.isNull()) setImage(placeholder, state);
-  QPointer<Button> self(this);
-  ImageCache::shared().load(url, [self, state, completion](const Image& image) {
-    if (self && !image.isNull()) self->setImage(image, state);
+  imageLoads_[state].start(this, url, [this, state, completion](const Image& image) {
+    if (!image.isNull()) setImage(image, state);
     if (completion) completion(image);
   });
+}
+
+void Button::cancelImageLoad(unsigned state) {
+  cancelLoad(imageLoads_, state);
+  cancelLoad(backgroundLoads_, state);
 }
 
 void Button::setContentEdgeInsets(const EdgeInsets& insets) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Control.h"
+#include "platform/ImageLoad.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 
@@ -29,11 +30,15 @@ class Button : public Control {
   void setImage(const Image& image, unsigned state = StateNormal);
   Image backgroundImageForState(unsigned state) const;
   void setBackgroundImage(const Image& image, unsigned state = StateNormal);
-  // Loads a remote picture as the background of a state through the shared image cache.
+  // Load a remote picture as the background or picture of a state through the shared image cache. Each state
+  // keeps its latest load: a later load, a set picture of that state or cancelImageLoad supersedes it, and its
+  // completion then never runs; nor does it once the button is gone.
   void setBackgroundImageWithURL(const std::string& url, unsigned state, const Image& placeholder = {},
                                  std::function<void(const Image&)> completion = {});
   void setImageWithURL(const std::string& url, unsigned state, const Image& placeholder = {},
                        std::function<void(const Image&)> completion = {});
+  // Forgets the pending remote loads of a state (a reused cell being filled again).
+  void cancelImageLoad(unsigned state = StateNormal);
 
   std::string currentTitle() const { return titleForState(state()); }
   Image currentImage() const { return imageForState(state()); }
@@ -74,6 +79,8 @@ class Button : public Control {
   std::map<unsigned, Color> titleColors_;
   std::map<unsigned, Image> images_;
   std::map<unsigned, Image> backgrounds_;
+  std::map<unsigned, ImageLoad> imageLoads_;
+  std::map<unsigned, ImageLoad> backgroundLoads_;
   Label* titleLabel_;
   ImageView* imageView_;
   EdgeInsets contentInsets_;

@@ -22,7 +22,7 @@ std::size_t frameCost(QSize size) {
   return std::max(bytes, kMinimumFrameCost);
 }
 
-std::vector<Image::Frame> decodeFrames(QImageReader& reader) {
+std::vector<Image::Frame> decodeFrames(QImageReader& reader, bool firstOnly = false) {
   std::vector<Image::Frame> frames;
   reader.setAllocationLimit(static_cast<int>(Image::kDecodeBudgetBytes >> 20));
   std::size_t left = Image::kDecodeBudgetBytes;
@@ -34,7 +34,7 @@ std::vector<Image::Frame> decodeFrames(QImageReader& reader) {
     left -= cost;
     const int delay = reader.nextImageDelay();
     frames.push_back({frame.convertToFormat(QImage::Format_ARGB32_Premultiplied), (delay > 0 ? delay : 100) / 1000.0});
-    if (!reader.supportsAnimation() || reader.imageCount() == 1) break;
+    if (firstOnly || !reader.supportsAnimation() || reader.imageCount() == 1) break;
   }
   return frames;
 }
@@ -57,6 +57,14 @@ Image Image::fromData(std::string_view bytes, double scale) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   return animated(decodeFrames(reader), scale);
+}
+
+Image Image::firstFrameFromData(std::string_view bytes, double scale) {
+  QByteArray array = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&array);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  return animated(decodeFrames(reader, true), scale);
 }
 
 Image Image::fromFile(const std::string& path, double scale) {

@@ -32,6 +32,8 @@ class Image {
   // Still or animated (GIF) picture from encoded bytes, within the decode budget; a null image when they do not
   // decode.
   static Image fromData(std::string_view bytes, double scale = 1.0);
+  // The first frame only, still: the other frames of an animation are never decoded.
+  static Image firstFrameFromData(std::string_view bytes, double scale = 1.0);
   static Image fromFile(const std::string& path, double scale = 1.0);
   static Image animated(std::vector<Frame> frames, double scale = 1.0);
 

@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include "core/HVAtomicFile.h"
 #include "core/HVOperation.h"
 #include "core/HVOperationQueue.h"
@@ -50,6 +53,111 @@ bool isRemote(const std::string& url) { return url.starts_with("http://") || url
 
 }  // namespace
 
+// Fetched on a queue thread. Cancelling wakes a transfer waiting on the network, so it gives up its thread at once.
+struct ImageCache::Download {
+  Download(std::string address, std::filesystem::path file) : url(std::move(address)), path(std::move(file)) {}
+
+  // The picture from disk or the network, first frame only; null when cancelled or not to be had.
+  Image run() {
+    if (cancelled) return {};
+    if (auto bytes = hv::HVAtomicFile::read(path)) {
+      const Image image = Image::firstFrameFromData(*bytes);
+      if (!image.isNull()) return image;
+    }
+    if (!isRemote(url)) return {};
+    const auto fetched = fetch();
+    if (!fetched || cancelled) return {};
+    Image image = Image::firstFrameFromData(*fetched);
+    if (!image.isNull()) {
+      std::error_code ec;
+      std::filesystem::create_directories(path.parent_path(), ec);
+      // Downloaded again if lost; waiting for the disk would hold the picture back.
+      hv::HVAtomicFile::write(path, *fetched, 0600, hv::HVAtomicFile::Flush::toKernel);
+    }
+    return image;
+  }
+
+  void abort() {
+    cancelled = true;
+    std::lock_guard lock(mutex);
+    if (multi) curl_multi_wakeup(multi);
+  }
+
+  const std::string url;
+  const std::filesystem::path path;
+
+ private:
+  std::optional<std::string> fetch();
+
+  std::atomic<bool> cancelled{false};
+  std::mutex mutex;
+  CURLM* multi = nullptr;  // while transferring
+};
+
+namespace {
+
+struct Sink {
+  std::string body;
+  bool tooLarge = false;
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  if (sink->body.size() + size * count > ImageCache::kMaxDownloadBytes) {
+    sink->tooLarge = true;
+    return 0;
+  }
+  sink->body.append(data, size * count);
+  return size * count;
+}
+
+void configure(CURL* curl, const std::string& url, Sink* sink) {
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+}
+
+}  // namespace
+
+std::optional<std::string> ImageCache::Download::fetch() {
+  CURL* curl = curl_easy_init();
+  CURLM* transfer = curl_multi_init();
+  Sink sink;
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  long status = 0;
+  if (curl && transfer) {
+    configure(curl, url, &sink);
+    curl_multi_add_handle(transfer, curl);
+    {
+      std::lock_guard lock(mutex);
+      multi = transfer;
+    }
+    int running = 1;
+    while (running > 0 && !cancelled && curl_multi_perform(transfer, &running) == CURLM_OK) {
+      if (running > 0) curl_multi_poll(transfer, nullptr, 0, 1000, nullptr);
+    }
+    {
+      std::lock_guard lock(mutex);
+      multi = nullptr;
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(transfer, &left)) {
+      if (message->msg == CURLMSG_DONE) result = message->data.result;
+    }
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(transfer, curl);
+  }
+  curl_easy_cleanup(curl);
+  curl_multi_cleanup(transfer);
+  if (result != CURLE_OK || status != 200 || sink.tooLarge || sink.body.empty()) return std::nullopt;
+  return std::move(sink.body);
+}
+
 ImageCache& ImageCache::shared() {
   static ImageCache cache;
   return cache;
@@ -61,25 +169,25 @@ std::filesystem::path ImageCache::diskPathFor(const std::string& url) const {
 
 std::optional<Image> ImageCache::imageFromMemoryCache(const std::string& url) const {
   std::lock_guard lock(mutex_);
-  for (const auto& [key, image] : recent_) {
-    if (key == url) return image;
-  }
-  return std::nullopt;
+  const auto found = byUrl_.find(url);
+  if (found == byUrl_.end()) return std::nullopt;
+  recent_.splice(recent_.begin(), recent_, found->second);  // iterators stay valid
+  return found->second->second;
 }
 
 void ImageCache::remember(const std::string& url, const Image& image) {
   std::lock_guard lock(mutex_);
-  for (auto it = recent_.begin(); it != recent_.end(); ++it) {
-    if (it->first == url) {
-      memoryBytes_ -= costOf(it->second);
-      recent_.erase(it);
-      break;
-    }
+  if (const auto found = byUrl_.find(url); found != byUrl_.end()) {
+    memoryBytes_ -= costOf(found->second->second);
+    recent_.erase(found->second);
+    byUrl_.erase(found);
   }
   recent_.emplace_front(url, image);
+  byUrl_[url] = recent_.begin();
   memoryBytes_ += costOf(image);
   while (memoryBytes_ > kMemoryLimitBytes && recent_.size() > 1) {
     memoryBytes_ -= costOf(recent_.back().second);
+    byUrl_.erase(recent_.back().first);
     recent_.pop_back();
   }
 }
@@ -96,6 +204,7 @@ void ImageCache::storeImage(const Image& image, const std::string& url) {
 void ImageCache::clearMemory() {
   std::lock_guard lock(mutex_);
   recent_.clear();
+  byUrl_.clear();
   memoryBytes_ = 0;
 }
 
@@ -122,36 +231,56 @@ void warmUpDecoders() {
 
 }  // namespace
 
-void ImageCache::load(const std::string& url, Completion completion) {
+ImageCache::LoadId ImageCache::load(const std::string& url, Completion completion) {
   if (auto image = imageFromMemoryCache(url)) {
     if (completion) completion(*image);
-    return;
+    return 0;
   }
+  LoadId id = 0;
   {
     std::lock_guard lock(mutex_);
+    id = ++nextId_;
+    loadUrls_[id] = url;
     auto& waiting = pending_[url];
-    waiting.push_back(std::move(completion));
-    if (waiting.size() > 1) return;  // a download of this address is already under way
+    waiting.completions.emplace_back(id, std::move(completion));
+    if (waiting.download) return id;  // a download of this address is already under way
+    waiting.download = std::make_shared<Download>(url, diskPathFor(url));
+    queued_.push_back(waiting.download);
   }
   warmUpDecoders();
-  const auto path = diskPathFor(url);
-  downloadQueue().addOperation(std::make_shared<LoadOperation>([this, url, path] {
-    Image image;
-    if (auto bytes = hv::HVAtomicFile::read(path)) image = Image::fromData(*bytes);
-    std::optional<std::string> fetched;
-    if (image.isNull() && isRemote(url) && (fetched = download(url))) {
-      image = Image::fromData(*fetched);
-      if (!image.isNull()) {
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        // Downloaded again if lost; waiting for the disk would hold the picture back.
-        hv::HVAtomicFile::write(path, *fetched, 0600, hv::HVAtomicFile::Flush::toKernel);
-      }
-    }
-    // Remote pictures are shown still: an animated one gives its first frame.
-    if (image.isAnimated()) image = image.frameImage(0);
-    hv::MainThread::instance().post([this, url, image] { finish(url, image); });
-  }));
+  // One run per queued download; a run takes whichever is newest then, and finds none when it was cancelled.
+  downloadQueue().addOperation(std::make_shared<LoadOperation>([this] { runNewestDownload(); }));
+  return id;
+}
+
+void ImageCache::cancel(LoadId id) {
+  std::shared_ptr<Download> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    const auto known = loadUrls_.find(id);
+    if (known == loadUrls_.end()) return;
+    const auto waiting = pending_.find(known->second);
+    loadUrls_.erase(known);
+    if (waiting == pending_.end()) return;
+    std::erase_if(waiting->second.completions, [id](const auto& entry) { return entry.first == id; });
+    if (!waiting->second.completions.empty()) return;
+    dropped = std::move(waiting->second.download);
+    pending_.erase(waiting);
+    std::erase(queued_, dropped);
+  }
+  if (dropped) dropped->abort();
+}
+
+void ImageCache::runNewestDownload() {
+  std::shared_ptr<Download> download;
+  {
+    std::lock_guard lock(mutex_);
+    if (queued_.empty()) return;
+    download = std::move(queued_.back());
+    queued_.pop_back();
+  }
+  const Image image = download->run();
+  hv::MainThread::instance().post([this, download, image] { finish(download, image); });
 }
 
 std::size_t ImageCache::loadsInFlight() const {
@@ -159,51 +288,20 @@ std::size_t ImageCache::loadsInFlight() const {
   return pending_.size();
 }
 
-void ImageCache::finish(const std::string& url, const Image& image) {
-  if (!image.isNull()) remember(url, image);
-  std::vector<Completion> waiting;
+void ImageCache::finish(const std::shared_ptr<Download>& download, const Image& image) {
+  if (!image.isNull()) remember(download->url, image);
+  std::vector<std::pair<LoadId, Completion>> completions;
   {
     std::lock_guard lock(mutex_);
-    waiting = std::move(pending_[url]);
-    pending_.erase(url);
+    const auto waiting = pending_.find(download->url);
+    if (waiting == pending_.end() || waiting->second.download != download) return;  // cancelled meanwhile
+    completions = std::move(waiting->second.completions);
+    pending_.erase(waiting);
+    for (const auto& [id, completion] : completions) loadUrls_.erase(id);
   }
-  for (auto& completion : waiting) {
+  for (auto& [id, completion] : completions) {
     if (completion) completion(image);
   }
-}
-
-std::optional<std::string> ImageCache::download(const std::string& url) {
-  CURL* curl = curl_easy_init();
-  if (!curl) return std::nullopt;
-  std::string body;
-  bool tooLarge = false;
-  struct Sink {
-    std::string* body;
-    bool* tooLarge;
-  } sink{&body, &tooLarge};
-  auto write = +[](char* data, size_t size, size_t count, void* user) -> size_t {
-    auto* s = static_cast<Sink*>(user);
-    if (s->body->size() + size * count > kMaxDownloadBytes) {
-      *s->tooLarge = true;
-      return 0;
-    }
-    s->body->append(data, size * count);
-    return size * count;
-  };
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  const CURLcode result = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
-  if (result != CURLE_OK || status != 200 || tooLarge || body.empty()) return std::nullopt;
-  return body;
 }
 
 }  // namespace ui

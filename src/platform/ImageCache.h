@@ -1,12 +1,15 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <list>
-#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Image.h"
@@ -14,16 +17,23 @@
 namespace ui {
 
 // Remote pictures by address: a memory cache, a disk cache under the app's caches folder, and downloads off the
-// main thread whose completions run on the main thread. Loads of the same address share one download.
+// main thread whose completions run on the main thread. Loads of the same address share one download; the newest
+// download starts first (the rows in view asked last), and one nobody waits for any more is dropped.
 class ImageCache {
  public:
   using Completion = std::function<void(const Image&)>;
+  // Names one load for cancel; 0 for a load answered at once.
+  using LoadId = std::uint64_t;
 
   static ImageCache& shared();
 
   // A picture already in memory answers at once (the completion runs before load returns); otherwise the
   // completion runs later on the main thread with the picture, or a null image when it cannot be had.
-  void load(const std::string& url, Completion completion);
+  LoadId load(const std::string& url, Completion completion);
+  // The load's completion never runs. Its download, when no other load waits for it, never starts or, running,
+  // is aborted.
+  void cancel(LoadId id);
+  // The picture in memory, now the most recently used.
   std::optional<Image> imageFromMemoryCache(const std::string& url) const;
   void storeImage(const Image& image, const std::string& url);
   void clearMemory();  // on memory warnings
@@ -35,15 +45,27 @@ class ImageCache {
   static constexpr std::size_t kMemoryLimitBytes = 64u << 20;
   static constexpr std::size_t kMaxDownloadBytes = 20u << 20;
 
+  struct Download;  // one address's fetch, shared by the loads waiting for it
+
  private:
+  struct Waiting {
+    std::shared_ptr<Download> download;
+    std::vector<std::pair<LoadId, Completion>> completions;
+  };
+
   void remember(const std::string& url, const Image& image);
-  void finish(const std::string& url, const Image& image);
-  static std::optional<std::string> download(const std::string& url);
+  void runNewestDownload();
+  void finish(const std::shared_ptr<Download>& download, const Image& image);
 
   mutable std::mutex mutex_;
-  std::list<std::pair<std::string, Image>> recent_;  // most recently used first
+  // Most recently used first (a lookup counts as a use), found by address.
+  mutable std::list<std::pair<std::string, Image>> recent_;
+  std::unordered_map<std::string, std::list<std::pair<std::string, Image>>::iterator> byUrl_;
   std::size_t memoryBytes_ = 0;
-  std::map<std::string, std::vector<Completion>> pending_;
+  std::unordered_map<std::string, Waiting> pending_;
+  std::unordered_map<LoadId, std::string> loadUrls_;
+  std::vector<std::shared_ptr<Download>> queued_;  // not started, newest last
+  LoadId nextId_ = 0;
 };
 
 }  // namespace ui

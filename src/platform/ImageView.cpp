@@ -1,10 +1,8 @@
 #include "platform/ImageView.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ImageCache.h"
 
 namespace ui {
 
@@ -16,7 +14,7 @@ ImageView::ImageView(const Rect& frame)
 ImageView::ImageView(const Image& image) : ImageView(Rect{{0, 0}, image.size()}) { setImage(image); }
 
 void ImageView::setImage(const Image& image) {
-  ++loadGeneration_;
+  load_.cancel();
   image_ = image;
   animationStart_ = AnimationClock::shared().now();
   if (image.isAnimated()) {
@@ -40,10 +38,8 @@ void ImageView::setHighlighted(bool highlighted) {
 void ImageView::setImageWithURL(const std::string& url, const Image& placeholder,
                                 std::function<void(const Image&)> completion) {
   setImage(placeholder);
-  const auto generation = loadGeneration_;
-  QPointer<ImageView> self(this);
-  ImageCache::shared().load(url, [self, generation, completion](const Image& image) {
-    if (self && self->loadGeneration_ == generation && !image.isNull()) self->setImage(image);
+  load_.start(this, url, [this, completion](const Image& image) {
+    if (!image.isNull()) setImage(image);
     if (completion) completion(image);
   });
 }

@@ -5,6 +5,7 @@
 
 #include "platform/AnimationClock.h"
 #include "platform/Image.h"
+#include "platform/ImageLoad.h"
 #include "platform/RepaintTicker.h"
 #include "platform/View.h"
 
@@ -27,12 +28,13 @@ class ImageView : public View {
   void setHighlighted(bool highlighted);
 
   // Loads a remote picture through the shared image cache, showing the placeholder meanwhile; the completion
-  // gets the picture (null on failure). A later call or setImage supersedes a pending load.
+  // gets the picture (null on failure). A later call, setImage or cancelImageLoad supersedes a pending load, whose
+  // completion then never runs; nor does it once the view is gone.
   void setImageWithURL(const std::string& url, const Image& placeholder = {},
                        std::function<void(const Image&)> completion = {});
 
   // Forgets a pending remote load (a reused cell being filled again).
-  void cancelImageLoad() { ++loadGeneration_; }
+  void cancelImageLoad() { load_.cancel(); }
   // The frame of an animated picture shown now.
   std::size_t currentFrameIndex() const;
   Size sizeThatFits(Size size) const override;
@@ -55,7 +57,7 @@ class ImageView : public View {
   bool highlighted_ = false;
   double animationStart_ = 0;
   RepaintTicker* ticker_;
-  std::uint64_t loadGeneration_ = 0;
+  ImageLoad load_;
 };
 
 }  // namespace ui

@@ -61,6 +61,7 @@ HVContentImageCell::HVContentImageCell(const std::string& reuseIdentifier,
 
 void HVContentImageCell::resetItem(std::shared_ptr<HVContentImageInfo> item) {
   item_ = std::move(item);
+  btn_->cancelImageLoad();  // the row shown before must not land on this one
   if (!item_) return;
   const Layout layout = layoutFor(*item_);
   btn_->setFrame(layout.button);

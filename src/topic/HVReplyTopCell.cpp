@@ -11,7 +11,7 @@ namespace hv {
 
 void loadAvatar(ui::Button& button, const std::optional<std::string>& address) {
   const auto placeholder = ui::Image::named("fr_forum_head.png");
-  button.setImage(placeholder);
+  button.setImage(placeholder);  // also drops the load of the row shown before
   if (!address || address->empty()) return;
   QPointer<ui::Button> target(&button);
   button.setImageWithURL(*address, ui::StateNormal, placeholder, [target](const ui::Image& image) {

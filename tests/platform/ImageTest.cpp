@@ -3,11 +3,14 @@
 #include <QBuffer>
 #include <QPainter>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <fstream>
 #include <thread>
 #include <vector>
 
 #include "core/HVPaths.h"
+#include "platform/Button.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageLibrary.h"
 #include "platform/ImageView.h"
@@ -169,10 +172,29 @@ class ImageCacheTest : public ImageTest {
     server.Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>oops</html>", "text/html");
     });
+    server.Get(R"(/named-(\w+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex);
+        servedNames.push_back(req.matches[1]);
+      }
+      res.set_content(encoded(filled(8, 8, Qt::blue), "PNG"), "image/png");
+    });
+    // Holds the request until the test lets go, as a slow network would.
+    server.Get(R"(/held/\d+)", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(mutex);
+      ++held;
+      released.wait(lock, [this] { return letGo; });
+      res.set_content(encoded(filled(8, 8, Qt::blue), "PNG"), "image/png");
+    });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
   }
   void TearDown() override {
+    {
+      std::lock_guard lock(mutex);
+      letGo = true;
+    }
+    released.notify_all();
     server.stop();
     thread.join();
     ui::ImageCache::shared().clearMemory();
@@ -186,6 +208,11 @@ class ImageCacheTest : public ImageTest {
   std::thread thread;
   int port = 0;
   std::atomic<int> served{0};
+  std::mutex mutex;
+  std::condition_variable released;
+  bool letGo = false;
+  int held = 0;
+  std::vector<std::string> servedNames;
 };
 
 TEST_F(ImageCacheTest, LoadsShareOneDownloadThenComeFromMemoryAndDisk) {
@@ -217,19 +244,100 @@ TEST_F(ImageCacheTest, FailuresAnswerWithNoPictureAndKeepThePlaceholder) {
       EXPECT_TRUE(image.isNull());
       ++answers;
     });
+    const int before = answers;
+    ASSERT_TRUE(ui::testing::pumpUntil([&] { return answers == before + 1; })) << address;
   }
-  ASSERT_TRUE(ui::testing::pumpUntil([&] { return answers == 4; }));
+  EXPECT_EQ(answers, 4);
   EXPECT_EQ(view.image(), placeholder);
 }
 
 TEST_F(ImageCacheTest, AnImageViewShowsOnlyTheLatestLoad) {
   ImageView view(Rect{0, 0, 10, 10});
-  bool done = false;
-  view.setImageWithURL(url("/pic.png"), {}, [&](const Image&) { done = true; });
+  bool superseded = false;
+  view.setImageWithURL(url("/pic.png"), {}, [&](const Image&) { superseded = true; });
   const Image local(filled(3, 3, Qt::red));
   view.setImage(local);
+  // Another view waits for the same picture, so the download goes on and answers.
+  ImageView other(Rect{0, 0, 10, 10});
+  bool done = false;
+  other.setImageWithURL(url("/pic.png"), {}, [&](const Image&) { done = true; });
   ASSERT_TRUE(ui::testing::pumpUntil([&] { return done; }));
   EXPECT_EQ(view.image(), local);
+  EXPECT_FALSE(superseded) << "a superseded load's completion never runs";
+}
+
+// A reused row: its button got the next row's picture (or none) before the earlier load answered.
+TEST_F(ImageCacheTest, AButtonKeepsOnlyTheLatestLoadOfEachStateAndNoneOnceGone) {
+  auto& cache = ui::ImageCache::shared();
+  ui::Button button(Rect{0, 0, 10, 10});
+  int stale = 0;
+  const Image local(filled(3, 3, Qt::red));
+  button.setImageWithURL(url("/named-first.png"), ui::StateNormal, {}, [&](const Image&) { ++stale; });
+  button.setImage(local);
+  button.setBackgroundImageWithURL(url("/named-background.png"), ui::StateNormal, {}, [&](const Image&) { ++stale; });
+  button.cancelImageLoad(ui::StateNormal);
+  bool selected = false;
+  button.setImageWithURL(url("/named-selected.png"), ui::StateSelected, {},
+                         [&](const Image& image) { selected = !image.isNull(); });
+
+  // Views gone before their pictures came; a living view waits for the same picture so it does come.
+  int afterGone = 0;
+  auto* goneView = new ImageView(Rect{0, 0, 10, 10});
+  goneView->setImageWithURL(url("/named-shared.png"), {}, [&](const Image&) { ++afterGone; });
+  auto* goneButton = new ui::Button(Rect{0, 0, 10, 10});
+  goneButton->setImageWithURL(url("/named-shared.png"), ui::StateNormal, {}, [&](const Image&) { ++afterGone; });
+  goneView->deleteLater();
+  goneButton->deleteLater();
+  ui::testing::pumpEvents();
+  ImageView living(Rect{0, 0, 10, 10});
+  living.setImageWithURL(url("/named-shared.png"));
+
+  ASSERT_TRUE(ui::testing::pumpUntil([&] { return cache.loadsInFlight() == 0; }));
+  EXPECT_EQ(stale, 0);
+  EXPECT_EQ(afterGone, 0);
+  EXPECT_EQ(button.imageForState(ui::StateNormal), local);
+  EXPECT_TRUE(button.backgroundImageForState(ui::StateNormal).isNull());
+  EXPECT_TRUE(selected);
+  EXPECT_EQ(button.imageForState(ui::StateSelected).size(), (ui::Size{8, 8}));
+  EXPECT_EQ(living.image().size(), (ui::Size{8, 8}));
+}
+
+// After a fling the rows in view asked last; the rows flung past were cancelled as their cells were reused.
+TEST_F(ImageCacheTest, DownloadsGoNewestFirstACancelledOneNeverStartsAndARunningOneIsAborted) {
+  auto& cache = ui::ImageCache::shared();
+  std::vector<ui::ImageCache::LoadId> slow;
+  for (int i = 0; i < 4; ++i) slow.push_back(cache.load(url("/held/" + std::to_string(i)), {}));
+  ASSERT_TRUE(ui::testing::pumpUntil([&] {
+    std::lock_guard lock(mutex);
+    return held == 4;
+  })) << "every download thread waits on the network";
+  std::vector<std::string> answered;
+  auto note = [&](std::string name) { return [&answered, name](const Image&) { answered.push_back(name); }; };
+  const auto passed = cache.load(url("/named-passed.png"), note("passed"));
+  cache.load(url("/named-older.png"), note("older"));
+  cache.load(url("/named-newer.png"), note("newer"));
+  cache.cancel(passed);
+  cache.cancel(slow[0]);  // its thread gives up the held request at once
+
+  ASSERT_TRUE(ui::testing::pumpUntil([&] { return answered.size() == 2; }));
+  EXPECT_EQ(answered, (std::vector<std::string>{"newer", "older"}));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(servedNames, (std::vector<std::string>{"newer", "older"}));
+  }
+  for (std::size_t i = 1; i < slow.size(); ++i) cache.cancel(slow[i]);
+  EXPECT_EQ(cache.loadsInFlight(), 0u);
+}
+
+TEST_F(ImageCacheTest, TheMemoryCacheLetsTheLeastRecentlyUsedPictureGoFirst) {
+  auto& cache = ui::ImageCache::shared();
+  // Four of these fill the memory cache exactly.
+  const Image quarter(filled(2048, 2048, Qt::blue));
+  for (const char* name : {"a", "b", "c", "d"}) cache.storeImage(quarter, name);
+  EXPECT_TRUE(cache.imageFromMemoryCache("a"));  // used again: now the most recent
+  cache.storeImage(quarter, "e");
+  for (const char* name : {"a", "c", "d", "e"}) EXPECT_TRUE(cache.imageFromMemoryCache(name)) << name;
+  EXPECT_FALSE(cache.imageFromMemoryCache("b"));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "topic/HVMainTopicRateCell.h"
 #include "topic/HVMainTopicVoteCell.h"
 #include "topic/HVReplyBottomCell.h"
+#include "topic/HVReplyTopCell.h"
 #include "topic/HVUrlInfoCell.h"
 #include "topic/TopicCellsTest.h"
 #include "widgets/HVShareFerrunHelp.h"
@@ -382,6 +383,34 @@ TEST_F(HVTopicCellsTest, ReplyFooterOfAReplyJustSentHasNoButtonsAndRepliesNeedAL
   auto* cell = static_cast<hv::HVReplyBottomCell*>(showRow(reply));
   ui::testing::tap(cell->replyButton());
   EXPECT_TRUE(loginShown());
+}
+
+// A reused row is filled from memory before the earlier row's picture arrives: that picture must not land on it.
+TEST_F(HVTopicCellsTest, AReusedPictureRowOrReplyAvatarShowsOnlyItsOwnPicture) {
+  auto& cache = ui::ImageCache::shared();
+  const auto picture = [&](int seed) { return site().baseUrl() + "/forum-site/pic/" + std::to_string(seed) + ".png"; };
+  int inMemory = 0;
+  for (const int seed : {28002, 28004}) cache.load(picture(seed), [&](const ui::Image&) { ++inMemory; });
+  ASSERT_TRUE(pumpUntil([&] { return inMemory == 2; }));
+  auto item = [&](int seed) {
+    auto info = std::make_shared<hv::HVContentImageInfo>();
+    info->infor = picture(seed);
+    info->frameOrigin = {15, 7.5};
+    info->maxW = 290;
+    return info;
+  };
+  auto* cell = new hv::HVContentImageCell("HVContentImageCell", [](const auto&) {});
+  host_->addSubview(cell);
+  cell->resetItem(item(28001));
+  cell->resetItem(item(28002));
+  auto* avatar = new ui::Button(ui::Rect(10, 10, 27, 27));
+  host_->addSubview(avatar);
+  hv::loadAvatar(*avatar, picture(28003));
+  hv::loadAvatar(*avatar, picture(28004));
+
+  ASSERT_TRUE(pumpUntil([&] { return cache.loadsInFlight() == 0; }));
+  EXPECT_EQ(cell->button()->backgroundImageForState(ui::StateNormal), *cache.imageFromMemoryCache(picture(28002)));
+  EXPECT_EQ(avatar->imageForState(ui::StateNormal), *cache.imageFromMemoryCache(picture(28004)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "topics/rows/HVFeedRowParts.h"
 
+#include <QPointer>
 #include <cstdlib>
 
 #include "core/HVGlobal.h"
@@ -37,10 +38,10 @@ void HVFeedRowParts::show(const HVTopicModel& topic, const HVFeedCounts& counts,
   topic_ = topic;
   avatar_->setFrame(avatar);
   // An animated avatar shows its first frame.
-  ui::Button* button = avatar_;
+  QPointer<ui::Button> button(avatar_);
   avatar_->setImageWithURL(topic.userAvatar.value_or(""), ui::StateNormal, ui::Image::named("fr_forum_head.png"),
                            [button](const ui::Image& image) {
-                             if (image.isAnimated()) button->setImage(image.frameImage(0), ui::StateNormal);
+                             if (button && image.isAnimated()) button->setImage(image.frameImage(0), ui::StateNormal);
                            });
   gender_->setFrame(gender);
   const auto genderName = genderImage(topic.gender);

@@ -1,5 +1,7 @@
 #include "topics/rows/HVSudokuView.h"
 
+#include <QPointer>
+
 #include "core/HVGlobal.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/Button.h"
@@ -30,8 +32,10 @@ void HVSudokuView::loadImageViewWithItems(std::vector<std::string> items) {
     button->addSubview(picture);
     const bool single = imageList_.size() == 1;
     // A small single picture shows at its own size in the tile's corner, not enlarged.
-    picture->setImageWithURL(HVxgsizeReplacingBySmall(imageList_[i]), {}, [picture, single](const ui::Image& image) {
-      if (!single) return;
+    QPointer<ui::ImageView> shown(picture);
+    picture->setImageWithURL(HVxgsizeReplacingBySmall(imageList_[i]), {}, [shown, single](const ui::Image& image) {
+      ui::ImageView* picture = shown.data();
+      if (!single || !picture) return;
       const auto size = image.size();
       if (size.width < picture->w()) picture->setW(size.width);
       if (size.height < picture->h()) picture->setH(size.height);

@@ -1,5 +1,7 @@
 #include "topics/rows/HVTopicListBigPhotoCell.h"
 
+#include <QPointer>
+
 #include "api/HVShareMode.h"
 #include "core/HVGlobal.h"
 #include "framework/HVNavigationHelper.h"
@@ -120,16 +122,17 @@ void HVTopicListBigPhotoCell::resetBigPhotoCellWithItem(const std::shared_ptr<HV
                                                         const HVComponentModel* componentModel) {
   model_ = item;
   modelComponent_ = componentModel;
+  userIconBtn_->cancelImageLoad();
   if (!item) return;
   const double S = ui::Screen::main().bounds().width();
   const auto row = layoutBigPhotoRow(S, *item, settingsOf(componentModel));
   setH(row.height);
 
   // An animated avatar shows its first frame.
-  ui::Button* avatar = userIconBtn_;
+  QPointer<ui::Button> avatar(userIconBtn_);
   avatar->setImageWithURL(item->userAvatar.value_or(""), ui::StateNormal, ui::Image::named("fr_forum_head.png"),
                           [avatar](const ui::Image& image) {
-                            if (image.isAnimated()) avatar->setImage(image.frameImage(0), ui::StateNormal);
+                            if (avatar && image.isAnimated()) avatar->setImage(image.frameImage(0), ui::StateNormal);
                           });
   applyRowText(*userName_, row.name);
   sexImage_->setFrame(row.gender);
