@@ -1,5 +1,6 @@
 #include "framework/HVTabBarPublishView.h"
 
+#include <QPointer>
 #include <cmath>
 
 #include "core/HVGlobal.h"
@@ -213,6 +214,8 @@ void HVTabBarPublishView::changeButtonScale(ui::Button* except, double scale, do
 }
 
 void HVTabBarPublishView::buttonCall(ui::Button* button) {
+  QPointer<HVTabBarPublishView> self(this);
+  QPointer<ui::Button> tapped(button);
   ui::Animation::animateWithDuration(
       0.5,
       [this, button] {
@@ -220,9 +223,10 @@ void HVTabBarPublishView::buttonCall(ui::Button* button) {
         button->setAlpha(0);
         changeButtonScale(button, 0.45, 0);
       },
-      [this, button](bool) {
-        setHidden();
-        clickWithButton(*button);
+      [self, tapped](bool) {
+        if (!self || !tapped) return;  // the tab bar went while the button flew
+        self->setHidden();
+        self->clickWithButton(*tapped);
       });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/LoadingOverlay.h"
 
+#include <QPointer>
+
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Animation.h"
 #include "platform/Label.h"
@@ -55,13 +57,17 @@ void LoadingOverlay::dismiss(std::function<void()> completion) {
     return;
   }
   dismissing_ = true;
+  // The cover may be deleted while it fades (its host went): then only the completion is left to run.
+  QPointer<LoadingOverlay> self(this);
   Animation::animateWithDuration(
       kFadeDuration, [this] { setAlpha(0); },
-      [this, completion](bool) {
-        spinner_->stopAnimating();
-        removeFromSuperview();
-        setHidden(true);
-        deleteLater();
+      [self, completion](bool) {
+        if (self) {
+          self->spinner_->stopAnimating();
+          self->removeFromSuperview();
+          self->setHidden(true);
+          self->deleteLater();
+        }
         if (completion) completion();
       });
 }

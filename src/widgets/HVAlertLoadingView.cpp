@@ -21,9 +21,10 @@ HVAlertLoadingView& HVAlertLoadingView::sharedInstance() {
   return instance;
 }
 
-// A fresh box over the window, below the status bar; the previous one goes at once.
+// A fresh box over the window, below the status bar; the previous one goes at once, unless it is fading out and
+// goes by itself.
 ui::LoadingOverlay* HVAlertLoadingView::initView(const std::string& text) {
-  if (overlay_) {
+  if (overlay_ && !overlay_->isDismissing()) {
     overlay_->removeFromSuperview();
     overlay_->deleteLater();
   }

@@ -142,5 +142,18 @@ TEST_F(PublishMenuTest, TheVoiceButtonOpensTheComposerForVoiceAndReopeningRestor
   }
 }
 
+// The tab bar is rebuilt (a new layout) while the tapped button flies: the flight's end opens nothing.
+TEST_F(PublishMenuTest, AMenuDeletedWhileItsTappedButtonFliesOpensNothing) {
+  auto* menu = makeMenu(0);
+  ui::testing::tap(menu->disappearBtn());
+  ui::testing::advanceTime(0.6);
+  const std::string before = topTarget();
+  ui::testing::tap(buttonWithTag(*menu, 374));
+  ui::testing::advanceTime(0.2);
+  menu->deleteLater();
+  ui::testing::advanceTime(0.6);
+  EXPECT_EQ(topTarget(), before);
+}
+
 }  // namespace
 }  // namespace hvtest

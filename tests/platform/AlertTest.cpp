@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,23 @@ TEST_F(AlertTest, LoadingOverlayFadesInSwallowsTouchesAndFadesOut) {
   EXPECT_EQ(kit::findViewWithText(window.get(), "正在上传…"), nullptr);
   kit::tapAt(window.get(), {20, 20});
   EXPECT_TRUE(tapped);
+}
+
+// The host's screen closes while the cover fades: the fade's end must not touch the deleted cover.
+TEST_F(AlertTest, ALoadingOverlayDeletedWhileItFadesOutOnlyRunsTheCompletion) {
+  auto* host = new ui::View(window->bounds());
+  window->addSubview(host);
+  ui::LoadingOverlay* overlay = ui::LoadingOverlay::show("正在保存…", host);
+  kit::advanceTime(0.3);
+  QPointer<ui::LoadingOverlay> cover(overlay);
+  int completions = 0;
+  overlay->dismiss([&] { ++completions; });
+  kit::advanceTime(0.1);
+  host->deleteLater();
+  kit::pumpEvents();
+  ASSERT_TRUE(cover.isNull());
+  settle();
+  EXPECT_EQ(completions, 1);
 }
 
 }  // namespace

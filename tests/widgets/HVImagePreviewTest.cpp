@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,25 @@ TEST_F(HVImagePreviewTest, SaveStoresTheLargeVariantAndAMissingPictureSaysSaveFa
     ui::AnimationClock::shared().finishAnimations(1);
     return loadingText() == hv::HVLocalizedString("save_fail");
   }));
+}
+
+// A double tap on the box hides it while the save goes on; the save's answer comes while it fades.
+TEST_F(HVImagePreviewTest, TheSaveBoxHiddenByHandFadesOutWholeWhenTheSaveAnswersMidFade) {
+  auto preview = open(sitePictures(2), 0);
+  preview->onclickButton(HVImagePreviewViewController::Save);
+  auto& loading = hv::HVAlertLoadingView::sharedInstance();
+  QPointer<ui::LoadingOverlay> box(loading.overlay());
+  ASSERT_FALSE(box.isNull());
+  kit::advanceTime(0.3);
+  kit::tap(box->box());  // the hint
+  kit::tap(box->box());  // gone
+  ASSERT_TRUE(box->isDismissing());
+  kit::advanceTime(0.1);
+  ASSERT_TRUE(pumpUntil([&] { return loading.overlay() != box.data(); }, std::chrono::seconds(20)));
+  EXPECT_FALSE(box.isNull()) << "a fading box is left to go by itself";
+  kit::advanceTime(0.3);
+  EXPECT_TRUE(box.isNull());
+  EXPECT_EQ(loadingText(), hv::HVLocalizedString("save_success"));
 }
 
 TEST_F(HVImagePreviewTest, FilesOutsideTheAppsFoldersAndEmptyListsShowNothing) {
