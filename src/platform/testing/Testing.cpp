@@ -40,6 +40,8 @@ void pumpEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   const auto hooks = pumpHooks();  // a hook may add or remove hooks
   for (const auto& [id, hook] : hooks) hook();
+  // A running loop deletes what was let go once control is back with it; a test holding a view must see that.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {

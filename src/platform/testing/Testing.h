@@ -12,7 +12,8 @@ namespace ui::testing {
 // Creates the process's QApplication once (offscreen when no display is set); later calls do nothing.
 void ensureApplication();
 
-// Runs posted events and pending layout once; then every pump hook (animation clock, timers).
+// Runs posted events and pending layout once, then every pump hook (animation clock, timers), then deletes what
+// was let go (deleteLater), as the running loop does.
 void pumpEvents();
 // Pumps until done() holds or the bound passes; answers whether done() held.
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(2));
