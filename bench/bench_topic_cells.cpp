@@ -1,6 +1,7 @@
 // The topic page's rows, headless at scale 2, each against a bare baseline in the same run:
 // - a reply of 50 posts turned into rows, against a bare parse of the same bytes;
-// - a reply of 10 posts to its first frame (rows, every height, the visible cells drawn), against a bare parse
+// - a reply of 10 posts to its first frame (rows, the heights of the rows in view, the visible cells drawn), as the
+//   page shows it, against a bare parse
 //   plus QPainter drawing the same visible texts;
 // - a frame of a scrolled topic of 500 replies with pictures in memory, against the same with 50 replies and
 //   against the platform's plain table of the same heights.
@@ -92,14 +93,15 @@ std::vector<hv::HVTopicRow> rowsOf(const hv::HVHttpTransport::Reply& bytes) {
   return std::move(service.parseDateWith(&parsed)->cellListArr);
 }
 
+// Heights as the page asks them: when the table asks, and remembered.
 class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
-  Rows(std::vector<hv::HVTopicRow> rows, bool plain) : rows_(std::move(rows)), plain_(plain) {
-    for (const auto& row : rows_) heights_.push_back(hv::HVTopicContentViewController::heightOfRow(&row, std::nullopt));
-  }
+  Rows(std::vector<hv::HVTopicRow> rows, bool plain) : rows_(std::move(rows)), heights_(rows_.size()), plain_(plain) {}
   int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(rows_.size()); }
   std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
-    return heights_[static_cast<std::size_t>(path.row)];
+    auto& height = heights_[static_cast<std::size_t>(path.row)];
+    if (!height) height = hv::HVTopicContentViewController::heightOfRow(&rows_[static_cast<std::size_t>(path.row)], std::nullopt);
+    return height;
   }
   ui::TableViewCell* cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
     const auto& row = rows_[static_cast<std::size_t>(path.row)];
@@ -112,7 +114,7 @@ class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 
  private:
   std::vector<hv::HVTopicRow> rows_;
-  std::vector<double> heights_;
+  std::vector<std::optional<double>> heights_;
   bool plain_;
 };
 
@@ -148,6 +150,7 @@ void BM_ReplyToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     Rows source(rowsOf(bytes), false);
     ui::TableView table(ui::Rect{0, 0, kW, kH});
+    table.setEstimatedRowHeight(hv::HVTopicContentViewController::kEstimatedRowHeight);
     table.setDataSource(&source);
     table.setDelegate(&source);
     table.reloadData();

@@ -122,10 +122,10 @@ void TableView::measure() {
     const int rows = std::max(0, dataSource_->numberOfRowsInSection(*this, s));
     section.rowTops.assign(1, 0.0);
     section.rowTops.reserve(static_cast<std::size_t>(rows) + 1);
+    if (estimatedRowHeight_ > 0) section.estimated.assign(static_cast<std::size_t>(rows), true);
     for (int r = 0; r < rows; ++r) {
-      const double height =
-          delegate_ != nullptr ? delegate_->heightForRowAtIndexPath(*this, {s, r}).value_or(rowHeight_) : rowHeight_;
-      section.rowTops.push_back(section.rowTops.back() + std::max(0.0, height));
+      const double height = estimatedRowHeight_ > 0 ? estimatedRowHeight_ : askedHeight({s, r});
+      section.rowTops.push_back(section.rowTops.back() + height);
     }
     section.footerHeight =
         delegate_ != nullptr ? delegate_->heightForFooterInSection(*this, s).value_or(sectionFooterHeight_)
@@ -133,6 +133,45 @@ void TableView::measure() {
     top += section.height();
     sections_.push_back(std::move(section));
   }
+}
+
+double TableView::askedHeight(const IndexPath& path) {
+  const double height =
+      delegate_ != nullptr ? delegate_->heightForRowAtIndexPath(*this, path).value_or(rowHeight_) : rowHeight_;
+  return std::max(0.0, height);
+}
+
+void TableView::setHeight(const IndexPath& path, double height) {
+  auto& section = sections_[static_cast<std::size_t>(path.section)];
+  auto& tops = section.rowTops;
+  const auto r = static_cast<std::size_t>(path.row);
+  const double change = height - (tops[r + 1] - tops[r]);
+  if (r < section.estimated.size()) section.estimated[r] = false;
+  if (change == 0) return;
+  for (auto i = r + 1; i < tops.size(); ++i) tops[i] += change;
+  for (auto i = static_cast<std::size_t>(path.section) + 1; i < sections_.size(); ++i) sections_[i].top += change;
+}
+
+bool TableView::measureRowsInView() {
+  bool changed = false;
+  const double top = contentOffset().y;
+  const double bottom = top + h();
+  // Top down: a row measured moves only the rows after it, so the walk sees each row where it now lies.
+  for (int s = 0; s < numberOfSections(); ++s) {
+    auto& section = sections_[static_cast<std::size_t>(s)];
+    if (section.estimated.empty()) continue;
+    const double start = rowsStart(s);
+    if (start >= bottom) break;
+    const auto& tops = section.rowTops;
+    auto r = static_cast<std::size_t>(std::max<std::ptrdiff_t>(
+        0, std::upper_bound(tops.begin(), tops.end(), top - start) - tops.begin() - 1));
+    for (; r + 1 < tops.size() && start + tops[r] < bottom; ++r) {
+      if (!section.estimated[r]) continue;
+      setHeight({s, static_cast<int>(r)}, askedHeight({s, static_cast<int>(r)}));
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 int TableView::numberOfRowsInSection(int section) const {
@@ -213,6 +252,12 @@ std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
 
 // ---- loading and tiling
 
+void TableView::setEstimatedRowHeight(double height) {
+  estimatedRowHeight_ = std::max(0.0, height);
+  loaded_ = false;
+  setNeedsLayout();
+}
+
 void TableView::reloadData() {
   loaded_ = true;
   recycleAll();
@@ -251,6 +296,14 @@ void TableView::contentOffsetDidChange() {
 void TableView::tile() {
   if (!loaded_ || updateDepth_ > 0) {
     return;
+  }
+  if (estimatedRowHeight_ > 0 && measureRowsInView()) {
+    ++updateDepth_;  // the new content size must not tile again from inside
+    placeTableViews();
+    --updateDepth_;
+    for (const auto& [path, cell] : visible_) {
+      cell->setFrame(rectForRowAtIndexPath(path));
+    }
   }
   const double top = contentOffset().y;
   const double bottom = top + h();
@@ -418,7 +471,12 @@ void TableView::endUpdates() {
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
   beginUpdates();
-  measure();
+  for (const auto& path : paths) {
+    if (path.row < 0 || path.row >= numberOfRowsInSection(path.section)) continue;
+    const auto& estimated = sections_[static_cast<std::size_t>(path.section)].estimated;
+    const auto r = static_cast<std::size_t>(path.row);
+    if (r >= estimated.size() || !estimated[r]) setHeight(path, askedHeight(path));
+  }
   for (const auto& path : paths) {
     if (TableViewCell* cell = cellForRowAtIndexPath(path)) {
       recycle(path, cell);

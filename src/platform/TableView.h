@@ -51,7 +51,8 @@ class TableViewDelegate : public ScrollViewDelegate {
 };
 
 // A plain list of sections of rows on a scroll view. Every row height is asked (on reload) before any cell is
-// built; only the rows in view have cells, which go back to a pool by reuse identifier when they scroll out, so
+// built, unless the table has an estimated row height: then a row counts as the estimate until it first comes into
+// view, and rows never shown are never measured. Only the rows in view have cells, which go back to a pool by reuse identifier when they scroll out, so
 // the cost of a frame does not depend on the number of rows. Section headers stay pinned at the top while their
 // section passes.
 class TableView : public ScrollView {
@@ -68,6 +69,8 @@ class TableView : public ScrollView {
 
   double rowHeight() const { return rowHeight_; }
   void setRowHeight(double height) { rowHeight_ = height; }
+  double estimatedRowHeight() const { return estimatedRowHeight_; }
+  void setEstimatedRowHeight(double height);  // 0: every row is measured on reload
   double sectionHeaderHeight() const { return sectionHeaderHeight_; }
   void setSectionHeaderHeight(double height) { sectionHeaderHeight_ = height; }
   double sectionFooterHeight() const { return sectionFooterHeight_; }
@@ -86,6 +89,7 @@ class TableView : public ScrollView {
   void setBackgroundView(View* view);  // owned; fills the visible area behind the rows
 
   void reloadData();
+  // Asks again the heights and cells of those rows only.
   void reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
   void insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
   void deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
@@ -130,10 +134,16 @@ class TableView : public ScrollView {
     double headerHeight = 0;
     double footerHeight = 0;
     std::vector<double> rowTops;  // from the top of the section's first row; one more entry than rows
+    std::vector<bool> estimated;  // per row, while it counts as the estimate; empty when all are measured
     double height() const { return headerHeight + rowTops.back() + footerHeight; }
   };
 
   void measure();
+  double askedHeight(const IndexPath& path);
+  // Sets one row's height, moving the rows and sections after it.
+  void setHeight(const IndexPath& path, double height);
+  // Measures the estimated rows in view; answers whether any was.
+  bool measureRowsInView();
   double headerHeight() const;
   double rowsStart(int section) const;
   void tile();
@@ -151,6 +161,7 @@ class TableView : public ScrollView {
   TableViewDataSource* dataSource_ = nullptr;
   TableViewDelegate* delegate_ = nullptr;
   double rowHeight_ = TableViewCell::kDefaultHeight;
+  double estimatedRowHeight_ = 0;
   double sectionHeaderHeight_ = 0;
   double sectionFooterHeight_ = 0;
   TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;

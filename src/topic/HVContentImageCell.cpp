@@ -48,6 +48,12 @@ HVContentImageCell::Layout HVContentImageCell::layoutFor(HVContentImageInfo& ite
   return {kPlaceholderHeight, {x, y, item.maxW, std::max(0.0, kPlaceholderHeight - 2 * y)}};
 }
 
+// A size once known is the row's height; the cache is looked at only before.
+double HVContentImageCell::getContentImageHightWithItem(HVContentImageInfo& item) {
+  if (item.sizeHight > 0) return item.sizeHight;
+  return layoutFor(item).height;
+}
+
 HVContentImageCell::HVContentImageCell(const std::string& reuseIdentifier,
                                        std::function<void(const HVContentImageInfo&)> heightKnown)
     : ui::TableViewCell(reuseIdentifier), heightKnown_(std::move(heightKnown)) {

@@ -27,7 +27,7 @@ class HVContentImageCell : public ui::TableViewCell {
   // From the item's kept height, its own picture or the memory cache, else the placeholder; keeps a height
   // learnt from the memory cache on the item.
   static Layout layoutFor(HVContentImageInfo& item);
-  static double getContentImageHightWithItem(HVContentImageInfo& item) { return layoutFor(item).height; }
+  static double getContentImageHightWithItem(HVContentImageInfo& item);
   // The picture of the item's address held in memory.
   static std::optional<ui::Image> checkCacheImaheWithUrlString(const std::optional<std::string>& address);
   // The local picture of a row of a reply just sent.

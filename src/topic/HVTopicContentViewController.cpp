@@ -118,6 +118,7 @@ void HVTopicContentViewController::loadView() {
   tableView_ =
       new HVPullTableView(ui::Rect(0, topBar_->h(), w, h - topBar_->h() - kBottomBarHeight), ui::TableViewStyle::Plain,
                           "fr_forum_refresh", skinColor("fr_forum_text4_normal_color"), "fr_forum_bg1");
+  tableView_->setEstimatedRowHeight(kEstimatedRowHeight);
   tableView_->setDataSource(this);
   tableView_->setPullDelegate(this);
   tableView_->setPullTableViewDelegate(this);
@@ -463,8 +464,12 @@ std::shared_ptr<HVReplyBottomModel> HVTopicContentViewController::insertTempCell
   }
   rows_.insert(rows_.end(), temporary.begin(), temporary.end());
   tableView_->reloadData();
-  const double content = tableView_->contentSize().height, height = tableView_->h();
-  if (content > height) tableView_->setContentOffset({0, content - height});
+  // Rows are measured as they come into view, so the end moves until the last ones are in it.
+  for (int pass = 0; pass < 8; ++pass) {
+    const double content = tableView_->contentSize().height, height = tableView_->h();
+    if (content <= height || tableView_->contentOffset().y == content - height) break;
+    tableView_->setContentOffset({0, content - height});
+  }
   return footer;
 }
 

@@ -36,6 +36,9 @@ class HVTopicContentViewController : public HVBaseViewController,
                                      public ui::TableViewDataSource,
                                      public HV_FastPublishViewDelegate {
  public:
+  // What a row counts as until it first comes into view: rows nobody scrolls to are never measured.
+  static constexpr double kEstimatedRowHeight = 80;
+
   HVTopicContentViewController(std::optional<std::string> boardId, std::string topicId,
                                std::optional<std::string> boardName);
   ~HVTopicContentViewController() override;

@@ -137,13 +137,40 @@ TEST_F(TableViewTest, APinnedHeaderReturnsToTheTopWhenThePullInsetGoes) {
   EXPECT_EQ(header->y(), 0) << "the header stays over its first row, not below it";
 }
 
-TEST_F(TableViewTest, ReloadingSomeRowsAsksOnlyForThoseCellsButEveryHeight) {
+// A picture arriving in one row re-measures that row, not the whole page.
+TEST_F(TableViewTest, ReloadingSomeRowsAsksOnlyForTheirHeightsAndCellsAndMovesTheRowsAfter) {
   table->reloadData();
   source.asked.clear();
+  source.height = 80;
   table->reloadRowsAtIndexPaths({{0, 2}, {0, 50}}, ui::TableViewRowAnimation::Automatic);
-  EXPECT_EQ(source.count("height"), 100);
+  EXPECT_EQ(source.count("height"), 2);
   EXPECT_EQ(source.count("cell"), 1);
   EXPECT_EQ(source.asked.back(), "cell 0.2");
+  EXPECT_EQ(table->cellForRowAtIndexPath({0, 2})->frame(), (Rect{0, 100, 320, 80}));
+  EXPECT_EQ(table->cellForRowAtIndexPath({0, 3})->frame(), (Rect{0, 180, 320, 50}));
+  EXPECT_EQ(table->contentSize().height, 5060);
+}
+
+// A long topic opens without measuring the replies nobody scrolled to.
+TEST_F(TableViewTest, WithAnEstimatedHeightOnlyRowsComingIntoViewAreMeasured) {
+  source.rows = {1000};
+  source.height = 60;
+  table->setEstimatedRowHeight(40);
+  table->reloadData();
+  EXPECT_EQ(source.count("height"), 8) << "480 points of 60-point rows";
+  EXPECT_EQ(visibleRows(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(table->cellForRowAtIndexPath({0, 7})->frame(), (Rect{0, 420, 320, 60}));
+  EXPECT_EQ(table->contentSize().height, 8 * 60 + 992 * 40);
+
+  table->setContentOffset({0, 20000});
+  EXPECT_EQ(source.count("height"), 16);
+  for (const auto& path : table->indexPathsForVisibleRows()) {
+    EXPECT_EQ(table->rectForRowAtIndexPath(path).height(), 60) << path.row;
+  }
+  EXPECT_EQ(table->contentSize().height, 16 * 60 + 984 * 40);
+  source.asked.clear();
+  table->reloadRowsAtIndexPaths({{0, 3}}, ui::TableViewRowAnimation::None);
+  EXPECT_EQ(source.count("height"), 1);
 }
 
 TEST_F(TableViewTest, InsertAndDeleteShiftTheRowsInView) {
