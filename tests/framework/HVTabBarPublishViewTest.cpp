@@ -151,6 +151,7 @@ TEST_F(PublishMenuTest, AMenuDeletedWhileItsTappedButtonFliesOpensNothing) {
   ui::testing::tap(buttonWithTag(*menu, 374));
   ui::testing::advanceTime(0.2);
   menu->deleteLater();
+  ui::testing::pumpEvents();
   ui::testing::advanceTime(0.6);
   EXPECT_EQ(topTarget(), before);
 }
