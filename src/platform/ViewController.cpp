@@ -115,6 +115,11 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
 }
 
 void ViewController::endAppearanceTransition() {
+  if (!view_ && appearance_ != Appearance::Appeared && appearance_ != Appearance::Disappeared) {
+    // The view was deleted during the transition (its window went): nothing of the screen is left to tell.
+    appearance_ = Appearance::Disappeared;
+    return;
+  }
   if (appearance_ == Appearance::Appearing) {
     appearance_ = Appearance::Appeared;
     viewDidAppear(appearanceAnimated_);
