@@ -248,8 +248,8 @@ ImageCache::LoadId ImageCache::load(const std::string& url, Completion completio
     queued_.push_back(waiting.download);
   }
   warmUpDecoders();
-  // One run per queued download; a run takes whichever is newest then, and finds none when it was cancelled.
-  downloadQueue().addOperation(std::make_shared<LoadOperation>([this] { runNewestDownload(); }));
+  // One run per queued download; a run takes the oldest one left, and finds none when they were cancelled.
+  downloadQueue().addOperation(std::make_shared<LoadOperation>([this] { runNextDownload(); }));
   return id;
 }
 
@@ -271,13 +271,13 @@ void ImageCache::cancel(LoadId id) {
   if (dropped) dropped->abort();
 }
 
-void ImageCache::runNewestDownload() {
+void ImageCache::runNextDownload() {
   std::shared_ptr<Download> download;
   {
     std::lock_guard lock(mutex_);
     if (queued_.empty()) return;
-    download = std::move(queued_.back());
-    queued_.pop_back();
+    download = std::move(queued_.front());
+    queued_.pop_front();
   }
   const Image image = download->run();
   hv::MainThread::instance().post([this, download, image] { finish(download, image); });

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <list>
@@ -17,8 +18,8 @@
 namespace ui {
 
 // Remote pictures by address: a memory cache, a disk cache under the app's caches folder, and downloads off the
-// main thread whose completions run on the main thread. Loads of the same address share one download; the newest
-// download starts first (the rows in view asked last), and one nobody waits for any more is dropped.
+// main thread whose completions run on the main thread. Loads of the same address share one download, started in
+// the order asked; one nobody waits for any more (a row flung past) is dropped, so the rows in view are not held up.
 class ImageCache {
  public:
   using Completion = std::function<void(const Image&)>;
@@ -54,7 +55,7 @@ class ImageCache {
   };
 
   void remember(const std::string& url, const Image& image);
-  void runNewestDownload();
+  void runNextDownload();
   void finish(const std::shared_ptr<Download>& download, const Image& image);
 
   mutable std::mutex mutex_;
@@ -64,7 +65,7 @@ class ImageCache {
   std::size_t memoryBytes_ = 0;
   std::unordered_map<std::string, Waiting> pending_;
   std::unordered_map<LoadId, std::string> loadUrls_;
-  std::vector<std::shared_ptr<Download>> queued_;  // not started, newest last
+  std::deque<std::shared_ptr<Download>> queued_;  // not started, oldest first
   LoadId nextId_ = 0;
 };
 

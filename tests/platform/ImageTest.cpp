@@ -302,8 +302,8 @@ TEST_F(ImageCacheTest, AButtonKeepsOnlyTheLatestLoadOfEachStateAndNoneOnceGone) 
   EXPECT_EQ(living.image().size(), (ui::Size{8, 8}));
 }
 
-// After a fling the rows in view asked last; the rows flung past were cancelled as their cells were reused.
-TEST_F(ImageCacheTest, DownloadsGoNewestFirstACancelledOneNeverStartsAndARunningOneIsAborted) {
+// After a fling only the rows in view still wait: the rows flung past were cancelled as their cells were reused.
+TEST_F(ImageCacheTest, DownloadsGoInOrderACancelledOneNeverStartsAndARunningOneIsAborted) {
   auto& cache = ui::ImageCache::shared();
   std::vector<ui::ImageCache::LoadId> slow;
   for (int i = 0; i < 4; ++i) slow.push_back(cache.load(url("/held/" + std::to_string(i)), {}));
@@ -320,10 +320,10 @@ TEST_F(ImageCacheTest, DownloadsGoNewestFirstACancelledOneNeverStartsAndARunning
   cache.cancel(slow[0]);  // its thread gives up the held request at once
 
   ASSERT_TRUE(ui::testing::pumpUntil([&] { return answered.size() == 2; }));
-  EXPECT_EQ(answered, (std::vector<std::string>{"newer", "older"}));
+  EXPECT_EQ(answered, (std::vector<std::string>{"older", "newer"}));
   {
     std::lock_guard lock(mutex);
-    EXPECT_EQ(servedNames, (std::vector<std::string>{"newer", "older"}));
+    EXPECT_EQ(servedNames, (std::vector<std::string>{"older", "newer"}));
   }
   for (std::size_t i = 1; i < slow.size(); ++i) cache.cancel(slow[i]);
   EXPECT_EQ(cache.loadsInFlight(), 0u);
