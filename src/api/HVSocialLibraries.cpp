@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/HVGlobal.h"
+#include "core/HVUserDefaults.h"
+#include "core/MainThread.h"
 
 namespace hv {
 
@@ -80,11 +82,58 @@ std::optional<HVSocialLibraries::Response> HVSocialLibraries::handleOpenURL(App 
   return response;
 }
 
-void registerAppToWebSite() {
-  auto& libraries = HVSocialLibraries::shared();
-  libraries.registerApp(HVSocialLibraries::App::WeChat, HVGetInfoDicKeyWithStr("fr_wechat_appid"));
-  libraries.registerApp(HVSocialLibraries::App::QQ, HVGetInfoDicKeyWithStr("fr_tencent_appid"));
-  libraries.registerApp(HVSocialLibraries::App::Weibo, HVGetInfoDicKeyWithStr("fr_weibo_appid"));
+bool HVSocialLibraries::isInstalled(App app) const {
+  const auto set = installed_.find(app);
+  if (set != installed_.end()) return set->second;
+  const auto setting = HVUserDefaults::standardUserDefaults().objectForKey(kInstalledSetting);
+  return setting && setting->is_bool() && setting->get_bool();
+}
+
+void HVSocialLibraries::sendWeChat(Message message) {
+  message.app = App::WeChat;
+  if (isInstalled(App::WeChat)) took(std::move(message));
+}
+
+void HVSocialLibraries::sendWeibo(Message message) {
+  message.app = App::Weibo;
+  if (isInstalled(App::Weibo)) took(std::move(message));
+}
+
+long HVSocialLibraries::sendQQ(Message message) {
+  message.app = App::QQ;
+  if (!isInstalled(App::QQ)) return kQQMissing;
+  if (qqResult_ != kQQSent) return qqResult_;
+  took(std::move(message));
+  return kQQSent;
+}
+
+void HVSocialLibraries::took(Message message) {
+  const App app = message.app;
+  sent_.push_back(std::move(message));
+  const auto set = answers_.find(app);
+  const std::optional<long> code = set == answers_.end() ? std::optional<long>(0) : set->second;
+  if (!code) return;
+  MainThread::instance().post([app, code = *code] { HVSocialLibraries::shared().answer(app, code); });
+}
+
+std::string HVSocialLibraries::sendAnswerURL(App app, long code) const {
+  const auto id = appIds_.find(app);
+  if (id == appIds_.end()) return {};
+  return callbackScheme(app, id->second) + "://send?" + std::string(resultKey(app)) + "=" + std::to_string(code);
+}
+
+bool HVSocialLibraries::answer(App app, long code) const {
+  const std::string url = sendAnswerURL(app, code);
+  return !url.empty() && opener_ && opener_(url);
+}
+
+void HVSocialLibraries::resetForTesting() {
+  appIds_.clear();
+  installed_.clear();
+  answers_.clear();
+  sent_.clear();
+  qqResult_ = kQQSent;
+  opener_ = nullptr;
 }
 
 }  // namespace hv

@@ -1,11 +1,16 @@
 #pragma once
-// Stands in for the WeChat, QQ and Weibo client libraries: the app ids the app registered, and the answers their
-// apps send back to the app's callback scheme. An answer is "SCHEME://auth?code=C&errCode=N" (a WeChat login)
-// or "SCHEME://send?" with the platform's result: "errCode" (WeChat), "result" (QQ), "statusCode" (Weibo).
+// Stands in for the WeChat, QQ and Weibo client libraries, which Linux has no app for: the app ids the app
+// registered, the messages sent to each app (recorded, pictures as bytes), and the answers the apps send back
+// to the app's callback scheme. An answer is "SCHEME://auth?code=C&errCode=N" (a WeChat login) or
+// "SCHEME://send?" with the platform's result: "errCode" (WeChat), "result" (QQ), "statusCode" (Weibo).
+// Whether an app is installed is the user-defaults setting "HVSocialAppsInstalled" (off unless set), which
+// tests and the tour may override per app.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "api/HVIncomingURL.h"
 
@@ -22,7 +27,41 @@ class HVSocialLibraries {
     std::string authCode;
   };
 
+  // One message handed to an app: a text, a picture, or a web page with its thumbnail.
+  struct Message {
+    enum class Kind { Text, Image, WebPage };
+    App app = App::WeChat;
+    Kind kind = Kind::Text;
+    int scene = 0;       // WeChat: 0 a chat, 1 the moments
+    bool qzone = false;  // QQ: to its Qzone
+    std::string text, title, description, url;
+    std::string imageBytes, thumbBytes;
+  };
+  // QQ's immediate results.
+  static constexpr long kQQSent = 0;
+  static constexpr long kQQMissing = 1;
+  static constexpr std::string_view kInstalledSetting = "HVSocialAppsInstalled";
+
   static HVSocialLibraries& shared();
+
+  bool isInstalled(App app) const;
+  void setInstalled(App app, bool installed) { installed_[app] = installed; }
+
+  // Sending: an app that is not installed takes nothing (QQ says so by its result). An app that took a message
+  // answers through its callback address on the next turn of the main thread, with the answer set for it
+  // (success unless set; nothing when set to none).
+  void sendWeChat(Message message);
+  void sendWeibo(Message message);
+  long sendQQ(Message message);
+  const std::vector<Message>& sentMessages() const { return sent_; }
+  void setQQResult(long result) { qqResult_ = result; }
+  void setAnswer(App app, std::optional<long> code) { answers_[app] = code; }
+  // The app's own callback address of a send answer with this code ("" for an app not registered).
+  std::string sendAnswerURL(App app, long code) const;
+  // Where the apps' answers go: the platform's URL entry into the app, set at start.
+  void setAnswerOpener(std::function<bool(const std::string& url)> opener) { opener_ = std::move(opener); }
+  // Sends the app's answer now, as if its app had come back.
+  bool answer(App app, long code) const;
 
   void registerApp(App app, std::string appId);
   bool isRegistered(App app) const { return appIds_.count(app) > 0; }
@@ -33,13 +72,17 @@ class HVSocialLibraries {
   // (another scheme, an unknown kind, a missing result).
   std::optional<Response> handleOpenURL(App app, const HVURLParts& url) const;
 
-  void resetForTesting() { appIds_.clear(); }
+  void resetForTesting();
 
  private:
-  std::map<App, std::string> appIds_;
-};
+  void took(Message message);
 
-// The share kit's registration: the app ids of the build's URL types (Info.json), each with its library.
-void registerAppToWebSite();
+  std::map<App, std::string> appIds_;
+  std::map<App, bool> installed_;
+  std::map<App, std::optional<long>> answers_;
+  std::vector<Message> sent_;
+  long qqResult_ = kQQSent;
+  std::function<bool(const std::string&)> opener_;
+};
 
 }  // namespace hv

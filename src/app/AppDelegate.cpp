@@ -18,6 +18,7 @@
 #include "platform/Screen.h"
 #include "platform/StatusBar.h"
 #include "platform/Window.h"
+#include "share/QWActionView.h"
 
 namespace hv {
 
@@ -51,7 +52,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options) {
 
   HVHeartHelper::sharedInstance().startHeart();
   HVHeartHelper::sharedInstance().startTessalyHeart();
-  registerAppToWebSite();
+  QWActionView::registerAppToWebSite(kShareAppInfo);
 
   HVBaseModel::setLoginPageOpener([] { HVNavigationHelper::HVNavigationHelperPushToLoginPage(); });
   HVInitHelper::sharedInstance().initData();

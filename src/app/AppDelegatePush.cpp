@@ -16,7 +16,7 @@
 #include "framework/HVScreenRegistry.h"
 #include "platform/AlertView.h"
 #include "widgets/HVAlertView.h"
-#include "widgets/HVShareFerrunHelp.h"
+#include "share/HVShareFerrunHelp.h"
 
 namespace hv {
 
@@ -201,7 +201,7 @@ void AppDelegate::onResp(const HVSocialLibraries::Response& response) {
                             ? kWeiboPlatform
                             : static_cast<int>(HVUserDefaults::standardUserDefaults().integerForKey(
                                   HVUserDefaults::kShareCurrentPlatform));
-  HVShareFerrunHelp::sharedInstance().setShareReturnBlockWithPlatform(platform, response.code == 0);
+  HVShareFerrunHelp::sharedInstance().setShareReturnBlockWithPlatform(platform, response.code == 0, response.app);
 }
 
 }  // namespace hv

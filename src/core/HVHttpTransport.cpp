@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -172,7 +173,88 @@ struct Exchanger {
   Sink sink;
 };
 
+// The reply headers of one exchange, handed over when the blank line ends them.
+struct HeaderWatch {
+  const HVHttpTransport::HeaderedRequest* request = nullptr;
+  HVHttpTransport::ReplyHeaders headers;
+  bool stopped = false;
+};
+
+std::size_t watchHeader(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto& watch = *static_cast<HeaderWatch*>(userData);
+  const std::size_t bytes = size * count;
+  std::string_view line(data, bytes);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    watch.headers.clear();
+  } else if (line.empty()) {
+    if (watch.request->headersSeen && !watch.request->headersSeen(watch.headers)) {
+      watch.stopped = true;
+      return 0;
+    }
+  } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+    std::string value(line.substr(colon + 1));
+    value.erase(0, value.find_first_not_of(" \t"));
+    std::string name(line.substr(0, colon));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    watch.headers.emplace(std::move(name), std::move(value));
+  }
+  return bytes;
+}
+
+int watchCancel(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancelled = static_cast<const std::atomic<bool>*>(userData);
+  return cancelled && cancelled->load() ? 1 : 0;
+}
+
 }  // namespace
+
+HVHttpTransport::HeaderedExchange HVHttpTransport::exchangeWithHeaders(const HeaderedRequest& request) {
+  HeaderedExchange exchange;
+  Lease curl;
+  if (!curl) return exchange;
+  Sink sink;
+  sink.limit = HVReplyLimits{}.maxBytes;
+  Headers headers = commonHeaders();
+  prepare(curl.get(), request.address, request.timeOut, headers.get(), sink);
+  curl_easy_setopt(curl.get(), CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  HeaderWatch watch{&request, {}, false};
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, watchHeader);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &watch);
+  curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, watchCancel);
+  curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, request.cancelled.get());
+  Mime mime;
+  std::string body;
+  if (request.file) {
+    mime.reset(curl_mime_init(curl.get()));
+    for (const auto& [name, value] : request.fields) {
+      curl_mimepart* part = curl_mime_addpart(mime.get());
+      curl_mime_name(part, name.c_str());
+      curl_mime_data(part, value.data(), value.size());
+    }
+    curl_mimepart* part = curl_mime_addpart(mime.get());
+    curl_mime_name(part, request.file->field.c_str());
+    curl_mime_filename(part, request.file->fileName.c_str());
+    curl_mime_type(part, request.file->contentType.c_str());
+    curl_mime_data(part, request.file->bytes.data(), request.file->bytes.size());
+    curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
+  } else if (!request.fields.empty()) {
+    boost::json::object fields;
+    for (const auto& [name, value] : request.fields) fields[name] = value;
+    body = formBody(curl.get(), fields);
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.c_str());
+  }
+  bool timedOut = false;
+  exchange.body = perform(curl.get(), sink, timedOut);
+  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &exchange.status);
+  exchange.headers = std::move(watch.headers);
+  exchange.stoppedAtHeaders = watch.stopped;
+  if (watch.stopped) exchange.body.reset();
+  return exchange;
+}
 
 HVReplyLimits HVReplyLimits::forRequestCode(std::int32_t code) {
   return code == kConfigCode || code == kBoardListCode ? kLargeReply : HVReplyLimits{};

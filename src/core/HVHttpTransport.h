@@ -1,9 +1,13 @@
 #pragma once
 // The HTTP exchange under the request layer: connections kept open between requests, gzip
 // accepted, the reply body bounded in size.
+#include <atomic>
 #include <boost/json.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +51,29 @@ class HVHttpTransport {
                                double idleTimeOut);
   // A GET that follows redirects; only http and https are spoken, before and after a redirect.
   static Exchange exchangeGet(const std::string& address, double timeOut, double idleTimeOut);
+
+  // An exchange whose reply headers are seen before its body: `headersSeen` (names in lower case) may end it
+  // there by answering false. Fields go URL-encoded, or as text parts beside the one file when there is a file;
+  // with neither it is a GET. The connection is closed afterwards; setting `cancelled` ends the transfer.
+  struct FilePart {
+    std::string field, fileName, contentType, bytes;
+  };
+  using ReplyHeaders = std::multimap<std::string, std::string>;
+  struct HeaderedRequest {
+    std::string address;
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::optional<FilePart> file;
+    double timeOut = 120;
+    std::function<bool(const ReplyHeaders&)> headersSeen;
+    std::shared_ptr<std::atomic<bool>> cancelled;
+  };
+  struct HeaderedExchange {
+    Reply body;
+    long status = 0;
+    ReplyHeaders headers;
+    bool stoppedAtHeaders = false;
+  };
+  static HeaderedExchange exchangeWithHeaders(const HeaderedRequest& request);
 
   // The reply as the services take it: the top-level map, an empty map for anything
   // else, or the failure map when no reply data arrived or it holds too many values. The map's

@@ -93,6 +93,11 @@ void WebView::stopLoading() {
   if (page_) page_->stop();
 }
 
+void WebView::reload() {
+  const std::string url = currentURL();
+  if (!url.empty()) loadRequest(url);
+}
+
 bool WebView::canGoBack() const { return page_ && page_->canGoBack(); }
 
 void WebView::goBack() {

@@ -40,6 +40,7 @@ class WebView : public View, private WebPageClient {
   void loadRequest(const std::string& url);
   void loadHTMLString(const std::string& html, const std::string& baseUrl);
   void stopLoading();
+  void reload();  // the address shown now, loaded again
   bool isLoading() const { return loading_; }
   bool canGoBack() const;
   void goBack();

@@ -1,7 +1,13 @@
 #include "share/ShareRegistration.h"
 
+#include "share/HVShareFerrunHelp.h"
+#include "share/ShareTourStops.h"
+
 namespace hv {
 
-void registerShareScreens() {}
+void registerShareScreens() {
+  HVInstallShareKit();
+  addShareTourStops();
+}
 
 }  // namespace hv

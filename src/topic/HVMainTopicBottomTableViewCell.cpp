@@ -14,7 +14,7 @@
 #include "topic/HVTopicCellSupport.h"
 #include "topic/HVTopicDetailLocation.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
-#include "widgets/HVShareFerrunHelp.h"
+#include "share/HVShareFerrunHelp.h"
 
 namespace hv {
 

@@ -44,7 +44,8 @@
 #include "topics/HVTopicPageTarget.h"
 #include "widgets/HVAlertView.h"
 #include "widgets/HVSelectChoiceListView.h"
-#include "widgets/HVShareFerrunHelp.h"
+#include "api/HVSocialLibraries.h"
+#include "share/HVShareFerrunHelp.h"
 
 namespace hv {
 
@@ -200,7 +201,7 @@ void HVTopicContentViewController::startLoad(const Load& load) {
     service_ = std::make_shared<HVTopicDetailService>(boardId_, topicId_, style, order_);
     service_->screenWidth = topicScreenWidth();
     service_->weixinAvailable =
-        HVShareFerrunHelp::sharedInstance().isChatAppInstalled() && !HVGetInfoDicKeyWithStr("fr_wechat_appid").empty();
+        HVSocialLibraries::shared().isInstalled(HVSocialLibraries::App::WeChat) && !HVGetInfoDicKeyWithStr("fr_wechat_appid").empty();
   }
   auto service = service_;
   const Load sent = *inFlight_;

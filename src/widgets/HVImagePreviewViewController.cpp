@@ -7,7 +7,7 @@
 #include "platform/PhotoLibrary.h"
 #include "platform/Screen.h"
 #include "widgets/HVAlertLoadingView.h"
-#include "widgets/HVShareFerrunHelp.h"
+#include "widgets/HVShareHook.h"
 
 namespace hv {
 
@@ -79,8 +79,7 @@ void HVImagePreviewViewController::onclickButton(int tag) {
   if (tag == Save) {
     saveCurrentImage();
   } else if (tag == Share) {
-    HVShareFerrunHelp::sharedInstance().sharePhotoWithPhotoUrl(HVxgsizeReplacingBySmall(address), nullptr,
-                                                               [](int, bool) {});
+    HVSharePhoto(HVxgsizeReplacingBySmall(address), shared_from_this());
   }
 }
 

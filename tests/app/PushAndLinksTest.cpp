@@ -19,7 +19,7 @@
 #include "platform/testing/Testing.h"
 #include "screen-support/routed/RoutedScreenTest.h"
 #include "support/SentFields.h"
-#include "widgets/HVShareFerrunHelp.h"
+#include "screen-support/routed/ShareGridTesting.h"
 
 namespace hvtest {
 namespace {
@@ -251,8 +251,7 @@ class SocialCallbackTest : public PushAndLinksTest {
       {"CFBundleURLName":"fr_tencent_appid","CFBundleURLSchemes":["tencent1105"]},
       {"CFBundleURLName":"fr_weibo_appid","CFBundleURLSchemes":["wb3310"]}]})";
     hv::HVResources::setDirectoryForTesting(folder);
-    hv::HVSocialLibraries::shared().resetForTesting();
-    hv::registerAppToWebSite();
+    installSocialApps(true);
   }
   void TearDown() override {
     hv::HVSocialLibraries::shared().resetForTesting();
@@ -266,29 +265,29 @@ TEST_F(SocialCallbackTest, ShareAnswersReachTheShareKitWithTheirPlatform) {
   std::vector<std::pair<int, bool>> results;
   hv::HVShareMode mode;
   mode.shareUrl = "http://127.0.0.1/t/1";
-  hv::HVUserDefaults::standardUserDefaults().setObject(boost::json::value(18),
-                                                       hv::HVUserDefaults::kShareCurrentPlatform);
+  using Share = hv::HVShareFerrunHelp;
   struct Row {
     std::string url;
+    int shareType;
     bool handled;
     std::optional<std::pair<int, bool>> result;
   };
   for (const Row& row : std::vector<Row>{
-           {"wx5e1d://send?errCode=0", true, std::pair{18, true}},
-           {"WX5E1D://send?errCode=-2", true, std::pair{18, false}},
-           {"tencent1105://send?result=0", true, std::pair{18, true}},
-           {"tencent1105://send?result=abc", false, std::nullopt},
-           {"wb3310://send?statusCode=0", true, std::pair{23, true}},
-           {"wb3310://send", false, std::nullopt},
-           {"wx5e1d://other?errCode=0", false, std::nullopt},
-           {"x-wx5e1d://send?errCode=0", false, std::nullopt},
-           {"hvforum://wx5e1d/?errCode=0", false, std::nullopt},
+           {"wx5e1d://send?errCode=0", Share::WeChatTimeline, true, std::pair{18, true}},
+           {"WX5E1D://send?errCode=-2", Share::WeChatSession, true, std::pair{17, false}},
+           {"tencent1105://send?result=0", Share::Qzone, true, std::pair{19, true}},
+           {"tencent1105://send?result=0", Share::WeChatSession, true, std::nullopt},
+           {"tencent1105://send?result=abc", Share::QQ, false, std::nullopt},
+           {"wb3310://send?statusCode=0", Share::Weibo, true, std::pair{23, true}},
+           {"wb3310://send", Share::Weibo, false, std::nullopt},
+           {"wx5e1d://other?errCode=0", Share::WeChatSession, false, std::nullopt},
+           {"x-wx5e1d://send?errCode=0", Share::WeChatSession, false, std::nullopt},
+           {"hvforum://wx5e1d/?errCode=0", Share::WeChatSession, false, std::nullopt},
        }) {
     SCOPED_TRACE(row.url);
     results.clear();
-    hv::HVShareFerrunHelp::sharedInstance().shareWebWithHVShareMode(
-        mode, 0, [&](int platform, bool success) { results.emplace_back(platform, success); });
-    results.clear();  // the stand-in answers a direct share at once; the callback's answer comes next
+    Share::sharedInstance().shareWebWithHVShareMode(
+        mode, row.shareType, [&](int platform, bool success) { results.emplace_back(platform, success); });
     EXPECT_EQ(ui::Application::shared().deliverOpenURL(row.url), row.handled);
     if (row.result) {
       ASSERT_EQ(results.size(), 1u);

@@ -31,7 +31,7 @@
 #include "topic/HVReplyTopCell.h"
 #include "topic/HVUrlInfoCell.h"
 #include "topic/TopicCellsTest.h"
-#include "widgets/HVShareFerrunHelp.h"
+#include "screen-support/routed/ShareGridTesting.h"
 #include "widgets/HVSmallLabels.h"
 
 namespace {
@@ -334,17 +334,18 @@ TEST_F(HVTopicCellsTest, MainPostFooterSharesAndAsksForALoginBeforeItsMenu) {
   auto footer = firstOf<hv::HVMainTopicBottomModel>(pageRows(topicIdOf(SiteTopicPage::kPictureTopic)));
   ASSERT_TRUE(footer);
   footer->isWeixin = true;
-  auto& share = hv::HVShareFerrunHelp::sharedInstance();
-  share.resetForTesting();
+  hvtest::installSocialApps(true);
+  auto& apps = hv::HVSocialLibraries::shared();
   auto* cell = static_cast<hv::HVMainTopicBottomTableViewCell*>(showRow(footer));
   ASSERT_FALSE(cell->shareView()->isHidden());
   for (const auto& title : {"HV_Topic_Cell_Friend", "HV_Topic_Cell_FriendG"}) {
     ui::testing::tap(ui::testing::findViewWithText(cell->shareView(), hv::HVLocalizedString(title)));
   }
-  ASSERT_EQ(share.sentItems().size(), 2u);
-  EXPECT_EQ(share.sentItems()[0].platform, hv::HVShareFerrunHelp::WeChatSession);
-  EXPECT_EQ(share.sentItems()[1].platform, hv::HVShareFerrunHelp::WeChatTimeline);
-  EXPECT_EQ(share.sentItems()[0].item.link, footer->shareMode.shareUrl);
+  ASSERT_TRUE(pumpUntil([&] { return apps.sentMessages().size() == 2; }));
+  EXPECT_EQ(apps.sentMessages()[0].scene, 0) << "a chat";
+  EXPECT_EQ(apps.sentMessages()[1].scene, 1) << "the moments, with no grid";
+  EXPECT_EQ(apps.sentMessages()[0].url, footer->shareMode.shareUrl);
+  EXPECT_FALSE(hvtest::shownShareGrid());
   ui::testing::tap(cell->moreButton());
   EXPECT_TRUE(loginShown());
 }

@@ -15,7 +15,7 @@
 #include "topic/TopicPageTest.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
 #include "widgets/HVPullTableView.h"
-#include "widgets/HVShareFerrunHelp.h"
+#include "screen-support/routed/ShareGridTesting.h"
 
 namespace hvtest {
 namespace {
@@ -26,7 +26,7 @@ class HVTopicPageActionsTest : public TopicPageTest {
  protected:
   void SetUp() override {
     TopicPageTest::SetUp();
-    hv::HVShareFerrunHelp::sharedInstance().resetForTesting();
+    hvtest::installSocialApps(true);
   }
   hv::HVTopicContentViewController* openPictureTopic() {
     return openTopic(SiteTopicPage::topicIdOf(site(), SiteTopicPage::kPictureTopic));
@@ -103,12 +103,12 @@ TEST_F(HVTopicPageActionsTest, CopyShareAndBrowserTakeTheTopicsAddress) {
 
   page->topNavBarButtonClick("share");
   ui::testing::pumpEvents();
-  ASSERT_FALSE(alerts_->alerts().empty()) << "the share sheet opens";
-  ASSERT_TRUE(alerts_->answer(0));
-  ui::testing::pumpEvents();
-  const auto& sent = hv::HVShareFerrunHelp::sharedInstance().sentItems();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent.front().item.link, address);
+  EXPECT_EQ(hvtest::shareTileCodes(), (std::vector<int>{16, 17, 18, 19, 22, 23})) << "the share grid opens";
+  ASSERT_TRUE(hvtest::tapShareTile(hv::kShareWeibo));
+  const auto& sent = hv::HVSocialLibraries::shared().sentMessages();
+  ASSERT_TRUE(pumpUntil([&] { return sent.size() == 1; }));
+  EXPECT_NE(sent.front().text.find(address), std::string::npos) << sent.front().text;
+  settle(0.5);
 
   ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_safari"));
   ASSERT_EQ(topRouteName(), "HVWebViewController");
@@ -125,7 +125,7 @@ TEST_F(HVTopicPageActionsTest, ShareWithoutAnAddressToastsAndSharesNothing) {
   EXPECT_TRUE(alerts_->alerts().empty());
   ASSERT_FALSE(alerts_->toasts().empty());
   EXPECT_EQ(alerts_->toasts().back().first, hv::HVLocalizedString("share_ferrun_error"));
-  EXPECT_TRUE(hv::HVShareFerrunHelp::sharedInstance().sentItems().empty());
+  EXPECT_FALSE(hvtest::shownShareGrid());
 }
 
 TEST_F(HVTopicPageActionsTest, ReportsAndTheComposerReachTheirRoutes) {

@@ -13,7 +13,7 @@
 #include "topics/TopicsScreenTest.h"
 #include "topics/rows/HVBigPhotoRowLayout.h"
 #include "topics/rows/HVTopicListBigPhotoCell.h"
-#include "widgets/HVShareFerrunHelp.h"
+#include "screen-support/routed/ShareGridTesting.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(HVTopicListBigPhotoCellTest, ABoardShowsBigPhotoRowsAtTheirHeights) {
 
 TEST_F(HVTopicListBigPhotoCellTest, BarButtonsLikeReplyAndShare) {
   hvtest::logInDemoMember(site(), 4);
-  hv::HVShareFerrunHelp::sharedInstance().resetForTesting();
+  hvtest::installSocialApps(true);
   auto* list = openBoard(375);
   ASSERT_TRUE(list);
   const int first = firstTopic(*list);
@@ -161,14 +161,11 @@ TEST_F(HVTopicListBigPhotoCellTest, BarButtonsLikeReplyAndShare) {
 
   cell->shareBtn()->sendActionsForControlEvents(ui::TouchUpInside);
   kit::pumpEvents();
-  ASSERT_FALSE(alerts_->alerts().empty()) << "the share menu opens";
-  EXPECT_EQ(alerts_->alerts().back().kind, "sheet");
-  ASSERT_TRUE(alerts_->answer(0));
-  kit::pumpEvents();
-  auto& share = hv::HVShareFerrunHelp::sharedInstance();
-  ASSERT_EQ(share.sentItems().size(), 1u);
-  EXPECT_EQ(share.sentItems()[0].item.link, topic.forumTopicUrl.value_or(""));
-  EXPECT_EQ(share.sentItems()[0].item.title, topic.title.value_or(""));
+  ASSERT_TRUE(hvtest::tapShareTile(hv::kShareWeChat)) << "the share grid opens";
+  const auto& sent = hv::HVSocialLibraries::shared().sentMessages();
+  ASSERT_TRUE(pumpUntil([&] { return sent.size() == 1; }));
+  EXPECT_EQ(sent[0].url, topic.forumTopicUrl.value_or(""));
+  EXPECT_EQ(sent[0].title, topic.title.value_or(""));
 }
 
 }  // namespace

@@ -35,13 +35,6 @@ TEST(WidgetTextsTest, EveryKeyTheSharedViewsShowIsInTheStringTable) {
                                       "save_insave",
                                       "save_success",
                                       "save_fail",
-                                      "share_menu_title",
-                                      "share_ferrun_error",
-                                      "share_target_wechat",
-                                      "share_target_moments",
-                                      "share_target_qq",
-                                      "share_target_qzone",
-                                      "share_target_weibo",
                                       "request_error_normal"};
   std::ostringstream absent;
   for (const char* key : kKeys) {

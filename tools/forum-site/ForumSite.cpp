@@ -139,6 +139,13 @@ void sendReply(const httplib::Request& request, httplib::Response& response, std
   sendAsIs(response, std::move(body), type);
 }
 
+void addHeaders(httplib::Response& response, const std::vector<std::pair<std::string, std::string>>& headers) {
+  for (const auto& [name, value] : headers) {
+    if (name == "Content-Type") response.headers.erase(name);
+    response.set_header(name, value);
+  }
+}
+
 void sendNothing(httplib::Response& response) {
   response.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink&) { return false; });
 }
@@ -362,6 +369,7 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
     return;
   }
   sendReply(request, response, std::move(body), injection && injection->gzip);
+  if (injection) addHeaders(response, injection->headers);
 }
 
 }  // namespace forumsite

@@ -44,6 +44,7 @@ struct Injection {
   bool dropConnection = false;  // closes before any reply body
   bool gzip = false;            // sends the body gzip-encoded
   int times = -1;               // -1: every request
+  std::vector<std::pair<std::string, std::string>> headers{};  // reply headers added, a Content-Type replaced
 };
 
 // A reply that is not JSON: a picture or another stored file.

@@ -28,6 +28,7 @@ void registerKitWeatherHandlers(ForumSite& site);
 void registerLaunchHandlers(ForumSite& site);
 void registerPreviewPictureHandlers(ForumSite& site);
 void registerTopicPageHandlers(ForumSite& site);
+void registerShareServerHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -54,6 +55,7 @@ void registerHandlers(ForumSite& site) {
   registerKitWeatherHandlers(site);
   registerPreviewPictureHandlers(site);
   registerTopicPageHandlers(site);
+  registerShareServerHandlers(site);
 }
 
 }  // namespace forumsite

@@ -9,7 +9,7 @@
 #include "topics/HVTopicDetailFunctionHelper.h"
 #include "topics/rows/HVBigPhotoRowLayout.h"
 #include "topics/rows/HVRowViews.h"
-#include "widgets/HVShareFerrunHelp.h"
+#include "share/HVShareFerrunHelp.h"
 
 namespace hv {
 
