@@ -38,7 +38,7 @@ void BM_BareGrabJpeg(benchmark::State& state) {
   auto& shown = window();
   const double scale = static_cast<double>(state.range(0));
   for (auto _ : state) {
-    QPixmap pixels(shown.size() * scale);
+    QPixmap pixels(shown.QWidget::size() * scale);
     pixels.setDevicePixelRatio(scale);
     shown.render(&pixels);
     QByteArray bytes;

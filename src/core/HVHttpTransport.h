@@ -55,6 +55,7 @@ class HVHttpTransport {
   // An exchange whose reply headers are seen before its body: `headersSeen` (names in lower case) may end it
   // there by answering false. Fields go URL-encoded, or as text parts beside the one file when there is a file;
   // with neither it is a GET. The connection is closed afterwards; setting `cancelled` ends the transfer.
+  static constexpr std::string_view kPictureFileName = "image.jpg";
   struct FilePart {
     std::string field, fileName, contentType, bytes;
   };

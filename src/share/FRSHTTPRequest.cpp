@@ -91,7 +91,7 @@ void FRSHTTPRequest::exchange(std::string address, std::vector<std::pair<std::st
   HVHttpTransport::HeaderedRequest request;
   request.address = std::move(address);
   request.fields = std::move(fields);
-  if (withFile) request.file = HVHttpTransport::FilePart{"uploadData", "image.jpg", "image/jpeg", *uploadData_};
+  if (withFile) request.file = HVHttpTransport::FilePart{"uploadData", std::string(HVHttpTransport::kPictureFileName), "image/jpeg", *uploadData_};
   request.timeOut = kTimeOut;
   request.cancelled = cancelled_;
   auto outcome = std::make_shared<Outcome>();

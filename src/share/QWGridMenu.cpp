@@ -85,7 +85,8 @@ QWGridMenu::QWGridMenu(std::vector<std::string> types, FRSPlatformIds sdkKeyDict
   addSubview(contentScrollView_);
   for (const auto& type : types) {
     const int code = std::stoi(type);
-    auto* cell = new FRSGridCell(tileTitle(code), ui::Image::named("fr_forum_ico" + std::to_string(code) + "_h"));
+    const std::string icon = "fr_forum_ico" + std::to_string(code) + "_h";
+    auto* cell = new FRSGridCell(tileTitle(code), ui::Image::named(icon));
     cell->button()->setTag(code);
     cell->button()->addAction([this, code](ui::Control&) { tapAction(code); }, ui::TouchUpInside);
     contentScrollView_->addSubview(cell);
