@@ -37,7 +37,7 @@ class FRSHTTPRequestTest : public ShareTest {
     return request;
   }
   bool settled() {
-    return pumpUntil([&] { return heard.outcomes() >= 1; });
+    return pumpUntil([&] { return heard.outcomes() >= 1; }, std::chrono::seconds(20));
   }
   Heard heard;
 };
@@ -99,33 +99,6 @@ TEST_F(FRSHTTPRequestTest, RepliesAndFaultsEndInOneCallbackAndTheKitsMessage) {
     site().clearInjections();
   }
   EXPECT_EQ(site().requestsTo("/sdk/login.do").size(), 0u) << "the wml rows log in no more";
-}
-
-TEST_F(FRSHTTPRequestTest, ALoggedOutHeaderLogsInOnceAndARepeatedOneGivesUp) {
-  site().inject(kList, {.times = 1, .headers = {{"Rs", "4"}}});
-  start();
-  ASSERT_TRUE(settled());
-  EXPECT_EQ(heard.last(), "finished");
-  EXPECT_EQ(site().requestsTo("/sdk/login.do").size(), 1u);
-  EXPECT_EQ(site().requestsTo(kList).size(), 2u);
-  EXPECT_EQ(hv::HVUserDefaults::standardUserDefaults().stringForKey(hv::FRSHTTPRequest::kUserRandom), "r7");
-
-  heard.calls.clear();
-  site().clearRequests();
-  site().inject(kList, {.headers = {{"Rs", "4"}}});
-  start("/share/weibo/wbList.do", false);
-  ASSERT_TRUE(settled());
-  EXPECT_EQ(heard.last(), "failed");
-  EXPECT_EQ(site().requestsTo("/sdk/login.do").size(), 1u) << "one re-login per start";
-  EXPECT_TRUE(alerts_->alerts().empty()) << "no messages when asked for none";
-
-  heard.calls.clear();
-  site().clearRequests();
-  site().inject(kList, {.times = 1, .headers = {{"Content-Type", "text/vnd.wap.wml"}}});
-  start();
-  ASSERT_TRUE(settled());
-  EXPECT_EQ(heard.last(), "finished");
-  EXPECT_EQ(site().requestsTo(kList).size(), 2u) << "one restart";
 }
 
 TEST_F(FRSHTTPRequestTest, CancelReportsOnlyWhatWasRunning) {

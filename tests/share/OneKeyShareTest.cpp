@@ -108,6 +108,7 @@ TEST_F(OneKeyShareTest, BoundSitesComeFirstAndAShareReachesTheServerOnce) {
     ui::testing::tap(cell->siteButton());
     EXPECT_EQ(cell->siteSyncType(), hv::SyncSiteFeed::Selected);
   }
+  site().inject("/share/weibo/shareTo.do", {.delay = std::chrono::milliseconds(500), .times = 1});
   ui::testing::tap(page->shareButton());
   ui::testing::tap(page->shareButton());
   ASSERT_TRUE(pumpWithClock([&] { return !alerts_->alerts().empty(); }));
