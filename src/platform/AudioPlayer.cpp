@@ -36,9 +36,15 @@ class QtAudioPlayer : public AudioPlayer {
     active_ = true;
     player_.play();
   }
+  ~QtAudioPlayer() override { release(); }
+
   void stop() override {
     active_ = false;
     player_.stop();
+  }
+  void release() override {
+    stop();
+    player_.setSource(QUrl());
   }
   bool isPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
   double currentTime() const override { return static_cast<double>(player_.position()) / 1000.0; }

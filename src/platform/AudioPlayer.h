@@ -20,6 +20,8 @@ class AudioPlayer {
 
   virtual void play() = 0;
   virtual void stop() = 0;
+  // Stops and lets go of the source, so nothing reads it once this returns. Only destruction may follow.
+  virtual void release() { stop(); }
   virtual bool isPlaying() const = 0;
   virtual double currentTime() const = 0;  // seconds
   virtual double duration() const = 0;     // seconds; 0 while unknown

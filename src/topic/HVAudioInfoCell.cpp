@@ -6,7 +6,7 @@
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "topic/HVAudioHelper.h"
+#include "composer/HVAudioHelper.h"
 #include "topic/HVTopicCellSupport.h"
 
 namespace hv {

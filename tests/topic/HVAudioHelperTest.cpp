@@ -10,7 +10,7 @@
 #include "platform/Button.h"
 #include "platform/testing/Testing.h"
 #include "support/TopicRows.h"
-#include "topic/HVAudioHelper.h"
+#include "composer/HVAudioHelper.h"
 #include "topic/HVAudioInfoCell.h"
 #include "topic/TopicCellsTest.h"
 

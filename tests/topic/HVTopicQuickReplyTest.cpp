@@ -11,7 +11,7 @@
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
 #include "support/TopicRows.h"
-#include "topic/HVPublishDraft.h"
+#include "composer/HVPublishDraft.h"
 #include "topic/HV_FastPublishView.h"
 #include "topic/TopicPageTest.h"
 

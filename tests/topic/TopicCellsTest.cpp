@@ -11,7 +11,7 @@
 #include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
-#include "topic/HVAudioHelper.h"
+#include "composer/HVAudioHelper.h"
 #include "topic/HVTopicContentViewController.h"
 #include "topic/HVTopicRowCells.h"
 #include "widgets/ZLAttributedLabel.h"

@@ -1,4 +1,4 @@
-#include "topic/HVSendTopicHelper.h"
+#include "composer/HVSendTopicHelper.h"
 
 #include <boost/json.hpp>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
 #include "core/HVOperationQueue.h"
-#include "topic/HVPublishDraft.h"
+#include "composer/HVPublishDraft.h"
 
 namespace hv {
 

@@ -1,4 +1,4 @@
-#include "topic/HVAudioHelper.h"
+#include "composer/HVAudioHelper.h"
 
 #include <filesystem>
 
@@ -87,7 +87,9 @@ void HVAudioHelper::notify(int state) {
 
 void HVAudioHelper::retirePlayer() {
   if (!player_) return;
-  // The player may be the one calling: it goes only once its call has returned.
+  // Stopped and emptied now, so no source thread still feeds it; the player may be the one calling, so the
+  // object itself goes only once its call has returned.
+  player_->release();
   std::shared_ptr<ui::AudioPlayer> retired = std::move(player_);
   MainThread::instance().post([retired] {});
 }
@@ -151,7 +153,6 @@ void HVAudioHelper::clipEnded() {
 
 void HVAudioHelper::stopPlaying() {
   if (!player_) return;
-  player_->stop();
   retirePlayer();
   stopTimer();
   state_.playFilePath = currentAudioPath_;

@@ -1,4 +1,4 @@
-#include "topic/HVPublishDraft.h"
+#include "composer/HVPublishDraft.h"
 
 #include <map>
 #include <mutex>
