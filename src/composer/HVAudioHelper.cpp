@@ -1,11 +1,16 @@
 #include "composer/HVAudioHelper.h"
 
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 
 #include "core/HVFileManagerHelper.h"
+#include "composer/HVMp3Converter.h"
 #include "core/HVGlobal.h"
+#include "core/HVPaths.h"
 #include "core/MainThread.h"
 #include "platform/AudioPlayer.h"
+#include "platform/AudioRecorder.h"
 #include "platform/Timer.h"
 
 namespace hv {
@@ -28,12 +33,25 @@ bool isOwnClip(const std::string& path) {
   return std::filesystem::is_regular_file(file, error);
 }
 
+// A name no earlier recording has: whole seconds, then a count when that second was taken.
+std::string freshClipPath(const std::string& folder) {
+  const auto seconds = static_cast<long long>(std::time(nullptr));
+  for (int n = 0;; ++n) {
+    const auto name = "audio_" + std::to_string(seconds) + (n ? "_" + std::to_string(n) : "") + ".mp3";
+    const auto path = std::filesystem::path(folder) / name;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return path.string();
+  }
+}
+
 }  // namespace
 
 void HVAudioStateModel::clear() {
   state = -1;
   progress = 0;
+  decibels = 0;
   duration = 0;
+  recordedFilePath.reset();
   playFilePath.reset();
   error.reset();
 }
@@ -65,6 +83,78 @@ void HVAudioHelper::resetForTesting() { instance().reset(); }
 
 HVAudioHelper::~HVAudioHelper() {
   if (playTimer_) playTimer_->invalidate();
+  if (recordTimer_) recordTimer_->invalidate();
+  if (converter_.joinable()) converter_.join();
+}
+
+std::string HVAudioHelper::recordedFilePath() { return (HVPaths::temporaryDirectory() / "RecordedFile").string(); }
+
+void HVAudioHelper::startRecord() {
+  if (recorder_) return;
+  state_.clear();
+  notify(RecordRequested);
+  std::error_code ignored;
+  std::filesystem::create_directories(HVPaths::temporaryDirectory(), ignored);
+  auto recorder = ui::AudioRecorder::create(recordedFilePath());
+  if (!recorder->record()) {
+    state_.error = recorder->error();
+    notify(RecordError);
+    return;
+  }
+  recorder_ = std::move(recorder);
+  recordTimer_ = ui::Timer::scheduledTimerWithTimeInterval(0.2, true, [this](ui::Timer&) { recordTick(); });
+  notify(Recording);
+}
+
+void HVAudioHelper::recordTick() {
+  if (!recorder_) return;
+  const double t = recorder_->currentTime();
+  const int seconds = static_cast<int>(std::lround(t - 60 * std::floor(t / 60)));
+  double power = recorder_->averagePower();
+  if (seconds >= recordMaxSeconds) {
+    stopRecording();
+    power = 0;  // a stopped meter reads full scale
+  }
+  state_.decibels = static_cast<int>((power + 160 - 100) / 6);
+  state_.currentRecordedSeconds = seconds;
+  notify(RecordTick);
+}
+
+void HVAudioHelper::stopRecording() {
+  if (!recorder_) return;
+  recorder_->stop();
+  recorder_.reset();
+  if (recordTimer_) recordTimer_->invalidate();
+  recordTimer_.reset();
+  if (converter_.joinable()) converter_.join();
+  converter_ = std::thread([this, wav = recordedFilePath(), folder = mp3FileDirectory(),
+                            noFolder = HVLocalizedString("audioHelper_convert_error")] { convert(wav, folder, noFolder); });
+}
+
+void HVAudioHelper::convert(const std::string& wav, const std::string& folder, const std::string& noFolder) {
+  postFromConverter(Converting, std::nullopt, std::nullopt);
+  std::error_code error;
+  if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
+    std::filesystem::remove(wav, error);
+    return postFromConverter(RecordError, std::nullopt, noFolder);
+  }
+  const auto mp3 = freshClipPath(folder);
+  std::string reason;
+  const bool converted = convertToMp3(wav, mp3, reason);
+  std::filesystem::remove(wav, error);
+  if (!converted) {
+    std::filesystem::remove(mp3, error);
+    return postFromConverter(RecordError, std::nullopt, reason);
+  }
+  postFromConverter(Mp3Ready, mp3, std::nullopt);
+}
+
+void HVAudioHelper::postFromConverter(int state, std::optional<std::string> path, std::optional<std::string> error) {
+  MainThread::instance().post(owner_.guard([this, state, path = std::move(path), error = std::move(error)] {
+    if (path) state_.recordedFilePath = path;
+    if (error) state_.error = error;
+    notify(state);
+  }));
 }
 
 std::string HVAudioHelper::mp3FileDirectory() {

@@ -5,10 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "core/HVOwner.h"
 
 namespace ui {
 class AudioPlayer;
+class AudioRecorder;
 class Timer;
 }  // namespace ui
 
@@ -18,10 +22,14 @@ namespace hv {
 struct HVAudioStateModel {
   int state = -1;
   float progress = 0;  // seconds played
+  int decibels = 0;    // recording level, -16 to 10
+  int currentRecordedSeconds = 0;
   std::int64_t duration = 0;
+  std::optional<std::string> recordedFilePath;  // the finished MP3
   std::optional<std::string> playFilePath;
   std::optional<std::string> error;
 
+  // Everything but the recorded seconds.
   void clear();
 };
 
@@ -37,11 +45,25 @@ class HVAudioList {
   int currentAudioPosition = 0;
 };
 
-// The process's clip player. States: 0 clip requested, 1 playing, 2 stopped (also at a clip's end),
-// 4 play progress, 5 play error. Observers are told synchronously on the main thread.
+// The process's clip player and voice recorder. States: 0 clip requested, 1 playing, 2 stopped (also at a
+// clip's end), 4 play progress, 5 play error; 6 recording requested, 7 recording, 8 converting, 9 MP3 ready,
+// 10 record tick, 11 record or conversion error. Observers are told on the main thread, also of what the
+// conversion's thread reports.
 class HVAudioHelper {
  public:
-  enum State { Requested = 0, Playing = 1, Stopped = 2, Progress = 4, PlayError = 5 };
+  enum State {
+    Requested = 0,
+    Playing = 1,
+    Stopped = 2,
+    Progress = 4,
+    PlayError = 5,
+    RecordRequested = 6,
+    Recording = 7,
+    Converting = 8,
+    Mp3Ready = 9,
+    RecordTick = 10,
+    RecordError = 11,
+  };
   using Observer = std::function<void(const HVAudioStateModel&)>;
 
   static HVAudioHelper& sharedInstance();
@@ -59,6 +81,14 @@ class HVAudioHelper {
   void stopPlaying();
   bool isPlaying() const;
 
+  // Records into "RecordedFile" of the temporary folder; a call while recording does nothing.
+  void startRecord();
+  // Ends a recording that runs and converts it to MP3 on a thread of its own; without one it does nothing.
+  void stopRecording();
+  bool isRecording() const { return recorder_ != nullptr; }
+  static constexpr int recordMaxSeconds = 60;
+  static std::string recordedFilePath();
+
   HVAudioList& audioList() { return audioList_; }
   void setAudioList(HVAudioList list) { audioList_ = std::move(list); }
   const HVAudioStateModel& audioStateModel() const { return state_; }
@@ -73,6 +103,10 @@ class HVAudioHelper {
   void clipEnded();
   void tick();
   void stopTimer();
+  void recordTick();
+  void convert(const std::string& wav, const std::string& folder, const std::string& noFolder);
+  // Hands a state from the conversion's thread to the main thread's observers.
+  void postFromConverter(int state, std::optional<std::string> path, std::optional<std::string> error);
 
   std::map<const void*, Observer> observers_;
   HVAudioStateModel state_;
@@ -81,6 +115,10 @@ class HVAudioHelper {
   std::optional<std::string> currentAudioPath_;
   std::shared_ptr<ui::Timer> playTimer_;
   LocalFiles local_ = LocalFiles::Allowed;
+  std::unique_ptr<ui::AudioRecorder> recorder_;
+  std::shared_ptr<ui::Timer> recordTimer_;
+  std::thread converter_;
+  HVOwner owner_;
 };
 
 }  // namespace hv

@@ -1,52 +1,64 @@
 #include "composer/HVPublishDraft.h"
 
-#include <map>
-#include <mutex>
+#include "composer/HVDraftDBHelper.h"
+#include "core/HVGlobal.h"
+#include "framework/HVNavigationHelper.h"
+#include "platform/AlertView.h"
 
 namespace hv {
 
-namespace {
+std::vector<HVPublishDraftModel> HVPublishDraft::getDraftList() { return HVDraftDBHelper::getDraftBoxList(); }
 
-struct Store {
-  std::mutex mutex;
-  std::map<std::string, std::string> drafts;
-};
+std::vector<HVPublishDraftModel> HVPublishDraft::getNewDraftList() { return HVDraftDBHelper::getNewDraftBoxList(); }
 
-Store& store() {
-  static Store drafts;
-  return drafts;
-}
-
-}  // namespace
+bool HVPublishDraft::updateDaftLstIsNewDraft() { return HVDraftDBHelper::updateDraftListNewdraftType(); }
 
 std::optional<HVPublishDraftModel> HVPublishDraft::getDraftInforWithTopicId(const std::string& topicId) {
-  auto& s = store();
-  std::lock_guard lock(s.mutex);
-  const auto found = s.drafts.find(topicId);
-  if (found == s.drafts.end()) return std::nullopt;
-  return HVPublishDraftModel{topicId, found->second};
+  if (topicId.empty()) return std::nullopt;
+  for (auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
+    if (draft.tid == topicId) return draft;
+  }
+  return std::nullopt;
 }
 
 void HVPublishDraft::removeDraftWith(const HVPublishDraftModel& draft) {
-  auto& s = store();
-  std::lock_guard lock(s.mutex);
-  s.drafts.erase(draft.topicId);
+  if (draft.draftId != 0) HVDraftDBHelper::deleteDraftWithDraftID(draft.draftId);
 }
 
 void HVPublishDraft::saveReplyDraft(const std::string& topicId, const std::string& content) {
-  auto& s = store();
-  std::lock_guard lock(s.mutex);
   if (content.empty()) {
-    s.drafts.erase(topicId);
-  } else {
-    s.drafts[topicId] = content;
+    HVDraftDBHelper::deleteDraftWithTopicID(topicId);
+    return;
   }
+  HVPublishDraftModel draft;
+  draft.act = "reply";
+  draft.tid = topicId;
+  draft.content = content;
+  draft.isQuote = "0";
+  draft.r = "0";
+  HVDraftDBHelper::saveDraftBoxWith(draft);
 }
 
-void HVPublishDraft::resetForTesting() {
-  auto& s = store();
-  std::lock_guard lock(s.mutex);
-  s.drafts.clear();
+bool HVPublishDraft::checkPushToDraftBox(std::function<void(int)> continuation) {
+  if (getNewDraftList().empty()) return false;
+  auto* alert = new ui::AlertView("", HVLocalizedString("sendTopic_view_draft_alert"), nullptr,
+                                  HVLocalizedString("msg_alert_cancel"), {HVLocalizedString("sendTopic_view")});
+  alert->showWithCompletion([continuation = std::move(continuation)](ui::AlertPanel&, int index) {
+    if (index == 1) {
+      HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+    } else if (continuation) {
+      continuation(index);
+    }
+  });
+  // Announced once: opening the composer again right away asks nothing.
+  updateDaftLstIsNewDraft();
+  return true;
+}
+
+void HVPublishDraft::install() {
+  HVNavigationHelper::setDraftCheck([](std::function<void(int)> continuation) {
+    return checkPushToDraftBox(std::move(continuation));
+  });
 }
 
 }  // namespace hv

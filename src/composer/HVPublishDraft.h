@@ -1,23 +1,30 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "composer/HVPublishDraftModel.h"
 
 namespace hv {
 
-// A saved reply to a topic: what the member typed and has not sent.
-struct HVPublishDraftModel {
-  std::string topicId;
-  std::string content;
-};
-
-// Reply drafts, one per topic, kept in memory for the run.
+// What the rest of the client asks of drafts: the current member's topic drafts, the reply draft of a topic,
+// removal, and the prompt that offers unannounced drafts before a new topic is written.
 class HVPublishDraft {
  public:
+  static std::vector<HVPublishDraftModel> getDraftList();
+  static std::vector<HVPublishDraftModel> getNewDraftList();
+  static bool updateDaftLstIsNewDraft();
   static std::optional<HVPublishDraftModel> getDraftInforWithTopicId(const std::string& topicId);
   static void removeDraftWith(const HVPublishDraftModel& draft);
-  // An empty text removes the topic's draft.
+  // The quick-reply input left unsent: kept as the topic's reply draft; an empty text removes it.
   static void saveReplyDraft(const std::string& topicId, const std::string& content);
-  static void resetForTesting();
+
+  // Shows the prompt when drafts wait unannounced and answers true; the continuation then gets 0 when the
+  // member chose to write anyway ("view" opens the draft box instead). False: nothing to announce.
+  static bool checkPushToDraftBox(std::function<void(int)> continuation);
+  // Makes the prompt the router's draft check.
+  static void install();
 };
 
 }  // namespace hv

@@ -10,7 +10,8 @@
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
 #include "core/HVOperationQueue.h"
-#include "composer/HVPublishDraft.h"
+#include "composer/HVDraftDBHelper.h"
+#include "core/HVUserData.h"
 
 namespace hv {
 
@@ -75,14 +76,24 @@ std::shared_ptr<HVBaseModel> HVSendTopicHelper::send(const HVQuickReply& reply) 
   post.Tid = reply.topicId;
   auto model = HVTopicSendService::SendPostWithTopID(post);
   if (model && model->rs) {
-    HVPublishDraft::removeDraftWith({reply.topicId, {}});
-  } else if (!reply.mp3File) {
-    HVPublishDraft::saveReplyDraft(reply.topicId, reply.content);
+    HVDraftDBHelper::deleteDraftWithTopicID(reply.topicId, reply.member);
+  } else if (!reply.mp3File && !reply.content.empty()) {
+    HVPublishDraftModel draft;
+    draft.act = "reply";
+    draft.tid = reply.topicId;
+    draft.boardId = reply.boardId;
+    draft.content = reply.content;
+    draft.isQuote = "0";
+    draft.r = "0";
+    draft.member = reply.member;
+    HVDraftDBHelper::saveDraftBoxWith(draft);
   }
   return model ? model : failure();
 }
 
 void HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(const HVOwner& owner, HVQuickReply reply, Finish finish) {
+  // Whose draft a failure makes is fixed now: the member may log out while it sends.
+  if (!reply.member) reply.member = HVUserData::sharedInstance().currentUid();
   auto op = HVInvocationOperation::create(
       owner, [reply = std::move(reply)] { return send(reply); },
       [finish = std::move(finish)](std::shared_ptr<HVBaseModel> model) {

@@ -19,6 +19,7 @@ struct HVQuickReply {
   std::vector<std::string> photos;
   std::optional<std::string> mp3File;
   std::optional<TSLLocationModel> location;  // only when the member attached a place
+  std::optional<std::string> member;  // whose reply draft a failure keeps; the current member when none
 };
 
 // Sends a reply on the shared queue: its photos in one upload, then its clip, then the reply itself. The

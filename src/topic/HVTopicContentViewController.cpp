@@ -405,7 +405,7 @@ void HVTopicContentViewController::topicDetailNotificationWith(const std::string
 
 void HVTopicContentViewController::loadTopicCache() {
   if (const auto draft = HVPublishDraft::getDraftInforWithTopicId(topicId_)) {
-    fastPublish_->fastPublishViewResetText(draft->content);
+    fastPublish_->fastPublishViewResetText(draft->content.value_or(""));
   }
 }
 
@@ -430,7 +430,7 @@ void HVTopicContentViewController::HV_FastPublishViewRecordingEndWithFileUrl(con
 void HVTopicContentViewController::sendQuickReply(const std::string& text, const std::vector<ui::Image>& images,
                                                   const std::optional<std::string>& fileUrl,
                                                   const std::optional<TSLLocationModel>& location) {
-  HVQuickReply reply{boardId_, topicId_, text, {}, fileUrl, location};
+  HVQuickReply reply{boardId_, topicId_, text, {}, fileUrl, location, {}};
   for (const auto& image : images) reply.photos.push_back(image.jpegData(0.8));
   const auto footer = insertTempCellWithText(fileUrl ? std::nullopt : std::optional(text), images, fileUrl);
   markTemporaryReply(footer, "HV_Topic_reply_pending");

@@ -24,13 +24,8 @@ class HVTopicQuickReplyTest : public TopicPageTest {
  protected:
   void SetUp() override {
     TopicPageTest::SetUp();
-    hv::HVPublishDraft::resetForTesting();
     logInDemoMember(site(), 4);
     topicId_ = SiteTopicPage::topicIdOf(site(), SiteTopicPage::kVoiceTopic);
-  }
-  void TearDown() override {
-    hv::HVPublishDraft::resetForTesting();
-    TopicPageTest::TearDown();
   }
   // The time line of the last reply's footer: how its send is going.
   static std::string lastFooter(const hv::HVTopicContentViewController& page) {

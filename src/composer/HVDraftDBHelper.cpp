@@ -1,0 +1,134 @@
+#include "composer/HVDraftDBHelper.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/HVUserData.h"
+
+namespace hv {
+
+namespace {
+
+constexpr const char* kCreate =
+    "CREATE TABLE IF NOT EXISTS hvDraft_box_list(draftId INTEGER PRIMARY KEY AUTOINCREMENT,draftTime text,"
+    "newDraft bool,topId text,typeId text,classified text,boardId text,title text,content text,longitude text,"
+    "latitude text,location text,aid text,isHiddent text,isAnonymous text,isOnlyAuthor text,act text,tid text,"
+    "replyId text,isQuote text,r text,sendType INTEGER,mp3File text,isShowTopicTitle bool,extend1 text,"
+    "extend2 text,extend3 text,extend4 text,extend5 text,extend6 text,extend7 text)";
+
+// The member column: extend1 holds whose draft a row is.
+std::string currentMember() { return HVUserData::sharedInstance().currentUid(); }
+
+std::string now() {
+  const auto seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%f", seconds);
+  return text;
+}
+
+HVPublishDraftModel modelOf(const HVResultSet& rs) {
+  HVPublishDraftModel d;
+  d.draftId = rs.int32("draftId");
+  d.draftTime = rs.text("draftTime").value_or("");
+  d.newDraft = rs.boolean("newDraft");
+  d.sendType = rs.int32("sendType");
+  d.isShowTopicTitle = rs.boolean("isShowTopicTitle");
+  d.topId = rs.text("topId");
+  d.typeId = rs.text("typeId");
+  d.classified = rs.text("classified");
+  d.boardId = rs.text("boardId");
+  d.title = rs.text("title");
+  d.content = rs.text("content");
+  d.longitude = rs.text("longitude");
+  d.latitude = rs.text("latitude");
+  d.location = rs.text("location");
+  d.aid = rs.text("aid");
+  d.isHiddent = rs.text("isHiddent");
+  d.isAnonymous = rs.text("isAnonymous");
+  d.isOnlyAuthor = rs.text("isOnlyAuthor");
+  d.act = rs.text("act");
+  d.tid = rs.text("tid");
+  d.replyId = rs.text("replyId");
+  d.isQuote = rs.text("isQuote");
+  d.r = rs.text("r");
+  d.mp3File = rs.text("mp3File");
+  d.member = rs.text("extend1");
+  return d;
+}
+
+}  // namespace
+
+bool HVDraftDBHelper::creatDraftBox() {
+  bool made = false;
+  HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([&](HVDatabase& db) { made = db.executeUpdate(kCreate); });
+  return made;
+}
+
+std::vector<HVPublishDraftModel> HVDraftDBHelper::selectDraftBoxListWith(const std::string& act, bool isNewDraft) {
+  std::vector<HVPublishDraftModel> drafts;
+  if (!creatDraftBox()) return drafts;
+  // Newest first by the row's own order too: two saves in one microsecond still list the later first.
+  const char* sql = isNewDraft
+                        ? "SELECT * FROM hvDraft_box_list WHERE act = ? AND extend1 = ? AND newDraft = 1"
+                        : "SELECT * FROM hvDraft_box_list WHERE act = ? AND extend1 = ? "
+                          "ORDER BY draftTime DESC, draftId DESC";
+  HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([&](HVDatabase& db) {
+    auto rs = db.executeQuery(sql, {act, currentMember()});
+    while (rs.next()) drafts.push_back(modelOf(rs));
+  });
+  return drafts;
+}
+
+std::vector<HVPublishDraftModel> HVDraftDBHelper::getDraftBoxList() { return selectDraftBoxListWith("new", false); }
+
+std::vector<HVPublishDraftModel> HVDraftDBHelper::getNewDraftBoxList() { return selectDraftBoxListWith("new", true); }
+
+std::vector<HVPublishDraftModel> HVDraftDBHelper::getDraftBoxListWithActTypeReply() {
+  return selectDraftBoxListWith("reply", false);
+}
+
+bool HVDraftDBHelper::updateDraftListNewdraftType() {
+  return HVBaseDBHelper::helperGetDatabaseQueue()->inTransaction([](HVDatabase& db, bool& rollback) {
+    rollback = !db.executeUpdate("UPDATE hvDraft_box_list SET newDraft = 0 WHERE newDraft = 1 AND extend1 = ?",
+                                 {currentMember()});
+  });
+}
+
+bool HVDraftDBHelper::saveDraftBoxWith(const HVPublishDraftModel& d) {
+  if (!creatDraftBox()) return false;
+  const auto member = d.member.value_or(currentMember());
+  return HVBaseDBHelper::helperGetDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
+    bool ok = true;
+    if (d.draftId != 0) ok = db.executeUpdate("DELETE FROM hvDraft_box_list WHERE draftId = ?", {d.draftId});
+    if (ok && d.act == "reply" && d.tid) {
+      ok = db.executeUpdate("DELETE FROM hvDraft_box_list WHERE act = 'reply' AND tid = ? AND extend1 = ?",
+                            {*d.tid, member});
+    }
+    ok = ok && db.executeUpdate(
+                   "INSERT INTO hvDraft_box_list VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+                   "NULL,NULL,NULL,NULL,NULL,NULL)",
+                   {now(), d.newDraft ? 1 : 0, d.topId, d.typeId, d.classified, d.boardId, d.title, d.content,
+                    d.longitude, d.latitude, d.location, d.aid, d.isHiddent, d.isAnonymous, d.isOnlyAuthor, d.act,
+                    d.tid, d.replyId, d.isQuote, d.r, d.sendType, d.mp3File, d.isShowTopicTitle ? 1 : 0, member});
+    rollback = !ok;
+  });
+}
+
+bool HVDraftDBHelper::deleteDraftWithDraftID(int draftId) {
+  bool done = false;
+  HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([&](HVDatabase& db) {
+    done = db.executeUpdate("DELETE FROM hvDraft_box_list WHERE draftId = ?", {draftId});
+  });
+  return done;
+}
+
+bool HVDraftDBHelper::deleteDraftWithTopicID(const std::string& topicId, const std::optional<std::string>& member) {
+  bool done = false;
+  HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([&](HVDatabase& db) {
+    done = db.executeUpdate("DELETE FROM hvDraft_box_list WHERE act = 'reply' AND tid = ? AND extend1 = ?",
+                            {topicId, member.value_or(currentMember())});
+  });
+  return done;
+}
+
+}  // namespace hv

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "composer/HVPublishDraftModel.h"
+#include "core/HVBaseDBHelper.h"
+
+namespace hv {
+
+// The draft table "hvDraft_box_list" of the app database. Every list reads the current member's drafts only;
+// values are bound, never written into the statements. Each call opens its own connection.
+class HVDraftDBHelper {
+ public:
+  static bool creatDraftBox();
+  static std::vector<HVPublishDraftModel> selectDraftBoxListWith(const std::string& act, bool isNewDraft);
+  static std::vector<HVPublishDraftModel> getDraftBoxList();  // topic drafts, newest first
+  static std::vector<HVPublishDraftModel> getNewDraftBoxList();
+  static std::vector<HVPublishDraftModel> getDraftBoxListWithActTypeReply();
+  // Clears the new flags of the current member's drafts; does not make the table.
+  static bool updateDraftListNewdraftType();
+  // Stores the draft as a new row, in one transaction with the removal of the row it replaces (its draftId)
+  // and, for a reply, of its member's earlier draft of that topic. False keeps what was stored before.
+  static bool saveDraftBoxWith(const HVPublishDraftModel& draft);
+  static bool deleteDraftWithDraftID(int draftId);
+  // The reply drafts of a topic; of the current member unless another is named.
+  static bool deleteDraftWithTopicID(const std::string& topicId, const std::optional<std::string>& member = {});
+};
+
+}  // namespace hv

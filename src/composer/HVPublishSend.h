@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/HVBaseModel.h"
+#include "composer/HVPublishDraftModel.h"
+#include "core/HVOperationQueue.h"
+#include "platform/PhotoAsset.h"
+
+namespace hv {
+
+// A poll as the poll editor gives it.
+struct HVPollInput {
+  std::int64_t typeItem = 1;  // choices a ballot may make
+  std::int64_t expiration = 0;  // days
+  std::string pollJson;       // [{"itemName": ...}, ...]
+};
+
+// Everything a member entered in the composer for one topic, reply or poll.
+struct HVPublishInput {
+  std::optional<std::vector<ui::PhotoAsset>> images;  // in strip order; present but empty still uploads
+  std::optional<std::string> mp3File, topId, typeId, classified, boardId, title, content, longitude, latitude,
+      location;
+  std::optional<int> r;
+  bool hidden = false, anonymous = false, onlyAuthor = false;
+  std::string act = "new";
+  std::optional<std::string> tid, replyId;
+  bool isQuote = false;
+  std::optional<HVPollInput> poll;
+  int sendType = 373;
+  bool isShowTopicTitle = true;
+  std::optional<HVPublishDraftModel> draft;  // the draft it was reopened from
+};
+
+// The composer's send: a draft record first, then the photos in one upload, the clip in a second, then the
+// topic (code 54) or poll (code 103), on the send queue. Alerts, toasts, the draft's removal or saving, the
+// completion and the result notification follow on the main thread. A failure of any kind keeps the post as a
+// draft and calls the completion with a model that is no success; so does a failed poll.
+class HVPublishSend {
+ public:
+  using Finish = std::function<void(std::shared_ptr<HVBaseModel>)>;
+  static void send(HVPublishInput input, Finish finish);
+  // The queue sends run on, apart from the shared one.
+  static HVOperationQueue& sendQueue();
+  // The draft record a send keeps on failure; photos by their library address, in strip order.
+  static HVPublishDraftModel draftOf(const HVPublishInput& input);
+};
+
+}  // namespace hv

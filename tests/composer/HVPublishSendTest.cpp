@@ -1,0 +1,196 @@
+// The composer's send against the local site: uploads then the post, and what every failure keeps.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <boost/json.hpp>
+#include <fstream>
+
+#include "composer/HVDraftDBHelper.h"
+#include "composer/HVPublishSend.h"
+#include "core/HVGlobal.h"
+#include "core/HVNotificationCenter.h"
+#include "platform/testing/AlertSink.h"
+#include "screen-support/ScreenSiteTest.h"
+#include "support/SentFields.h"
+#include "support/SiteMember.h"
+
+namespace hvtest {
+namespace {
+
+using hv::HVPublishInput;
+
+std::string unescape(const std::string& text) {
+  return QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)).toStdString();
+}
+using hv::HVPublishSend;
+
+class HVPublishSendTest : public ScreenSiteTest {
+ protected:
+  void SetUp() override {
+    ScreenSiteTest::SetUp();
+    logInDemoMember(site(), 2);
+    hv::setConnectionProbeForTesting("127.0.0.1", site().port());
+    board_ = std::to_string(site().db().query("SELECT id FROM boards WHERE redirect = '' LIMIT 1").front().at("id").as_int64());
+  }
+  void TearDown() override {
+    hv::setConnectionProbeForTesting("", 0);
+    ScreenSiteTest::TearDown();
+  }
+  // A photo of the library, wider than a send keeps.
+  ui::PhotoAsset photo(int n, int width = 1600) {
+    QImage image(width, width * 3 / 4, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(n * 90, 200, 200));
+    const auto path = tempRoot() / ("photo" + std::to_string(n) + ".jpg");
+    image.save(QString::fromStdString(path.string()), "JPG");
+    return ui::PhotoAsset(path);
+  }
+  HVPublishInput topic() {
+    HVPublishInput in;
+    in.boardId = board_;
+    in.title = "新帖 it's \"quoted\"";
+    in.content = "正文[微笑]";
+    in.sendType = 373;
+    return in;
+  }
+  // Sends and waits for the completion.
+  std::shared_ptr<hv::HVBaseModel> send(HVPublishInput in) {
+    std::shared_ptr<hv::HVBaseModel> result;
+    bool done = false;
+    HVPublishSend::send(std::move(in), [&](std::shared_ptr<hv::HVBaseModel> model) {
+      result = std::move(model);
+      done = true;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return done; }, std::chrono::seconds(30)));
+    return result;
+  }
+  boost::json::object sentPost() {
+    const auto sent = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC");
+    if (sent.empty()) return {};
+    const auto json = unescape(sentField(sent.back(), "json"));
+    return boost::json::parse(json).at("body").at("json").as_object();
+  }
+  ui::testing::AlertSink alerts_;
+  std::string board_;
+};
+
+TEST_F(HVPublishSendTest, PhotosAndAClipGoFirstThenTheTopicWithItsItemsInOrder) {
+  auto in = topic();
+  in.images = std::vector{photo(1), photo(2), photo(3, 400)};
+  const auto clip = tempRoot() / "clip.mp3";
+  std::ofstream(clip) << "ID3 a clip";
+  in.mp3File = clip.string();
+  in.typeId = "5";
+  in.anonymous = true;
+  in.longitude = "116.4";
+  in.latitude = "39.9";
+  in.location = "北京";
+  std::vector<std::string> notices;
+  hv::HVNotificationCenter::addObserver(this, hv::HVNotificationCenter::HVSendTopicCallBackNotification,
+                                        [&](const hv::HVNotification& n) { notices.push_back(boost::json::serialize(n.userInfo)); });
+  const auto model = send(in);
+  ASSERT_TRUE(model && model->rs) << model->errorInfo.value_or("");
+  const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+  ASSERT_EQ(uploads.size(), 2u);
+  ASSERT_EQ(uploads[0].files.size(), 3u);
+  for (const auto& file : uploads[0].files) {
+    const auto image = QImage::fromData(QByteArray::fromStdString(file.content), "JPG");
+    EXPECT_LE(image.width(), 800);
+  }
+  EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(uploads[0].files[2].content)).width(), 400);
+  ASSERT_EQ(uploads[1].files.size(), 1u);
+
+  const auto post = sentPost();
+  const auto items = boost::json::parse(unescape(std::string(post.at("content").as_string()))).as_array();
+  ASSERT_EQ(items.size(), 5u);
+  std::string kinds;
+  for (const auto& item : items) kinds += std::string(item.at("type").as_string());
+  EXPECT_EQ(kinds, "01113");
+  EXPECT_EQ(std::count(post.at("aid").as_string().begin(), post.at("aid").as_string().end(), ','), 3);
+  EXPECT_EQ(post.at("typeId").as_string(), "5");
+  EXPECT_EQ(post.at("isAnonymous").as_string(), "1");
+  EXPECT_FALSE(post.contains("isHidden"));
+  EXPECT_EQ(post.at("longitude").as_string(), "116.4");
+  EXPECT_TRUE(hv::HVDraftDBHelper::getDraftBoxList().empty());
+  ASSERT_TRUE(pumpUntil([&] { return !notices.empty(); }));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("\"OK\""), std::string::npos);
+  hv::HVNotificationCenter::removeObserver(this);
+}
+
+TEST_F(HVPublishSendTest, WithoutAPositionNoneIsSent) {
+  ASSERT_TRUE(send(topic())->rs);
+  EXPECT_FALSE(sentPost().contains("longitude"));
+  EXPECT_FALSE(sentPost().contains("latitude"));
+}
+
+TEST_F(HVPublishSendTest, EveryFailureKeepsTheWholePostAsADraftAndTellsTheMember) {
+  struct Case {
+    std::string name;
+    std::string route;
+    forumsite::Injection fault;
+    std::string alertKey;  // an alert before the post; empty: the post's toast
+  };
+  const std::vector<Case> cases{
+      {"short upload", "URL_SUFFIX_SEND_ATTACHMENTEX",
+       {.body = R"({"rs":1,"body":{"attachment":[{"id":1,"urlName":"a.jpg"}]}})", .times = 1},
+       "sendTopic_pic_upload_err"},
+      {"malformed upload", "URL_SUFFIX_SEND_ATTACHMENTEX", {.body = "{\"rs\":", .times = 1}, "sendTopic_pic_upload_err"},
+      {"failed post", "URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errInfo":"不行"}})", .times = 1}, ""},
+      {"dropped post", "URL_SUFFIX_PUBLISH_TOPIC", {.dropConnection = true, .times = 1}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& d : hv::HVDraftDBHelper::getDraftBoxList()) hv::HVDraftDBHelper::deleteDraftWithDraftID(d.draftId);
+    site().inject(c.route, c.fault);
+    auto in = topic();
+    in.images = std::vector{photo(1), photo(2)};
+    in.hidden = true;
+    const auto model = send(in);
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->rs);
+    if (!c.alertKey.empty()) {
+      ASSERT_FALSE(alerts_.alerts().empty());
+      EXPECT_EQ(alerts_.alerts().back().message, hv::HVLocalizedString(c.alertKey));
+    } else {
+      ASSERT_FALSE(alerts_.toasts().empty());
+      EXPECT_EQ(alerts_.toasts().back().first.rfind(hv::HVLocalizedString("sendTopic_send_error_put_in_draft_box"), 0), 0u);
+    }
+    const auto drafts = hv::HVDraftDBHelper::getDraftBoxList();
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0].title, in.title);
+    EXPECT_EQ(drafts[0].content, in.content);
+    EXPECT_EQ(drafts[0].aid, (*in.images)[0].url() + "," + (*in.images)[1].url() + ",");
+    EXPECT_EQ(drafts[0].isHiddent, "1");
+    site().clearInjections();
+  }
+  // Without a network nothing is sent and the post is kept.
+  for (const auto& d : hv::HVDraftDBHelper::getDraftBoxList()) hv::HVDraftDBHelper::deleteDraftWithDraftID(d.draftId);
+  site().clearRequests();
+  hv::setConnectionProbeForTesting("127.0.0.1", 1);
+  EXPECT_FALSE(send(topic())->rs);
+  EXPECT_EQ(alerts_.alerts().back().message, hv::HVLocalizedString("sendTopic_net_error_content"));
+  EXPECT_TRUE(site().requests().empty());
+  ASSERT_EQ(hv::HVDraftDBHelper::getDraftBoxList().size(), 1u);
+  hv::setConnectionProbeForTesting("127.0.0.1", site().port());
+  // Sent again from the draft, it goes and takes the draft with it.
+  auto in = topic();
+  in.draft = hv::HVDraftDBHelper::getDraftBoxList().front();
+  ASSERT_TRUE(send(in)->rs);
+  EXPECT_TRUE(hv::HVDraftDBHelper::getDraftBoxList().empty());
+}
+
+TEST_F(HVPublishSendTest, APollReachesItsRouteAndAFailedOneIsKept) {
+  auto in = topic();
+  in.poll = hv::HVPollInput{1, 7, R"([{"itemName":"甲"},{"itemName":"乙"}])"};
+  in.typeId = "3";
+  ASSERT_TRUE(send(in)->rs);
+  const auto sent = site().requestsTo("URL_SUFFIX_PUBLISHPOLL");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sentField(sent[0], "expiration"), "7");
+  in.poll->pollJson = R"([{"itemName":"甲"}])";  // the site wants two
+  EXPECT_FALSE(send(in)->rs);
+  EXPECT_EQ(hv::HVDraftDBHelper::getDraftBoxList().size(), 1u);
+}
+
+}  // namespace
+}  // namespace hvtest
