@@ -1,3 +1,4 @@
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,22 +207,23 @@ TEST_F(HVPullTableViewTest, AFailedNextPageToastsKeepsTheRowsAndIsAskedAgain) {
   struct Case {
     const char* failure;
     forumsite::Injection injection;
+    double timeOut;  // seconds; 0 keeps the usual one
   };
-  // A time-out waits 0.3 s here and is retried once, as every request is.
-  struct ShortTimeOut {
-    ShortTimeOut() { hv::HVServiceSupport::setTimeOutForTesting(0.3); }
-    ~ShortTimeOut() { hv::HVServiceSupport::setTimeOutForTesting(std::nullopt); }
-  } shortTimeOut;
-  const std::vector<Case> cases = {{"dropped connection", {.dropConnection = true}},
-                                   {"time-out", {.delay = std::chrono::milliseconds(1500)}}};
+  // The stalled reply outlasts any wait here (the site lets it go when it stops), so only the client's
+  // time-out ends it, however slow the machine; the short time-out covers the failing page alone.
+  const std::vector<Case> cases = {{"dropped connection", {.dropConnection = true}, 0},
+                                   {"time-out", {.delay = std::chrono::minutes(2)}, 0.3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failure);
     ui::testing::AlertSink shown;
     BoardScreen screen("2");
     open(screen);
     site().inject(kTopicList, c.injection);
+    if (c.timeOut > 0) hv::HVServiceSupport::setTimeOutForTesting(c.timeOut);
     flingUp(screen, 400);
-    ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 2; }));
+    const bool failed = pumpUntil([&] { return screen.loadsFinished == 2; }, std::chrono::seconds(60));
+    hv::HVServiceSupport::setTimeOutForTesting(std::nullopt);
+    ASSERT_TRUE(failed);
     ASSERT_EQ(shown.toasts().size(), 1u);
     EXPECT_EQ(shown.toasts()[0].first, hv::HVLocalizedString("request_error_normal"));
     EXPECT_EQ(shown.toasts()[0].second, 1);
