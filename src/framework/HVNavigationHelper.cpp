@@ -130,6 +130,25 @@ std::string moduleContainer(const Text& type) {
   return "HVSecondaryNavViewController";
 }
 
+// The login page owns the session's isLoginNow: the flag is cleared when the page is released, whatever road
+// took it away (back, drag, replaced, login done, cancelled) and whatever body it hosts, placeholder included.
+class LoginPage final : public HVPublicViewController {
+ public:
+  using HVPublicViewController::HVPublicViewController;
+  ~LoginPage() override {
+    if (current().expired()) HVUserData::sharedInstance().setIsLoginNow(false);
+  }
+  static std::weak_ptr<ui::ViewController>& current() {
+    static std::weak_ptr<ui::ViewController> page;
+    return page;
+  }
+  // Whether the page that set the flag still stands in this stack; one taken off but not yet released does not.
+  static bool standsIn(const ui::NavigationController& nav) {
+    const auto page = current().lock();
+    return page && page->parentViewController() == &nav;
+  }
+};
+
 }  // namespace
 
 void HVNavigationHelper::setDraftCheck(DraftCheck check) { draftCheck() = std::move(check); }
@@ -152,11 +171,13 @@ void HVNavigationHelper::HVNavigationHelperPushToLoginPage() {
   // Decided at show time, so a page asked for before the stack exists is still opened once.
   HVAppGlobals::shared().whenNavigationReady([](ui::NavigationController& nav) {
     auto& session = HVUserData::sharedInstance();
-    if (session.isLoginNow()) return;
+    if (session.isLoginNow() && LoginPage::standsIn(nav)) return;
     auto element = std::make_shared<HVComponentViewBaseModel>();
     element->model = makeComponent(std::nullopt, "login");
     session.setIsLoginNow(true);
-    nav.pushViewController(std::make_shared<HVPublicViewController>(element), true);
+    auto page = std::make_shared<LoginPage>(element);
+    LoginPage::current() = page;
+    nav.pushViewController(std::move(page), true);
   });
 }
 

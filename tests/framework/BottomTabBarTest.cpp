@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/HVUserData.h"
 #include "framework/FrameworkFixture.h"
 #include "framework/FrameworkRegistration.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVBottomTabBarController.h"
+#include "framework/HVComponentViewHelper.h"
+#include "framework/HVNavigationHelper.h"
 #include "framework/HVMessageManager.h"
 #include "framework/HVSlipNavigationController.h"
+#include "framework/HVSquareComponentView.h"
 #include "platform/Button.h"
+#include "platform/PanGestureRecognizer.h"
 #include "platform/Screen.h"
+#include "platform/TouchDispatcher.h"
 #include "platform/testing/Testing.h"
 
 namespace hvtest {
@@ -63,6 +71,27 @@ class BottomTabBarTest : public FrameworkTest {
   }
   ui::Button* tabButton(int index) { return tabs_->bottomNavigation()->buttonArray()[index]; }
   std::size_t stackDepth() { return slip_->viewControllers().size(); }
+  static void tapComponent(const std::string& type) {
+    auto component = std::make_shared<hv::HVComponentModel>();
+    component->type = type;
+    component->extParams = std::make_shared<hv::HVExtParamsModel>();
+    hv::HVComponentViewHelper::sharedInstance().pushComponentViewWithBaseModel(nullptr, component);
+  }
+  void dragBack() {
+    auto& touches = ui::TouchDispatcher::shared();
+    const double start = ui::PanGestureRecognizer::kStartDistance;
+    touches.begin(*window_, {100, 300});
+    ui::testing::advanceTime(1.0 / 60);
+    touches.move({100 + start, 300});
+    ui::testing::advanceTime(1.0 / 60);
+    touches.move({300 + start, 300});
+    touches.end({300 + start, 300});
+    settle();
+  }
+  bool loginOnTop() {
+    auto* page = dynamic_cast<hv::HVPublicViewController*>(slip_->topViewController());
+    return page && page->publicModel()->model->type == "login";
+  }
 
   std::shared_ptr<hv::HVBottomTabBarController> tabs_;
   std::shared_ptr<hv::HVSlipNavigationController> slip_;
@@ -87,7 +116,6 @@ TEST_F(BottomTabBarTest, GatedTabsWhileLoggedOutOpenOneLoginPageAndKeepTheTab) {
   EXPECT_EQ(tabs_->bottomNavigation()->hilightBtn(), tabButton(1));
 
   slip_->popToRootViewControllerAnimated(false);
-  hv::HVUserData::sharedInstance().setIsLoginNow(false);
   setToken("token-1");
   ui::testing::tap(tabButton(3));
   settle();
@@ -112,6 +140,60 @@ TEST_F(BottomTabBarTest, TheUnreadDotSitsOnTheMessageTab) {
   hv::HVMessageManager::sharedInstance().postState(hv::HVMessageManager::kStateOpenMessages, 0);
   settle();
   EXPECT_EQ(tabs_->selectedIndex(), 2);
+}
+
+TEST_F(BottomTabBarTest, EachGatedActionOpensTheLoginPageAgainAfterItWentAwayByAnyRoad) {
+  struct Action {
+    const char* name;
+    std::function<void()> run;
+  };
+  const std::vector<Action> actions = {
+      {"user tab", [&] { ui::testing::tap(tabButton(3)); }},
+      {"sign-in", [] { tapComponent("sign"); }},
+      {"quick text post", [] { tapComponent("fasttext"); }},
+      {"quick picture post", [] { tapComponent("fastimage"); }},
+      {"messages", [] { tapComponent("messagelist"); }},
+      {"discover's own page",
+       [] {
+         hv::HVSquareComponentView square({0, 0, 320, 480});
+         square.onclickItemWithType(1, {}, "");
+       }},
+      {"gate", [] { EXPECT_TRUE(hv::HVNavigationHelper::cheakNeedLogin()); }},
+  };
+  struct Road {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const std::vector<Road> roads = {
+      {"back", [&] { slip_->popViewControllerAnimated(true); }},
+      {"drag", [&] { dragBack(); }},
+      {"replaced by a push",
+       [&] {
+         slip_->setViewControllers({tabs_, std::make_shared<ui::ViewController>()}, true);
+         settle();
+         slip_->popViewControllerAnimated(false);
+       }},
+      {"back without a slide", [&] { slip_->popToRootViewControllerAnimated(false); }},
+  };
+  auto& session = hv::HVUserData::sharedInstance();
+  for (const auto& action : actions) {
+    for (int round = 0; round < 5; ++round) {
+      const Road& road = roads[round % roads.size()];
+      SCOPED_TRACE(std::string(action.name) + ", round " + std::to_string(round) + ", left by " + road.name);
+      action.run();
+      settle();
+      ASSERT_TRUE(loginOnTop());
+      ASSERT_EQ(slip_->viewControllers().size(), 2u);
+      EXPECT_TRUE(session.isLoginNow());
+      action.run();  // a second tap while the page stands opens no second page
+      settle();
+      EXPECT_EQ(slip_->viewControllers().size(), 2u);
+      road.leave();
+      settle();
+      EXPECT_EQ(slip_->viewControllers().size(), 1u);
+      EXPECT_FALSE(session.isLoginNow());
+    }
+  }
 }
 
 }  // namespace
