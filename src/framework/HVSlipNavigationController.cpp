@@ -31,6 +31,9 @@ QImage HVSlipNavigationController::capture() {
 // The leaving screen is pictured here and only here: a picture taken when the root first appears would be
 // replaced before any drag could show it, and would cost a full render before the first frame.
 void HVSlipNavigationController::pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) {
+  const auto sliding = sliding_.lock();
+  if (sliding && sliding.get() == topViewController() && sliding->appearance() == Appearance::Appearing) return;
+  if (animated) sliding_ = controller;
   if (const ui::ViewController* leaving = topViewController()) {
     const QImage picture = capture();
     if (!picture.isNull()) {

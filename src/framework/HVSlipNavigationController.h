@@ -52,6 +52,8 @@ class HVSlipNavigationController : public ui::NavigationController, public ui::G
   void finishDrag(double x, bool pop);
   void dropPicturesAbove(std::size_t depth);
 
+  // The screen last pushed: while it slides in, another push is ignored (a double tap opens one screen).
+  std::weak_ptr<ui::ViewController> sliding_;
   // Keyed by the screen shown in the picture: a failed capture leaves only that screen without one.
   std::map<const ui::ViewController*, QImage> screenShots_;
   bool canDragBack_ = true;

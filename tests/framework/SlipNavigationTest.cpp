@@ -51,6 +51,17 @@ class SlipNavigationTest : public ScreenSiteTest {
   std::shared_ptr<hv::HVSlipNavigationController> nav_;
 };
 
+TEST_F(SlipNavigationTest, APushWhileAPushSlidesInIsIgnored) {
+  auto first = std::make_shared<ui::ViewController>();
+  nav_->pushViewController(first, true);
+  nav_->pushViewController(std::make_shared<ui::ViewController>(), true);  // the second tap of a double tap
+  settle();
+  ASSERT_EQ(nav_->viewControllers().size(), 2u);
+  EXPECT_EQ(nav_->topViewController(), first.get());
+  push();
+  EXPECT_EQ(nav_->viewControllers().size(), 3u) << "once the slide is over, pushes go on";
+}
+
 TEST_F(SlipNavigationTest, ADragOfMoreThanFiftyPointsPops) {
   push();
   dragBy(50);
