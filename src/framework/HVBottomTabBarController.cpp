@@ -11,7 +11,6 @@
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
-#include "platform/StatusBar.h"
 
 namespace hv {
 
@@ -52,22 +51,8 @@ std::shared_ptr<ui::ViewController> HVBottomTabBarController::tabControllerFor(
   return registry.makeController(containerFor(type), route::Module{module, false}, detail);
 }
 
-namespace {
-
-// The skin says "Dark" or "Light"; any other word leaves the style as it is.
-void showStatusBarInSkinStyle() {
-  ui::Screen::main().setStatusBarHidden(false);
-  const auto word = HVSkinGetStatusBarStyleContentColor();
-  if (word == "Dark") ui::StatusBar::setStyle(ui::StatusBarStyle::Default);
-  if (word == "Light") ui::StatusBar::setStyle(ui::StatusBarStyle::LightContent);
-}
-
-}  // namespace
-
 void HVBottomTabBarController::viewDidLoad() {
-  ui::TabBarController::viewDidLoad();
-  tabBar()->setHidden(true);
-  showStatusBarInSkinStyle();
+  HVBaseTabBarController::viewDidLoad();
   messagePosition_ = -1;
   auto& messages = HVMessageManager::sharedInstance();
   for (int state : {HVMessageManager::kStateOpenMessages, HVMessageManager::kStateUnreadCount}) {
@@ -100,7 +85,7 @@ void HVBottomTabBarController::viewDidLoad() {
 }
 
 void HVBottomTabBarController::viewWillAppear(bool animated) {
-  ui::TabBarController::viewWillAppear(animated);
+  HVBaseTabBarController::viewWillAppear(animated);
   if (!bar_) {
     const double width = ui::Screen::main().bounds().width();
     bar_ = new HVBottomNavigation(

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/HVBottomNavigation.h"
-#include "platform/TabBarController.h"
+#include "framework/HVBaseTabBarController.h"
 
 namespace ui {
 class ImageView;
@@ -16,7 +16,7 @@ namespace hv {
 // view loads.
 class HVTabBarPublishView;
 
-class HVBottomTabBarController : public ui::TabBarController {
+class HVBottomTabBarController : public HVBaseTabBarController {
  public:
   HVBottomTabBarController();
   ~HVBottomTabBarController() override;
