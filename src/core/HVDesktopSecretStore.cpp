@@ -4,12 +4,17 @@
 
 #include <libsecret/secret.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace hv {
 namespace {
 
 constexpr const char* kServiceName = "org.freedesktop.secrets";
+// A service that does not answer in this time is taken for none: the start goes on with the file store.
+constexpr int kCallTimeoutMs = 500;
 
 const SecretSchema* schema() {
   static const SecretSchema kSchema = [] {
@@ -30,35 +35,65 @@ bool failed(GError* error, std::string_view what) {
   return true;
 }
 
-// Whether the service's name is owned now or can be started on demand.
-bool serviceOnBus(GDBusConnection* bus) {
-  for (const char* method : {"NameHasOwner", "ListActivatableNames"}) {
-    const bool byName = std::string_view(method) == "NameHasOwner";
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-        byName ? g_variant_new("(s)", kServiceName) : nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    if (!reply) continue;
-    bool found = false;
-    if (byName) {
-      gboolean owned = FALSE;
-      g_variant_get(reply, "(b)", &owned);
-      found = owned;
-    } else {
-      GVariantIter* names = nullptr;
-      const gchar* name = nullptr;
-      g_variant_get(reply, "(as)", &names);
-      while (!found && g_variant_iter_loop(names, "&s", &name)) found = std::string_view(name) == kServiceName;
-      g_variant_iter_free(names);
-    }
-    g_variant_unref(reply);
-    if (found) return true;
+// The session bus the desktop already runs, if any: asking GIO without one would launch a bus.
+std::optional<std::string> runningSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) {
+    if (std::string_view(address).starts_with("autolaunch:")) return std::nullopt;
+    return std::string(address);
   }
-  return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path socket = std::filesystem::path(runtime) / "bus";
+  if (!std::filesystem::is_socket(socket, error)) return std::nullopt;
+  return "unix:path=" + socket.string();
+}
+
+// One call that never starts a service on demand; null when it fails or times out.
+GVariant* askBus(GDBusConnection* bus, const char* destination, const char* path, const char* interface,
+                 const char* method, GVariant* parameters, const char* replyType) {
+  return g_dbus_connection_call_sync(bus, destination, path, interface, method, parameters,
+                                     G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs,
+                                     nullptr, nullptr);
+}
+
+bool serviceRunning(GDBusConnection* bus) {
+  GVariant* reply = askBus(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "NameHasOwner", g_variant_new("(s)", kServiceName), "(b)");
+  if (!reply) return false;
+  gboolean owned = FALSE;
+  g_variant_get(reply, "(b)", &owned);
+  g_variant_unref(reply);
+  return owned;
+}
+
+// Whether the default collection exists and is open: only then can secrets be read and kept without the
+// desktop asking the member for a password (a missing one asks to create a keyring, a locked one to unlock).
+bool defaultCollectionOpen(GDBusConnection* bus) {
+  GVariant* alias = askBus(bus, kServiceName, "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
+                           "ReadAlias", g_variant_new("(s)", "default"), "(o)");
+  if (!alias) return false;
+  const gchar* path = nullptr;
+  g_variant_get(alias, "(&o)", &path);
+  const std::string collection = path ? path : "/";
+  g_variant_unref(alias);
+  if (collection == "/") return false;
+  GVariant* locked = askBus(bus, kServiceName, collection.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                            g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)");
+  if (!locked) return false;
+  GVariant* value = nullptr;
+  g_variant_get(locked, "(v)", &value);
+  const bool open = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && !g_variant_get_boolean(value);
+  if (value) g_variant_unref(value);
+  g_variant_unref(locked);
+  return open;
 }
 
 }  // namespace
 
 std::unique_ptr<HVDesktopSecretStore> HVDesktopSecretStore::connect() {
+  if (!runningSessionBus()) return nullptr;
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!bus) {
@@ -67,15 +102,10 @@ std::unique_ptr<HVDesktopSecretStore> HVDesktopSecretStore::connect() {
   }
   // The bus going away later must not end the app; the store then fails and says so.
   g_dbus_connection_set_exit_on_close(bus, FALSE);
-  const bool onBus = serviceOnBus(bus);
+  const bool usable = serviceRunning(bus) && defaultCollectionOpen(bus);
   g_object_unref(bus);
-  if (!onBus) return nullptr;
-  std::unique_ptr<HVDesktopSecretStore> store(new HVDesktopSecretStore());
-  // A lookup that the service answers, found or not, shows that it works.
-  gchar* probe = secret_password_lookup_sync(schema(), nullptr, &error, "name", "probe", nullptr);
-  secret_password_free(probe);
-  if (failed(error, "lookup")) return nullptr;
-  return store;
+  if (!usable) return nullptr;
+  return std::unique_ptr<HVDesktopSecretStore>(new HVDesktopSecretStore());
 }
 
 std::optional<std::string> HVDesktopSecretStore::load(std::string_view name) const {

@@ -9,7 +9,8 @@ namespace hv {
 
 class HVDesktopSecretStore : public HVSecretStore {
  public:
-  // A store when a secret service answers on the session bus; nothing otherwise.
+  // A store when a secret service already runs on the desktop's running session bus and its default collection
+  // is open, so no call can wait on a password dialog; nothing otherwise. Starts no bus and no service.
   static std::unique_ptr<HVDesktopSecretStore> connect();
 
   std::optional<std::string> load(std::string_view name) const override;

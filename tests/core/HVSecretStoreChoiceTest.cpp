@@ -1,5 +1,5 @@
-// Where secrets go at start: the desktop's secret service when one answers on the session bus,
-// else the file store. Each start runs in a child process with a bus of its own: a private bus
+// Where secrets go at start: the desktop's secret service when it answers on the session bus
+// without asking the member anything, else the file store. Each start runs in a child process with a bus of its own: a private bus
 // with a headless secret service, or an address where no bus answers.
 #include "core/HVFileSecretStore.h"
 #include "core/HVPaths.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -37,6 +38,13 @@ TEST(DISABLED_HelperProcess, SecretStoreStart) {
     EXPECT_FALSE(HVSecretStore::previousStore());
     session.noNotificationSetUserName("u", "p", "7", std::nullopt, "tok", "sec");
     EXPECT_TRUE(fileStore().load("session.key"));
+    if (hvtest::helperSetting("HV_HELPER_NO_SERVICE") == "1") {
+      // Nothing was started on demand for the look.
+      const int owned = std::system(
+          "gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+          "--method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets | grep -q false");
+      EXPECT_EQ(owned, 0) << "a secret service was started on demand";
+    }
     return;
   }
   EXPECT_EQ(log.count("Secrets are kept in the desktop's secret service"), 1u);
@@ -83,6 +91,57 @@ TEST_F(SecretStoreChoiceTest, WithoutASecretServiceTheFileStoreKeepsTheKeyAndSay
   const auto status =
       startInChild("file", {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root_.path() / "no-bus").string()}});
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's checks failed: " << status;
+}
+
+// Each of these would have the desktop ask for a password (create a keyring, unlock one) or start a bus or a
+// service; the start must go on with the file store instead. The private bus is a daemon of the test's own,
+// able to start the desktop's secret service on demand as a desktop's bus is.
+TEST_F(SecretStoreChoiceTest, ALockedOrMissingKeyringOrNoBusLeavesTheStartToTheFileStore) {
+  for (const char* program : {"dbus-run-session", "gnome-keyring-daemon", "gdbus"}) {
+    if (!onPath(program)) GTEST_SKIP() << program << " is not installed";
+  }
+  const auto desktop = root_.path() / "desktop";
+  std::filesystem::create_directories(desktop / "run");
+  ::chmod((desktop / "run").c_str(), 0700);
+  const auto config = root_.path() / "bus.conf";
+  std::ofstream(config) << "<busconfig><type>session</type><listen>unix:dir=" << root_.path().string()
+                        << "</listen><standard_session_servicedirs/><policy context=\"default\">"
+                           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                           "<allow own=\"*\"/></policy></busconfig>";
+  const auto privateBus = [&](const std::string& script) {
+    return std::vector<std::string>{"dbus-run-session", "--config-file=" + config.string(), "--", "sh", "-c",
+                                    script + "exec \"$@\"", "private-bus"};
+  };
+  const hvtest::Environment home{{"HOME", desktop.string()},
+                                 {"XDG_DATA_HOME", (desktop / "data").string()},
+                                 {"XDG_RUNTIME_DIR", (desktop / "run").string()},
+                                 {"DISPLAY", ""}};
+  struct Case {
+    const char* name;
+    std::vector<std::string> launcher;
+    hvtest::Environment environment;
+  };
+  const std::string startKeyring =
+      "printf hv | gnome-keyring-daemon --unlock --components=secrets >/dev/null && "
+      "gdbus wait --session --timeout 30 org.freedesktop.secrets && ";
+  const std::vector<Case> cases = {
+      {"a private bus whose secret service would start on demand", privateBus(""), {{"HV_HELPER_NO_SERVICE", "1"}}},
+      {"a running service whose keyring is locked",
+       privateBus(startKeyring +
+                  "gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
+                  "--method org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/collection/login']\" "
+                  ">/dev/null && "),
+       {}},
+      {"no bus at all", {}, {{"DBUS_SESSION_BUS_ADDRESS", ""}}},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    auto environment = home;
+    environment.insert(environment.end(), each.environment.begin(), each.environment.end());
+    const auto status = startInChild("file", environment, each.launcher);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's checks failed: " << status;
+    std::filesystem::remove_all(HVPaths::keychainDirectory());
+  }
 }
 
 TEST_F(SecretStoreChoiceTest, TheDesktopServiceTakesOverAFileKeyOnceAndKeepsItsOwn) {
