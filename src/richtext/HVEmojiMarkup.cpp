@@ -25,9 +25,9 @@ std::u16string escapeAngles(std::u16string_view text) {
   out.reserve(text.size());
   for (char16_t c : text) {
     if (c == u'<') {
-      out += u"&lt";
+      out += u"&lt;";
     } else if (c == u'>') {
-      out += u"&gt";
+      out += u"&gt;";
     } else {
       out.push_back(c);
     }

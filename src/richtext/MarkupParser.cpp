@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <utility>
@@ -122,20 +123,23 @@ bool MarkupParser::colorNamed(std::u16string_view name, HVColor& color) {
 }
 
 std::u16string MarkupParser::escapedString(std::u16string_view text) {
-  auto replaceAll = [](std::u16string s, std::u16string_view from, char16_t to) {
-    std::u16string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-      if (s.compare(i, from.size(), from) == 0) {
-        out.push_back(to);
-        i += from.size();
-      } else {
-        out.push_back(s[i++]);
-      }
+  // Whole entities only, in one pass: "&amp;lt;" stays "&lt;", and a "&lt" without its ";" is plain text.
+  static constexpr std::array<std::pair<std::u16string_view, char16_t>, 6> kEntities = {{
+      {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}, {u"&quot;", u'"'}, {u"&#39;", u'\''}, {u"&apos;", u'\''}}};
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto rest = text.substr(i);
+    const auto entity = std::find_if(kEntities.begin(), kEntities.end(),
+                                     [&](const auto& e) { return rest.starts_with(e.first); });
+    if (entity != kEntities.end()) {
+      out.push_back(entity->second);
+      i += entity->first.size();
+    } else {
+      out.push_back(text[i++]);
     }
-    return out;
-  };
-  return replaceAll(replaceAll(std::u16string(text), u"&lt", u'<'), u"&gt", u'>');
+  }
+  return out;
 }
 
 HVAttributedText MarkupParser::attrStringFromMarkup(std::string_view markup) {

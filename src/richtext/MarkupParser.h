@@ -19,7 +19,7 @@ class MarkupParser {
 
   HVAttributedText attrStringFromMarkup(std::string_view markup);
   HVAttributedText attrStringFromMarkup(std::u16string_view markup);
-  // "&lt" to "<", then "&gt" to ">".
+  // Decodes the entities of the markup's text once: &lt; &gt; &amp; &quot; &#39; &apos;.
   static std::u16string escapedString(std::u16string_view text);
 
   std::string font = "ArialMT";

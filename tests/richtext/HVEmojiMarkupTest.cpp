@@ -32,7 +32,9 @@ TEST(HVEmojiMarkupTest, TokensBecomeSquareSlotsAndEverythingElseStaysText) {
       {"[[微笑]]", "[-] ", {pictureOf("[微笑]")}},
       {"1 < 2 > 0", "1 < 2 > 0 ", {}},
       {"a<b>c</b>", "a<b>c</b> ", {}},
-      {"&lt;&gt", "<;> ", {}},  // kept as pinned: a typed "&lt" shows as "<"
+      {"&lt;font&gt; &amp;", "<font> & ", {}},  // the site's entities decode once, whole
+      {"&amp;lt; &lt &gt", "&lt; &lt &gt ", {}},
+      {"a &quot;b&#39;", "a \"b' ", {}},
       {"[ferrun_phiz=http://127.0.0.1/e/1.gif]", "- ", {"http://127.0.0.1/e/1.gif"}},
       {"[ferrun_phiz=a_phiz=b]", "[ferrun_phiz=a_phiz=b] ", {}},
       {"[ferrun_phiz=x' onload='y]", "- ", {"x"}},

@@ -147,7 +147,7 @@ TEST(MarkupParserTest, TheOnePassAgreesWithTheRegularExpressions) {
   // Random markup built from the grammar's own chunks.
   const std::vector<std::string> parts = {"<",           ">",
                                           "a",           "中",
-                                          "&lt",         "&gt",
+                                          "&lt;",        "&gt",
                                           "\n",          "\r",
                                           "'",           "\"",
                                           "=",           " ",
@@ -184,7 +184,8 @@ TEST(MarkupParserTest, TagsChangeWhatFollowsAndSlotsSitAtTheirLocation) {
   EXPECT_EQ(t.images[0].location, 2u);
   EXPECT_EQ(t.text[2], u'-');
   EXPECT_EQ(MarkupParser().attrStringFromMarkup("").utf8(), " ");
-  EXPECT_EQ(MarkupParser().attrStringFromMarkup("&lt;x&gt").utf8(), "<;x> ") << "no other entity, the ; stays";
+  EXPECT_EQ(MarkupParser().attrStringFromMarkup("&lt;x&gt; &amp;lt; &lt").utf8(), "<x> &lt; &lt ")
+      << "whole entities, decoded once";
 }
 
 TEST(MarkupParserTest, HostileMarkupIsPlainTextAndNeverCrashes) {

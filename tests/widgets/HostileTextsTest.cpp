@@ -43,7 +43,7 @@ TEST_F(HostileTextsTest, TheSitesHostileRepliesShowAsPlainTextWithPicturesOnlyFo
       {"远程图片当表情- ", 1},
       {"不存在的表情[没有这个词]照样显示 ", 0},
       {"比较：1 < 2，3 > 2，<b>不是标签</b> ", 0},
-      {"转义：<;font color='red'>; 和 &amp; ", 0},
+      {"转义：<font color='red'> 和 & ", 0},
       {"<font size='99999999999' color='red'>大字</font><img src='/etc/passwd' width='99999'> ", 0},
       {"坏地址--完 ", 0},
       {"半个括号[微笑 和 [-] 和 结尾一个[ ", 1},
