@@ -106,8 +106,10 @@ PanelWalk walkPanels(const json::value* list, bool stopAtMalformed) {
   return walk;
 }
 
+// An absent or null field is an empty cell, not "(null)".
 std::vector<std::string> fieldRow(const json::value& row) {
-  return {textOf(key(row, "field1")), textOf(key(row, "field2")), textOf(key(row, "field3"))};
+  const auto cell = [&](std::string_view name) { return textIfPresent(key(row, name)).value_or(""); };
+  return {cell("field1"), cell("field2"), cell("field3")};
 }
 
 std::size_t entryCount(const json::value* value) {
@@ -333,7 +335,7 @@ HVMainTopicRateModel HVTopicRowBuilder::rateModel(const json::value* rateList, c
     const auto* head = key(rateList, "head");
     const std::size_t columns = entryCount(head);
     for (std::size_t n = 1; n <= columns; ++n)
-      rate.headtArray.push_back(textOf(key(head, "field" + std::to_string(n))));
+      rate.headtArray.push_back(textIfPresent(key(head, "field" + std::to_string(n))).value_or(""));
     const auto* total = key(rateList, "total");
     if (total && total->is_object() && total->get_object().contains("field1")) {
       rate.hasTotal = true;

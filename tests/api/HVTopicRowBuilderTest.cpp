@@ -122,7 +122,8 @@ TEST_F(HVTopicRowBuilderTest, PageOneBuildsMainPostThenReplies) {
   EXPECT_TRUE(rate->hasMyRate);
   EXPECT_EQ(rate->headtArray, (std::vector<std::string>{"用户", "金币", "理由"}));
   EXPECT_EQ(rate->listArray, (std::vector<std::vector<std::string>>{
-                                 {"2人", "+3", "(null)"}, {"甲", "+1", "好"}, {"乙", "+2", "(null)"}}));
+                                 {"2人", "+3", ""}, {"甲", "+1", "好"}, {"乙", "+2", ""}}))
+      << "an absent value shows nothing";
   EXPECT_EQ(hv::textOf(&rate->rateDic->at("action")), "http://site/rate");
 
   const auto reply = rowAs<hv::HVReplyTopModel>(model->cellListArr, 11);
