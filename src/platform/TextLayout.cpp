@@ -1,5 +1,7 @@
 #include "platform/TextLayout.h"
 
+#include "platform/LineSizes.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <cmath>
@@ -119,17 +121,34 @@ Size TextLayout::sizeOfText(const std::string& text, const Font& font, Size cons
   return TextLayout(text, font, constraint.width, maxLines, mode).size();
 }
 
-Size TextLayout::sizeOfLine(const std::string& text, const Font& font) {
-  // Rows measure the same short texts (dates, counts, names) again and again, and shaping is the cost.
+namespace {
+
+// Rows measure the same short texts (dates, counts, names) again and again, and shaping is the cost.
+std::unordered_map<std::string, Size>& measuredLines() {
   thread_local std::unordered_map<std::string, Size> measured;
+  return measured;
+}
+
+}  // namespace
+
+Size TextLayout::sizeOfLine(const std::string& text, const Font& font) {
+  // A long text is rarely measured twice, and kept it would hold its bytes until the next clear.
+  if (text.size() > kRememberedLineBytes) return TextLayout(text, font, kUnlimited, 1, LineBreakMode::Clip).size();
+  auto& measured = measuredLines();
   std::string key = font.toQFont().key().toStdString();
   key += '\0';
   key += text;
   if (const auto found = measured.find(key); found != measured.end()) return found->second;
-  if (measured.size() >= 4096) measured.clear();
+  if (measured.size() >= kRememberedLines) measured.clear();
   const Size size = TextLayout(text, font, kUnlimited, 1, LineBreakMode::Clip).size();
   measured.emplace(std::move(key), size);
   return size;
+}
+
+std::size_t rememberedLineBytes() {
+  std::size_t bytes = 0;
+  for (const auto& [key, size] : measuredLines()) bytes += key.size();
+  return bytes;
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/LineSizes.h"
 #include "platform/TextLayout.h"
 #include "support/PlatformTest.h"
 
@@ -14,6 +15,16 @@ using ui::Rect;
 using ui::TextLayout;
 
 class LabelTest : public hvtest::PlatformTest {};
+
+TEST_F(LabelTest, LongLinesAreMeasuredButNotRemembered) {
+  const Font font = Font::systemFont(14);
+  const std::size_t before = ui::rememberedLineBytes();
+  for (int i = 0; i < 64; ++i) {
+    const std::string line(20000, static_cast<char>('a' + i % 26));
+    EXPECT_GT(TextLayout::sizeOfLine(line + std::to_string(i), font).width, 1000);
+  }
+  EXPECT_LE(ui::rememberedLineBytes(), before + 64 * 512) << "each long line's bytes were kept";
+}
 
 TEST_F(LabelTest, MeasuredTextWrapsWithinTheWidthInWholePoints) {
   const Font font = Font::systemFont(14);
