@@ -3,9 +3,10 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QTime>
+#include <QDateTime>
 #include <vector>
 
+#include "core/HVClock.h"
 #include "platform/Font.h"
 #include "platform/Screen.h"
 
@@ -29,6 +30,21 @@ StatusBar::StatusBar(double width) : View(Rect(0, 0, width, Screen::main().statu
   setUserInteractionEnabled(false);
   std::erase_if(strips(), [](const QPointer<StatusBar>& strip) { return strip.isNull(); });
   strips().emplace_back(this);
+  updateTime();
+  QPointer<StatusBar> self(this);
+  tick_ = Timer::scheduledTimerWithTimeInterval(1, true, [self](Timer&) {
+    if (self) self->updateTime();
+  });
+}
+
+StatusBar::~StatusBar() { tick_->invalidate(); }
+
+void StatusBar::updateTime() {
+  const QString now =
+      QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(hv::HVClock::now() * 1000)).toString("HH:mm");
+  if (now == time_) return;
+  time_ = now;
+  setNeedsDisplay();
 }
 
 StatusBarStyle StatusBar::style() { return currentStyle(); }
@@ -62,7 +78,7 @@ void StatusBar::drawRect(QPainter& painter, const Rect& rect) {
   const QColor ink = style() == StatusBarStyle::Default ? Qt::black : Qt::white;
   painter.setPen(ink);
   painter.setFont(Font::boldSystemFont(12).toQFont());
-  painter.drawText(strip, Qt::AlignCenter, QTime::currentTime().toString("HH:mm"));
+  painter.drawText(strip, Qt::AlignCenter, time_);
   // The battery: an outline with its cap, filled most of the way.
   const QRectF body(width() - 32, 6, 22, 10);
   painter.setPen(QPen(ink, 1));

@@ -1,6 +1,9 @@
 #pragma once
 #include <QObject>
+#include <QString>
+#include <memory>
 
+#include "platform/Timer.h"
 #include "platform/View.h"
 
 namespace ui {
@@ -16,14 +19,23 @@ class StatusBar : public View {
 
  public:
   explicit StatusBar(double width);
+  ~StatusBar() override;
 
   static StatusBarStyle style();
   static void setStyle(StatusBarStyle style);
+  // The time the strip shows ("HH:mm"); it changes when the wall clock's minute does, not only on a redraw.
+  const QString& timeText() const { return time_; }
 
  protected:
   void drawRect(QPainter& painter, const Rect& rect) override;
   void didMoveToSuperview() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void updateTime();
+
+  QString time_;
+  std::shared_ptr<Timer> tick_;
 };
 
 }  // namespace ui

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QImage>
 
+#include "core/HVClock.h"
 #include "platform/Screen.h"
 #include "platform/StatusBar.h"
 #include "platform/Window.h"
+#include "platform/testing/Testing.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -26,6 +29,18 @@ class StatusBarTest : public hvtest::PlatformTest {
     return {image.pixelColor(0, 0), darkest};
   }
 };
+
+TEST_F(StatusBarTest, TheClockTurnsWithTheMinuteWithoutARedrawAskedFor) {
+  const double start = QDateTime(QDate(2026, 3, 1), QTime(10, 59, 58)).toMSecsSinceEpoch() / 1000.0;
+  double now = start;
+  hv::HVClock::setForTesting([&now] { return now; });
+  ui::StatusBar strip(375);
+  EXPECT_EQ(strip.timeText(), "10:59");
+  now = start + 3;
+  ui::testing::advanceTime(1.5);
+  EXPECT_EQ(strip.timeText(), "11:00");
+  hv::HVClock::setForTesting(nullptr);
+}
 
 TEST_F(StatusBarTest, TheStripStaysInFrontTakesNoTouchesAndDrawsTheStyle) {
   ui::Window window;
