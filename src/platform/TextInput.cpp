@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include "platform/Keyboard.h"
 #include "platform/View.h"
@@ -21,6 +22,9 @@ bool isTyped(const QString& text) {
 
 TextInput::TextInput(QObject* editor, Hooks hooks) : QObject(editor), hooks_(std::move(hooks)) {
   editor->installEventFilter(this);
+  // Focus comes from a tap or a call only: the toolkit's own focus moves (a window activated, the focused field
+  // hidden, Tab) would otherwise make a field no one touched the first responder and raise the keyboard.
+  if (auto* widget = qobject_cast<QWidget*>(editor)) widget->setFocusPolicy(Qt::ClickFocus);
 }
 
 bool TextInput::begin(View& input, const std::function<bool()>& shouldBegin) {

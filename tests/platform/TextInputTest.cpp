@@ -11,6 +11,8 @@
 #include "platform/Screen.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "platform/Window.h"
+#include "platform/testing/Testing.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -96,6 +98,26 @@ TEST_F(TextInputTest, ATapBeginsEditingTypingAsksPerKeyAndResigningEnds) {
                                                 "KeyboardWillHideNotification 667 216"}));
   ui::testing::advanceTime(Keyboard::kAnimationDuration);
   EXPECT_EQ(keyboard.size(), 2u) << "the did-show of a keyboard already hidden again is dropped";
+}
+
+TEST_F(TextInputTest, FocusTheToolkitMovesOnItsOwnBeginsNoEditing) {
+  ui::Window window;
+  auto* untouched = new TextField(Rect{10, 10, 200, 30});
+  auto* notes = new TextView(Rect{10, 60, 200, 100});
+  window.addSubview(untouched);
+  window.addSubview(notes);
+  window.makeKeyAndVisible();
+  window.activateWindow();
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &tab);
+  }
+  EXPECT_FALSE(untouched->isFirstResponder());
+  EXPECT_FALSE(notes->isFirstResponder());
+  EXPECT_TRUE(keyboard.empty()) << "no keyboard rose for a field no one touched";
+  ui::testing::tap(untouched);
+  EXPECT_TRUE(untouched->isFirstResponder()) << "a tap still begins editing";
+  window.endEditing(true);
 }
 
 TEST_F(TextInputTest, RefusalsToBeginOrEndAreHonouredUnlessEndingIsForced) {
