@@ -36,16 +36,17 @@ class ChoiceRow : public ui::Button {
     ui::ImageView* icon = imageView();
     if (icon->image().isNull()) return;
     icon->setFrame({kIconInset, kIconInset, icon->width(), icon->height()});
-    const double room = std::max(0.0, width() - kTitleStart);
+    const double start = icon->frame().maxX() + kIconGap;
+    const double room = std::max(0.0, width() - start);
     ui::Rect title = titleLabel()->frame();
     title.size.width = std::min(title.size.width, room);
-    title.origin.x = kTitleStart + (room - title.size.width) / 2;
+    title.origin.x = start + (room - title.size.width) / 2;
     titleLabel()->setFrame(title);
   }
 
  private:
   static constexpr double kIconInset = 10;
-  static constexpr double kTitleStart = 30;
+  static constexpr double kIconGap = 4;
 };
 
 }  // namespace
@@ -138,6 +139,9 @@ ui::Button* HVSelectChoiceListView::makeRow(const Rows& rows, std::size_t index,
   row->setTitleColor(colour);
   row->setTitleColor(colour, ui::StateHighlighted);
   row->titleLabel()->setFont(ui::Font::systemFont(!rows.icons && rows.highlighted ? 15 : 14));
+  // A title wider than the room beside the icon ("浏览器打开") draws a little smaller instead of reaching it.
+  row->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+  row->titleLabel()->setMinimumScaleFactor(0.7);
   row->setTag(kFirstTag + static_cast<int>(index));
   if (rows.icons) {
     const std::vector<std::string> pair =

@@ -139,8 +139,11 @@ TEST_F(SmallViewsTest, AnIconSitsTenPointsInFromTheRowsCornerWhateverTheTitlesLe
     EXPECT_EQ(icon.origin.y, 10) << i;
     EXPECT_GT(icon.size.width, 0) << i;
     const ui::Rect title = row(i)->titleLabel()->frame();
-    EXPECT_LE(icon.maxX(), title.origin.x) << i << ": the icon keeps clear of the title";
+    EXPECT_GE(title.origin.x - icon.maxX(), 4) << i << ": the title keeps clear of the icon";
     EXPECT_LE(title.maxX(), 100) << i;
+    const auto* label = row(i)->titleLabel();
+    EXPECT_LE(ui::TextLayout::sizeOfLine(label->text(), label->displayedFont()).width, title.size.width + 0.5)
+        << i << ": the title's text fits its room";
   }
 }
 
