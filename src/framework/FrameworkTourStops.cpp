@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/HVOperationQueue.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVBottomTabBarController.h"
 #include "framework/HVNavigationHelper.h"
@@ -27,8 +28,13 @@ void addFrameworkTourStops() {
           (tabBar->bottomNavModelList()[tab].model && tabBar->bottomNavModelList()[tab].model->type == "fastpost")) {
         return t.skip();
       }
-      // As a member taps it: a tab that needs a login opens the login page.
+      // As a member taps it: a tab that needs a login opens the login page. The stop ends once the tab's loads
+      // are in, the second one 0.2 s after the first, so a list shows its rows as the member sees them.
       tabBar->bottomNavigation()->selectedNav(tab);
+      for (int load = 0; load < 2; ++load) {
+        t.advance(0.5);
+        t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+      }
       t.advance(1);
     });
   }
