@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "api/HVTopicDetailService.h"
+#include "core/HVCount.h"
 #include "core/HVAnalytics.h"
 #include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
@@ -253,7 +254,7 @@ void HVTopicContentViewController::applyGoodReply(const std::string& mode, HVTop
   favourite_ = reply.isFavourites;
   menu_->changeStateWithTag(101,
                             HVLocalizedString(favourite_ ? "HV_Topic_Details_delSave" : "HV_Topic_Details_addSave"));
-  jumpPage_->setJumpPageWithPage(static_cast<std::uint64_t>(reply.page), static_cast<std::uint64_t>(reply.pageCount));
+  jumpPage_->setJumpPageWithPage(reply.page, reply.pageCount);
   if (replacesRows(mode)) rows_.clear();
   rows_.insert(rows_.end(), reply.cellListArr.begin(), reply.cellListArr.end());
   tableView_->reloadData();
@@ -338,7 +339,7 @@ void HVTopicContentViewController::doSuport() {
   if (liking_ && liking_->isRunning()) return;
   QPointer<ui::ImageView> icon(likeIcon_);
   QPointer<ui::Label> count(likeCount_);
-  const auto liked = (lastGood_ ? lastGood_->recommendAdd : 0) + 1;
+  const auto liked = countPlus<std::int64_t>(lastGood_ ? lastGood_->recommendAdd : 0, 1);
   liking_ = HVTopicDetailFunctionHelper::initDoSupportWithMainTopicId(topicId_, std::string(), "thread",
                                                                       [icon, count, liked](const HVBaseModel&) {
                                                                         if (icon) icon->setHighlighted(true);

@@ -4,6 +4,7 @@
 
 #include "api/HVTopicDetailSupportServiceHelp.h"
 #include "api/HVTopicDetailVoteServiceHelp.h"
+#include "core/HVCount.h"
 #include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
@@ -56,7 +57,7 @@ std::shared_ptr<HVTopicDetailFunctionHelper> HVTopicDetailFunctionHelper::likeTo
   return initDoSupportWithMainTopicId(
       topic->sourceId.value_or(""), std::nullopt, "thread",
       [topic, redraw = std::move(redraw)](const HVBaseModel& reply) {
-        ++topic->recommendAdd;
+        topic->recommendAdd = countPlus<std::uint64_t>(topic->recommendAdd, 1);
         if (redraw) redraw();
         if (reply.alert && !isEmpty(reply.errorInfo)) ui::Toast::show(*reply.errorInfo, 1.5);
       },
@@ -122,14 +123,14 @@ void HVTopicDetailFunctionHelper::finishVote(const std::shared_ptr<HVBaseModel>&
   if (model && model->rs) {
     // One ballot is one voter, whatever it chose; shares are of all the votes cast, as the site counts them.
     poll.pollStatus = boost::json::value(1);
-    poll.voters = boost::json::value((poll.voters ? integerOf(&*poll.voters) : 0) + 1);
+    poll.voters = boost::json::value(countPlus<std::int64_t>(poll.voters ? integerOf(&*poll.voters) : 0, 1));
     std::int64_t votes = 0;
     for (auto& item : poll.pollItemList) {
       const auto id = item.pollItemId ? integerOf(&*item.pollItemId) : -1;
       auto count = item.totalNum ? integerOf(&*item.totalNum) : 0;
-      for (const auto c : chosen_) count += c == id ? 1 : 0;
+      for (const auto c : chosen_) count = countPlus<std::int64_t>(count, c == id ? 1 : 0);
       item.totalNum = boost::json::value(count);
-      votes += count;
+      votes = countPlus(votes, count);
     }
     for (auto& item : poll.pollItemList) item.percent = percentText(integerOf(&*item.totalNum), votes);
     HVNotificationCenter::postHVUserTopicDetailNotificationWithObject("tabelReload", {{"target", target}});

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "SiteReplies.h"
 #include "SiteTopicPage.h"
+#include <boost/json.hpp>
+#include <cstdint>
 #include "core/HVGlobal.h"
 #include "framework/HVPublicViewController.h"
 #include "framework/HVScreenRegistry.h"
@@ -60,6 +63,27 @@ TEST_F(HVTopicPageActionsTest, ALikeIsSentOnceAndShowsAtOnce) {
   page->pullRefreshViewDidTriggerRefresh(*page->tableView());
   settle();
   EXPECT_TRUE(page->likeIcon()->isHighlighted()) << "the site remembers the like";
+}
+
+TEST_F(HVTopicPageActionsTest, ALikeAtTheLargestCountKeepsItInsteadOfWrapping) {
+  logInDemoMember(site(), 4);
+  const auto id = SiteTopicPage::topicIdOf(site(), SiteTopicPage::kPictureTopic);
+  const boost::json::object support{{"type", "support"},
+                                    {"title", "赞"},
+                                    {"action", ""},
+                                    {"extParams", {{"recommendAdd", INT64_MAX}, {"isHasRecommendAdd", 0}}}};
+  const auto reply = forumsite::SiteReplies::success(
+      {{"total_num", 1},
+       {"list", boost::json::array{}},
+       {"topic", {{"topic_id", id}, {"title", "赞"}, {"user_id", 2}, {"content", boost::json::array{}},
+                  {"extraPanel", boost::json::array{support}}}}});
+  site().inject("URL_SUFFIX_TOPIC_AND_REPLY", {.body = boost::json::serialize(reply)});
+  auto* page = openTopic(id);
+  ASSERT_TRUE(page && page->likeIcon());
+  EXPECT_EQ(page->likeCountLabel()->text(), std::to_string(INT64_MAX));
+  tapLike(*page);
+  EXPECT_TRUE(page->likeIcon()->isHighlighted());
+  EXPECT_EQ(page->likeCountLabel()->text(), std::to_string(INT64_MAX));
 }
 
 TEST_F(HVTopicPageActionsTest, ALikeWhileLoggedOutOpensLoginAndSendsNothing) {
