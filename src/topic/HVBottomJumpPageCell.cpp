@@ -1,6 +1,8 @@
 #include "topic/HVBottomJumpPageCell.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
@@ -32,6 +34,14 @@ ui::Label* whiteLabel(const ui::Rect& frame, const char* key) {
   auto* label = getLabelWithRect(frame, ui::Color::white(), ui::Font::systemFont(17));
   label->setText(HVLocalizedString(key));
   return label;
+}
+
+// The page a field of digits names; 0 (no page) for anything else, or a number past the type's end.
+std::uint64_t typedPage(const std::string& typed) {
+  std::uint64_t n = 0;
+  const auto* end = typed.data() + typed.size();
+  const auto [stop, error] = std::from_chars(typed.data(), end, n);
+  return error == std::errc() && stop == end ? n : 0;
 }
 
 }  // namespace
@@ -71,10 +81,11 @@ HVBottomJumpPageCell::HVBottomJumpPageCell() : ui::TableViewCell("HVBottomJumpPa
 
 HVBottomJumpPageCell::~HVBottomJumpPageCell() { HVNotificationCenter::removeObserver(this); }
 
-double HVBottomJumpPageCell::setJumpPageWithPage(std::uint64_t page, std::uint64_t pageCount) {
-  currentPage_ = page;
-  totlePageCount_ = pageCount;
-  pageLabel_->setText(HVLocalizedFormat("HV_Topic_Cell_page_now", {std::to_string(page), std::to_string(pageCount)}));
+double HVBottomJumpPageCell::setJumpPageWithPage(std::int64_t page, std::int64_t pageCount) {
+  currentPage_ = static_cast<std::uint64_t>(std::max<std::int64_t>(page, 0));
+  totlePageCount_ = static_cast<std::uint64_t>(std::max<std::int64_t>(pageCount, 0));
+  pageLabel_->setText(HVLocalizedFormat("HV_Topic_Cell_page_now",
+                                        {std::to_string(currentPage_), std::to_string(totlePageCount_)}));
   wantGoPage_->setText({});
   return contentView()->h();
 }
@@ -104,12 +115,11 @@ void HVBottomJumpPageCell::finishAction(int tag) {
     ClosePage();
     return;
   }
-  const auto typed = wantGoPage_->text();
-  const long long n = std::strtoll(typed.c_str(), nullptr, 10);
+  const std::uint64_t n = typedPage(wantGoPage_->text());
   const char* refusal = nullptr;
-  if (n <= 0 || static_cast<std::uint64_t>(n) > totlePageCount_) {
+  if (n == 0 || n > totlePageCount_) {
     refusal = "HV_Topic_Cell_page_number";
-  } else if (static_cast<std::uint64_t>(n) == currentPage_) {
+  } else if (n == currentPage_) {
     refusal = "HV_Topic_Cell_the_page";
   }
   if (refusal) {
@@ -119,7 +129,8 @@ void HVBottomJumpPageCell::finishAction(int tag) {
   }
   endEditing();
   ClosePage();
-  HVTopicDetailFunctionHelper::doJumpPageWithPageId(typed, this);
+  // The number checked goes, not the text: "2x" or a pasted "2 " would be read again another way.
+  HVTopicDetailFunctionHelper::doJumpPageWithPageId(std::to_string(n), this);
 }
 
 void HVBottomJumpPageCell::touchesBegan(const ui::Touch&) { wantGoPage_->resignFirstResponder(); }

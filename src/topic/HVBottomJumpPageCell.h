@@ -21,7 +21,8 @@ class HVBottomJumpPageCell : public ui::TableViewCell, private ui::TextFieldDele
 
   HVBottomJumpPageCell();
   ~HVBottomJumpPageCell() override;
-  double setJumpPageWithPage(std::uint64_t page, std::uint64_t pageCount);
+  // Signed, as the reply's models hold them: a negative value counts as no page.
+  double setJumpPageWithPage(std::int64_t page, std::int64_t pageCount);
   void WantGoPageBecomeActive();
   void ClosePage();
   // tag 0 closes; any other goes to the typed page.

@@ -2,8 +2,10 @@
 
 #include "SiteTopicPage.h"
 #include "api/HVTopicRow.h"
+#include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
 #include "core/HVNotificationCenter.h"
+#include "platform/Label.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
@@ -87,7 +89,7 @@ TEST_F(HVTopicPageLoadsTest, TheGoToPageBarRefusesPagesItCannotShow) {
   auto* page = openTopic(id);
   ASSERT_TRUE(page);
   const auto before = detailRequests();
-  for (const std::string typed : {"", "0", "3", "-1", "abc", "99999999999999999999", "1"}) {
+  for (const std::string typed : {"", "0", "3", "-1", "abc", "99999999999999999999", "2x", " 2", "1"}) {
     alerts_ = std::make_unique<ui::testing::AlertSink>();
     jumpTo(*page, typed);
     ASSERT_EQ(alerts_->alerts().size(), 1u) << typed;
@@ -97,6 +99,17 @@ TEST_F(HVTopicPageLoadsTest, TheGoToPageBarRefusesPagesItCannotShow) {
     alerts_->answer(0);
   }
   EXPECT_EQ(detailRequests(), before) << "nothing refused is loaded";
+}
+
+TEST_F(HVTopicPageLoadsTest, ANegativePageCountOffersNoPage) {
+  hv::HVBottomJumpPageCell bar;
+  bar.setJumpPageWithPage(1, -4);
+  EXPECT_EQ(bar.totlePageCount(), 0u);
+  EXPECT_EQ(bar.pageLabel()->text(), hv::HVLocalizedFormat("HV_Topic_Cell_page_now", {"1", "0"}));
+  bar.wantGoPage()->setText("2");
+  bar.finishAction(1);
+  ASSERT_EQ(alerts_->alerts().size(), 1u);
+  EXPECT_EQ(alerts_->alerts().front().message, hv::HVLocalizedString("HV_Topic_Cell_page_number"));
 }
 
 TEST_F(HVTopicPageLoadsTest, ALaterLoadDropsTheStaleReplyAndAnEmptyGoodReplyEmptiesTheList) {
