@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVRouteTargets.h"
@@ -171,6 +172,23 @@ TEST_F(HVAlbumScreensTest, FivePicturesGoAsOneUploadThenIntoTheAlbumWithTheCapti
   auto* photos = page ? dynamic_cast<hv::HVPhotoListComponentView*>(page->componentView()) : nullptr;
   ASSERT_TRUE(photos);
   EXPECT_EQ(photos->photos().size(), 5u);
+}
+
+TEST_F(HVAlbumScreensTest, APhotoThatCannotBeReadIsNamedInsteadOfASuccess) {
+  std::ofstream(tempRoot() / "Pictures" / "p1.jpg", std::ios::trunc) << "not a picture";
+  hvtest::logInDemoMember(site(), kOwner);
+  auto* upload = openUpload();
+  ASSERT_TRUE(upload);
+  upload->didSelectRowAtIndexPath(*upload->albumTable(), {0, 1});
+  upload->SelectedImageButtonClick(102);
+  ASSERT_EQ(upload->assets().size(), 5u);
+  ASSERT_TRUE(tapBarButton());
+  settle();
+  ASSERT_EQ(site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").at(0).files.size(), 4u);
+  ASSERT_TRUE(alerts_->openPanel());
+  EXPECT_EQ(alerts_->openPanel()->message(),
+            hv::HVLocalizedFormat("uploadingPhoto_uesrCenter_partSuccess", {"4", "5"}) +
+                hv::HVLocalizedFormat("uploadingPhoto_uesrCenter_unreadable", {"2"}));
 }
 
 TEST_F(HVAlbumScreensTest, AnotherMembersAlbumIsRefusedAndTheScreenStaysUsable) {

@@ -2,6 +2,7 @@
 
 #include "api/HVUploadAttachmentService.h"
 #include "api/HVUploadingPhotoService.h"
+#include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
 #include "core/HVJson.h"
@@ -38,27 +39,56 @@ ui::Label* panelLabel(const ui::Rect& frame, const std::string& key) {
 
 // What the queue sends: the photos as JPEGs at most 800 wide, then, unless the site files uploads itself, the
 // attachment ids with the caption into the album.
-std::shared_ptr<HVBaseModel> upload(const std::vector<ui::PhotoAsset>& assets, const std::string& caption,
-                                    const std::string& albumId) {
+std::shared_ptr<HVAlbumUpload> upload(const std::vector<ui::PhotoAsset>& assets, const std::string& caption,
+                                     const std::string& albumId) {
+  auto done = std::make_shared<HVAlbumUpload>();
+  done->sent = assets.size();
   std::vector<std::string> jpegs;
-  for (const auto& asset : assets) {
-    const auto image = asset.fullScreenImage();
-    if (!image.isNull())
-      jpegs.push_back(image.redrawnToMaxWidth(HVUploadingPhotoViewController::kMaxUploadWidth)
-                          .jpegData(HVUploadingPhotoViewController::kJpegQuality));
+  for (std::size_t i = 0; i < assets.size(); ++i) {
+    const auto image = assets[i].fullScreenImage();
+    if (image.isNull()) {
+      done->unreadable.push_back(i + 1);
+      continue;
+    }
+    jpegs.push_back(image.redrawnToMaxWidth(HVUploadingPhotoViewController::kMaxUploadWidth)
+                        .jpegData(HVUploadingPhotoViewController::kJpegQuality));
   }
+  if (jpegs.empty()) return done;
   auto uploaded = HVUploadAttachmentService::HolvansSendattachmentandData(jpegs, "image", std::nullopt, std::nullopt,
                                                                           "album", albumId);
-  const boost::json::value holvan(VIDAZ_Data::sharedVIDAZ_Data().holvanInfoDic());
-  // That platform files an album upload itself.
-  if (textOf(hv_getObjectForKey(holvan, "forum_PoweredBy")) == "brevant") return uploaded;
-  if (!uploaded) return nullptr;
+  if (!uploaded) return done;
   std::string ids;
   for (const auto& attachment : uploaded->AttachmentModelArray) {
+    if (isEmpty(attachment->ID)) continue;
+    ++done->stored;
     if (!ids.empty()) ids += ",";
-    ids += attachment->ID.value_or("");
+    ids += *attachment->ID;
   }
-  return HVUploadingPhotoService::getUploadingPhotoWithIds(ids, caption, albumId);
+  const boost::json::value holvan(VIDAZ_Data::sharedVIDAZ_Data().holvanInfoDic());
+  // That platform files an album upload itself.
+  if (textOf(hv_getObjectForKey(holvan, "forum_PoweredBy")) == "brevant") {
+    done->reply = uploaded;
+  } else if (done->stored > 0) {
+    done->reply = HVUploadingPhotoService::getUploadingPhotoWithIds(ids, caption, albumId);
+  }
+  return done;
+}
+
+// What did not arrive, for a reply that stored the rest: the photos that could not be read, by their place in
+// the selection, and how many the site kept fewer than were sent to it.
+std::string partialUploadText(const HVAlbumUpload& done) {
+  std::string text = HVLocalizedFormat("uploadingPhoto_uesrCenter_partSuccess",
+                                       {std::to_string(done.stored), std::to_string(done.sent)});
+  if (!done.unreadable.empty()) {
+    std::string places;
+    for (const auto place : done.unreadable) places += (places.empty() ? "" : "、") + std::to_string(place);
+    text += HVLocalizedFormat("uploadingPhoto_uesrCenter_unreadable", {places});
+  }
+  const std::size_t read = done.sent - done.unreadable.size();
+  if (done.stored < read) {
+    text += HVLocalizedFormat("uploadingPhoto_uesrCenter_notStored", {std::to_string(read - done.stored)});
+  }
+  return text;
 }
 
 }  // namespace
@@ -262,19 +292,25 @@ void HVUploadingPhotoViewController::uploadingWithObject() {
       [assets = AssetArray_, caption = textView_->text(), albumId = currentAlbumModel_->albumId] {
         return upload(assets, caption, albumId);
       },
-      [this](std::shared_ptr<HVBaseModel> result) { finishUpload(result); });
+      [this](std::shared_ptr<HVAlbumUpload> result) { finishUpload(*result); });
   HVOperationQueue::GlobalQueue().addOperation(op);
 }
 
-void HVUploadingPhotoViewController::finishUpload(const std::shared_ptr<HVBaseModel>& result) {
+void HVUploadingPhotoViewController::finishUpload(const HVAlbumUpload& done) {
   HVAlertLoadingView::sharedInstance().dismiss();
+  const auto& result = done.reply;
   if (result && result->rs) {
-    showMessage(HVLocalizedString("uploadingPhoto_uesrCenter_uploadingSuccess"), kSuccessAlertTag);
+    // What the album got is kept either way; a partial one says what is missing before the screen goes.
+    const bool whole = done.unreadable.empty() && done.stored == done.sent;
+    showMessage(whole ? HVLocalizedString("uploadingPhoto_uesrCenter_uploadingSuccess") : partialUploadText(done),
+                kSuccessAlertTag);
     return;
   }
   sending_ = false;
   if (result && result->alert && result->errorInfo) {
     HVAlertViewShowWithTitle("", *result->errorInfo);
+  } else if (!done.unreadable.empty() && done.unreadable.size() == done.sent) {
+    showMessage(partialUploadText(done));
   } else {
     showMessage(HVLocalizedString("uploadingPhoto_uesrCenter_uploadingFail"));
   }

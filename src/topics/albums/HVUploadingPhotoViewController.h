@@ -20,6 +20,14 @@
 
 namespace hv {
 
+// How a send went: the last reply, and what of the selection did not reach the album.
+struct HVAlbumUpload {
+  std::shared_ptr<HVBaseModel> reply;
+  std::vector<std::size_t> unreadable;  // places in the selection, from 1, of photos that could not be read
+  std::size_t sent = 0;                 // photos chosen
+  std::size_t stored = 0;               // attachments the site gave an id
+};
+
 class HVUploadingPhotoViewController : public HVBaseCustomViewController,
                                        public ui::TableViewDataSource,
                                        public ui::TableViewDelegate,
@@ -80,7 +88,7 @@ class HVUploadingPhotoViewController : public HVBaseCustomViewController,
 
  private:
   void showMessage(const std::string& message, int tag = 0);
-  void finishUpload(const std::shared_ptr<HVBaseModel>& result);
+  void finishUpload(const HVAlbumUpload& done);
 
   std::vector<HVAlbumModel> albumList_;
   std::vector<ui::PhotoAsset> AssetArray_;
