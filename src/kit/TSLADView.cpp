@@ -368,7 +368,8 @@ void TSLADView::layoutWeb(const TSLADModel& ad, Layout& layout) {
   scroll->setClipsToBounds(true);
   container->addSubview(scroll);
   setH(ad.dt == kkADDTWebList ? frame.height() + 5 : frame.maxY() + 1 + h0);
-  auto* web = new ui::WebView({-layout.x, 0, layout.x + scroll->width(), 480});
+  // The page starts at its container's edge: shifted left by the view's indent, its first letters were cut.
+  auto* web = new ui::WebView({0, 0, scroll->width(), 480});
   web->setBounces(false);
   web->setScrollEnabled(false);
   web->setPageBackgroundColor(ui::Color());

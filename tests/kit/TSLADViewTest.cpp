@@ -221,15 +221,19 @@ class TSLADWebTest : public TSLADViewTest {
   hv::TSLADWebViewController* landing() {
     return dynamic_cast<hv::TSLADWebViewController*>(root->presentedViewController());
   }
+  // A topic's web content ad of that page and ratio, in a view at that frame.
+  TSLADView* webContentAd(const std::string& page, int ratio, ui::Rect frame) {
+    hv::TSLADManager::sharedInstance().loadRepliesForTesting(
+        R"({"rs":1,"dt7":"8098"})", R"({"rs":1,"polist":[{"list":[{"aid":1601,"dt":16,"gt":2,"ratio":)" +
+                                        std::to_string(ratio) + R"(,"adu":")" + page + R"("}]}]})");
+    randoms = {2};
+    return adView(hv::kkADPositionTopicContent, frame);
+  }
 };
 
 TEST_F(TSLADWebTest, AWebAdOfRatio2Is150HighAndOnlyItsWebLinkOpensTheLandingPage) {
   const std::string page = site().baseUrl() + "/kit/page/web-content.html";
-  hv::TSLADManager::sharedInstance().loadRepliesForTesting(
-      R"({"rs":1,"dt7":"8098"})",
-      R"({"rs":1,"polist":[{"list":[{"aid":1601,"dt":16,"gt":2,"ratio":2,"adu":")" + page + R"("}]}]})");
-  randoms = {2};
-  auto* view = adView(hv::kkADPositionTopicContent, {0, 0, 300, 0});
+  auto* view = webContentAd(page, 2, {0, 0, 300, 0});
   ASSERT_NE(view->actionView(), nullptr);
   EXPECT_DOUBLE_EQ(view->actionView()->frame().height(), 150);
   EXPECT_DOUBLE_EQ(view->height(), 5 + 150 + 1);
@@ -248,6 +252,16 @@ TEST_F(TSLADWebTest, AWebAdOfRatio2Is150HighAndOnlyItsWebLinkOpensTheLandingPage
   ASSERT_TRUE(pumpUntil([&] { return landing() != nullptr; }, std::chrono::seconds(10)));
   EXPECT_EQ(landing()->url(), site().baseUrl() + "/kit/page/land.html?from=web");
   EXPECT_EQ(web->currentURL(), page) << "the ad's own page stays";
+}
+
+TEST_F(TSLADWebTest, AWebAdInAnIndentedViewShowsItsPageFromTheLeftEdgeOfItsFrame) {
+  auto* view = webContentAd(site().baseUrl() + "/kit/page/web-banner.html", 3, {10, 0, 300, 0});
+  auto* web = loadedWebView(view);
+  ASSERT_NE(web, nullptr);
+  const ui::Rect shown = view->actionView()->frame();
+  const ui::Rect pageRect = web->convertRect(web->bounds(), view);
+  EXPECT_DOUBLE_EQ(pageRect.x(), shown.x()) << "the page's first letters sit in the frame, not left of it";
+  EXPECT_DOUBLE_EQ(pageRect.width(), shown.width());
 }
 
 TEST_F(TSLADWebTest, TheLandingPageCountsTheClickWalksBackAndCloses) {
