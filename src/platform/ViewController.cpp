@@ -169,7 +169,10 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
   controller->beginAppearanceTransition(true, animated);
   // The covered screen may be dropped while the animation runs.
   auto finish = [weakCovered = covered->weak_from_this(), controller, completion = std::move(completion)](bool) {
-    if (const auto still = weakCovered.lock()) still->endAppearanceTransition();
+    if (const auto still = weakCovered.lock()) {
+      still->endAppearanceTransition();
+      if (still->presented_ == controller) controller->hideCovered(*still);
+    }
     controller->endAppearanceTransition();
     if (completion) {
       completion();
@@ -190,6 +193,20 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
   }
 }
 
+// A screen wholly covered is hidden as on the phone, so nothing drawn apart from the window's own painting,
+// such as a web page, shows through the modal screen; it is shown again as the modal screen starts to leave.
+void ViewController::hideCovered(ViewController& covered) {
+  View* below = covered.viewIfLoaded();
+  if (!below || !below->superview() || below->isHidden()) return;
+  below->setHidden(true);
+  hiddenBelow_ = below;
+}
+
+void ViewController::showCovered() {
+  if (hiddenBelow_) hiddenBelow_->setHidden(false);
+  hiddenBelow_ = nullptr;
+}
+
 void ViewController::dismissPresented(bool animated, std::function<void()> completion) {
   std::shared_ptr<ViewController> closing = std::exchange(presented_, nullptr);
   if (!closing) {
@@ -199,6 +216,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     closing->dismissPresented(false, {});  // whatever it shows on top goes with it
   }
   closing->presenting_ = nullptr;
+  closing->showCovered();
   closing->beginAppearanceTransition(false, animated);
   beginAppearanceTransition(true, animated);
   auto finish = [self = shared_from_this(), closing, completion = std::move(completion)](bool) {

@@ -68,6 +68,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
  private:
   friend class Window;
   void dismissPresented(bool animated, std::function<void()> completion);
+  void hideCovered(ViewController& covered);
+  void showCovered();
   ViewController* modalRoot();
 
   QPointer<View> view_;
@@ -78,6 +80,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   std::vector<std::shared_ptr<ViewController>> children_;
   std::shared_ptr<ViewController> presented_;
   ViewController* presenting_ = nullptr;
+  QPointer<View> hiddenBelow_;  // the covered screen's view this modal screen hid
 };
 
 }  // namespace ui

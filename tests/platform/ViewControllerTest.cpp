@@ -6,6 +6,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TabBarController.h"
 #include "platform/Window.h"
+#include "platform/testing/Testing.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -148,6 +149,36 @@ TEST_F(ViewControllerTest, ModalScreenCoversTheWindowAndDismissesFromEitherSide)
                       "A.viewDidAppear(0)"}));
   EXPECT_EQ(nav->presentedViewController(), nullptr);
   EXPECT_EQ(chooser->viewIfLoaded()->superview(), nullptr);
+}
+
+// What the window does not paint itself, such as a web page, would show through a modal screen over it.
+TEST_F(ViewControllerTest, AScreenWhollyCoveredIsHiddenUntilTheModalScreenStartsToLeave) {
+  auto nav = std::make_shared<NavigationController>(screen("A"));
+  show(nav);
+  auto* page = new ui::View(ui::Rect{0, 100, 320, 150});
+  nav->topViewController()->view()->addSubview(page);
+  auto gallery = screen("Gallery");
+  nav->topViewController()->presentViewController(gallery, true);
+  EXPECT_TRUE(ui::testing::isVisible(page)) << "seen while the modal screen slides up";
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(ui::testing::isVisible(page));
+
+  auto picker = screen("Picker");
+  gallery->presentViewController(picker, false);
+  EXPECT_TRUE(gallery->viewIfLoaded()->isHidden());
+  gallery->dismissViewControllerAnimated(true);
+  EXPECT_FALSE(gallery->viewIfLoaded()->isHidden()) << "shown as the screen on top starts to slide down";
+  ASSERT_TRUE(settle());
+  nav->dismissViewControllerAnimated(true);
+  EXPECT_TRUE(ui::testing::isVisible(page));
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(ui::testing::isVisible(page));
+  EXPECT_EQ(nav->presentedViewController(), nullptr);
+
+  nav->view()->setHidden(true);
+  nav->presentViewController(screen("Sheet"), false);
+  nav->dismissViewControllerAnimated(false);
+  EXPECT_TRUE(nav->view()->isHidden()) << "a view hidden by its owner stays hidden";
 }
 
 TEST_F(ViewControllerTest, WindowsStackByLevelAndHandOnTheKeyRole) {
