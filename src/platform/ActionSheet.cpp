@@ -14,7 +14,8 @@ constexpr double kLine = 0.5;
 
 ActionSheet::ActionSheet(std::string title, ActionSheetDelegate* delegate, std::string cancelButtonTitle,
                          std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles)
-    : AlertPanel(std::move(title), {}), delegate_(delegate) {
+    : AlertPanel(std::move(title), {}) {
+  setDelegate(delegate);
   if (!destructiveButtonTitle.empty()) {
     destructiveIndex_ = addButtonWithTitle(std::move(destructiveButtonTitle));
   }
@@ -61,8 +62,13 @@ void ActionSheet::buildBox(const Rect& area) {
   addSubview(box_);
 }
 
+void ActionSheet::setDelegate(ActionSheetDelegate* delegate) {
+  delegate_ = delegate;
+  delegateLife_ = delegate ? delegate->life_.ref() : hv::HVOwner::Ref();
+}
+
 void ActionSheet::notifyDelegate(int index) {
-  if (delegate_ != nullptr) {
+  if (delegate_ != nullptr && delegateLife_.alive()) {
     delegate_->actionSheetClickedButtonAtIndex(*this, index);
   }
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HVOwner.h"
 #include "platform/AlertPanel.h"
 
 namespace ui {
@@ -12,6 +13,10 @@ class ActionSheetDelegate {
  public:
   virtual ~ActionSheetDelegate() = default;
   virtual void actionSheetClickedButtonAtIndex(ActionSheet& sheet, int buttonIndex) = 0;
+
+ private:
+  friend class ActionSheet;
+  hv::HVOwner life_;  // a panel holds its delegate weakly: one gone while the panel is up hears nothing
 };
 
 // Buttons rising from the bottom of the view it is shown in: a destructive one first when given, then the others,
@@ -24,6 +29,7 @@ class ActionSheet : public AlertPanel {
               std::string destructiveButtonTitle = {}, std::vector<std::string> otherButtonTitles = {});
 
   ActionSheetDelegate* delegate() const { return delegate_; }
+  void setDelegate(ActionSheetDelegate* delegate);
   int destructiveButtonIndex() const { return destructiveIndex_; }
   void showInView(View* view) { show(view); }
 
@@ -33,7 +39,8 @@ class ActionSheet : public AlertPanel {
   int coverTapIndex() const override { return cancelIndex_; }
 
  private:
-  ActionSheetDelegate* delegate_;
+  ActionSheetDelegate* delegate_ = nullptr;
+  hv::HVOwner::Ref delegateLife_;
   int destructiveIndex_ = -1;
 };
 

@@ -24,7 +24,9 @@ Label* textLine(const std::string& text, const Font& font, double y) {
 
 AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
                      std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
-    : AlertPanel(std::move(title), std::move(message)), delegate_(delegate) {
+    : AlertPanel(std::move(title), std::move(message)),
+      delegate_(delegate),
+      delegateLife_(delegate ? delegate->life_.ref() : hv::HVOwner::Ref()) {
   if (!cancelButtonTitle.empty()) {
     cancelIndex_ = addButtonWithTitle(std::move(cancelButtonTitle));
   }
@@ -63,7 +65,7 @@ void AlertView::buildBox(const Rect& area) {
 }
 
 void AlertView::notifyDelegate(int index) {
-  if (delegate_ != nullptr) {
+  if (delegate_ != nullptr && delegateLife_.alive()) {
     delegate_->alertViewClickedButtonAtIndex(*this, index);
   }
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HVOwner.h"
 #include "platform/AlertPanel.h"
 
 namespace ui {
@@ -12,6 +13,10 @@ class AlertViewDelegate {
  public:
   virtual ~AlertViewDelegate() = default;
   virtual void alertViewClickedButtonAtIndex(AlertView& alertView, int buttonIndex) = 0;
+
+ private:
+  friend class AlertView;
+  hv::HVOwner life_;  // a panel holds its delegate weakly: one gone while the panel is up hears nothing
 };
 
 // A centred box with a title, a message and buttons; the cancel button, when given, has index 0 and the others
@@ -33,6 +38,7 @@ class AlertView : public AlertPanel {
 
  private:
   AlertViewDelegate* delegate_;
+  hv::HVOwner::Ref delegateLife_;
 };
 
 }  // namespace ui

@@ -13,7 +13,8 @@
 namespace hv {
 
 HVTopicDetailUserActionSheet::HVTopicDetailUserActionSheet(const std::vector<std::string>& entries)
-    : ui::ActionSheet({}, this, {}) {
+    : ui::ActionSheet({}, nullptr, {}) {
+  setDelegate(this);  // only now is the delegate part made
   for (const auto& entry : entries) addButtonWithTitle(entry);
   setCancelButtonIndex(addButtonWithTitle(HVLocalizedString("HV_AlertCancelButtonTitle")));
 }

@@ -86,6 +86,25 @@ TEST_F(AlertTest, ActionSheetPutsCancelLastAndATapOnTheCoverCancels) {
   EXPECT_EQ(answers.heard.back(), "sheet 重发");
 }
 
+TEST_F(AlertTest, APanelWhoseDelegateWentAnswersNobody) {
+  auto gone = std::make_unique<Answers>();
+  (new ui::AlertView("", "删除这条回复？", gone.get(), "取消", {"删除"}))->show();
+  auto* sheet = new ui::ActionSheet("", gone.get(), "取消", "", {"复制"});
+  sheet->showInView(window.get());
+  settle();
+  gone.reset();
+  EXPECT_TRUE(sink.answer("复制"));
+  EXPECT_TRUE(sink.answer("删除")) << "both panels still answer and close";
+  EXPECT_EQ(sink.openPanel(), nullptr);
+
+  auto* kept = new ui::ActionSheet("", nullptr, "取消", "", {"重发"});
+  kept->setDelegate(&answers);
+  kept->showInView(window.get());
+  settle();
+  kit::tap(kit::findViewWithText(window.get(), "重发"));
+  EXPECT_EQ(answers.heard, std::vector<std::string>{"sheet 重发"});
+}
+
 TEST_F(AlertTest, ToastShowsCentredForItsTimeTakesNoTouchesAndSkipsEmptyText) {
   bool tapped = false;
   auto* under = new ui::Button(window->bounds());
