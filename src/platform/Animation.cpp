@@ -55,6 +55,14 @@ class Engine {
     stop(track, false);
   }
 
+  // Block animations still running, whose end values are their views' model values.
+  std::vector<TrackPtr> blockTracks() const {
+    std::vector<TrackPtr> found;
+    std::copy_if(tracks_.begin(), tracks_.end(), std::back_inserter(found),
+                 [](const TrackPtr& t) { return t->key.empty() && t->view; });
+    return found;
+  }
+
   std::vector<TrackPtr> tracksOf(const View& view) const {
     std::vector<TrackPtr> found;
     std::copy_if(tracks_.begin(), tracks_.end(), std::back_inserter(found),
@@ -129,8 +137,23 @@ struct BlockTiming {
   AnimationOptions options;
 };
 
+// Where each property a block animation still moves is going.
+using MovingValues = std::map<std::pair<const View*, const AnimationChannel*>, Values>;
+
+// A property still moving shows the block its end value, as the phone's model layer would: a block that changes
+// one part of it (one edge of an inset) keeps the end another block gave the rest.
+MovingValues showEndValues() {
+  MovingValues moving;
+  for (const auto& track : Engine::shared().blockTracks()) {
+    track->channel->write(*track->view, track->values.back());
+    moving[{track->view.data(), track->channel}] = track->channel->read(*track->view);
+  }
+  return moving;
+}
+
 void runBlock(const BlockTiming& timing, const Animation::Animations& animations, Animation::Completion completion) {
   Snapshot before = snapshot();
+  const MovingValues moving = showEndValues();
   openBlocks().push_back(&before);
   if (animations) {
     animations();
@@ -142,11 +165,16 @@ void runBlock(const BlockTiming& timing, const Animation::Animations& animations
   for (const auto& [id, entry] : before) {
     const auto& [view, raw] = entry;
     const AnimationChannel* channel = id.second;
-    if (!view || timing.duration <= 0) {
+    if (!view) {
       continue;
     }
     const Values after = channel->read(*view);
-    if (after == raw) {
+    const auto still = moving.find(id);
+    if (after == (still != moving.end() ? still->second : raw)) {
+      if (still != moving.end()) channel->writeRaw(*view, raw);  // untouched here: its own animation goes on
+      continue;
+    }
+    if (timing.duration <= 0) {
       continue;
     }
     auto track = std::make_shared<AnimationTrack>();

@@ -118,6 +118,27 @@ TEST_F(AnimationTest, ScrollViewOffsetAndInsetAnimateInsideBlocks) {
   EXPECT_GT(counter.scrolls, 5) << "the offset moves frame by frame, telling the delegate each time";
 }
 
+// A pull list's header closes the top of the inset while its footer closes the bottom: both ends hold.
+TEST_F(AnimationTest, ABlockChangingPartOfAMovingValueKeepsTheEndAnotherBlockGaveTheRest) {
+  ui::ScrollView scroll(Rect{0, 0, 320, 480});
+  scroll.setContentInset({60, 0, 40, 0});
+  Animation::animateWithDuration(0.3, [&] { scroll.setContentInset({0, 0, 40, 0}); });
+  Animation::animateWithDuration(0.3, [&] { view->setX(90); });
+  advance(0.1);
+  const double topShown = scroll.contentInset().top;
+  Animation::animateWithDuration(0.5, [&] {
+    ui::EdgeInsets inset = scroll.contentInset();
+    inset.bottom = 0;
+    scroll.setContentInset(inset);
+  });
+  EXPECT_EQ(scroll.contentInset().top, topShown) << "the move goes on from what was shown";
+  EXPECT_EQ(scroll.contentInset().bottom, 40);
+  advance(0.2);
+  EXPECT_EQ(view->x(), 90) << "an animation the block did not touch keeps its own time";
+  EXPECT_TRUE(AnimationClock::shared().finishAnimations(1));
+  EXPECT_EQ(scroll.contentInset(), (ui::EdgeInsets{0, 0, 0, 0}));
+}
+
 TEST_F(AnimationTest, KeyframesFollowTheirTimesAndFillForwardsOrRestore) {
   view->setCenter({50, 100});
   std::vector<bool> stops;

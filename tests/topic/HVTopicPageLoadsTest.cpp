@@ -14,6 +14,7 @@
 #include "topic/TopicPageTest.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
 #include "widgets/HVPullTableView.h"
+#include "widgets/PRFRefreshTableHeaderView.h"
 
 namespace hvtest {
 namespace {
@@ -137,6 +138,30 @@ TEST_F(HVTopicPageLoadsTest, ALaterLoadDropsTheStaleReplyAndAnEmptyGoodReplyEmpt
   page->pullRefreshViewDidTriggerRefresh(*page->tableView());
   settle();
   EXPECT_TRUE(page->rows().empty()) << "a good reload without rows empties the list";
+}
+
+TEST_F(HVTopicPageLoadsTest, ATopicOpenedWhileTheSiteIsDownFillsOnAPullOnceItIsBack) {
+  const auto id = SiteTopicPage::seedLongTopic(site(), 5);
+  site().inject("URL_SUFFIX_TOPIC_AND_REPLY", {.dropConnection = true});
+  auto* page = openTopic(id);
+  ASSERT_TRUE(page);
+  settle(hv::PRFRefreshTableHeaderView::kInsetDuration);
+  EXPECT_TRUE(page->rows().empty());
+  EXPECT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(page->tableView()->refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal) << "the header closed";
+  EXPECT_EQ(page->tableView()->contentInset().top, 0);
+
+  for (int pull = 0; pull < 2; ++pull) {
+    ui::testing::drag(page->view()->rootView(), {160, 150}, {160, 450}, 10, 0.2);
+    settle(hv::PRFRefreshTableHeaderView::kInsetDuration);
+    EXPECT_EQ(page->tableView()->refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal) << "pull " << pull;
+    EXPECT_EQ(page->tableView()->contentInset().top, 0) << "pull " << pull;
+  }
+  site().clearInjections();
+  ui::testing::drag(page->view()->rootView(), {160, 150}, {160, 450}, 10, 0.2);
+  settle();
+  EXPECT_FALSE(page->rows().empty()) << "a pull after the site came back fills the page";
+  EXPECT_EQ(page->tableView()->refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal);
 }
 
 TEST_F(HVTopicPageLoadsTest, ACommandFromAnotherTopicPageNeverMovesThisOne) {

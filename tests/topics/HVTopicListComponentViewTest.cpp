@@ -13,6 +13,7 @@
 #include "topics/HVTopicListComponentView.h"
 #include "topics/TopicsScreenTest.h"
 #include "topics/rows/HVTopicListCardCell.h"
+#include "widgets/PRFRefreshTableHeaderView.h"
 #include "topics/rows/HVTopicListTableViewCell.h"
 
 namespace {
@@ -162,6 +163,28 @@ TEST_F(HVTopicListComponentViewTest, ATapOpensTheTopicPageOrATemplatesAddress) {
   ui::testing::pumpEvents();
   ASSERT_EQ(topRouteName(), "HVWebViewController");
   EXPECT_EQ(topRoute<hv::route::WebView>()->url, "http://t/show?tid=a%26b&x=a%26b");
+}
+
+TEST_F(HVTopicListComponentViewTest, AnUncachedBoardOpenedWhileTheSiteIsDownFillsOnAPullOnceItIsBack) {
+  site().inject("URL_SUFFIX_TOPICLIST", {.dropConnection = true});
+  auto* list = openBoard("flat", 375, "3");
+  settle(hv::PRFRefreshTableHeaderView::kInsetDuration);
+  EXPECT_EQ(topicCount(*list), 0);
+  EXPECT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(list->tableView()->refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal) << "the header closed";
+  EXPECT_EQ(list->tableView()->contentInset().top, 0);
+
+  for (int pull = 0; pull < 2; ++pull) {
+    ui::testing::drag(list->rootView(), {160, 150}, {160, 450}, 10, 0.2);
+    settle(hv::PRFRefreshTableHeaderView::kInsetDuration);
+    EXPECT_EQ(list->tableView()->refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal) << "pull " << pull;
+    EXPECT_EQ(list->tableView()->contentInset().top, 0) << "pull " << pull;
+  }
+  site().clearInjections();
+  ui::testing::drag(list->rootView(), {160, 150}, {160, 450}, 10, 0.2);
+  settle();
+  EXPECT_EQ(topicCount(*list), 20) << "a pull after the site came back fills the page";
+  EXPECT_EQ(list->tableView()->refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal);
 }
 
 TEST_F(HVTopicListComponentViewTest, AReopenedOrColdStartedListShowsItsCachedPageAtOnce) {
