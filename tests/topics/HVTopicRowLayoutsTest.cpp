@@ -102,6 +102,11 @@ TEST_F(HVTopicRowLayoutsTest, CardRowHeights) {
     EXPECT_DOUBLE_EQ(row.height, c.height) << c.W;
     EXPECT_DOUBLE_EQ(row.card.maxY(), row.height) << "the card meets the row's bottom edge";
     EXPECT_EQ(row.summary.frame.y(), row.showsPicture ? c.W * 0.468 + 45 : 40);
+    // The card clips what it holds: the footer's line boxes stay inside it and below its separator.
+    for (const auto* text : {&row.footer.date, &row.footer.name, &row.footer.replies, &row.footer.hits}) {
+      EXPECT_LE(text->frame.maxY(), row.card.height() - 1) << c.W << " " << text->text;
+      EXPECT_GE(text->frame.y() + 1e-9, row.line.maxY()) << c.W << " " << text->text;
+    }
   }
 }
 

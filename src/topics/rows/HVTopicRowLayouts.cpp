@@ -109,7 +109,10 @@ HVCardRowLayout layoutCardRow(double W, const HVTopicModel& topic, const HVRowSe
   row.card = {7, 7, W - 14, cardHeight};
   const double t = hairline(W);
   row.line = {0, cardHeight - 7 - 12 - t, W - 14, t};
-  placeDateAndName(row.footer, topic, 10, cardHeight - 12 - 5);
+  // 17 points above the card's edge, or higher where the font's line box is taller than that room: the card
+  // clips what it holds, and the footer's letters sat on its edge.
+  const double footerHeight = lineSize("2014-12-12", 12).height;
+  placeDateAndName(row.footer, topic, 10, std::min(cardHeight - 12 - 5, cardHeight - 1 - footerHeight));
   const double y = row.footer.name.frame.y(), h = row.footer.name.frame.height();
   const double r = lineSize(topic.replies, 12).width;
   row.footer.replies = {topic.replies, {W - 14 - 10 - r, y, r, h}};
