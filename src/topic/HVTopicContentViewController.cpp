@@ -407,6 +407,7 @@ void HVTopicContentViewController::topicDetailNotificationWith(const std::string
 void HVTopicContentViewController::loadTopicCache() {
   if (const auto draft = HVPublishDraft::getDraftInforWithTopicId(topicId_)) {
     fastPublish_->fastPublishViewResetText(draft->content.value_or(""));
+    HVPublishDraft::removeDraftWith(*draft);  // the box holds it now, and keeps it when the page goes
   }
 }
 

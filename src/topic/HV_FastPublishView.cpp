@@ -35,8 +35,10 @@ void HV_FastPublishView::attachTo(ui::View* host) {
 std::string HV_FastPublishView::text() const { return input_->text(); }
 
 void HV_FastPublishView::fastPublishViewResetText(const std::string& text) {
-  if (input_->isFirstResponder() || text.empty()) return;
-  input_->setText(text);
+  if (text.empty()) return;
+  // Text typed meanwhile, even while it is being edited, stays after the text that comes back: neither is lost.
+  const std::string typed = input_->text();
+  input_->setText(typed.empty() ? text : text + " " + typed);
 }
 
 void HV_FastPublishView::fastPublishViewSendSucceed() {

@@ -36,7 +36,7 @@ class HV_FastPublishView : public ui::View, private ui::TextFieldDelegate {
   // Places itself at the bottom of its host.
   void attachTo(ui::View* host);
 
-  // Puts text into the input unless it is being edited or the text is empty.
+  // Puts a text that comes back (a draft, a failed reply) into the input, in front of what it holds.
   void fastPublishViewResetText(const std::string& text);
   // Empties and collapses the bar.
   void fastPublishViewSendSucceed();

@@ -48,6 +48,15 @@ class HVTopicQuickReplyTest : public TopicPageTest {
     ui::testing::tapAt(page.view()->rootView(), {bar->w() * 3 / 4, bar->y() + bar->h() / 2});
     if (!text.empty()) ui::testing::typeText(page.fastPublishView()->input(), text);
   }
+  // The current member's reply draft of the topic.
+  std::optional<hv::HVPublishDraftModel> draft() const {
+    return hv::HVPublishDraft::getDraftInforWithTopicId(std::to_string(topicId_));
+  }
+  void leave() {
+    nav_->popViewControllerAnimated(false);
+    ui::testing::pumpEvents();
+    settle();
+  }
   std::int64_t topicId_ = 0;
 };
 
@@ -72,7 +81,7 @@ TEST_F(HVTopicQuickReplyTest, AReplyShowsPendingAtOnceAndTheSiteStoresIt) {
   EXPECT_EQ(sentField(sent.front(), "act"), "reply");
   EXPECT_EQ(sent.front().fields.count("json"), 1u);
   EXPECT_EQ(sent.front().body.find("longitude"), std::string::npos) << "no position without a place";
-  EXPECT_FALSE(hv::HVPublishDraft::getDraftInforWithTopicId(std::to_string(topicId_)));
+  EXPECT_FALSE(draft());
 }
 
 TEST_F(HVTopicQuickReplyTest, AFailedReplyIsMarkedAndItsTextComesBack) {
@@ -92,7 +101,41 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyIsMarkedAndItsTextComesBack) {
   ui::testing::tap(page->fastPublishView()->sendButton());
   settle();
   EXPECT_EQ(storedReplies("这条会失败"), 1);
-  EXPECT_FALSE(hv::HVPublishDraft::getDraftInforWithTopicId(std::to_string(topicId_)));
+  EXPECT_FALSE(draft());
+}
+
+TEST_F(HVTopicQuickReplyTest, AFailedReplyComesBackInFrontOfWhatIsTypedMeanwhile) {
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
+                                             .delay = std::chrono::milliseconds(300),
+                                             .times = 1});
+  type(*page, "这条会失败");
+  ui::testing::tap(page->fastPublishView()->sendButton());
+  type(*page, "接着写");
+  ASSERT_TRUE(page->fastPublishView()->input()->isFirstResponder());
+  settle();
+  EXPECT_EQ(page->fastPublishView()->text(), "这条会失败 接着写") << "neither text is lost";
+  EXPECT_FALSE(draft()) << "the text is in the box, which keeps it";
+}
+
+TEST_F(HVTopicQuickReplyTest, EachMemberFindsOnlyTheirOwnDraft) {
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  type(*page, "四号的话");
+  leave();
+
+  logInDemoMember(site(), 2);
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->fastPublishView()->text(), "") << "member 2 does not see member 4's text";
+  type(*page, "二号的话");
+  leave();
+
+  logInDemoMember(site(), 4);
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->fastPublishView()->text(), "四号的话");
 }
 
 TEST_F(HVTopicQuickReplyTest, UnsentInputWaitsForTheNextVisit) {
