@@ -46,7 +46,11 @@ class PictureServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
+    // This machine's HTTP library has no wait for readiness: a stop before the accept loop ran would be lost.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.is_running() && std::chrono::steady_clock::now() < bound) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   ~PictureServer() {
     server_.stop();
