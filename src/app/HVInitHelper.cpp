@@ -29,6 +29,7 @@
 #include "framework/HVAppGlobals.h"
 #include "kit/TSLADManager.h"
 #include "platform/StatusBar.h"
+#include "platform/WebView.h"
 #include "widgets/HVAlertView.h"
 
 namespace hv {
@@ -135,6 +136,7 @@ void HVInitHelper::setUserAgent() {
   const std::string web = webAgent();
   auto& defaults = HVUserDefaults::standardUserDefaults();
   defaults.registerDefaults({{HVUserDefaults::kUserAgent, web + " Tessaly"}});
+  ui::WebView::setDefaultUserAgent(web + " Tessaly");
   const auto info = VIDAZ_Data::sharedVIDAZ_Data().holvanInfoDic();
   const auto* poweredBy = info.if_contains("forum_PoweredBy");
   const bool brevant = poweredBy && poweredBy->is_string() && poweredBy->as_string() == "brevant";

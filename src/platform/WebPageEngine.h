@@ -14,9 +14,15 @@ enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Relo
 // The page's reports to its view, on the main loop.
 class WebPageClient {
  public:
-  virtual bool pageShouldStartLoad(const std::string& url, WebViewNavigationType type) = 0;
-  virtual void pageDidStartLoad() = 0;
-  virtual void pageDidFinishLoad(bool ok) = 0;
+  virtual bool pageShouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) = 0;
+  // The engine reports the start and end of navigations it was told not to make, and of addresses it never
+  // asked about (an unknown scheme); the view passes on only real loads.
+  virtual void pageDidStartLoad(const std::string& url) = 0;
+  virtual void pageDidFinishLoad(const std::string& url, bool ok) = 0;
+  virtual void pageAlert(const std::string& message) = 0;
+  // Waits for the member's answer; false when the page goes first.
+  virtual bool pageConfirm(const std::string& message) = 0;
+  virtual void pageFullScreen(bool on) = 0;
 
  protected:
   ~WebPageClient() = default;
@@ -27,6 +33,10 @@ class WebPage {
   virtual ~WebPage() = default;
   virtual void resize(int width, int height) = 0;
   virtual void load(const std::string& url) = 0;
+  virtual void reload() = 0;
+  virtual std::string title() const = 0;
+  virtual void setUserAgent(const std::string& agent) = 0;
+  virtual void setShowsScrollIndicators(bool shows) = 0;
   virtual void setHtml(const std::string& html, const std::string& baseUrl) = 0;
   virtual void stop() = 0;
   virtual bool canGoBack() const = 0;
@@ -37,11 +47,13 @@ class WebPage {
   virtual void setBackgroundColor(const QColor& color) = 0;
 };
 
-// The module's entry points, found by these names: a page drawn in `parent` that reports to `client`, and the
-// engine's own user agent.
+// The module's entry points, found by these names: a page drawn in `parent` that reports to `client`, the
+// engine's own user agent, and a scheme of the app's own made known to the engine (before its first page).
 using WebPageMaker = WebPage* (*)(QWidget* parent, WebPageClient* client);
 using WebEngineAgentReader = const char* (*)();
+using WebEngineSchemeRegistrar = void (*)(const char* scheme);
 inline constexpr const char* kWebPageMakerName = "hv_make_web_page";
 inline constexpr const char* kWebEngineAgentReaderName = "hv_web_engine_user_agent";
+inline constexpr const char* kWebEngineSchemeRegistrarName = "hv_register_app_scheme";
 
 }  // namespace ui

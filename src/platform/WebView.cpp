@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <algorithm>
+#include <cctype>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -11,7 +14,18 @@ namespace {
 struct EngineModule {
   WebPageMaker makePage = nullptr;
   WebEngineAgentReader readAgent = nullptr;
+  WebEngineSchemeRegistrar registerScheme = nullptr;
 };
+
+std::vector<std::string>& appSchemes() {
+  static std::vector<std::string> schemes;
+  return schemes;
+}
+
+bool& engineLoaded() {
+  static bool loaded = false;
+  return loaded;
+}
 
 const EngineModule& engineModule() {
   static const EngineModule module = [] {
@@ -24,12 +38,56 @@ const EngineModule& engineModule() {
     }
     found.makePage = reinterpret_cast<WebPageMaker>(library.resolve(kWebPageMakerName));
     found.readAgent = reinterpret_cast<WebEngineAgentReader>(library.resolve(kWebEngineAgentReaderName));
+    found.registerScheme = reinterpret_cast<WebEngineSchemeRegistrar>(library.resolve(kWebEngineSchemeRegistrarName));
+    // The engine takes schemes only until its first page: an unknown scheme's navigation would never be asked.
+    if (found.registerScheme) {
+      for (const auto& scheme : appSchemes()) found.registerScheme(scheme.c_str());
+    }
+    engineLoaded() = true;
     return found;
   }();
   return module;
 }
 
+struct PageSettings {
+  std::string userAgent;
+  WebView::JavaScriptPanels panels;
+  std::function<void(bool)> fullScreen;
+};
+
+PageSettings& pageSettings() {
+  static PageSettings settings;
+  return settings;
+}
+
+std::string schemeOf(const std::string& url) {
+  const auto colon = url.find(':');
+  if (colon == std::string::npos) return {};
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme;
+}
+
+bool isWebScheme(const std::string& scheme) {
+  return scheme == "http" || scheme == "https" || scheme == "about" || scheme == "data" || scheme == "blob";
+}
+
 }  // namespace
+
+void WebView::setDefaultUserAgent(std::string agent) { pageSettings().userAgent = std::move(agent); }
+
+void WebView::registerAppScheme(const std::string& scheme) {
+  auto& schemes = appSchemes();
+  if (std::find(schemes.begin(), schemes.end(), scheme) != schemes.end()) return;
+  if (engineLoaded()) qWarning("scheme %s comes after the first web page: the engine will not ask for it", scheme.c_str());
+  schemes.push_back(scheme);
+}
+
+void WebView::setJavaScriptPanels(JavaScriptPanels panels) { pageSettings().panels = std::move(panels); }
+
+void WebView::setFullScreenHandler(std::function<void(bool)> handler) {
+  pageSettings().fullScreen = std::move(handler);
+}
 
 void WebView::prepareEngine() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -50,24 +108,70 @@ std::string WebView::engineUserAgent() {
 
 WebView::WebView(const Rect& frame) : View(frame) {
   if (const auto make = engineModule().makePage) page_.reset(make(this, this));
-  if (page_) page_->resize(static_cast<int>(frame.width()), static_cast<int>(frame.height()));
+  if (!page_) return;
+  page_->resize(static_cast<int>(frame.width()), static_cast<int>(frame.height()));
+  if (!pageSettings().userAgent.empty()) page_->setUserAgent(pageSettings().userAgent);
 }
 
 WebView::~WebView() {
+  *open_ = false;  // a confirm still waiting answers cancel
   delegate_ = nullptr;  // the page may still report while it is torn down
   page_.reset();
 }
 
-bool WebView::pageShouldStartLoad(const std::string& url, WebViewNavigationType type) {
-  return !delegate_ || delegate_->webViewShouldStartLoad(*this, url, type);
+bool WebView::pageShouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) {
+  const bool allowed = shouldStartLoad(url, type, isMainFrame);
+  if (!allowed && isMainFrame) refused_.push_back(url);
+  return allowed;
 }
 
-void WebView::pageDidStartLoad() {
+bool WebView::shouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) {
+  const auto scheme = schemeOf(url);
+  const auto& schemes = appSchemes();
+  if (std::find(schemes.begin(), schemes.end(), scheme) != schemes.end()) {
+    if (delegate_ && isMainFrame) delegate_->webViewShouldStartLoad(*this, url, type);
+    if (delegate_ && !isMainFrame) delegate_->webViewShouldStartFrameLoad(*this, url);
+    return false;
+  }
+  if (!isWebScheme(scheme)) return false;
+  if (!delegate_) return true;
+  return isMainFrame ? delegate_->webViewShouldStartLoad(*this, url, type)
+                     : delegate_->webViewShouldStartFrameLoad(*this, url);
+}
+
+void WebView::pageAlert(const std::string& message) {
+  if (pageSettings().panels.alert) pageSettings().panels.alert(message);
+}
+
+bool WebView::pageConfirm(const std::string& message) {
+  const auto& confirm = pageSettings().panels.confirm;
+  if (!confirm) return false;
+  return confirm(message, [open = std::weak_ptr<bool>(open_)] {
+    const auto still = open.lock();
+    return still && *still;
+  });
+}
+
+void WebView::pageFullScreen(bool on) {
+  if (pageSettings().fullScreen) pageSettings().fullScreen(on);
+}
+
+bool WebView::isRefusedLoad(const std::string& url, bool forget) {
+  if (!isWebScheme(schemeOf(url))) return true;
+  const auto found = std::find(refused_.begin(), refused_.end(), url);
+  if (found == refused_.end()) return false;
+  if (forget) refused_.erase(found);
+  return true;
+}
+
+void WebView::pageDidStartLoad(const std::string& url) {
+  if (isRefusedLoad(url, false)) return;
   loading_ = true;
   if (delegate_) delegate_->webViewDidStartLoad(*this);
 }
 
-void WebView::pageDidFinishLoad(bool ok) {
+void WebView::pageDidFinishLoad(const std::string& url, bool ok) {
+  if (isRefusedLoad(url, true)) return;
   loading_ = false;
   if (!delegate_) return;
   if (ok) {
@@ -85,17 +189,18 @@ void WebView::loadRequest(const std::string& url) {
   if (page_) page_->load(url);
 }
 
+void WebView::reload() {
+  if (page_) page_->reload();
+}
+
+std::string WebView::title() const { return page_ ? page_->title() : std::string(); }
+
 void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
   if (page_) page_->setHtml(html, baseUrl);
 }
 
 void WebView::stopLoading() {
   if (page_) page_->stop();
-}
-
-void WebView::reload() {
-  const std::string url = currentURL();
-  if (!url.empty()) loadRequest(url);
 }
 
 bool WebView::canGoBack() const { return page_ && page_->canGoBack(); }
@@ -117,6 +222,10 @@ void WebView::evaluateJavaScript(const std::string& script, std::function<void(c
 void WebView::setScrollEnabled(bool enabled) {
   scrollEnabled_ = enabled;
   if (page_) page_->setScrollEnabled(enabled);
+}
+
+void WebView::setShowsScrollIndicators(bool shows) {
+  if (page_) page_->setShowsScrollIndicators(shows);
 }
 
 void WebView::setPageBackgroundColor(const Color& color) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/View.h"
 #include "platform/WebPageEngine.h"
@@ -15,6 +16,8 @@ class WebViewDelegate {
  public:
   virtual ~WebViewDelegate() = default;
   virtual bool webViewShouldStartLoad(WebView&, const std::string& /*url*/, WebViewNavigationType) { return true; }
+  // A frame inside the page navigating; a web address loads unless refused here.
+  virtual bool webViewShouldStartFrameLoad(WebView&, const std::string& /*url*/) { return true; }
   virtual void webViewDidStartLoad(WebView&) {}
   virtual void webViewDidFinishLoad(WebView&) {}
   virtual void webViewDidFailLoad(WebView&) {}
@@ -33,14 +36,31 @@ class WebView : public View, private WebPageClient {
   static void prepareEngine();
   // The engine's user agent, read from the engine itself (which this loads); no page is loaded.
   static std::string engineUserAgent();
+  // The agent every page made from now on sends; empty keeps the engine's.
+  static void setDefaultUserAgent(std::string agent);
+  // A scheme of the app's own: its navigations, in any frame, go to the delegate and never load. Navigations to
+  // other schemes than the web's (http, https, about, data, blob) are refused and never handed to the desktop.
+  // Called before the process's first web view: the engine learns its schemes when it starts.
+  static void registerAppScheme(const std::string& scheme);
+
+  // How pages' alert() and confirm() reach the member; the confirm gets whether its page is still there and
+  // answers cancel once it is not. Without panels an alert is dropped and a confirm answers cancel.
+  struct JavaScriptPanels {
+    std::function<void(const std::string& message)> alert;
+    std::function<bool(const std::string& message, std::function<bool()> pageOpen)> confirm;
+  };
+  static void setJavaScriptPanels(JavaScriptPanels panels);
+  // Told when a page's video enters or leaves full screen.
+  static void setFullScreenHandler(std::function<void(bool on)> handler);
 
   void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }  // not owned
   WebViewDelegate* delegate() const { return delegate_; }
 
   void loadRequest(const std::string& url);
+  void reload();  // the address shown now, loaded again
+  std::string title() const;  // the page's title as the engine has it
   void loadHTMLString(const std::string& html, const std::string& baseUrl);
   void stopLoading();
-  void reload();  // the address shown now, loaded again
   bool isLoading() const { return loading_; }
   bool canGoBack() const;
   void goBack();
@@ -51,6 +71,7 @@ class WebView : public View, private WebPageClient {
   // The page scrolls itself unless switched off; bouncing is kept for the callers that ask, the engine
   // never bounces.
   void setScrollEnabled(bool enabled);
+  void setShowsScrollIndicators(bool shows);
   bool isScrollEnabled() const { return scrollEnabled_; }
   void setBounces(bool bounces) { bounces_ = bounces; }
   bool bounces() const { return bounces_; }
@@ -62,12 +83,19 @@ class WebView : public View, private WebPageClient {
   void layoutSubviews() override;
 
  private:
-  bool pageShouldStartLoad(const std::string& url, WebViewNavigationType type) override;
-  void pageDidStartLoad() override;
-  void pageDidFinishLoad(bool ok) override;
+  bool pageShouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) override;
+  bool shouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame);
+  void pageDidStartLoad(const std::string& url) override;
+  void pageDidFinishLoad(const std::string& url, bool ok) override;
+  bool isRefusedLoad(const std::string& url, bool forget);
+  void pageAlert(const std::string& message) override;
+  bool pageConfirm(const std::string& message) override;
+  void pageFullScreen(bool on) override;
 
   std::unique_ptr<WebPage> page_;
+  std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
   WebViewDelegate* delegate_ = nullptr;
+  std::vector<std::string> refused_;  // main-frame addresses refused whose load reports are still to come
   bool loading_ = false;
   bool scrollEnabled_ = true;
   bool bounces_ = true;

@@ -1,10 +1,19 @@
 // The browser engine behind ui::WebView, built as a module the view loads on first use.
+#include <QPointer>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <string>
+#include <vector>
 
 #include "platform/WebPageEngine.h"
 
@@ -27,18 +36,60 @@ ui::WebViewNavigationType navigationTypeOf(QWebEnginePage::NavigationType type) 
   }
 }
 
-// Asks the view before every main-frame navigation.
+std::vector<QByteArray>& appSchemes() {
+  static std::vector<QByteArray> schemes;
+  return schemes;
+}
+
+// An app scheme's address is only ever a message to the app, taken when its navigation is asked; a request
+// that gets this far (a picture, a script) is refused.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+// The profile every page shares, with the app schemes' refusing handler installed once.
+QWebEngineProfile* sharedProfile() {
+  static QWebEngineProfile* const profile = [] {
+    auto* p = QWebEngineProfile::defaultProfile();
+    auto* handler = new RefusingSchemeHandler(p);
+    for (const auto& scheme : appSchemes()) p->installUrlSchemeHandler(scheme, handler);
+    return p;
+  }();
+  return profile;
+}
+
+// Asks the view before every navigation, frames included, and hands it the page's panels. A page whose view
+// goes while a panel waits is let go once the panel has returned.
 class AskingPage : public QWebEnginePage {
  public:
-  AskingPage(ui::WebPageClient& client, QObject* parent) : QWebEnginePage(parent), client_(client) {}
+  AskingPage(ui::WebPageClient& client, QObject* parent)
+      : QWebEnginePage(sharedProfile(), parent), client_(&client) {}
+
+  bool inPanel() const { return inPanel_; }
+  void forgetClient() { client_ = nullptr; }
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    return !isMainFrame || client_.pageShouldStartLoad(url.toString().toStdString(), navigationTypeOf(type));
+    return client_ && client_->pageShouldStartLoad(url.toString().toStdString(), navigationTypeOf(type), isMainFrame);
+  }
+  void javaScriptAlert(const QUrl&, const QString& message) override {
+    if (client_) client_->pageAlert(message.toStdString());
+  }
+  bool javaScriptConfirm(const QUrl&, const QString& message) override {
+    if (!client_) return false;
+    inPanel_ = true;
+    QPointer<QObject> view(parent());
+    const bool answer = client_ ? client_->pageConfirm(message.toStdString()) : false;
+    inPanel_ = false;
+    if (!client_ && view) view->deleteLater();
+    return answer;
   }
 
  private:
-  ui::WebPageClient& client_;
+  ui::WebPageClient* client_;
+  bool inPanel_ = false;
 };
 
 class EngineWebPage : public ui::WebPage {
@@ -46,20 +97,58 @@ class EngineWebPage : public ui::WebPage {
   EngineWebPage(QWidget* parent, ui::WebPageClient& client) : view_(new QWebEngineView(parent)) {
     page_ = new AskingPage(client, view_);
     view_->setPage(page_);
-    QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [&client] { client.pageDidStartLoad(); });
-    QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [&client](bool ok) { client.pageDidFinishLoad(ok); });
+    // Other schemes than the app's own are never handed to the desktop.
+    page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    QObject::connect(page_, &QWebEnginePage::loadingChanged, view_, [&client](const QWebEngineLoadingInfo& info) {
+      const std::string url = info.url().toString().toStdString();
+      if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        client.pageDidStartLoad(url);
+      } else {
+        client.pageDidFinishLoad(url, info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+      }
+    });
+    QObject::connect(page_, &QWebEnginePage::fullScreenRequested, view_, [&client](QWebEngineFullScreenRequest request) {
+      request.accept();
+      client.pageFullScreen(request.toggleOn());
+    });
     view_->show();
   }
-  ~EngineWebPage() override { delete view_; }
+  ~EngineWebPage() override {
+    if (!page_->inPanel()) {
+      delete view_;
+      return;
+    }
+    // The page's confirm is still on the stack: it deletes the view when it returns.
+    page_->forgetClient();
+    QObject::disconnect(page_, nullptr, view_, nullptr);
+    view_->hide();
+    view_->setParent(nullptr);
+  }
 
   void resize(int width, int height) override { view_->setGeometry(0, 0, width, height); }
   void load(const std::string& url) override { view_->load(QUrl(QString::fromStdString(url))); }
+  void reload() override { view_->reload(); }
+  // The engine names a page without a title after its address; that is no title.
+  std::string title() const override {
+    const QString title = page_->title();
+    const QUrl url = page_->url();
+    QString bare = url.toString(QUrl::RemoveScheme);
+    if (bare.startsWith(QStringLiteral("//"))) bare.remove(0, 2);
+    if (title == url.toString() || title == bare || title == url.toDisplayString()) return {};
+    return title.toStdString();
+  }
+  void setUserAgent(const std::string& agent) override {
+    page_->profile()->setHttpUserAgent(QString::fromStdString(agent));
+  }
+  void setShowsScrollIndicators(bool shows) override {
+    page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shows);
+  }
   void setHtml(const std::string& html, const std::string& baseUrl) override {
     view_->setHtml(QString::fromStdString(html), QUrl(QString::fromStdString(baseUrl)));
   }
   void stop() override { view_->stop(); }
-  bool canGoBack() const override { return page_->action(QWebEnginePage::Back)->isEnabled(); }
-  void goBack() override { view_->back(); }
+  bool canGoBack() const override { return page_->history()->canGoBack(); }
+  void goBack() override { page_->history()->back(); }
   std::string url() const override { return view_->url().toString().toStdString(); }
   void runScript(const std::string& script, std::function<void(const std::string&)> completion) override {
     page_->runJavaScript(QString::fromStdString(script), [completion = std::move(completion)](const QVariant& result) {
@@ -90,6 +179,14 @@ class EngineWebPage : public ui::WebPage {
 
 extern "C" ui::WebPage* hv_make_web_page(QWidget* parent, ui::WebPageClient* client) {
   return new EngineWebPage(parent, *client);
+}
+
+// Kept as written (path syntax): the engine neither lowercases the action nor rewrites the arguments.
+extern "C" void hv_register_app_scheme(const char* name) {
+  QWebEngineUrlScheme scheme(name);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+  QWebEngineUrlScheme::registerScheme(scheme);
+  appSchemes().emplace_back(name);
 }
 
 extern "C" const char* hv_web_engine_user_agent() {

@@ -17,7 +17,8 @@ void HVJavaScriptPanels::runJavaScriptAlertPanelWithMessage(const std::string& m
 }
 
 bool HVJavaScriptPanels::runJavaScriptConfirmPanelWithMessage(const std::string& message,
-                                                              std::chrono::milliseconds bound) {
+                                                              std::chrono::milliseconds bound,
+                                                              const std::function<bool()>& stillWanted) {
   auto answer = std::make_shared<std::optional<bool>>();
   auto* confirm =
       new ui::AlertView(HVLocalizedString("HV_AlertViewTitle"), message, nullptr,
@@ -26,10 +27,10 @@ bool HVJavaScriptPanels::runJavaScriptConfirmPanelWithMessage(const std::string&
     if (index == 0 || index == 1) *answer = index == 1;
   });
   QPointer<ui::AlertView> shown(confirm);
-  if (!ui::QtMainThread::runUntil([answer] { return answer->has_value(); }, bound) && shown) {
-    shown->dismissWithClickedButtonIndex(0, false);
-  }
-  return answer->value_or(false);
+  const auto wanted = [&stillWanted] { return !stillWanted || stillWanted(); };
+  const bool answered = ui::QtMainThread::runUntil([&] { return answer->has_value() || !wanted(); }, bound);
+  if ((!answered || !answer->has_value()) && shown) shown->dismissWithClickedButtonIndex(0, false);
+  return wanted() && answer->value_or(false);
 }
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace hv {
@@ -13,9 +14,11 @@ class HVJavaScriptPanels {
 
   // Shows the message with one OK button and returns at once.
   static void runJavaScriptAlertPanelWithMessage(const std::string& message);
-  // Shows the message with cancel (index 0) and OK (index 1); true when OK was tapped.
+  // Shows the message with cancel (index 0) and OK (index 1); true when OK was tapped. The panel goes, answering
+  // cancel, as soon as stillWanted (when given) says no: the page that asked has closed.
   static bool runJavaScriptConfirmPanelWithMessage(const std::string& message,
-                                                   std::chrono::milliseconds bound = kConfirmBound);
+                                                   std::chrono::milliseconds bound = kConfirmBound,
+                                                   const std::function<bool()>& stillWanted = {});
 };
 
 }  // namespace hv

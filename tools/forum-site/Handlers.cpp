@@ -29,6 +29,7 @@ void registerLaunchHandlers(ForumSite& site);
 void registerPreviewPictureHandlers(ForumSite& site);
 void registerTopicPageHandlers(ForumSite& site);
 void registerShareServerHandlers(ForumSite& site);
+void registerWebPageHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -56,6 +57,7 @@ void registerHandlers(ForumSite& site) {
   registerPreviewPictureHandlers(site);
   registerTopicPageHandlers(site);
   registerShareServerHandlers(site);
+  registerWebPageHandlers(site);
 }
 
 }  // namespace forumsite

@@ -1,0 +1,77 @@
+// The page side of the client's bridge. A call becomes a navigation of a hidden frame to
+// "tessaly://action?arg&arg", one call at a time, so two calls made in one turn both arrive.
+// The client answers by calling the callbacks below, which a page replaces with its own.
+(function () {
+  if (typeof window.TessalyJavascriptBridge === 'object') return;
+  var queue = [];
+  var sending = false;
+
+  function sendNext() {
+    if (queue.length === 0) {
+      sending = false;
+      return;
+    }
+    sending = true;
+    var frame = document.createElement('iframe');
+    frame.style.display = 'none';
+    frame.src = queue.shift();
+    (document.body || document.documentElement).appendChild(frame);
+    setTimeout(function () {
+      if (frame.parentNode) frame.parentNode.removeChild(frame);
+      sendNext();
+    }, 0);
+  }
+
+  function send(address) {
+    queue.push(address);
+    if (!sending) sendNext();
+  }
+
+  function call(action, args) {
+    var address = 'tessaly://' + action;
+    if (args && args.length) {
+      address += '?' + args.map(function (arg) {
+        return encodeURIComponent(arg === undefined || arg === null ? '' : String(arg));
+      }).join('&');
+    }
+    send(address);
+  }
+
+  function ignore() {}
+
+  window.TessalyJavascriptBridge = {
+    call: call,
+    send: send,
+    onLogin: function () { call('onLogin'); },
+    getUserInfo: function () { call('getUserInfo'); },
+    onLogout: function () { call('onLogout'); },
+    onShare: function (title, content, url) { call('onShare', [title, content, url]); },
+    getAppVersion: function () { call('getAppVersion'); },
+    usercenter: function (uid) { call('usercenter', [uid]); },
+    pulishTopic: function (type, boardId, title, classificationId, showTitle) {
+      call('pulishTopic', [type, boardId, title, classificationId, showTitle]);
+    },
+    replyTopic: function (topicId, replyToId, boardId) { call('replyTopic', [topicId, replyToId, boardId]); },
+    topicDetail: function (id, unused, kind) { call('topicDetail', [id, unused, kind]); },
+    scan: function () { call('scan'); },
+    urlRequest: function (url) { call('urlRequest', [url]); },
+    imagePreview: function (urls, index) { call('imagePreview', [[].concat(urls).join(','), index]); },
+    customButton: function (description) {
+      call('customButton', [typeof description === 'string' ? description : JSON.stringify(description)]);
+    },
+    encrypt: function (text) { call('encrypt', [text]); },
+    getLocation: function () { call('getLocation'); },
+    closeActivity: function () { call('closeActivity'); },
+    loginCallBack: ignore,
+    userInfoCallBack: ignore,
+    logoutCallBack: ignore,
+    shareCallBack: ignore,
+    versionCallBack: ignore,
+    pulishTopicCallBack: ignore,
+    replyTopicCallBack: ignore,
+    scanCallBack: ignore,
+    encryptCallBack: ignore,
+    locationCallBack: ignore
+  };
+  if (typeof window.tessalyCallBack !== 'function') window.tessalyCallBack = ignore;
+})();

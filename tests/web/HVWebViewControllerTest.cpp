@@ -1,0 +1,206 @@
+#include "web/HVWebViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "core/HVGlobal.h"
+#include "core/HVJson.h"
+#include "core/HVPackageInfo.h"
+#include "core/HVStringHelpers.h"
+#include "core/HVUserData.h"
+#include "core/MainThread.h"
+#include "framework/HVAppGlobals.h"
+#include "framework/HVPublicViewController.h"
+#include "framework/HVTopButton.h"
+#include "framework/TopNViewHVComponentModel.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/Pasteboard.h"
+#include "platform/testing/AlertSink.h"
+#include "platform/testing/Testing.h"
+#include "support/SiteMember.h"
+#include "web/WebPageTest.h"
+#include "widgets/HVSelectChoiceListView.h"
+
+namespace {
+
+using hvtest::PageRecord;
+
+class HVWebViewControllerTest : public hvtest::WebPageTest {};
+
+TEST_F(HVWebViewControllerTest, TheSitesPageGetsTheBridgeAndItsAnswersInOrder) {
+  auto page = openBrowser(pageWithCalls(site().baseUrl(), "bridge.html",
+                                        {"tessaly://getUserInfo", "tessaly://encrypt?%E4%B8%AD"}));
+  ASSERT_TRUE(waitForRecord(site(), "encryptCallBack"));
+  EXPECT_EQ(page->nameLable()->text(), "网页互动") << "the title goes to the bar";
+  auto seen = records(site());
+  EXPECT_EQ(names(seen), (std::vector<std::string>{"ready", "userInfoCallBack", "encryptCallBack"}))
+      << "two calls in one turn both arrive, answered in order";
+  EXPECT_FALSE(seen[1].payload.contains("userId")) << "logged out";
+  EXPECT_EQ(seen[2].payload["encrypt"], boost::json::value(*hv::stringFromMD5("中demo-script-client-key")));
+
+  ui::testing::advanceTime(0.3);
+  ASSERT_TRUE(waitForRecord(site(), "tessalyCallBack"));
+  EXPECT_EQ(names(records(site())).back(), "tessalyCallBack") << "the generic answer comes 0.3 s later";
+
+  hvtest::logInDemoMember(site(), 2);
+  site().clearRequests();
+  page->webAppComponentView()->webView()->evaluateJavaScript(
+      "TessalyJavascriptBridge.send('tessaly://onLogin')", nullptr);
+  ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  ui::testing::advanceTime(0.3);
+  ASSERT_TRUE(waitForRecord(site(), "loginCallBack"));
+  seen = records(site());
+  EXPECT_EQ(names(seen), (std::vector<std::string>{"tessalyCallBack", "loginCallBack"})) << "generic first";
+  EXPECT_EQ(seen[1].payload["userId"], "2");
+  EXPECT_FALSE(seen[1].payload["token"].as_string().empty()) << "the site's own page has the session";
+}
+
+TEST_F(HVWebViewControllerTest, AForeignPageGetsNoBridgeAndItsCallsAreRefused) {
+  forumsite::ForumSite foreign(tempRoot() / "foreign");
+  foreign.start();
+  hvtest::logInDemoMember(site(), 2);
+  auto page = openBrowser(pageWithCalls(foreign.baseUrl(), "own.html", {"tessaly://getUserInfo", "tessaly://scan"}));
+  ASSERT_TRUE(waitForRecord(foreign, "ready"));
+  ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(500));
+  ui::testing::advanceTime(1);
+  ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(names(records(foreign)), std::vector<std::string>{"ready"});
+  EXPECT_EQ(nav_->topViewController(), page.get()) << "no scanner opened";
+
+  page->webAppComponentView()->webView()->loadRequest(foreign.baseUrl() + "/web/bridge.html");
+  ASSERT_TRUE(waitForLoad(page->webAppComponentView()->webView(), "/web/bridge.html"));
+  bool injected = true;
+  page->webAppComponentView()->webView()->evaluateJavaScript(
+      "typeof TessalyJavascriptBridge", [&](const std::string& type) { injected = type != "undefined"; });
+  ASSERT_TRUE(pumpUntil([&] { return !injected; }, std::chrono::seconds(5))) << "no script in a foreign page";
+  foreign.stop();
+}
+
+TEST_F(HVWebViewControllerTest, AnOwnBridgeObjectIsKeptAndTwoCallsInOneTurnArrive) {
+  auto page = openBrowser(
+      pageWithCalls(site().baseUrl(), "own.html", {"tessaly://getAppVersion", "tessaly://encrypt?x"}));
+  ASSERT_TRUE(waitForRecord(site(), "encryptCallBack"));
+  const auto seen = records(site());
+  EXPECT_EQ(seen[0].payload.at("own"), true) << "not replaced by the client's script";
+  EXPECT_EQ(names(seen), (std::vector<std::string>{"ready", "versionCallBack", "encryptCallBack"}));
+}
+
+TEST_F(HVWebViewControllerTest, BackWalksThePagesHistoryShowsCloseThenPops) {
+  auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+  auto* web = page->webAppComponentView()->webView();
+  EXPECT_TRUE(page->closeBtn()->isHidden());
+  clickLink(web, "inquery");
+  ASSERT_TRUE(waitForLoad(web, "/web/next.html?go=tessaly://scan")) << "a bridge address in a query loads";
+  EXPECT_EQ(nav_->topViewController(), page.get());
+  EXPECT_EQ(page->nameLable()->text(), "第二页");
+  page->doGoBack();
+  ASSERT_TRUE(waitForLoad(web, "/web/bridge.html"));
+  EXPECT_FALSE(page->closeBtn()->isHidden());
+  page->doGoBack();
+  ui::testing::advanceTime(1);
+  EXPECT_NE(nav_->topViewController(), page.get()) << "back on the first page pops the screen";
+}
+
+TEST_F(HVWebViewControllerTest, ReturnMobileViewClosesAndAMailLinkIsRefused) {
+  auto page = openBrowser(site().baseUrl() + "/web/notitle.html");
+  EXPECT_EQ(page->nameLable()->text(), hv::HVPackageInfo::displayName().value_or(""))
+      << "a page without a title keeps the first name";
+  auto* web = page->webAppComponentView()->webView();
+  clickLink(web, "mail");
+  ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_TRUE(web->currentURL().ends_with("/web/notitle.html"));
+  EXPECT_EQ(page->webAppComponentView()->indicatorView()->indicatorType(), hv::HVIndicatorView::Hidden)
+      << "a refused navigation is no failed load";
+  clickLink(web, "close");
+  ASSERT_TRUE(pumpUntil([&] { return nav_->topViewController() != page.get(); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(site().requestsTo("/web/returnmobileview").empty());
+}
+
+TEST_F(HVWebViewControllerTest, ARedirectIsFormedAndRetryLoadsItOrReloads) {
+  const auto settings = hv::HVJavascriptBridgeSettings::fromResources();
+  EXPECT_EQ(hv::HVWebAppComponentView::formedAddress("127.0.0.1/a|b", settings), "http://127.0.0.1/a%7Cb");
+  EXPECT_EQ(hv::HVWebAppComponentView::formedAddress("https://x.test/", settings), "https://x.test/");
+  EXPECT_EQ(hv::HVWebAppComponentView::formedAddress("micro.holvan.example/p", settings), "http://micro.holvan.example/p")
+      << "no position stored, none sent";
+
+  site().inject("/web/bridge.html", {.dropConnection = true, .times = 1});
+  auto page = std::make_shared<hv::HVWebViewController>(site().baseUrl() + "/web/bridge.html");
+  nav_->pushViewController(page, false);
+  auto* component = page->webAppComponentView();
+  ASSERT_TRUE(pumpUntil([&] { return component->indicatorView()->indicatorType() == hv::HVIndicatorView::Failed; },
+                        std::chrono::seconds(20)));
+  ui::testing::tap(component->indicatorView()->retryButton());
+  ASSERT_TRUE(waitForRecord(site(), "ready")) << "the retry loads the address again";
+  EXPECT_EQ(component->indicatorView()->indicatorType(), hv::HVIndicatorView::Hidden);
+  site().clearRequests();
+  site().inject("/web/bridge.html", {.dropConnection = true, .times = 1});
+  component->webView()->reload();
+  ASSERT_TRUE(pumpUntil([&] { return component->indicatorView()->indicatorType() == hv::HVIndicatorView::Failed; },
+                        std::chrono::seconds(20)));
+  ui::testing::tap(component->indicatorView()->retryButton());
+  ASSERT_TRUE(waitForRecord(site(), "ready")) << "after a load the retry reloads the page";
+}
+
+TEST_F(HVWebViewControllerTest, AConfirmAnswersThePageAndTheMenuCopiesTheAddress) {
+  ui::testing::AlertSink sink;
+  auto page = openBrowser(site().baseUrl() + "/web/panels.html");
+  // The confirm waits in a loop of its own: the answer is posted into it until its panel is there.
+  const auto live = std::make_shared<bool>(true);
+  struct EndOfTest {
+    std::shared_ptr<bool> live;
+    ~EndOfTest() { *live = false; }
+  } endOfTest{live};
+  std::function<void()> answerWhenShown = [&, live] {
+    if (*live && !sink.answer(hv::HVLocalizedString("HV_AlertSureButtonTitle")))
+      hv::MainThread::instance().post(answerWhenShown);
+  };
+  hv::MainThread::instance().post(answerWhenShown);
+  clickLink(page->webAppComponentView()->webView(), "ask");
+  ASSERT_TRUE(waitForRecord(site(), "confirm"));
+  EXPECT_EQ(records(site())[0].payload["answer"], true);
+
+  page->doSelectedMore();
+  ui::testing::tap(ui::testing::findViewWithText(page->selectChoiceListView(), hv::HVLocalizedString("webView_copy_link")));
+  EXPECT_EQ(ui::Pasteboard::general().string(), site().baseUrl() + "/web/panels.html");
+  EXPECT_EQ(sink.toasts().back(), std::make_pair(hv::HVLocalizedString("webView_copy_seccess"), 1.5));
+}
+
+TEST_F(HVWebViewControllerTest, PageButtonsFollowTheirDescriptions) {
+  auto page = std::make_shared<hv::HVWebViewController>("about:blank");
+  nav_->pushViewController(page, false);
+  const double width = page->view()->width();
+  struct Case {
+    const char* name;
+    const char* description;  // not JSON: nothing changes
+    bool button1, button2, more;
+  };
+  const Case cases[] = {
+      {"button1 wins over more", R"({"button1":{"type":"scan"},"more":[{"name":"a","value":"copy"}]})", true, false,
+       false},
+      {"button2 alone keeps button1 and hides more", R"({"button2":{"type":"refresh"}})", true, true, false},
+      {"a more list removes button1", R"({"more":[{"name":"复制","value":"copy"},{"name":"复制","value":"share"}]})",
+       false, true, true},
+      {"not JSON changes nothing", "{button1", false, true, true},
+      {"a number board id", R"({"button1":{"type":"fasttext","boardId":7,"boardName":"灌水","isTitle":"1"}})", true,
+       true, false},
+  };
+  for (const auto& c : cases) {
+    page->loadTopBarButton(hv::parseJson(c.description));
+    EXPECT_EQ(page->btn1() != nullptr, c.button1) << c.name;
+    EXPECT_EQ(page->btn2() != nullptr, c.button2) << c.name;
+    EXPECT_EQ(!page->moreBtn()->isHidden(), c.more) << c.name;
+  }
+  EXPECT_DOUBLE_EQ(page->btn1()->frame().x(), width - 44);
+  EXPECT_DOUBLE_EQ(page->btn2()->frame().x(), width - 88);
+  const auto model = hv::myModel(*page->btn1());
+  ASSERT_TRUE(model && model->extParams);
+  EXPECT_EQ(model->extParams->fastpostForumIds.at(0).fid, "7");
+  EXPECT_TRUE(model->extParams->isShowTopicTitle);
+
+  ui::testing::tap(ui::testing::findView<ui::Button>(page->btn1()));
+  ASSERT_TRUE(pumpUntil([&] { return nav_->topViewController() != page.get(); }));
+  EXPECT_NE(dynamic_cast<hv::HVPublicViewController*>(nav_->topViewController()), nullptr)
+      << "logged out, the quick post opens the login page";
+}
+
+}  // namespace
