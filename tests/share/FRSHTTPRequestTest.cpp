@@ -101,6 +101,17 @@ TEST_F(FRSHTTPRequestTest, RepliesAndFaultsEndInOneCallbackAndTheKitsMessage) {
   EXPECT_EQ(site().requestsTo("/sdk/login.do").size(), 0u) << "the wml rows log in no more";
 }
 
+TEST_F(FRSHTTPRequestTest, AnAskToLogInAgainLogsInOnceKeepsTheRandomAndAsksAgain) {
+  site().inject(kList, {.times = 1, .headers = {{"Rs", "4"}}});
+  auto request = start();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(heard.calls, (std::vector<std::string>{"started", "started", "finished"}));
+  EXPECT_EQ(site().requestsTo("/sdk/login.do").size(), 1u);
+  EXPECT_EQ(site().requestsTo(kList).size(), 2u);
+  EXPECT_EQ(hv::HVUserDefaults::standardUserDefaults().stringForKey(hv::FRSHTTPRequest::kUserRandom), "r7");
+  EXPECT_TRUE(alerts_->alerts().empty());
+}
+
 TEST_F(FRSHTTPRequestTest, CancelReportsOnlyWhatWasRunning) {
   auto idle = hv::FRSHTTPRequest::requestWithURL(site().baseUrl() + kList);
   idle->setDelegate(&heard);

@@ -210,8 +210,10 @@ TEST_F(OneKeyShareTest, AScreenshotUploadsFirstThenPublishesWithItsAddress) {
   ASSERT_EQ(uploads[0].files.size(), 1u);
   EXPECT_FALSE(ui::Image::fromData(uploads[0].files[0].content).isNull());
   settle();
-  ASSERT_TRUE(row(*page, 1));
-  page->siteList()->changeSiteSyncTypeWithSiteId(1, true);
+  auto* cell = row(*page, 1);
+  ASSERT_TRUE(cell);
+  ui::testing::tap(cell->siteButton());
+  EXPECT_EQ(cell->siteSyncType(), hv::SyncSiteFeed::Selected);
   ui::testing::tap(page->shareButton());
   ASSERT_TRUE(pumpWithClock([&] { return !site().requestsTo("/share/weibo/shareTo.do").empty(); }));
   EXPECT_EQ(sentField(site().requestsTo("/share/weibo/shareTo.do")[0], "picPath"), page->shareImageUrl());
