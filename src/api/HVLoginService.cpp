@@ -58,14 +58,22 @@ std::shared_ptr<HVLoginServiceModel> HVLoginService::loginParseWith(const boost:
   return model;
 }
 
-std::shared_ptr<HVBaseModel> HVLoginService::logoutApp() {
+boost::json::object HVLoginService::logoutBody() {
   const auto& session = HVUserData::sharedInstance();
   auto body = S::commonBody();
   S::setText(body, "logout", "type");
   S::setText(body, S::escaped(session.currentUserValue("userName")), "username");
   S::setText(body, S::escaped(session.currentUserValue("passWord")), "password");
-  const auto reply = S::request(kLoginCode, body);
-  auto model = S::envelope<HVBaseModel>(reply);
+  return body;
+}
+
+std::shared_ptr<HVBaseModel> HVLoginService::sendLogout(const boost::json::object& body) {
+  return S::envelope<HVBaseModel>(S::request(kLoginCode, body));
+}
+
+std::shared_ptr<HVBaseModel> HVLoginService::logoutApp() {
+  const auto& session = HVUserData::sharedInstance();
+  auto model = sendLogout(logoutBody());
   if (model->rs) {
     const boost::json::value uid(session.currentUid());
     HVUserData::sharedInstance().clearUserSetWithUid(&uid);

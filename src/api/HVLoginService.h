@@ -25,6 +25,10 @@ class HVLoginService {
                                                   const std::optional<std::string>& mobile,
                                                   const std::optional<std::string>& code);
   std::shared_ptr<HVBaseModel> logoutApp();
+  // The logout request as it stands now: the current member's session, name and password. Sending it later
+  // changes nothing locally, so a local logout need not wait for it.
+  static boost::json::object logoutBody();
+  static std::shared_ptr<HVBaseModel> sendLogout(const boost::json::object& body);
   std::shared_ptr<HVLoginServiceModel> switchWithUserName(const std::string& userName);
   boost::json::value requestSwitchUserName(const std::string& userName);
 

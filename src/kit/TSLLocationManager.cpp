@@ -45,6 +45,10 @@ TSLLocationManager::TSLLocationManager() : completion_(std::make_shared<Completi
 
 void TSLLocationManager::setProviderFactory(ProviderFactory factory) { providerFactory() = std::move(factory); }
 
+TSLLocationProvider::Authorization TSLLocationManager::authorizationStatus() {
+  return makeProvider()->authorizationStatus();
+}
+
 void TSLLocationManager::resetForTesting() {
   stopTimer();
   if (provider_) provider_->stopUpdatingLocation();

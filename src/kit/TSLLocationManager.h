@@ -26,6 +26,8 @@ class TSLLocationManager : public hv::TSLLocationManager {
   static TSLLocationManager& sharedInstance();
   // Tests and the demo choose the device; by default it stands at the configured position.
   static void setProviderFactory(ProviderFactory factory);
+  // What the device says now of the app's location permission.
+  static TSLLocationProvider::Authorization authorizationStatus();
   // Back to idle: no provider, no address, no work in flight; the observers stay.
   void resetForTesting();
 

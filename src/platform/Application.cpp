@@ -82,7 +82,7 @@ bool Application::canOpenURL(const std::string& url) {
   const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
   const QString scheme = address.scheme().toLower();
   if (!address.isValid()) return false;
-  if (scheme == "tel") return !address.path().isEmpty();
+  if (scheme == "tel" || scheme == "mailto") return !address.path().isEmpty();
   return (scheme == "http" || scheme == "https") && !address.host().isEmpty();
 }
 

@@ -56,9 +56,9 @@ class Application {
   void deliverRemoteNotification(const boost::json::object& payload);
   void didReceiveMemoryWarning();
 
-  // Outgoing: hands an address to the system: http and https with a host, and tel: (callers ask the member
-  // first). Any other address is refused. Every address handed on is recorded; the opener decides what
-  // happens to it, and without one (tests, the tour) nothing else does.
+  // Outgoing: hands an address to the system: http and https with a host, tel: (callers ask the member
+  // first) and mailto:. Any other address is refused. Every address handed on is recorded; the opener decides
+  // what happens to it, and without one (tests, the tour) nothing else does.
   using Opener = std::function<bool(const std::string& url)>;
   void setOpener(Opener opener) { opener_ = std::move(opener); }
   static bool canOpenURL(const std::string& url);

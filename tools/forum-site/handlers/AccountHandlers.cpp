@@ -3,6 +3,7 @@
 #include "ForumSite.h"
 #include "SiteAccounts.h"
 #include "SiteReplies.h"
+#include "SiteSwitches.h"
 
 #include <openssl/rand.h>
 
@@ -18,7 +19,9 @@ void createTables(SiteDb& db) {
   A::createTables(db);
   db.exec(
       "CREATE TABLE IF NOT EXISTS sms_codes (mobile TEXT PRIMARY KEY, code TEXT NOT NULL, "
-      "verified INTEGER NOT NULL DEFAULT 0)");
+      "verified INTEGER NOT NULL DEFAULT 0, sent_at INTEGER NOT NULL DEFAULT 0)");
+  db.exec("CREATE TABLE IF NOT EXISTS site_clock (id INTEGER PRIMARY KEY CHECK (id = 1), now INTEGER NOT NULL)");
+  db.exec("CREATE TABLE IF NOT EXISTS phone_checked_members (uid INTEGER PRIMARY KEY)");
   db.exec(
       "CREATE TABLE IF NOT EXISTS platform_bindings (platform TEXT NOT NULL, openid TEXT NOT NULL, "
       "uid INTEGER NOT NULL, PRIMARY KEY (platform, openid))");
@@ -38,6 +41,14 @@ std::string sixDigits() {
   value %= 1000000;
   auto text = std::to_string(value);
   return std::string(6 - text.size(), '0') + text;
+}
+
+constexpr std::int64_t kResendSeconds = 120;
+constexpr std::int64_t kCodeLifeSeconds = 600;
+
+std::int64_t siteNow(SiteDb& db) {
+  const auto rows = db.query("SELECT now FROM site_clock WHERE id = 1");
+  return rows.empty() ? 0 : rows.front().at("now").as_int64();
 }
 
 // A phone number counts as checked once its latest code was confirmed.
@@ -78,6 +89,11 @@ boost::json::value login(SiteDb& db, const RecordedRequest& request) {
     auto refused = R::failure("用户名或密码错误");
     refused.as_object()["isValidation"] = 0;
     return refused;
+  }
+  if (!mobile && !db.query("SELECT 1 FROM phone_checked_members WHERE uid = ?", {*uid}).empty()) {
+    auto check = R::failure("请先验证手机号");
+    check.as_object()["isValidation"] = 1;
+    return check;
   }
   auto reply = sessionReply(db, *uid, "");
   reply.as_object()["isValidation"] = 0;
@@ -192,16 +208,22 @@ boost::json::value sendMobileCode(SiteDb& db, const RecordedRequest& request) {
   if (mobile.size() != 11 || mobile.find_first_not_of("0123456789") != std::string::npos) {
     return R::failure("手机号格式不正确");
   }
-  db.run("INSERT OR REPLACE INTO sms_codes (mobile, code, verified) VALUES (?, ?, 0)", {mobile, sixDigits()});
+  const auto now = siteNow(db);
+  const auto sent = db.query("SELECT sent_at FROM sms_codes WHERE mobile = ?", {mobile});
+  if (!sent.empty() && now - sent.front().at("sent_at").as_int64() < kResendSeconds) {
+    return R::failure("验证码已发送，请稍后再试");
+  }
+  db.run("INSERT OR REPLACE INTO sms_codes (mobile, code, verified, sent_at) VALUES (?, ?, 0, ?)",
+         {mobile, sixDigits(), now});
   return R::success({}, "验证码已发送");
 }
 
 boost::json::value checkMobileCode(SiteDb& db, const RecordedRequest& request) {
   const auto mobile = R::fieldOr(request, "mobile");
   const auto code = R::fieldOr(request, "code");
-  if (code.empty() || db.query("SELECT 1 FROM sms_codes WHERE mobile = ? AND code = ?", {mobile, code}).empty()) {
-    return R::failure("验证码错误");
-  }
+  const auto rows = db.query("SELECT sent_at FROM sms_codes WHERE mobile = ? AND code = ?", {mobile, code});
+  if (code.empty() || rows.empty()) return R::failure("验证码错误");
+  if (siteNow(db) - rows.front().at("sent_at").as_int64() > kCodeLifeSeconds) return R::failure("验证码已过期");
   db.run("UPDATE sms_codes SET verified = 1 WHERE mobile = ?", {mobile});
   return R::success({}, "验证成功");
 }
@@ -261,6 +283,15 @@ boost::json::value platformSave(SiteDb& db, const RecordedRequest& request) {
 }
 
 }  // namespace
+
+void advanceSiteClock(SiteDb& db, std::int64_t seconds) {
+  db.run("INSERT INTO site_clock (id, now) VALUES (1, ?) ON CONFLICT (id) DO UPDATE SET now = now + ?",
+         {seconds, seconds});
+}
+
+void requirePhoneCheck(SiteDb& db, std::int64_t uid) {
+  db.run("INSERT OR IGNORE INTO phone_checked_members (uid) VALUES (?)", {uid});
+}
 
 void registerAccountHandlers(ForumSite& site) {
   SiteDb& db = site.db();

@@ -1,6 +1,7 @@
 // The member's settings: what the site allows (plug-ins, switches, per-board posting rules)
 // and the two switches the client uploads (position hidden, push token).
 #include "ForumSite.h"
+#include "SiteSwitches.h"
 
 #include <sstream>
 
@@ -64,7 +65,9 @@ json::array classifications(std::initializer_list<std::pair<int, const char*>> i
 void createTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS board_post_rules (fid TEXT PRIMARY KEY, rules TEXT NOT NULL);"
-      "CREATE TABLE IF NOT EXISTS member_switches (access_token TEXT PRIMARY KEY, hidden TEXT, device_token TEXT)");
+      "CREATE TABLE IF NOT EXISTS member_switches (access_token TEXT PRIMARY KEY, hidden TEXT, device_token TEXT);"
+      "CREATE TABLE IF NOT EXISTS site_switches (section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
+      "PRIMARY KEY (section, key))");
   const json::object boards[] = {
       postRules("1", false, panel(true), classifications({{1, "公告"}, {2, "建议"}})),
       postRules("2", true, panel(true, true), classifications({{3, "闲聊"}, {4, "求助"}, {5, "分享"}})),
@@ -75,7 +78,7 @@ void createTables(SiteDb& db) {
            {board.at("fid"), json::serialize(board)});
 }
 
-json::object siteSettings() {
+json::object defaultSettings() {
   return {{"forum",
            {{"isSummaryShow", 1},
             {"postlistOrderby", 1},
@@ -102,6 +105,16 @@ json::object siteSettings() {
           {"message", {{"allowPostImage", 1}}}};
 }
 
+json::object siteSettings(SiteDb& db) {
+  auto settings = defaultSettings();
+  for (const auto& row : db.query("SELECT section, key, value FROM site_switches")) {
+    auto& section = settings[row.at("section").as_string()];
+    if (!section.is_object()) section = json::object{};
+    section.as_object()[row.at("key").as_string()] = json::parse(row.at("value").as_string());
+  }
+  return settings;
+}
+
 // "0" asks for every board; otherwise the ids are separated by ",".
 json::array postInfo(SiteDb& db, std::string_view forumIds) {
   std::vector<std::string> wanted;
@@ -124,7 +137,7 @@ json::value getSetting(SiteDb& db, const RecordedRequest& request) {
   ids = ids && ids->is_object() ? ids->get_object().if_contains("forumIds") : nullptr;
   if (!ids || !ids->is_string()) return reply(false, "参数错误");
   auto answer = reply(true, "");
-  auto body = siteSettings();
+  auto body = siteSettings(db);
   body["postInfo"] = postInfo(db, ids->get_string());
   answer["body"] = std::move(body);
   return answer;
@@ -145,6 +158,11 @@ json::value setSetting(SiteDb& db, const RecordedRequest& request) {
 }
 
 }  // namespace
+
+void setSiteSwitch(SiteDb& db, std::string_view section, std::string_view key, const boost::json::value& value) {
+  db.run("INSERT OR REPLACE INTO site_switches (section, key, value) VALUES (?, ?, ?)",
+         {std::string(section), std::string(key), json::serialize(value)});
+}
 
 void registerSettingHandlers(ForumSite& site) {
   createTables(site.db());
