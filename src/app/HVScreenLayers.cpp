@@ -1,9 +1,7 @@
 #include "app/HVScreenLayers.h"
 
 #include "app/AppTourStops.h"
-#include "app/HVSignInView.h"
 #include "framework/FrameworkRegistration.h"
-#include "framework/HVScreenRegistry.h"
 #include "framework/WidgetsRegistration.h"
 #include "kit/KitRegistration.h"
 #include "account/AccountRegistration.h"
@@ -29,8 +27,6 @@ void registerAllScreens() {
   registerMessagesScreens();
   registerWebScreens();
   registerLiveScreens();
-  // Until the accounts screens register the daily sign-in.
-  HVScreenRegistry::shared().registerAction("HVSignInView", &HVSignInView::HVSignView);
   addAppTourStops();
 }
 

@@ -26,6 +26,7 @@ class SignInTest : public RoutedScreenTest {
     hv::HVScreenRegistry::shared().runAction("HVSignInView");
     hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
     ui::testing::pumpEvents();
+    ui::testing::advanceTime(3);  // the success alert follows the credits' fall by a second
   }
   ui::testing::AlertSink alerts_;
 };

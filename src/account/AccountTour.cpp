@@ -1,0 +1,152 @@
+#include "account/AccountTour.h"
+
+#include <functional>
+#include <string>
+
+#include "account/user/HVUserCentCellComponentView.h"
+#include "account/user/HVUserCentViewController.h"
+#include "api/HVLoginService.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVUserData.h"
+#include "framework/HVNavigationHelper.h"
+#include "framework/HVPublicViewController.h"
+#include "platform/NavigationController.h"
+#include "platform/TextField.h"
+#include "platform/testing/Testing.h"
+#include "platform/testing/TourStops.h"
+
+namespace hv {
+
+namespace {
+
+using ui::testing::TourContext;
+
+void settle(TourContext& t) {
+  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  t.advance(0.5);
+  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+}
+
+HVBaseComponentView* topBody(TourContext& t) {
+  auto* page = dynamic_cast<HVPublicViewController*>(t.navigation().topViewController());
+  return page ? page->componentView() : nullptr;
+}
+
+void logOut() {
+  auto& session = HVUserData::sharedInstance();
+  if (const auto uid = session.currentUserValue("uid")) {
+    const boost::json::value id(*uid);
+    session.clearUserSetWithUid(&id);
+  }
+}
+
+// The stop's picture taken as the demo member, who is logged out again afterwards.
+void asMember(TourContext& t, const std::string& name, const std::function<void()>& show) {
+  HVLoginService().loginAppWithUserName("小明", "123456", "1", std::nullopt, std::nullopt);
+  HVUserData::sharedInstance().loadData();
+  settle(t);
+  show();
+  settle(t);
+  t.snapshot(name);
+  logOut();
+  settle(t);
+}
+
+void stop(int order, const std::string& name, std::function<void(TourContext&)> run) {
+  ui::testing::TourStops::shared().add(order, name, std::move(run));
+}
+
+HVUserCentCellComponentView* centreOnTop(TourContext& t) {
+  auto* controller = dynamic_cast<HVUserCentViewController*>(t.navigation().topViewController());
+  return controller ? controller->userCentCellComponentView() : nullptr;
+}
+
+}  // namespace
+
+void addAccountTourStops() {
+  stop(700, "login", [](TourContext& t) {
+    logOut();
+    HVNavigationHelper::HVNavigationHelperPushToLoginPage();
+    settle(t);
+  });
+  stop(701, "phone-check-countdown", [](TourContext& t) {
+    HVNavigationHelper::HVNavigationHelperPushToMobileTestPageIsLogin(false);
+    settle(t);
+    if (auto* body = topBody(t)) {
+      const auto fields = ui::testing::findViews<ui::TextField>(body);
+      if (!fields.empty()) ui::testing::typeText(fields.front(), "13812340000");
+      ui::testing::tap(ui::testing::findViewWithText(body, "获取验证码"));
+    }
+    settle(t);
+    t.advance(3);
+  });
+  stop(702, "sign-up-form", [](TourContext& t) {
+    HVNavigationHelper::HVNavigationHelperPushToRegistPageWithMobileDic(std::nullopt);
+    settle(t);
+    if (auto* body = topBody(t)) {
+      const auto fields = ui::testing::findViews<ui::TextField>(body);
+      if (fields.size() > 1) {
+        ui::testing::typeText(fields[0], "新朋友");
+        ui::testing::typeText(fields[1], "friend@1");
+      }
+    }
+    settle(t);
+  });
+  stop(710, "own-centre", [](TourContext& t) {
+    asMember(t, "own-centre", [&t] {
+      HVNavigationHelper::HVNavigationHelperPushToUserCentWithUid(HVUserData::sharedInstance().currentUid());
+      settle(t);
+    });
+  });
+  stop(711, "own-centre-manage-menu", [](TourContext& t) {
+    asMember(t, "own-centre-manage-menu", [&t] {
+      HVNavigationHelper::HVNavigationHelperPushToUserCentWithUid(HVUserData::sharedInstance().currentUid());
+      settle(t);
+      if (auto* centre = centreOnTop(t)) centre->doManage();
+    });
+  });
+  stop(712, "other-centre", [](TourContext& t) {
+    asMember(t, "other-centre", [&t] {
+      HVNavigationHelper::HVNavigationHelperPushToUserCentWithUid(std::string("3"));
+      settle(t);
+    });
+  });
+  stop(713, "other-centre-more-menu", [](TourContext& t) {
+    asMember(t, "other-centre-more-menu", [&t] {
+      HVNavigationHelper::HVNavigationHelperPushToUserCentWithUid(std::string("3"));
+      settle(t);
+      if (auto* centre = centreOnTop(t)) centre->doBlackOrReport();
+    });
+  });
+  stop(714, "profile", [](TourContext& t) {
+    asMember(t, "profile", [&t] {
+      HVNavigationHelper::HVNavigationHelperPushToUserCentWithUid(HVUserData::sharedInstance().currentUid());
+      settle(t);
+      if (auto* centre = centreOnTop(t)) centre->HomePageBottomItemsCall(HVUserCentCellComponentView::Profile);
+      settle(t);
+    });
+  });
+  stop(720, "settings", [](TourContext& t) {
+    asMember(t, "settings", [&t] {
+      HVNavigationHelper::HVNavigationHelperPushToSystemSettingWithConmentModel(nullptr, nullptr);
+      settle(t);
+    });
+  });
+  stop(721, "guest-settings", [](TourContext& t) {
+    logOut();
+    HVNavigationHelper::HVNavigationHelperPushToSystemSettingWithConmentModel(nullptr, nullptr);
+    settle(t);
+  });
+  stop(722, "password-change", [](TourContext& t) {
+    asMember(t, "password-change", [&t] {
+      HVNavigationHelper::HVNavigationHelperPushToChangeUserPassWordWithConmentModel(nullptr, nullptr);
+      settle(t);
+    });
+  });
+  stop(723, "about", [](TourContext& t) {
+    HVNavigationHelper::HVNavigationHelperPushToAbout(nullptr);
+    settle(t);
+  });
+}
+
+}  // namespace hv
