@@ -1,10 +1,13 @@
 #include "account/AccountRegistration.h"
 
 #include "account/AccountTour.h"
+#include "account/lists/HVFriendListComponentView.h"
 #include "account/lists/HVUserListComponentView.h"
 #include "account/login/HVLoginComponentView.h"
 #include "account/login/HVMobileTestComponentView.h"
 #include "account/login/HVRegistComponentView.h"
+#include "account/platform/HVPlatformBindComponentView.h"
+#include "account/platform/HVPlatformRegistComponentView.h"
 #include "account/settings/HVAboutComponentView.h"
 #include "account/signin/HVSignInView.h"
 #include "account/settings/HVChangePassWordComponentView.h"
@@ -33,6 +36,12 @@ void registerAccountScreens() {
                         [](const ui::Rect& frame) { return new HVChangePassWordComponentView(frame); });
   registry.registerBody("HVUserListComponentView",
                         [](const ui::Rect& frame) { return new HVUserListComponentView(frame); });
+  registry.registerBody("HVFriendListComponentView",
+                        [](const ui::Rect& frame) { return new HVFriendListComponentView(frame); });
+  registry.registerBody("HVPlatformBindComponentView",
+                        [](const ui::Rect& frame) { return new HVPlatformBindComponentView(frame); });
+  registry.registerBody("HVPlatformRegistComponentView",
+                        [](const ui::Rect& frame) { return new HVPlatformRegistComponentView(frame); });
   registry.registerBody("HVAboutComponentView", [](const ui::Rect& frame) { return new HVAboutComponentView(frame); });
   registry.registerController<route::UserCent>("HVUserCentViewController", [](const route::UserCent& args) {
     return std::make_shared<HVUserCentViewController>(args);

@@ -126,6 +126,32 @@ void addAccountTourStops() {
       settle(t);
     });
   });
+  stop(715, "mention-picker", [](TourContext& t) {
+    asMember(t, "mention-picker", [&t] {
+      HVNavigationHelper::HVNAvigationHelperPushToFriendListViewWithUid(HVUserData::sharedInstance().currentUid(),
+                                                                        nullptr, nullptr);
+      settle(t);
+    });
+  });
+  stop(703, "platform-bind", [](TourContext& t) {
+    logOut();
+    HVNavigationHelper::HVNavigationHelperBindToPlatformLoginWithOpenID(std::string("o"), std::string("t"),
+                                                                       std::string("30"));
+    settle(t);
+  });
+  stop(704, "platform-sign-up", [](TourContext& t) {
+    HVNavigationHelper::HVNavigationHelperPushToPlatformProfileWithOpenID(std::string("o"), std::string("t"),
+                                                                         std::string("30"));
+    settle(t);
+    if (auto* body = topBody(t)) {
+      const auto fields = ui::testing::findViews<ui::TextField>(body);
+      if (fields.size() > 2) {
+        ui::testing::typeText(fields[0], "微信新人");
+        ui::testing::typeText(fields[2], "wx@");
+      }
+    }
+    settle(t);
+  });
   stop(720, "settings", [](TourContext& t) {
     asMember(t, "settings", [&t] {
       HVNavigationHelper::HVNavigationHelperPushToSystemSettingWithConmentModel(nullptr, nullptr);

@@ -20,6 +20,7 @@ struct HVExotericTerraceModel : HVBaseModel {
   std::optional<boost::json::value> avatar;
   std::optional<boost::json::value> token;
   std::optional<boost::json::value> secret;
+  std::string platformId;  // the platform asked about ("20" QQ, "30" WeChat), set by the login helper
 };
 
 }  // namespace hv

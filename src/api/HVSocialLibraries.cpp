@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/HVGlobal.h"
+#include "core/HVStringHelpers.h"
 #include "core/HVUserDefaults.h"
 #include "core/MainThread.h"
 
@@ -73,6 +74,7 @@ std::optional<HVSocialLibraries::Response> HVSocialLibraries::handleOpenURL(App 
     response.kind = Response::Kind::Auth;
     response.authCode = queryValue(url.query, "code").value_or("");
     response.code = integerText(queryValue(url.query, "errCode")).value_or(-1);
+    response.state = queryValue(url.query, "state").value_or("");
     return response;
   }
   if (url.host != "send") return std::nullopt;
@@ -122,6 +124,20 @@ std::string HVSocialLibraries::sendAnswerURL(App app, long code) const {
   return callbackScheme(app, id->second) + "://send?" + std::string(resultKey(app)) + "=" + std::to_string(code);
 }
 
+void HVSocialLibraries::sendAuthRequest(const std::string& scope, const std::string& state) {
+  if (!isInstalled(App::WeChat)) return;
+  authRequests_.push_back({scope, state});
+  const auto code = authAnswer_ ? *authAnswer_ : std::optional<std::string>("member." + std::to_string(authRequests_.size()));
+  const std::string query = (code ? "code=" + stringByURLEncodingStringParameter(*code) + "&errCode=0" : std::string("errCode=-4")) +
+                            "&state=" + stringByURLEncodingStringParameter(state);
+  MainThread::instance().post([query] { HVSocialLibraries::shared().answerAuth(query); });
+}
+
+bool HVSocialLibraries::answerAuth(const std::string& query) const {
+  const auto id = appIds_.find(App::WeChat);
+  return id != appIds_.end() && opener_ && opener_(callbackScheme(App::WeChat, id->second) + "://auth?" + query);
+}
+
 bool HVSocialLibraries::answer(App app, long code) const {
   const std::string url = sendAnswerURL(app, code);
   return !url.empty() && opener_ && opener_(url);
@@ -134,6 +150,8 @@ void HVSocialLibraries::resetForTesting() {
   sent_.clear();
   qqResult_ = kQQSent;
   opener_ = nullptr;
+  authRequests_.clear();
+  authAnswer_.reset();
 }
 
 }  // namespace hv

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the WeChat, QQ and Weibo client libraries, which Linux has no app for: the app ids the app
 // registered, the messages sent to each app (recorded, pictures as bytes), and the answers the apps send back
-// to the app's callback scheme. An answer is "SCHEME://auth?code=C&errCode=N" (a WeChat login) or
+// to the app's callback scheme. An answer is "SCHEME://auth?code=C&errCode=N&state=S" (a WeChat login) or
 // "SCHEME://send?" with the platform's result: "errCode" (WeChat), "result" (QQ), "statusCode" (Weibo).
 // Whether an app is installed is the user-defaults setting "HVSocialAppsInstalled" (off unless set), which
 // tests and the tour may override per app.
@@ -25,6 +25,11 @@ class HVSocialLibraries {
     Kind kind = Kind::Send;
     long code = -1;  // 0 is success
     std::string authCode;
+    std::string state;  // a login's: the state its request carried
+  };
+  // One authorization request handed to the WeChat app.
+  struct AuthRequest {
+    std::string scope, state;
   };
 
   // One message handed to an app: a text, a picture, or a web page with its thumbnail.
@@ -63,6 +68,15 @@ class HVSocialLibraries {
   // Sends the app's answer now, as if its app had come back.
   bool answer(App app, long code) const;
 
+  // Asks the WeChat app to authorize a login. An installed app answers through its callback address on the
+  // next turn of the main thread: with a fresh code the site's token endpoint accepts (one per request,
+  // "member.N") unless an answer is set, with the set code, or with a refusal (errCode -4) when set to none.
+  void sendAuthRequest(const std::string& scope, const std::string& state);
+  const std::vector<AuthRequest>& authRequests() const { return authRequests_; }
+  void setAuthAnswer(std::optional<std::string> code) { authAnswer_ = std::move(code); }
+  // Sends this query as the WeChat app's authorization answer now, as if the app had come back with it.
+  bool answerAuth(const std::string& query) const;
+
   void registerApp(App app, std::string appId);
   bool isRegistered(App app) const { return appIds_.count(app) > 0; }
   // The callback scheme of an app id: the WeChat id itself, "tencent" or "wb" before the others.
@@ -83,6 +97,8 @@ class HVSocialLibraries {
   std::vector<Message> sent_;
   long qqResult_ = kQQSent;
   std::function<bool(const std::string&)> opener_;
+  std::vector<AuthRequest> authRequests_;
+  std::optional<std::optional<std::string>> authAnswer_;
 };
 
 }  // namespace hv

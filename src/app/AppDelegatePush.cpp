@@ -194,8 +194,10 @@ bool AppDelegate::handleOpenURL(const std::string& url) {
 
 void AppDelegate::onResp(const HVSocialLibraries::Response& response) {
   if (response.kind == HVSocialLibraries::Response::Kind::Auth) {
-    if (response.code != 0) return HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString("login_Wechat_fail"), 1);
-    return HVPlatformLoginHelp::sharedInstance().getWeChatOpenIDWithCode(response.authCode);
+    using Answer = HVPlatformLoginHelp::AuthAnswer;
+    if (HVPlatformLoginHelp::sharedInstance().onWeChatAuthResponse(response) == Answer::Refused)
+      HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString("login_Wechat_fail"), 1);
+    return;
   }
   const auto platform = response.app == App::Weibo
                             ? kWeiboPlatform

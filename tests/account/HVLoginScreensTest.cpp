@@ -284,14 +284,14 @@ TEST_F(HVLoginScreensTest, TheFormChecksLengthsAndATakenNameAlertsWithFieldsKept
 }
 
 TEST(HVEmailSuggestionsTest, FollowTheTypedDomain) {
-  const auto all = hv::HVRegistComponentView::emailSuggestions("li");
+  const auto all = hv::HVEmailSelector::suggestions("li");
   ASSERT_EQ(all.size(), 11u);
   EXPECT_EQ(all.front(), "li@qq.com");
-  EXPECT_EQ(hv::HVRegistComponentView::emailSuggestions("li@y"),
+  EXPECT_EQ(hv::HVEmailSelector::suggestions("li@y"),
             (std::vector<std::string>{"li@yeah.net", "li@yahoo.com"}));
-  EXPECT_TRUE(hv::HVRegistComponentView::emailSuggestions("li@qq.com").empty()) << "a whole entry is not offered";
-  EXPECT_TRUE(hv::HVRegistComponentView::emailSuggestions("@qq").empty());
-  EXPECT_EQ(hv::HVRegistComponentView::emailSuggestions("li@1@x"),
+  EXPECT_TRUE(hv::HVEmailSelector::suggestions("li@qq.com").empty()) << "a whole entry is not offered";
+  EXPECT_TRUE(hv::HVEmailSelector::suggestions("@qq").empty());
+  EXPECT_EQ(hv::HVEmailSelector::suggestions("li@1@x"),
             (std::vector<std::string>{"li@163.com", "li@126.com", "li@139.com"}));
 }
 

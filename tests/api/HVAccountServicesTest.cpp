@@ -1,6 +1,7 @@
 // Login, registration, account switch, logout, profile and password changes against the
 // local site, with the session store as the screens see it.
 #include "SiteAccounts.h"
+#include "SiteSwitches.h"
 #include "api/HVChangeUserAndPWService.h"
 #include "api/HVLoginService.h"
 #include "api/HVMobileTestService.h"
@@ -114,8 +115,10 @@ TEST_F(HVAccountServicesTest, PhoneCodesMustMatch) {
 }
 
 TEST_F(HVAccountServicesTest, SwitchMovesTheSessionToAnAccountOfTheSamePerson) {
-  registerWithMobile("大号", "13811112222");
-  registerWithMobile("小号", "13811112222");
+  ASSERT_NO_FATAL_FAILURE(registerWithMobile("大号", "13811112222"));
+  // The site sends one code per number every 120 s.
+  forumsite::advanceSiteClock(site().db(), 120);
+  ASSERT_NO_FATAL_FAILURE(registerWithMobile("小号", "13811112222"));
   ASSERT_TRUE(hvtest::logInAs("大号", "pw-大号")->rs);
   const auto bigUid = current("uid");
   const auto profile = hv::HVUserCentService(bigUid).getUserCentData();

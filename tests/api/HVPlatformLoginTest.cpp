@@ -107,7 +107,8 @@ TEST_F(HVPlatformLoginTest, WeChatCodeFromTheAppEndsInALoginOnceBound) {
   const hv::HVOwner owner;
   helper.setEvents(owner,
                    {[&loading](bool shown) { loading.push_back(shown); },
-                    [&result](std::shared_ptr<hv::HVExotericTerraceModel> model) { result = std::move(model); }});
+                    [&result](std::shared_ptr<hv::HVExotericTerraceModel> model) { result = std::move(model); },
+                    {}});
   const auto run = [&](const std::string& code) {
     result.reset();
     helper.getWeChatOpenIDWithCode(code);
@@ -141,7 +142,8 @@ struct LoginScreen {
   LoginScreen() {
     hv::HVPlatformLoginHelp::sharedInstance().setEvents(
         owner, {[this](bool shown) { loading.push_back(shown); },
-                [this](std::shared_ptr<hv::HVExotericTerraceModel> model) { result = std::move(model); }});
+                [this](std::shared_ptr<hv::HVExotericTerraceModel> model) { result = std::move(model); },
+                {}});
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "api/HVPlatformLoginHelp.h"
 #include "api/HVSocialLibraries.h"
 #include "app/AppDelegate.h"
 #include "app/HVBuildSettings.h"
@@ -254,6 +255,7 @@ class SocialCallbackTest : public PushAndLinksTest {
     installSocialApps(true);
   }
   void TearDown() override {
+    hv::HVPlatformLoginHelp::sharedInstance().resetForTesting();
     hv::HVSocialLibraries::shared().resetForTesting();
     hv::HVResources::setDirectoryForTesting(std::nullopt);
     hv::HVShareFerrunHelp::sharedInstance().resetForTesting();
@@ -299,7 +301,16 @@ TEST_F(SocialCallbackTest, ShareAnswersReachTheShareKitWithTheirPlatform) {
 }
 
 TEST_F(SocialCallbackTest, AFailedWeChatLoginToasts) {
+  // An answer to no request of this app is taken and ignored.
   EXPECT_TRUE(ui::Application::shared().deliverOpenURL("wx5e1d://auth?errCode=-4"));
+  EXPECT_TRUE(alerts_.toasts().empty());
+
+  auto& apps = hv::HVSocialLibraries::shared();
+  apps.setInstalled(hv::HVSocialLibraries::App::WeChat, true);
+  apps.setAuthAnswer(std::nullopt);
+  hv::HVPlatformLoginHelp::sharedInstance().postWeChatLoginRequest();
+  ASSERT_EQ(apps.authRequests().size(), 1u);
+  EXPECT_TRUE(pumpUntil([this] { return !alerts_.toasts().empty(); }));
   ASSERT_EQ(alerts_.toasts().size(), 1u);
   EXPECT_EQ(alerts_.toasts()[0], std::make_pair(std::string("微信登录失败"), 1.0));
 }

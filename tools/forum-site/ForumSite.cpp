@@ -306,13 +306,15 @@ std::optional<ForumSite::Handler> ForumSite::handlerFor(const std::string& key) 
 
 void ForumSite::routeFiles(std::string_view pathPrefix, FileHandler handler) {
   std::lock_guard lock(mutex_);
-  fileHandlers_.emplace_back(std::string(pathPrefix), std::move(handler));
+  const bool routed = pathPrefix.find('?') != std::string_view::npos;
+  fileHandlers_.emplace_back(routed ? routeKey(pathPrefix) : std::string(pathPrefix), std::move(handler));
 }
 
-std::optional<ForumSite::FileHandler> ForumSite::fileHandlerFor(const std::string& path) const {
+std::optional<ForumSite::FileHandler> ForumSite::fileHandlerFor(const std::string& path, const std::string& key) const {
   std::lock_guard lock(mutex_);
   for (const auto& [prefix, handler] : fileHandlers_) {
-    if (path.starts_with(prefix)) return handler;
+    const bool routed = prefix.find('?') != std::string::npos;
+    if (routed ? key == prefix : path.starts_with(prefix)) return handler;
   }
   return std::nullopt;
 }
@@ -340,7 +342,7 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
   }
   std::string body;
   response.status = 200;
-  if (const auto files = fileHandlerFor(r.path); files && !(injection && injection->body)) {
+  if (const auto files = fileHandlerFor(r.path, key); files && !(injection && injection->body)) {
     if (auto file = (*files)(r)) {
       if (!file->location.empty()) response.set_redirect(file->location);
       response.set_content(std::move(file->body), file->contentType);

@@ -79,7 +79,8 @@ class ForumSite {
   using Handler = std::function<boost::json::value(const RecordedRequest&)>;
   void route(std::string_view urlKeyOrPath, Handler handler);
 
-  // Files under a path prefix (GET or POST); a handler that gives nothing answers 404.
+  // Files under a path prefix, or at one routed address ("/x.php?r=m/a") (GET or POST); a handler that gives
+  // nothing answers 404.
   using FileHandler = std::function<std::optional<RawReply>(const RecordedRequest&)>;
   void routeFiles(std::string_view pathPrefix, FileHandler handler);
 
@@ -92,7 +93,7 @@ class ForumSite {
   void serve(const httplib::Request& request, httplib::Response& response);
   std::optional<Injection> takeInjection(const std::string& key);
   std::optional<Handler> handlerFor(const std::string& key) const;
-  std::optional<FileHandler> fileHandlerFor(const std::string& path) const;
+  std::optional<FileHandler> fileHandlerFor(const std::string& path, const std::string& key) const;
   bool waitUnlessStopping(std::chrono::milliseconds delay);
 
   SiteDb db_;

@@ -30,6 +30,7 @@ void registerPreviewPictureHandlers(ForumSite& site);
 void registerTopicPageHandlers(ForumSite& site);
 void registerShareServerHandlers(ForumSite& site);
 void registerWebPageHandlers(ForumSite& site);
+void registerQQLoginPages(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -43,6 +44,7 @@ void registerHandlers(ForumSite& site) {
   registerPlatformHandlers(site);
   registerSettingHandlers(site);
   registerAccountHandlers(site);
+  registerQQLoginPages(site);
   registerPeopleHandlers(site);
   registerMessageHandlers(site);
   registerCommunityHandlers(site);

@@ -2,6 +2,7 @@
 
 #include "account/login/HVLoginControls.h"
 #include "api/HVLoginService.h"
+#include "api/HVPlatformLoginHelp.h"
 #include "api/HVRegistService.h"
 #include "api/HVSocialLibraries.h"
 #include "core/HVGlobal.h"
@@ -261,6 +262,7 @@ void HVLoginComponentView::getPassWordFromWeb() {
 
 void HVLoginComponentView::doExotericTerraceButtonClickUp(int tag) {
   if (tag == kQQTag) HVNavigationHelper::HVNavigationHelperPushToExotericTerraceLoginPage();
+  if (tag == kWeChatTag) HVPlatformLoginHelp::sharedInstance().postWeChatLoginRequest();
 }
 
 void HVLoginComponentView::doCloseLoginKeyBoard() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "account/platform/HVPlatformLoginEvents.h"
 #include "core/HVOwner.h"
 #include "framework/HVBaseComponentView.h"
 #include "platform/Button.h"
@@ -34,6 +35,7 @@ class HVLoginComponentView : public HVBaseComponentView, public ui::TextFieldDel
   void goToRegistView();
   void getPassWordFromWeb();
   void doExotericTerraceButtonClickUp(int tag);
+  const HVPlatformLoginEvents& platformEvents() const { return platformEvents_; }
 
   void scrollViewDidScroll(ui::ScrollView&) override { doCloseLoginKeyBoard(); }
 
@@ -45,6 +47,7 @@ class HVLoginComponentView : public HVBaseComponentView, public ui::TextFieldDel
   void keyboardWasShown(double keyboardHeight);
 
   HVOwner owner_;
+  HVPlatformLoginEvents platformEvents_;
   std::shared_ptr<HVLoginService> _loginService;
   ui::ScrollView* _loginView = nullptr;
   ui::Button* _background = nullptr;

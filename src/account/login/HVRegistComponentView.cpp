@@ -1,7 +1,5 @@
 #include "account/login/HVRegistComponentView.h"
 
-#include <QString>
-
 #include "account/login/HVLoginControls.h"
 #include "api/HVExtParamsModel.h"
 #include "api/HVRegistService.h"
@@ -15,28 +13,8 @@
 #include "framework/HVNavigationHelper.h"
 #include "platform/Keyboard.h"
 #include "platform/Screen.h"
-#include "platform/TableViewCell.h"
 
 namespace hv {
-
-namespace {
-
-constexpr const char* kEmailCell = "FRUIs_EmailSelectorTableViewCell";
-
-const std::vector<std::string>& emailDomains() {
-  static const std::vector<std::string> domains{"qq.com",      "163.com",   "126.com",   "sina.com",
-                                                "sohu.com",    "yeah.net",  "139.com",   "foxmail.com",
-                                                "hotmail.com", "gmail.com", "yahoo.com"};
-  return domains;
-}
-
-std::string withoutSpaces(const std::string& text) {
-  QString result = QString::fromStdString(text);
-  result.remove(QChar(0x2006)).remove(QChar(' '));
-  return result.toStdString();
-}
-
-}  // namespace
 
 HVRegistComponentView::HVRegistComponentView(const ui::Rect& frame) : HVBaseComponentView(frame) {
   const double W = ui::Screen::main().bounds().width();
@@ -72,12 +50,8 @@ HVRegistComponentView::HVRegistComponentView(const ui::Rect& frame) : HVBaseComp
   _registButtonWaittingIcon = loginSpinner(*_registButton, {12, 5, 25, 25});
   _registView->addSubview(_registButton);
 
-  _registTableView = new ui::TableView(ui::Rect{20, _registEmailField->y() + 35, W - 40, 80});
-  _registTableView->setBackgroundColor(ui::Color::clear());
-  _registTableView->setDataSource(this);
-  _registTableView->setDelegate(this);
-  _registTableView->setHidden(true);
-  _registView->addSubview(_registTableView);
+  _emailSelector = std::make_unique<HVEmailSelector>(*_registView, *_registEmailField,
+                                                     ui::Rect{20, _registEmailField->y() + 35, W - 40, 80});
 
   HVNotificationCenter::addObserver(this, ui::Keyboard::WillShowNotification, [this](const HVNotification& n) {
     if (!_registView->isHidden())
@@ -143,70 +117,19 @@ void HVRegistComponentView::doChangeRegistPassWord() {
   _eyeButton->setSelected(!_registPassWordField->isSecureTextEntry());
 }
 
-std::vector<std::string> HVRegistComponentView::emailSuggestions(const std::string& text) {
-  const auto at = text.find('@');
-  const std::string name = text.substr(0, at);
-  if (name.empty()) return {};
-  std::string typed;
-  if (at != std::string::npos) {
-    const auto second = text.find('@', at + 1);
-    typed = text.substr(at + 1, second == std::string::npos ? std::string::npos : second - at - 1);
-  }
-  std::vector<std::string> items;
-  for (const auto& domain : emailDomains()) {
-    if (typed.empty() || (domain.size() > typed.size() && domain.compare(0, typed.size(), typed) == 0))
-      items.push_back(name + "@" + domain);
-  }
-  return items;
-}
-
-void HVRegistComponentView::textFieldHasChangeToText(const std::string& text) {
-  _emailItems = emailSuggestions(text);
-  _registTableView->reloadData();
-  setEmailTableViewHidden(_emailItems.empty());
-}
-
 bool HVRegistComponentView::textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,
                                                                    const std::string& replacement) {
-  if (&field == _registEmailField) {
-    const QString changed = QString::fromStdString(field.text()).replace(range.location, range.length,
-                                                                          QString::fromStdString(replacement));
-    textFieldHasChangeToText(withoutSpaces(changed.toStdString()));
-  }
+  if (&field == _registEmailField) _emailSelector->fieldWillChange(range, replacement);
   return true;
 }
 
 bool HVRegistComponentView::textFieldShouldClear(ui::TextField& field) {
-  if (&field == _registEmailField) textFieldHasChangeToText("");
+  if (&field == _registEmailField) _emailSelector->textFieldHasChangeToText("");
   return true;
 }
 
 void HVRegistComponentView::textFieldDidEndEditing(ui::TextField& field) {
-  if (&field == _registEmailField) setEmailTableViewHidden(true);
-}
-
-ui::TableViewCell* HVRegistComponentView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
-  auto* cell = table.dequeueReusableCellWithIdentifier(kEmailCell);
-  if (!cell) {
-    cell = new ui::TableViewCell(kEmailCell);
-    auto* background = new ui::ImageView();
-    background->setImage(ui::Image::named("fr_forum_pop_upmenu_bg2"));
-    background->setHighlightedImage(ui::Image::named("fr_forum_pop_upmenu_bg2_h"));
-    cell->setBackgroundView(background);
-    cell->textLabel()->setFont(ui::Font::systemFont(12));
-  }
-  cell->textLabel()->setText(_emailItems.at(static_cast<std::size_t>(path.row)));
-  return cell;
-}
-
-void HVRegistComponentView::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-  _registEmailField->setText(_emailItems.at(static_cast<std::size_t>(path.row)));
-  setEmailTableViewHidden(true);
-}
-
-void HVRegistComponentView::setEmailTableViewHidden(bool hidden) {
-  if (!hidden) _registView->bringSubviewToFront(_registTableView);
-  _registTableView->setHidden(hidden);
+  if (&field == _registEmailField) _emailSelector->setHidden(true);
 }
 
 void HVRegistComponentView::doCloseRegistKeyBoard() {

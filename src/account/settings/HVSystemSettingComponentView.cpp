@@ -14,13 +14,13 @@
 #include "core/HVUserData.h"
 #include "framework/HVGlobalUi.h"
 #include "framework/HVNavigationHelper.h"
-#include "framework/HVScreenRegistry.h"
 #include "kit/TSLLocationManager.h"
 #include "platform/AlertView.h"
 #include "platform/DelayedCall.h"
 #include "platform/ImageCache.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
+#include "share/HVShareFerrunHelp.h"
 
 namespace hv {
 
@@ -158,7 +158,7 @@ void HVSystemSettingComponentView::doSelectButton(int tag) {
       return HVNavigationHelper::HVNavigationHelperPushToChangeUserPassWordWithConmentModel(nullptr, nullptr);
     case Share:
     case GuestShare:
-      return HVScreenRegistry::shared().runAction("shareAppBlock");
+      return HVShareFerrunHelp::sharedInstance().shareAppBlock(nullptr);
     case Clear:
     case GuestClear:
       return ClearCacheClick();

@@ -20,18 +20,18 @@ HVUserCentViewController::HVUserCentViewController(const route::UserCent& args) 
 
 HVUserCentViewController::~HVUserCentViewController() {
   // Built before the view: never shown, it has no parent to take it.
-  if (!userCentCellComponentView_->superview()) delete userCentCellComponentView_;
+  if (userCentCellComponentView_ && !userCentCellComponentView_->superview()) delete userCentCellComponentView_.data();
 }
 
 void HVUserCentViewController::loadComponent() { view()->addSubview(userCentCellComponentView_); }
 
 void HVUserCentViewController::viewWillAppear(bool animated) {
   HVBaseCustomViewController::viewWillAppear(animated);
-  userCentCellComponentView_->viewWillAppear(animated);
+  if (userCentCellComponentView_) userCentCellComponentView_->viewWillAppear(animated);
 }
 
 void HVUserCentViewController::topNavBarButtonClick(ui::View* button) {
-  userCentCellComponentView_->topNavBarButtonClick(button);
+  if (userCentCellComponentView_) userCentCellComponentView_->topNavBarButtonClick(button);
 }
 
 }  // namespace hv

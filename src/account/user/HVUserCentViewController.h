@@ -1,13 +1,14 @@
 #pragma once
+#include <QPointer>
 #include <memory>
 #include <string>
 
+#include "account/user/HVUserCentCellComponentView.h"
 #include "framework/HVBaseCustomViewController.h"
 #include "framework/HVRouteTargets.h"
 
 namespace hv {
 
-class HVUserCentCellComponentView;
 
 // The screen around one member's centre: the centre rendering under the bar, whose title and right-hand button
 // it takes. The rendering loads itself each time the screen appears.
@@ -17,7 +18,7 @@ class HVUserCentViewController : public HVBaseCustomViewController {
   ~HVUserCentViewController() override;
 
   void viewWillAppear(bool animated) override;
-  HVUserCentCellComponentView* userCentCellComponentView() const { return userCentCellComponentView_; }
+  HVUserCentCellComponentView* userCentCellComponentView() const { return userCentCellComponentView_.data(); }
 
  protected:
   void loadComponent() override;
@@ -25,7 +26,8 @@ class HVUserCentViewController : public HVBaseCustomViewController {
 
  private:
   std::string userId_;
-  HVUserCentCellComponentView* userCentCellComponentView_ = nullptr;
+  // Gone with the screen's view once added to it.
+  QPointer<HVUserCentCellComponentView> userCentCellComponentView_;
 };
 
 }  // namespace hv

@@ -3,6 +3,7 @@
 #include "ForumSite.h"
 #include "SiteAccounts.h"
 #include "SiteReplies.h"
+#include "QQLogin.h"
 #include "SiteSwitches.h"
 
 #include <openssl/rand.h>
@@ -228,12 +229,12 @@ boost::json::value checkMobileCode(SiteDb& db, const RecordedRequest& request) {
   return R::success({}, "验证成功");
 }
 
-// WeChat identities count only with a token the WeChat endpoint issued for them.
+// Identities count only with a token the site's QQ page or the WeChat endpoint issued for them.
 bool identityValid(SiteDb& db, const RecordedRequest& request) {
   const auto platform = R::fieldOr(request, "platformId");
   const auto openId = R::fieldOr(request, "openId");
   if (openId.empty() || (platform != "20" && platform != "30")) return false;
-  if (platform == "20") return true;
+  if (platform == "20") return qqIdentityIssued(db, openId, R::fieldOr(request, "oauthToken"));
   return !db.query("SELECT 1 FROM wechat_tokens WHERE access_token = ? AND openid = ?",
                    {R::fieldOr(request, "oauthToken"), openId})
               .empty();

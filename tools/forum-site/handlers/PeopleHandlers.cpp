@@ -132,13 +132,18 @@ boost::json::value userList(SiteDb& db, const RecordedRequest& request) {
 
 boost::json::value atList(SiteDb& db, const RecordedRequest& request) {
   return A::asMember(db, request, [&](std::int64_t uid) {
+    const auto page = R::pageOf(request);
+    // One row past the page says whether another follows.
+    const auto rows = db.query(
+        "SELECT a.uid, a.username FROM follows f JOIN accounts a ON a.uid = f.target WHERE f.uid = ? ORDER BY a.uid "
+        "LIMIT ? OFFSET ?",
+        {uid, page.size + 1, page.offset()});
     boost::json::array list;
-    for (const auto& row : db.query(
-             "SELECT a.uid, a.username FROM follows f JOIN accounts a ON a.uid = f.target WHERE f.uid = ? ORDER BY a.uid",
-             {uid})) {
-      list.push_back(boost::json::object{{"uid", row.at("uid")}, {"name", row.at("username")}});
+    for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
+      list.push_back(boost::json::object{{"uid", rows[i].at("uid")}, {"name", rows[i].at("username")}});
     }
-    return R::success({{"list", std::move(list)}, {"has_next", 0}});
+    const bool more = static_cast<std::int64_t>(rows.size()) > page.size;
+    return R::success({{"list", std::move(list)}, {"has_next", more ? 1 : 0}});
   });
 }
 
