@@ -3,13 +3,16 @@
 // page is made, so a start that shows no page never maps the engine and the libraries it pulls in.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QColor;
 class QWidget;
 
 namespace ui {
 
-enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, Other };
+// Redirect: the server answered the address asked for with another.
+enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, Redirect, Other };
 
 // The page's reports to its view, on the main loop.
 class WebPageClient {
@@ -37,6 +40,8 @@ class WebPage {
   virtual std::string title() const = 0;
   virtual void setUserAgent(const std::string& agent) = 0;
   virtual void setShowsScrollIndicators(bool shows) = 0;
+  // The first request carries these headers besides the engine's own.
+  virtual void load(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) = 0;
   virtual void setHtml(const std::string& html, const std::string& baseUrl) = 0;
   virtual void stop() = 0;
   virtual bool canGoBack() const = 0;

@@ -195,6 +195,10 @@ void WebView::reload() {
 
 std::string WebView::title() const { return page_ ? page_->title() : std::string(); }
 
+void WebView::loadRequest(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) {
+  if (page_) page_->load(url, headers);
+}
+
 void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
   if (page_) page_->setHtml(html, baseUrl);
 }

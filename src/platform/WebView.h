@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/View.h"
@@ -59,6 +60,8 @@ class WebView : public View, private WebPageClient {
   void loadRequest(const std::string& url);
   void reload();  // the address shown now, loaded again
   std::string title() const;  // the page's title as the engine has it
+  // The first request carries these headers (a "User-Agent" among them replaces the engine's).
+  void loadRequest(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers);
   void loadHTMLString(const std::string& html, const std::string& baseUrl);
   void stopLoading();
   bool isLoading() const { return loading_; }

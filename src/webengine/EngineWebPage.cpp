@@ -3,6 +3,7 @@
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -31,6 +32,8 @@ ui::WebViewNavigationType navigationTypeOf(QWebEnginePage::NavigationType type) 
       return ui::WebViewNavigationType::BackForward;
     case QWebEnginePage::NavigationTypeReload:
       return ui::WebViewNavigationType::Reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+      return ui::WebViewNavigationType::Redirect;
     default:
       return ui::WebViewNavigationType::Other;
   }
@@ -142,6 +145,12 @@ class EngineWebPage : public ui::WebPage {
   }
   void setShowsScrollIndicators(bool shows) override {
     page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shows);
+  }
+  void load(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) override {
+    QWebEngineHttpRequest request(QUrl(QString::fromStdString(url)));
+    for (const auto& [name, value] : headers)
+      request.setHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    view_->load(request);
   }
   void setHtml(const std::string& html, const std::string& baseUrl) override {
     view_->setHtml(QString::fromStdString(html), QUrl(QString::fromStdString(baseUrl)));
