@@ -6,6 +6,7 @@
 #include "account/login/HVLoginComponentView.h"
 #include "account/login/HVMobileTestComponentView.h"
 #include "account/login/HVRegistComponentView.h"
+#include "account/platform/HVExotericTerraceViewController.h"
 #include "account/platform/HVPlatformBindComponentView.h"
 #include "account/platform/HVPlatformRegistComponentView.h"
 #include "account/settings/HVAboutComponentView.h"
@@ -46,6 +47,9 @@ void registerAccountScreens() {
   registry.registerController<route::UserCent>("HVUserCentViewController", [](const route::UserCent& args) {
     return std::make_shared<HVUserCentViewController>(args);
   });
+  registry.registerController<route::NoArgs>(
+      "HVExotericTerraceViewController",
+      [](const route::NoArgs&) { return std::make_shared<HVExotericTerraceViewController>(); });
   registry.registerAction("HVSignInView", &HVSignInView::HVSignView);
   addAccountTourStops();
 }

@@ -3,13 +3,16 @@
 #include <functional>
 #include <string>
 
+#include "account/platform/HVExotericTerraceViewController.h"
 #include "account/user/HVUserCentCellComponentView.h"
+#include "account/user/HVUserCentComponentView.h"
 #include "account/user/HVUserCentViewController.h"
 #include "api/HVLoginService.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVPublicViewController.h"
+#include "framework/HVScreenRegistry.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
 #include "platform/testing/Testing.h"
@@ -54,6 +57,19 @@ void asMember(TourContext& t, const std::string& name, const std::function<void(
 
 void stop(int order, const std::string& name, std::function<void(TourContext&)> run) {
   ui::testing::TourStops::shared().add(order, name, std::move(run));
+}
+
+void pushFullCentre(TourContext& t, const std::string& uid) {
+  t.navigation().pushViewController(
+      HVScreenRegistry::shared().makeController("HVUserCentViewController",
+                                                route::UserCent{uid, std::string("style1"), nullptr, nullptr, true}),
+      true);
+  settle(t);
+}
+
+HVUserCentComponentView* fullCentreOnTop(TourContext& t) {
+  auto* controller = dynamic_cast<HVUserCentViewController*>(t.navigation().topViewController());
+  return controller ? controller->userCentComponentView() : nullptr;
 }
 
 HVUserCentCellComponentView* centreOnTop(TourContext& t) {
@@ -124,6 +140,31 @@ void addAccountTourStops() {
       settle(t);
       if (auto* centre = centreOnTop(t)) centre->HomePageBottomItemsCall(HVUserCentCellComponentView::Profile);
       settle(t);
+    });
+  });
+  stop(705, "qq-login-page", [](TourContext& t) {
+    logOut();
+    HVNavigationHelper::HVNavigationHelperPushToExotericTerraceLoginPage();
+    settle(t);
+    auto* page = dynamic_cast<HVExotericTerraceViewController*>(t.navigation().topViewController());
+    if (page) t.pumpUntil([page] { return page->indicatorView()->indicatorType() == HVIndicatorView::Hidden; });
+  });
+  stop(716, "own-full-page", [](TourContext& t) {
+    asMember(t, "own-full-page", [&t] { pushFullCentre(t, HVUserData::sharedInstance().currentUid()); });
+  });
+  stop(717, "own-full-page-manage-menu", [](TourContext& t) {
+    asMember(t, "own-full-page-manage-menu", [&t] {
+      pushFullCentre(t, HVUserData::sharedInstance().currentUid());
+      if (auto* page = fullCentreOnTop(t)) page->doManage();
+    });
+  });
+  stop(718, "other-full-page", [](TourContext& t) {
+    asMember(t, "other-full-page", [&t] { pushFullCentre(t, "3"); });
+  });
+  stop(719, "other-full-page-more-menu", [](TourContext& t) {
+    asMember(t, "other-full-page-more-menu", [&t] {
+      pushFullCentre(t, "3");
+      if (auto* page = fullCentreOnTop(t)) page->doBlackOrReport();
     });
   });
   stop(715, "mention-picker", [](TourContext& t) {

@@ -1,6 +1,5 @@
 #include "account/user/HVUserCentViewController.h"
 
-#include "account/user/HVUserCentCellComponentView.h"
 #include <cmath>
 
 #include "platform/Screen.h"
@@ -10,6 +9,13 @@ namespace hv {
 HVUserCentViewController::HVUserCentViewController(const route::UserCent& args) : userId_(args.userId.value_or("")) {
   setNeedBackBtn(args.needBackBtn || !args.configModel);
   const ui::Rect screen = ui::Screen::main().bounds();
+  if (args.style == "style1") {
+    userCentComponentView_ = new HVUserCentComponentView(screen);
+    userCentComponentView_->setUserId(userId_);
+    userCentComponentView_->setNeedBackBtn(needBackBtn());
+    userCentComponentView_->loadView();
+    return;
+  }
   userCentCellComponentView_ = new HVUserCentCellComponentView(
       ui::Rect{0, kBarHeight, std::round(screen.width()), screen.height() - kBarHeight});
   auto element = args.element ? args.element : std::make_shared<HVComponentViewBaseModel>();
@@ -20,14 +26,21 @@ HVUserCentViewController::HVUserCentViewController(const route::UserCent& args) 
 
 HVUserCentViewController::~HVUserCentViewController() {
   // Built before the view: never shown, it has no parent to take it.
-  if (userCentCellComponentView_ && !userCentCellComponentView_->superview()) delete userCentCellComponentView_.data();
+  if (auto* shown = rendering(); shown && !shown->superview()) delete shown;
 }
 
-void HVUserCentViewController::loadComponent() { view()->addSubview(userCentCellComponentView_); }
+HVUserCentBase* HVUserCentViewController::rendering() const {
+  if (userCentComponentView_) return userCentComponentView_.data();
+  return userCentCellComponentView_.data();
+}
+
+void HVUserCentViewController::loadComponent() {
+  if (auto* shown = rendering()) view()->addSubview(shown);
+}
 
 void HVUserCentViewController::viewWillAppear(bool animated) {
   HVBaseCustomViewController::viewWillAppear(animated);
-  if (userCentCellComponentView_) userCentCellComponentView_->viewWillAppear(animated);
+  if (auto* shown = rendering()) shown->viewWillAppear(animated);
 }
 
 void HVUserCentViewController::topNavBarButtonClick(ui::View* button) {

@@ -1,0 +1,123 @@
+// The full-page centre against the site: chosen by "style1", its rows and heights, the stretching header, the
+// bar for another member, and its menus.
+#include <gtest/gtest.h>
+
+#include "account/AccountScreenTest.h"
+#include "account/user/HVUserCentComponentView.h"
+#include "account/user/HVUserCentViewController.h"
+#include "api/HVModuleModel.h"
+#include "framework/HVAppGlobals.h"
+#include "framework/HVScreenRegistry.h"
+#include "platform/Button.h"
+#include "platform/Screen.h"
+#include "platform/testing/Testing.h"
+#include "support/SiteMember.h"
+#include "widgets/HVSelectChoiceListView.h"
+
+namespace hvtest {
+namespace {
+
+class HVUserCentPageTest : public AccountScreenTest {
+ protected:
+  void SetUp() override {
+    AccountScreenTest::SetUp();
+    logInDemoMember(site(), 2);
+  }
+  // A tab's centre (no back button) comes with its module.
+  hv::HVUserCentViewController* open(const std::string& uid, std::optional<std::string> style, bool back = true) {
+    auto module = back ? nullptr : std::make_shared<hv::HVModuleModel>();
+    nav_->pushViewController(hv::HVScreenRegistry::shared().makeController(
+                                 "HVUserCentViewController",
+                                 hv::route::UserCent{uid, std::move(style), nullptr, module, back}),
+                             true);
+    settle();
+    settle();
+    return dynamic_cast<hv::HVUserCentViewController*>(nav_->topViewController());
+  }
+  static bool shows(ui::View* root, const std::string& text) {
+    auto* view = ui::testing::findViewWithText(root, text);
+    return view && ui::testing::isVisible(view);
+  }
+  static std::size_t rows(ui::View* page) {
+    std::size_t count = 0;
+    for (auto* b : ui::testing::findViews<ui::Button>(page)) count += b->tag() >= 101 && b->tag() <= 112;
+    return count;
+  }
+};
+
+TEST_F(HVUserCentPageTest, OnlyStyle1ChoosesTheFullPage) {
+  const std::pair<std::optional<std::string>, bool> cases[] = {
+      {"style1", true}, {"style2", false}, {"", false}, {"STYLE1", false}, {std::nullopt, false}};
+  for (const auto& [style, full] : cases) {
+    SCOPED_TRACE(style.value_or("none"));
+    auto* controller = open("3", style);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->userCentComponentView() != nullptr, full);
+    EXPECT_EQ(controller->userCentCellComponentView() != nullptr, !full);
+    nav_->popToRootViewControllerAnimated(false);
+    settle();
+  }
+}
+
+TEST_F(HVUserCentPageTest, TheOwnPageShowsTheSitesMemberAndItsRowsAreAllReachable) {
+  for (const bool messages : {false, true}) {
+    SCOPED_TRACE(messages);
+    auto config = std::make_shared<hv::HVConfigModel>();
+    config->isShowMessagelist = messages;
+    hv::HVAppGlobals::shared().setGlobalConfigModel(config);
+    auto* page = open("2", "style1")->userCentComponentView();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->ismyself());
+    EXPECT_TRUE(shows(page, "小明"));
+    const auto account = site().db().query("SELECT score, title FROM accounts WHERE uid = 2").front();
+    EXPECT_TRUE(shows(page, "积分：" + std::to_string(account.at("score").as_int64())));
+    EXPECT_TRUE(shows(page, std::string(account.at("title").as_string())));
+    EXPECT_EQ(rows(page), messages ? 11u : 10u);
+    EXPECT_DOUBLE_EQ(page->itemsHeight(), messages ? 514 : 470);
+    EXPECT_GE(page->scrollView()->contentSize().height, hv::HVUserCentComponentView::kItemsTop + page->itemsHeight());
+    EXPECT_TRUE(shows(page, "管理"));
+    EXPECT_FALSE(shows(page, " 加关注"));
+
+    page->doManage();
+    ASSERT_NE(page->choiceListV(), nullptr);
+    EXPECT_FALSE(page->choiceListV()->isHidden());
+    page->doManage();
+    EXPECT_TRUE(page->choiceListV()->isHidden()) << "the manage button toggles its menu";
+    nav_->popToRootViewControllerAnimated(false);
+    settle();
+  }
+}
+
+TEST_F(HVUserCentPageTest, TheHeaderStretchesWhenPulledAndScrollsAwayWhenPushed) {
+  auto* page = open("2", "style1")->userCentComponentView();
+  ASSERT_NE(page, nullptr);
+  const struct {
+    double offset, top, height;
+  } cases[] = {{-50, 0, 280}, {30, -30, 230}, {0, -30, 230}, {-10, -30, 240}};
+  for (const auto& c : cases) {
+    page->scrollView()->setContentOffset({0, c.offset});
+    EXPECT_DOUBLE_EQ(page->changeSizeTopView()->y(), c.top) << c.offset;
+    EXPECT_DOUBLE_EQ(page->changeSizeTopView()->h(), c.height) << c.offset;
+  }
+}
+
+TEST_F(HVUserCentPageTest, AnotherMembersPageFollowsOnceTheSiteStoresIt) {
+  auto* page = open("3", "style1", false)->userCentComponentView();
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->ismyself());
+  EXPECT_DOUBLE_EQ(page->h(), ui::Screen::main().bounds().height() - 50) << "a tab's page leaves room for the bar";
+  EXPECT_EQ(rows(page), 6u);
+  EXPECT_DOUBLE_EQ(page->itemsHeight(), 284);
+  ASSERT_TRUE(shows(page, " 加关注"));
+  ui::testing::tap(ui::testing::findViewWithText(page, " 加关注"));
+  settle();
+  EXPECT_FALSE(site().db().query("SELECT 1 FROM follows WHERE uid = 2 AND target = 3").empty());
+  EXPECT_TRUE(shows(page, " 取消关注"));
+  page->doBlackOrReport();
+  ASSERT_NE(page->choiceListV(), nullptr);
+  EXPECT_DOUBLE_EQ(page->choiceListV()->y(), 58);
+  EXPECT_TRUE(shows(page->choiceListV(), "加入黑名单"));
+}
+
+}  // namespace
+}  // namespace hvtest
