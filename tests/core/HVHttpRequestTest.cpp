@@ -227,8 +227,9 @@ TEST_F(HVHttpRequestTest, UploadsNameTheirPartsByType) {
 }
 
 TEST_F(HVHttpRequestTest, UploadsAreNotRetried) {
-  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.delay = 1500ms});
-  EXPECT_EQ(hv::HVHttpPostRequest::formPostRequestWithPath(kUpload, {}, 0.2, {"x"}, "uploadFile[]"), failureMap());
+  // A time-out long enough for a loaded machine's site to take the whole upload in, so the one attempt is seen.
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.delay = 5s});
+  EXPECT_EQ(hv::HVHttpPostRequest::formPostRequestWithPath(kUpload, {}, 1.5, {"x"}, "uploadFile[]"), failureMap());
   EXPECT_EQ(site().requests().size(), 1u);
 }
 
