@@ -19,6 +19,7 @@ inline void installSocialApps(bool installed) {
   auto& apps = hv::HVSocialLibraries::shared();
   apps.resetForTesting();
   hv::HVShareFerrunHelp::sharedInstance().resetForTesting();
+  hv::HVInstallShareKit();  // the fakes' answers reach the app again, as after a start
   hv::QWActionView::registerAppToWebSite(hv::kShareAppInfo);
   for (const auto app : {hv::HVSocialLibraries::App::WeChat, hv::HVSocialLibraries::App::QQ,
                          hv::HVSocialLibraries::App::Weibo}) {
