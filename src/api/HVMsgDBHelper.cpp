@@ -224,6 +224,16 @@ bool HVMsgDBHelper::updateMsgWithUserId(const std::string& userId, const HVMsgMo
   return updated;
 }
 
+bool HVMsgDBHelper::failSendingMsgWithUserId(const std::string& userId) {
+  const auto table = tableOf(userId);
+  if (!table) return false;
+  bool updated = false;
+  getDatabaseQueue()->inDatabase([&](HVDatabase& db) {
+    updated = db.executeUpdate("UPDATE " + *table + " SET status = 2 WHERE source = 0 AND status = 1");
+  });
+  return updated;
+}
+
 bool HVMsgDBHelper::deleteAllMsgWithUserId(const std::string& userId, const std::string& otherUserId) {
   const auto table = tableOf(userId);
   if (!table) return false;

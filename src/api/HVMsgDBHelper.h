@@ -46,6 +46,8 @@ class HVMsgDBHelper : public HVBaseDBHelper {
   bool saveMsgWithUserId(const std::string& userId, const std::vector<std::shared_ptr<HVMsgModel>>& msgArray);
   // Moves an own message from sending to sent or failed; its row is found by the temporary time.
   bool updateMsgWithUserId(const std::string& userId, const HVMsgModel& msgModel);
+  // Own messages still marked sending become failed: nothing of an earlier run sends them any more.
+  bool failSendingMsgWithUserId(const std::string& userId);
   // Every row of the conversation with that partner.
   bool deleteAllMsgWithUserId(const std::string& userId, const std::string& otherUserId);
 

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "api/HVBaseModel.h"
-#include "app/HVHeartHelper.h"
+#include "messages/HVHeartHelper.h"
 #include "app/HVInitHelper.h"
 #include "core/HVAnalytics.h"
 #include "core/HVInvocationOperation.h"

@@ -6,7 +6,7 @@
 #include "api/HVPlatformLoginHelp.h"
 #include "app/AppDelegate.h"
 #include "app/HVBuildSettings.h"
-#include "app/HVHeartHelper.h"
+#include "messages/HVHeartHelper.h"
 #include "app/HVInitHelper.h"
 #include "core/HVGlobal.h"
 #include "core/HVUserData.h"

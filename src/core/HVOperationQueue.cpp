@@ -1,8 +1,10 @@
 #include "core/HVOperationQueue.h"
 
 #include "core/HVSignalStack.h"
+#include "core/MainThread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace hv {
@@ -39,8 +41,19 @@ void HVOperationQueue::addOperation(std::shared_ptr<HVOperation> operation) {
 }
 
 void HVOperationQueue::waitUntilAllOperationsAreFinished() {
+  const auto finished = [this] { return waiting_.empty() && running_ == 0; };
   std::unique_lock lock(mutex_);
-  allDone_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
+  if (!MainThread::instance().isMainThread()) {
+    allDone_.wait(lock, finished);
+    return;
+  }
+  // An operation may be waiting for the main thread: serve it while waiting for the operations.
+  while (!finished()) {
+    lock.unlock();
+    MainThread::runWaitingTasks();
+    lock.lock();
+    allDone_.wait_for(lock, std::chrono::milliseconds(1), finished);
+  }
 }
 
 std::size_t HVOperationQueue::operationCount() const {

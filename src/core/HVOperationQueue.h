@@ -26,7 +26,8 @@ class HVOperationQueue {
   static HVOperationQueue& GlobalQueue();
 
   void addOperation(std::shared_ptr<HVOperation> operation);
-  // Blocks until nothing is waiting or running. Not to be called from one of its operations.
+  // Blocks until nothing is waiting or running. Not to be called from one of its operations. On the main
+  // thread it runs meanwhile what operations wait on there (MainThread::performAndWait).
   void waitUntilAllOperationsAreFinished();
 
   std::size_t maxConcurrentOperationCount() const { return maxConcurrent_; }

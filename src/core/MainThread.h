@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <thread>
 
 namespace hv {
 
@@ -12,6 +13,20 @@ class MainThread {
   // Runs the task later on the main thread; tasks run one at a time, in the order posted.
   virtual void post(std::function<void()> task) = 0;
 
+  // Whether the caller is this dispatcher's main thread: the one that made it, unless it says otherwise.
+  virtual bool isMainThread() const { return std::this_thread::get_id() == mainThreadId_; }
+
+  // Runs the task on the main thread and returns once it ran: at once when called there; from another
+  // thread it waits while the main thread runs it at its next turn, or while that thread waits for
+  // queue work (waitingTasksRun). False when it never ran: no dispatcher is installed, or the one that
+  // was is replaced or gone meanwhile.
+  static bool performAndWait(const std::function<void()>& task);
+  // Runs the tasks other threads wait on. Main thread only; anything that blocks the main thread on
+  // other threads' work calls it while it waits, so a waiting thread never waits on a waiting main thread.
+  static void runWaitingTasks();
+  // Whether a thread waits on the main thread now.
+  static bool hasWaitingTasks();
+
   // The process-wide dispatcher: it hands each post to the installed one, or, when none is, to
   // a ManualMainThread that nothing runs (a worker finishing after shutdown has its result dropped).
   static MainThread& instance();
@@ -20,9 +35,13 @@ class MainThread {
   static void setInstance(MainThread* mainThread);
 
  protected:
+  MainThread() : mainThreadId_(std::this_thread::get_id()) {}
   // The first thing a dispatcher's destructor does: it is no longer installed, and no post to it
   // is under way, even from threads that outlive it.
   void retire();
+
+ private:
+  std::thread::id mainThreadId_;
 };
 
 }  // namespace hv

@@ -1,10 +1,12 @@
 #include "framework/HVBottomTabBarController.h"
 
 #include "core/HVGlobal.h"
+#include "core/HVJson.h"
+#include "core/HVNotificationCenter.h"
 #include "core/HVUserData.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVBaseCustomViewController.h"
-#include "framework/HVMessageManager.h"
+#include "framework/HVMessageCentreHooks.h"
 #include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
 #include "framework/HVTabBarPublishView.h"
@@ -29,7 +31,9 @@ bool isFastpost(const HVBottomNavigationItem& item) { return item.model && item.
 
 HVBottomTabBarController::HVBottomTabBarController() = default;
 
-HVBottomTabBarController::~HVBottomTabBarController() { HVMessageManager::sharedInstance().removeObserver(this); }
+HVBottomTabBarController::~HVBottomTabBarController() {
+  HVNotificationCenter::removeObserver(this, HVMessageCentreHooks::kNotificationName);
+}
 
 std::shared_ptr<ui::ViewController> HVBottomTabBarController::tabControllerFor(
     const std::shared_ptr<HVModuleModel>& module) {
@@ -54,10 +58,13 @@ std::shared_ptr<ui::ViewController> HVBottomTabBarController::tabControllerFor(
 void HVBottomTabBarController::viewDidLoad() {
   HVBaseTabBarController::viewDidLoad();
   messagePosition_ = -1;
-  auto& messages = HVMessageManager::sharedInstance();
-  for (int state : {HVMessageManager::kStateOpenMessages, HVMessageManager::kStateUnreadCount}) {
-    messages.addObserver(this, state, [this](int s, int value) { observerMessage(s, value); });
-  }
+  HVNotificationCenter::addObserver(this, HVMessageCentreHooks::kNotificationName, [this](const HVNotification& note) {
+    for (int state : {HVMessageCentreHooks::kStateOpenMessages, HVMessageCentreHooks::kStateUnreadCount}) {
+      if (note.object == std::to_string(state)) {
+        observerMessage(state, static_cast<int>(integerOf(note.userInfo.if_contains("value"))));
+      }
+    }
+  });
   const auto& config = HVAppGlobals::shared().globalConfigModel();
   std::vector<std::shared_ptr<ui::ViewController>> controllers;
   if (config && config->navigationModel) {
@@ -94,7 +101,7 @@ void HVBottomTabBarController::viewWillAppear(bool animated) {
     view()->addSubview(bar_);
     loadPublishMenu();
   }
-  HVMessageManager::sharedInstance().notificationMessageTag();
+  HVMessageCentreHooks::recountBadge();
 }
 
 void HVBottomTabBarController::loadPublishMenu() {
@@ -117,9 +124,9 @@ void HVBottomTabBarController::observerMessage(int state, int value) {
       break;
     }
   }
-  if (state == HVMessageManager::kStateUnreadCount) {
+  if (state == HVMessageCentreHooks::kStateUnreadCount) {
     showUnreadDot(value);
-  } else if (state == HVMessageManager::kStateOpenMessages && messagePosition_ >= 0 && bar_) {
+  } else if (state == HVMessageCentreHooks::kStateOpenMessages && messagePosition_ >= 0 && bar_) {
     bar_->selectedNav(messagePosition_);
   }
 }

@@ -5,7 +5,7 @@
 
 #include "api/HVConfigService.h"
 #include "app/AppDelegate.h"
-#include "app/HVHeartHelper.h"
+#include "messages/HVHeartHelper.h"
 #include "app/HVInitHelper.h"
 #include "app/HVLoadingPageHelp.h"
 #include "app/HVScreenLayers.h"

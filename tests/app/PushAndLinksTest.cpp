@@ -6,7 +6,7 @@
 #include "api/HVSocialLibraries.h"
 #include "app/AppDelegate.h"
 #include "app/HVBuildSettings.h"
-#include "app/HVHeartHelper.h"
+#include "messages/HVHeartHelper.h"
 #include "app/HVInitHelper.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVOperationQueue.h"

@@ -1,9 +1,13 @@
 #include "core/ManualMainThread.h"
 
+#include "core/HVInvocationOperation.h"
+#include "core/HVOperationQueue.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -85,6 +89,61 @@ TEST(MainThreadTest, ADispatcherMayGoWhileWorkersPost) {
     mine->runPending();
   }
   for (auto& worker : workers) worker.join();
+}
+
+
+TEST(MainThreadTest, PerformAndWaitRunsAtOnceOnTheMainThreadAndWaitsElsewhere) {
+  ManualMainThread main;
+  MainThread::setInstance(&main);
+  std::vector<std::string> order;
+  EXPECT_TRUE(MainThread::performAndWait([&] { order.push_back("inline"); }));
+  EXPECT_EQ(main.pendingCount(), 0u) << "the main thread never queues to itself";
+
+  std::atomic<bool> returned{false};
+  std::thread worker([&] {
+    const bool ran = MainThread::performAndWait([&] { order.push_back("main"); });
+    order.push_back(ran ? "worker after" : "dropped");
+    returned = true;
+  });
+  ASSERT_TRUE(main.pumpUntil([&] { return returned.load(); }, 5s));
+  worker.join();
+  EXPECT_EQ(order, (std::vector<std::string>{"inline", "main", "worker after"}));
+  MainThread::setInstance(nullptr);
+}
+
+// A main thread that waits for the queue serves the operations that wait on it; a dispatcher that goes
+// releases whoever still waits, and without one nothing waits at all.
+TEST(MainThreadTest, WaitingWorkersAreServedByAQueueWaitAndReleasedWhenTheDispatcherGoes) {
+  HVOperationQueue queue(2);
+  std::atomic<int> ran{0};
+  {
+    ManualMainThread main;
+    MainThread::setInstance(&main);
+    const HVOwner owner;
+    for (int i = 0; i < 2; ++i) {
+      queue.addOperation(HVInvocationOperation::create(
+          owner,
+          [&]() -> std::shared_ptr<int> {
+            MainThread::performAndWait([&] { ++ran; });
+            return nullptr;
+          },
+          [](std::shared_ptr<int>) {}));
+    }
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(ran, 2);
+
+    std::atomic<bool> waiting{false}, result{true};
+    std::thread worker([&] {
+      waiting = true;
+      result = MainThread::performAndWait([&] { ++ran; });
+    });
+    while (!waiting || !MainThread::hasWaitingTasks()) std::this_thread::yield();
+    MainThread::setInstance(nullptr);
+    worker.join();
+    EXPECT_FALSE(result);
+  }
+  EXPECT_FALSE(MainThread::performAndWait([&] { ++ran; }));
+  EXPECT_EQ(ran, 2);
 }
 
 }  // namespace

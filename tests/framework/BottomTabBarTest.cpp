@@ -3,14 +3,15 @@
 #include <functional>
 #include <vector>
 
+#include "core/HVNotificationCenter.h"
 #include "core/HVUserData.h"
 #include "framework/FrameworkFixture.h"
 #include "framework/FrameworkRegistration.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVBottomTabBarController.h"
 #include "framework/HVComponentViewHelper.h"
+#include "framework/HVMessageCentreHooks.h"
 #include "framework/HVNavigationHelper.h"
-#include "framework/HVMessageManager.h"
 #include "framework/HVSlipNavigationController.h"
 #include "framework/HVSquareComponentView.h"
 #include "platform/Button.h"
@@ -69,6 +70,11 @@ class BottomTabBarTest : public FrameworkTest {
     item.icon = "fr_forum_main_bar_button" + std::to_string(id);
     config.navigationModel->navigationItemList.push_back(item);
   }
+  // As the message centre posts its states: by name, the state as the object.
+  static void postMessageState(int state, int value) {
+    hv::HVNotificationCenter::postNow({std::string(hv::HVMessageCentreHooks::kNotificationName),
+                                       std::to_string(state), {{"value", value}}});
+  }
   ui::Button* tabButton(int index) { return tabs_->bottomNavigation()->buttonArray()[index]; }
   std::size_t stackDepth() { return slip_->viewControllers().size(); }
   static void tapComponent(const std::string& type) {
@@ -124,7 +130,7 @@ TEST_F(BottomTabBarTest, GatedTabsWhileLoggedOutOpenOneLoginPageAndKeepTheTab) {
 }
 
 TEST_F(BottomTabBarTest, TheUnreadDotSitsOnTheMessageTab) {
-  hv::HVMessageManager::sharedInstance().postState(hv::HVMessageManager::kStateUnreadCount, 3);
+  postMessageState(hv::HVMessageCentreHooks::kStateUnreadCount, 3);
   settle();
   ASSERT_NE(tabs_->messageTagView(), nullptr);
   EXPECT_FALSE(tabs_->messageTagView()->isHidden());
@@ -132,12 +138,12 @@ TEST_F(BottomTabBarTest, TheUnreadDotSitsOnTheMessageTab) {
   const double slot = ui::Screen::main().bounds().width() / 4;
   EXPECT_DOUBLE_EQ(tabs_->messageTagView()->x(), (slot - 50) / 2 + slot * 2 + 40);
   EXPECT_DOUBLE_EQ(tabs_->messageTagView()->y(), ui::Screen::main().bounds().height() - 45);
-  hv::HVMessageManager::sharedInstance().postState(hv::HVMessageManager::kStateUnreadCount, 0);
+  postMessageState(hv::HVMessageCentreHooks::kStateUnreadCount, 0);
   settle();
   EXPECT_TRUE(tabs_->messageTagView()->isHidden());
 
   setToken("token-1");
-  hv::HVMessageManager::sharedInstance().postState(hv::HVMessageManager::kStateOpenMessages, 0);
+  postMessageState(hv::HVMessageCentreHooks::kStateOpenMessages, 0);
   settle();
   EXPECT_EQ(tabs_->selectedIndex(), 2);
 }

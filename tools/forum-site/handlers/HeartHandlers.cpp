@@ -1,6 +1,7 @@
 // The forum heartbeat: how often to ask, and what is unread for the member. Other areas
 // (notices, private messages) raise the unread rows; a member reads them back here.
 #include "ForumSite.h"
+#include "SiteMessages.h"
 
 namespace forumsite {
 namespace {
@@ -12,11 +13,13 @@ void createTables(SiteDb& db) {
       "CREATE TABLE IF NOT EXISTS heart_unread (access_token TEXT NOT NULL, kind TEXT NOT NULL,"
       " count INTEGER NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (access_token, kind));"
       "CREATE TABLE IF NOT EXISTS heart_pm (access_token TEXT NOT NULL, from_uid INTEGER, plid INTEGER,"
-      " pmid INTEGER, time INTEGER)");
+      " pmid INTEGER, time INTEGER);"
+      "CREATE TABLE IF NOT EXISTS heart_settings (extern_info TEXT)");
 }
 
 json::value heart(SiteDb& db, const RecordedRequest& request) {
-  json::object body{{"externInfo", {{"heartPeriod", "60000"}, {"pmPeriod", "10000"}}}};
+  json::object body;
+  if (auto periods = SiteMessages::heartPeriods(db)) body["externInfo"] = std::move(*periods);
   const auto token = request.fields.find("accessToken");
   if (token != request.fields.end() && !token->second.empty()) {
     for (const char* kind : {"replyInfo", "atMeInfo", "friendInfo"}) {

@@ -1,10 +1,10 @@
 // Private messages between members, the conversation list and notices.
 #include "ForumSite.h"
 #include "SiteAccounts.h"
+#include "SiteMessages.h"
 #include "SiteReplies.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace forumsite {
 namespace {
@@ -44,11 +44,6 @@ void createTables(SiteDb& db) {
 // Messages the member has not hidden, in the conversation with `other`.
 const char* const kVisible =
     "((sender = ?1 AND receiver = ?2 AND hidden_sender = 0) OR (sender = ?2 AND receiver = ?1 AND hidden_receiver = 0))";
-
-std::int64_t nowMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 boost::json::value userOf(SiteDb& db, std::int64_t uid, std::string_view uidKey, std::string_view nameKey,
                           std::string_view avatarKey) {
@@ -96,28 +91,6 @@ boost::json::value sessionList(SiteDb& db, const RecordedRequest& request) {
   });
 }
 
-// The forum heartbeat's unread rows (kept by the heartbeat's own handlers, keyed by the
-// receiver's sessions) follow the messages: raised on a send, dropped once read.
-bool heartbeatKept(SiteDb& db) {
-  return !db.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'heart_pm'").empty();
-}
-
-void dropHeartbeatRows(SiteDb& db, std::int64_t receiver, std::int64_t sender) {
-  if (!heartbeatKept(db)) return;
-  db.run("DELETE FROM heart_pm WHERE from_uid = ? AND access_token IN (SELECT token FROM sessions WHERE uid = ?)",
-         {sender, receiver});
-}
-
-void raiseHeartbeatRows(SiteDb& db, std::int64_t receiver, std::int64_t sender, std::int64_t plid, std::int64_t mid,
-                        std::int64_t time) {
-  if (!heartbeatKept(db)) return;
-  dropHeartbeatRows(db, receiver, sender);
-  db.run(
-      "INSERT INTO heart_pm (access_token, from_uid, plid, pmid, time) SELECT token, ?, ?, ?, ? FROM sessions "
-      "WHERE uid = ? AND expired = 0",
-      {sender, plid, mid, time, receiver});
-}
-
 boost::json::value conversationPage(SiteDb& db, std::int64_t uid, const boost::json::value& info) {
   const auto number = [&info](std::string_view key) -> std::int64_t {
     const auto* value = info.is_object() ? info.as_object().if_contains(key) : nullptr;
@@ -149,7 +122,7 @@ boost::json::value conversationPage(SiteDb& db, std::int64_t uid, const boost::j
                                            {"time", std::to_string(row.at("time").as_int64())}});
   }
   db.run("UPDATE pm_messages SET unread = 0 WHERE sender = ? AND receiver = ?", {other, uid});
-  dropHeartbeatRows(db, uid, other);
+  SiteMessages::dropHeartbeatRows(db, uid, other);
   auto entry = userOf(db, other, "fromUid", "name", "avatar").as_object();
   const auto plid = db.query("SELECT plid FROM pm_conversations WHERE uid_low = ? AND uid_high = ?",
                              {std::min(uid, other), std::max(uid, other)});
@@ -175,15 +148,6 @@ boost::json::value pmList(SiteDb& db, const RecordedRequest& request) {
   });
 }
 
-std::int64_t conversationId(SiteDb& db, std::int64_t a, std::int64_t b) {
-  const auto low = std::min(a, b), high = std::max(a, b);
-  db.run("INSERT OR IGNORE INTO pm_conversations (uid_low, uid_high) VALUES (?, ?)", {low, high});
-  return db.query("SELECT plid FROM pm_conversations WHERE uid_low = ? AND uid_high = ?", {low, high})
-      .front()
-      .at("plid")
-      .as_int64();
-}
-
 std::string textOfField(const boost::json::object& object, std::string_view key) {
   const auto* value = object.if_contains(key);
   if (!value) return {};
@@ -206,16 +170,8 @@ boost::json::value sendMessage(SiteDb& db, std::int64_t uid, const boost::json::
   if ((type != "text" && type != "image" && type != "audio") || content.empty()) {
     return R::failure("消息内容不能为空");
   }
-  std::int64_t mid = 0, time = 0, plid = 0;
-  db.transaction([&](SiteDb& t) {
-    plid = conversationId(t, uid, other);
-    const auto latest = t.query("SELECT max(time) AS t FROM pm_messages").front().at("t");
-    time = std::max(nowMilliseconds(), latest.is_int64() ? latest.as_int64() + 1 : 0);
-    mid = t.run("INSERT INTO pm_messages (plid, sender, receiver, type, content, time) VALUES (?, ?, ?, ?, ?, ?)",
-                {plid, uid, other, type, content, time});
-    raiseHeartbeatRows(t, other, uid, plid, mid, time);
-  });
-  return R::success({{"body", {{"pmid", mid}, {"sendTime", std::to_string(time)}, {"plid", plid}}}});
+  const auto sent = SiteMessages::deliver(db, uid, other, type, content);
+  return R::success({{"body", {{"pmid", sent.mid}, {"sendTime", std::to_string(sent.time)}, {"plid", sent.plid}}}});
 }
 
 boost::json::value pmAdmin(SiteDb& db, const RecordedRequest& request) {

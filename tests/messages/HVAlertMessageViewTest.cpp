@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "api/HVConfigModel.h"
+#include "core/HVUserData.h"
+#include "framework/HVAppGlobals.h"
+#include "framework/HVPublicViewController.h"
+#include "framework/HVRouteTargets.h"
+#include "messages/HVAlertMessageView.h"
+#include "messages/MessagesFixture.h"
+#include "platform/Label.h"
+#include "platform/Screen.h"
+#include "platform/SystemSound.h"
+#include "platform/testing/Testing.h"
+
+namespace hvtest {
+namespace {
+
+using hv::HVAlertMessageView;
+
+class HVAlertMessageViewTest : public MessagesTest {
+ protected:
+  void SetUp() override {
+    MessagesTest::SetUp();
+    ui::SystemSound::setRecorderForTesting([this](const std::string&) { ++sounds_; });
+  }
+  HVAlertMessageView& banner() { return HVAlertMessageView::sharedInstance(); }
+  double width() { return ui::Screen::main().bounds().width(); }
+  static std::shared_ptr<hv::HVPmModel> from(const std::string& uid, const std::string& name) {
+    auto pm = std::make_shared<hv::HVPmModel>();
+    pm->fromUid = uid;
+    pm->name = boost::json::value(name);
+    return pm;
+  }
+  // Shown and slid in, so a tap reaches it.
+  void show(std::shared_ptr<hv::HVPmModel> model) {
+    banner().alertMessageViewWithPmModel(std::move(model), 10);
+    for (int i = 0; i < 6; ++i) ui::testing::advanceTime(0.1);
+  }
+  std::string shownText() {
+    auto* label = ui::testing::findView<ui::Label>(banner().msgBox());
+    return label ? label->text() : "";
+  }
+  int sounds_ = 0;
+};
+
+TEST_F(HVAlertMessageViewTest, SlidesInWithASoundStaysItsTimeAndHandsTheKeyWindowBack) {
+  banner().alertMessageViewWithPmModel(from("3", "小红"), 10);
+  EXPECT_EQ(sounds_, 1);
+  EXPECT_EQ(shownText(), "小红");
+  EXPECT_TRUE(banner().window()->isKeyWindow());
+  EXPECT_EQ(banner().window()->frame(), ui::Rect(0, 0, width(), 20));
+  EXPECT_DOUBLE_EQ(banner().window()->windowLevel(), ui::Window::kLevelAlert);
+  ui::testing::advanceTime(0.3);
+  EXPECT_DOUBLE_EQ(banner().msgBox()->x(), width() - 125);
+  ui::testing::advanceTime(0.1);
+  ui::testing::advanceTime(0.2);
+  EXPECT_DOUBLE_EQ(banner().msgBox()->x(), width() - 110);
+  ui::testing::advanceTime(9.9);
+  EXPECT_TRUE(banner().window()->isKeyWindow());
+  ui::testing::advanceTime(0.1);
+  ui::testing::advanceTime(0.3);
+  EXPECT_DOUBLE_EQ(banner().msgBox()->x(), width());
+  EXPECT_TRUE(window_->isKeyWindow());
+
+  hv::HVUserData::sharedInstance().setSoundAlertShow(false);
+  banner().alertMessageViewWithPmModel(nullptr, 10);
+  EXPECT_EQ(sounds_, 1) << "the member turned the sound off";
+  EXPECT_EQ(shownText(), "您有新消息");
+}
+
+// Every showing schedules its own dismissal and none is cancelled.
+TEST_F(HVAlertMessageViewTest, AnEarlierShowingsDismissalEndsALaterBanner) {
+  banner().alertMessageViewWithPmModel(from("3", "小红"), 10);
+  ui::testing::advanceTime(5);
+  banner().alertMessageViewWithPmModel(from("4", "阿强"), 10);
+  for (int i = 0; i < 6; ++i) ui::testing::advanceTime(0.1);
+  ui::testing::advanceTime(5);
+  ui::testing::advanceTime(0.3);
+  EXPECT_DOUBLE_EQ(banner().msgBox()->x(), width()) << "ended about five seconds after it was shown";
+  EXPECT_EQ(shownText(), "阿强");
+}
+
+TEST_F(HVAlertMessageViewTest, ATapLeadsToTheConversationOrTheMessageScreens) {
+  recordRoute<hv::route::ChatRoom>("HVMsgChatRoomViewController");
+  auto& centre = hv::HVMessageManager::sharedInstance();
+
+  // Another partner's chat is open: it closes and the new partner's opens.
+  centre.setPmId("4");
+  show(from("3", "小红"));
+  takeStates();
+  ui::testing::tap(banner().msgBox());
+  ui::testing::pumpEvents();
+  EXPECT_EQ(takeStates(), (std::vector<std::string>{"2"}));
+  ASSERT_NE(topRoute<hv::route::ChatRoom>(), nullptr);
+  EXPECT_EQ(topRoute<hv::route::ChatRoom>()->pmModel.fromUid, "3");
+  centre.setPmId(std::nullopt);
+
+  // No message tab and no conversation list: a new list opens.
+  centre.removeObserver(this, hv::HVMessageManager::kShowUserList);
+  show(nullptr);
+  ui::testing::tap(banner().msgBox());
+  ui::testing::pumpEvents();
+  auto* page = dynamic_cast<hv::HVPublicViewController*>(nav_->topViewController());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->publicModel()->model->type, "messagelist");
+
+  // A live list is brought forward instead.
+  int listed = 0;
+  centre.addObserver(&listed, hv::HVMessageManager::kShowUserList, [&](const auto&) { ++listed; });
+  const auto depth = nav_->viewControllers().size();
+  show(nullptr);
+  ui::testing::tap(banner().msgBox());
+  ui::testing::pumpEvents();
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(nav_->viewControllers().size(), depth);
+  centre.removeObserver(&listed);
+
+  // With a message tab: back to the tabs, which select it.
+  auto config = std::make_shared<hv::HVConfigModel>();
+  config->navigationModel = std::make_shared<hv::HVNavigationModel>();
+  auto module = std::make_shared<hv::HVModuleModel>();
+  module->moduleId = 3;
+  auto component = std::make_shared<hv::HVComponentModel>();
+  component->type = "messagelist";
+  module->componentList.push_back(component);
+  config->moduleList.push_back(module);
+  hv::HVNavigationItemModel item;
+  item.moduleId = 3;
+  config->navigationModel->navigationItemList.push_back(item);
+  hv::HVAppGlobals::shared().setGlobalConfigModel(config);
+  show(nullptr);
+  takeStates();
+  ui::testing::tap(banner().msgBox());
+  ui::testing::advanceTime(0.5);
+  EXPECT_EQ(takeStates(), (std::vector<std::string>{"4"}));
+  EXPECT_EQ(nav_->viewControllers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace hvtest
