@@ -108,7 +108,8 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyComesBackInFrontOfWhatIsTypedMeanwhile
   auto* page = openTopic(topicId_);
   ASSERT_TRUE(page);
   site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
-                                             .delay = std::chrono::milliseconds(300),
+                                             // the failure must come back after the second typing, also on a busy machine
+                                             .delay = std::chrono::seconds(3),
                                              .times = 1});
   type(*page, "这条会失败");
   ui::testing::tap(page->fastPublishView()->sendButton());
