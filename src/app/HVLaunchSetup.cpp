@@ -4,6 +4,7 @@
 
 #include "api/kit/TSLKitSettings.h"
 #include "core/VIDAZ_Data.h"
+#include "share/FRSGlobals.h"
 
 namespace hv {
 
@@ -24,6 +25,7 @@ void HVUseSite(const std::string& base) {
   kit.setAdBaseUrl(base + "/");
   kit.setWeatherBaseUrl(base + "/dp/");
   kit.setGeocoderUrls(base + "/geocoder/v2/", base + "/maps/api/geocode/json");
+  FRSSetBaseUrls(base, base);
 }
 
 }  // namespace hv

@@ -7,7 +7,8 @@ namespace hv {
 
 // The app's data, caches and settings go under this folder. Call before anything opens them.
 void HVUseDataFolder(const std::filesystem::path& folder);
-// The forum site (its base address), which also stands in for the app-builder's and the kit's services.
+// The forum site (its base address), which also stands in for the app-builder's, the kit's and the share
+// server's services.
 void HVUseSite(const std::string& base);
 
 }  // namespace hv

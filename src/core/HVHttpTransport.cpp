@@ -153,9 +153,9 @@ std::string formBody(CURL* curl, const boost::json::object& fields) {
 
 // One exchange whose status is read, with the idle limit: a stalled transfer ends after that long.
 struct Exchanger {
-  Exchanger(const std::string& address, double timeOut, double idleTimeOut) {
+  Exchanger(const std::string& address, double timeOut, double idleTimeOut, const HVReplyLimits& limits = {}) {
     if (!curl) return;
-    sink.limit = HVReplyLimits{}.maxBytes;
+    sink.limit = limits.maxBytes;
     prepare(curl.get(), address, timeOut, headers.get(), sink);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, std::max(timeOutMillis(idleTimeOut) / 1000, 1L));
@@ -270,8 +270,9 @@ HVHttpTransport::Exchange HVHttpTransport::exchangeForm(const std::string& addre
   return exchanger.run();
 }
 
-HVHttpTransport::Exchange HVHttpTransport::exchangeGet(const std::string& address, double timeOut, double idleTimeOut) {
-  Exchanger exchanger(address, timeOut, idleTimeOut);
+HVHttpTransport::Exchange HVHttpTransport::exchangeGet(const std::string& address, double timeOut, double idleTimeOut,
+                                                       const HVReplyLimits& limits) {
+  Exchanger exchanger(address, timeOut, idleTimeOut, limits);
   if (!exchanger.curl) return {};
   CURL* curl = exchanger.curl.get();
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -49,8 +49,10 @@ class HVHttpTransport {
   };
   static Exchange exchangeForm(const std::string& address, const boost::json::object& fields, double timeOut,
                                double idleTimeOut);
-  // A GET that follows redirects; only http and https are spoken, before and after a redirect.
-  static Exchange exchangeGet(const std::string& address, double timeOut, double idleTimeOut);
+  // A GET that follows redirects; only http and https are spoken, before and after a redirect. Pictures take
+  // a larger limit than an ordinary reply's.
+  static Exchange exchangeGet(const std::string& address, double timeOut, double idleTimeOut,
+                              const HVReplyLimits& limits = {});
 
   // An exchange whose reply headers are seen before its body: `headersSeen` (names in lower case) may end it
   // there by answering false. Fields go URL-encoded, or as text parts beside the one file when there is a file;

@@ -36,7 +36,8 @@ void FRSImageView::LoadImageWithDefaultImage(const ui::Image& defaultImage, cons
   }
   if (imageDelegate_) imageDelegate_->FRSImageViewDidStartedLoadImage(*this, image());
   auto fetch = [url] {
-    return std::make_shared<HVHttpTransport::Exchange>(HVHttpTransport::exchangeGet(url, kTimeOut, kTimeOut));
+    return std::make_shared<HVHttpTransport::Exchange>(
+        HVHttpTransport::exchangeGet(url, kTimeOut, kTimeOut, {.maxBytes = ui::ImageCache::kMaxDownloadBytes}));
   };
   auto finish = [this, generation](std::shared_ptr<HVHttpTransport::Exchange> exchange) {
     const bool ok = exchange && exchange->status == 200 && exchange->body;

@@ -149,7 +149,10 @@ void addShareTourStops() {
                      ? dynamic_cast<HVSyncSettingController*>(page->navigationController()->topViewController())
                      : nullptr;
     if (!bind) return t.skip();
-    t.pumpUntil([bind] { return bind->webView() && !bind->webView()->isLoading(); }, 10);
+    auto* web = bind->webView();
+    // The load starts a moment after the request, so an empty address means it has not begun.
+    t.pumpUntil([web] { return !web->isLoading() && !web->currentURL().empty(); }, 20);
+    t.pumpUntil([web] { return !ui::testing::drawsBlank(web); }, 10);
     idle(t);
     t.snapshot("share-bind-page");
     bindDemoSites({unbound});  // the member allows on the page
