@@ -173,13 +173,17 @@ std::string Image::pngData() const { return isNull() ? std::string() : encode(pi
 
 std::string Image::jpegData(double quality) const {
   if (isNull()) return {};
-  // JPEG has no alpha: transparent parts become white, as on the phone.
+  const int percent = static_cast<int>(std::clamp(quality, 0.0, 1.0) * 100 + 0.5);
+  if (!pixels().hasAlphaChannel()) return encode(pixels(), "JPEG", percent);
+  // JPEG has no alpha: transparent parts become white, as on the phone. Drawn pixel for pixel, whatever the
+  // picture's scale.
   QImage flat(pixels().size(), QImage::Format_RGB32);
+  flat.setDevicePixelRatio(pixels().devicePixelRatio());
   flat.fill(Qt::white);
   QPainter painter(&flat);
   painter.drawImage(0, 0, pixels());
   painter.end();
-  return encode(flat, "JPEG", static_cast<int>(std::clamp(quality, 0.0, 1.0) * 100 + 0.5));
+  return encode(flat, "JPEG", percent);
 }
 
 Size Image::pixelSize() const { return {static_cast<double>(pixels().width()), static_cast<double>(pixels().height())}; }

@@ -525,14 +525,26 @@ void View::sizeToFit() { setSize(sizeThatFits(size())); }
 
 // ---- pictures
 
-QImage View::renderImage(double scale) {
-  layoutIfNeeded();
-  QImage image(QSize(static_cast<int>(std::ceil(w() * scale)), static_cast<int>(std::ceil(h() * scale))),
-               QImage::Format_ARGB32_Premultiplied);
+namespace {
+QImage renderArea(View& view, double scale, const Rect& area, QImage::Format format, Qt::GlobalColor background) {
+  view.layoutIfNeeded();
+  const QRectF inside = area.toQt().intersected(QRectF(0, 0, view.w(), view.h()));
+  if (inside.isEmpty()) return {};
+  QImage image(QSize(static_cast<int>(std::ceil(inside.width() * scale)), static_cast<int>(std::ceil(inside.height() * scale))),
+               format);
   image.setDevicePixelRatio(scale);
-  image.fill(Qt::transparent);
-  render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  image.fill(background);
+  view.render(&image, QPoint(), QRegion(inside.toAlignedRect()), QWidget::DrawChildren);
   return image;
+}
+}  // namespace
+
+QImage View::renderImage(double scale) {
+  return renderArea(*this, scale, {0, 0, w(), h()}, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+}
+
+QImage View::renderOpaqueImage(double scale, const Rect& area) {
+  return renderArea(*this, scale, area, QImage::Format_RGB32, Qt::white);
 }
 
 bool View::writePng(const std::string& path, double scale) {

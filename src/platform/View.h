@@ -173,6 +173,9 @@ class View : public QWidget {
 
   // The view tree drawn into a picture at the given scale (pixels per point).
   QImage renderImage(double scale = 2.0);
+  // Only `area` (in the view's points) of it, on white and without alpha, as a screen shot is: drawn straight
+  // into its final size, so nothing is copied or flattened after.
+  QImage renderOpaqueImage(double scale, const Rect& area);
   bool writePng(const std::string& path, double scale = 2.0);
 
  protected:

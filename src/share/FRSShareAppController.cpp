@@ -38,18 +38,12 @@ std::shared_ptr<FRSShareAppController> FRSShareAppController::openShareAppWithVi
   return container;
 }
 
-QImage FRSShareAppController::cutStatusBar(const QImage& image, double statusBarHeight) {
-  const int strip = static_cast<int>(std::min(statusBarHeight, static_cast<double>(image.width())));
-  return image.copy(0, strip, image.width(), image.height() - strip);
-}
-
 // This platform's screen stays upright, so the grab needs no turn.
 ui::Image FRSShareAppController::grabScreen(double scale) {
   auto* window = ui::Window::keyWindow();
   if (!window) return {};
-  QImage image = window->renderImage(scale);
-  if (!ui::Screen::main().isStatusBarHidden()) image = cutStatusBar(image, kStatusBarHeight * scale);
-  return ui::Image(std::move(image), scale);
+  const double strip = ui::Screen::main().isStatusBarHidden() ? 0 : kStatusBarHeight;
+  return ui::Image(window->renderOpaqueImage(scale, {0, strip, window->w(), window->h() - strip}), scale);
 }
 
 void FRSShareAppController::shareAppDidClose(ShareNewInputViewController* sender) {

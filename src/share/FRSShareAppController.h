@@ -25,7 +25,6 @@ class FRSShareAppController : public ui::NavigationController {
 
   // The key window at scale 1 (or the one given), upright, without the status bar's strip.
   static ui::Image grabScreen(double scale = 1);
-  static QImage cutStatusBar(const QImage& image, double statusBarHeight);
 
   void shareAppDidClose(ShareNewInputViewController* sender);
   ShareNewInputViewController* composer() const { return composer_.get(); }

@@ -116,6 +116,27 @@ TEST_F(ImageTest, PicturesRedrawCropAndEncodeForUpload) {
   EXPECT_TRUE(Image().jpegData(0.7).empty());
 }
 
+// A view drawn at scale 2 carries that scale in its pixels; the JPEG must still be drawn pixel for pixel.
+TEST_F(ImageTest, AJpegKeepsEveryPixelAndWhitensClearOnesAtAnyScale) {
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    QImage pixels = filled(40, 20, Qt::red).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(scale);
+    QPainter painter(&pixels);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRectF(0, 0, 10 / scale, 20 / scale), Qt::transparent);
+    painter.end();
+    const QImage out = Image::fromData(Image(pixels, scale).jpegData(1.0)).pixels();
+    ASSERT_EQ(out.size(), QSize(40, 20));
+    EXPECT_GT(out.pixelColor(2, 2).lightness(), 245) << "clear is white";
+    EXPECT_GT(out.pixelColor(37, 17).red(), 240);
+    EXPECT_LT(out.pixelColor(37, 17).green(), 15) << "the far corner is the picture's, not the white behind";
+  }
+  QImage opaque = filled(8, 8, Qt::blue).convertToFormat(QImage::Format_RGB32);
+  opaque.setDevicePixelRatio(2);
+  EXPECT_EQ(Image::fromData(Image(opaque, 2).jpegData(1.0)).pixelSize(), (ui::Size{8, 8}));
+}
+
 class ImageLibraryTest : public ImageTest {
  protected:
   void SetUp() override {

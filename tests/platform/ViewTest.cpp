@@ -231,6 +231,23 @@ TEST_F(ViewTest, RenderingDrawsBackgroundsChildrenCornersAndCustomDrawing) {
   EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(200, 120));
 }
 
+TEST_F(ViewTest, AnOpaqueRenderOfAnAreaStartsAtItsCornerOnWhite) {
+  View root(Rect{0, 0, 100, 60});  // clear
+  auto* marker = new View(Rect{10, 20, 10, 10});
+  marker->setBackgroundColor(ui::Color::red());
+  root.addSubview(marker);
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    const QImage image = root.renderOpaqueImage(scale, {0, 20, 100, 40});
+    ASSERT_EQ(image.size(), QSize(100, 40) * scale);
+    EXPECT_FALSE(image.hasAlphaChannel());
+    EXPECT_EQ(pixelAt(image, 12, 2), QColor(Qt::red)) << "the area's top edge is the picture's";
+    EXPECT_EQ(pixelAt(image, 12, 12), QColor(Qt::white)) << "clear parts come out white";
+  }
+  EXPECT_EQ(root.renderOpaqueImage(1, {0, 50, 100, 30}).size(), QSize(100, 10)) << "cut to the view";
+  EXPECT_TRUE(root.renderOpaqueImage(1, {0, 70, 100, 10}).isNull());
+}
+
 TEST_F(ViewTest, LinesThinnerThanAPointAreDrawnWhereTheirFrameSays) {
   View root(Rect{0, 0, 100, 40});
   root.setBackgroundColor(ui::Color::white());
