@@ -40,17 +40,18 @@ void FRSImageView::LoadImageWithDefaultImage(const ui::Image& defaultImage, cons
         HVHttpTransport::exchangeGet(url, kTimeOut, kTimeOut, {.maxBytes = ui::ImageCache::kMaxDownloadBytes}));
   };
   auto finish = [this, generation](std::shared_ptr<HVHttpTransport::Exchange> exchange) {
-    const bool ok = exchange && exchange->status == 200 && exchange->body;
-    loaded(generation, ok ? *exchange->body : std::string(), ok);
+    loaded(generation, exchange ? *exchange : HVHttpTransport::Exchange{});
   };
   HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(owner_, std::move(fetch), std::move(finish)));
 }
 
-void FRSImageView::loaded(unsigned generation, const std::string& body, bool ok) {
+void FRSImageView::loaded(unsigned generation, const HVHttpTransport::Exchange& exchange) {
   if (generation != generation_) return;
   stopWaiting();
-  if (ok && body.find("<html>") != std::string::npos) return;
-  const ui::Image picture = ok ? ui::Image::fromData(body) : ui::Image();
+  // A server's error page, whatever its status, is not worth telling.
+  if (exchange.body && exchange.body->find("<html>") != std::string::npos) return;
+  const bool ok = exchange.status == 200 && exchange.body;
+  const ui::Image picture = ok ? ui::Image::fromData(*exchange.body) : ui::Image();
   if (picture.isNull()) {
     if (imageDelegate_) imageDelegate_->FRSImageViewDidFailedLoadImage(*this, image());
     return;

@@ -1,9 +1,11 @@
 #pragma once
 // An image view that loads its picture from an address, with a spinner while an empty view waits, and tells a
 // delegate. A page of HTML in place of the picture is ignored; a body that does not decode is a failed load. A
-// later load supersedes an earlier one; pictures come from the shared image cache when it holds them.
+// later load supersedes an earlier one; pictures come from the shared image cache when it holds them, and may
+// be as large as that cache downloads.
 #include <string>
 
+#include "core/HVHttpTransport.h"
 #include "core/HVOwner.h"
 #include "platform/ImageView.h"
 
@@ -34,7 +36,7 @@ class FRSImageView : public ui::ImageView {
   bool isWaiting() const { return waitProgress_ != nullptr; }
 
  private:
-  void loaded(unsigned generation, const std::string& body, bool ok);
+  void loaded(unsigned generation, const HVHttpTransport::Exchange& exchange);
   void stopWaiting();
 
   std::string url_;
