@@ -138,5 +138,19 @@ TEST_F(HVShareSheetTest, AnAnswerFromAnotherAppIsDropped) {
   EXPECT_EQ(results_, (std::vector<std::pair<int, bool>>{{18, false}}));
 }
 
+TEST_F(HVShareSheetTest, AnAppShareTakesTheServersAddressAndTitle) {
+  site().inject("/share/weibo/wbList.do",
+                {.body = R"({"list":[],"shareUrl":"http://app.example/get","content":"服务器给的标题"})"});
+  share().shareAppBlock(record_);
+  ASSERT_TRUE(pumpUntil([] {
+    return hv::HVUserDefaults::standardUserDefaults().stringForKey("FerrunShareSDK_CurrentContentTitle").has_value();
+  }));
+  finishAnimations();
+  ASSERT_TRUE(tapTile(17));
+  ASSERT_TRUE(waitForMessages(1));
+  EXPECT_EQ(apps().sentMessages()[0].url, "http://app.example/get");
+  EXPECT_EQ(apps().sentMessages()[0].title, "服务器给的标题");
+}
+
 }  // namespace
 }  // namespace hvtest

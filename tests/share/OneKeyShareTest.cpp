@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 
 #include "core/HVHttpTransport.h"
@@ -298,6 +299,55 @@ TEST_F(OneKeyShareTest, TheTextStopsAt140UnitsAndMarksSelectTheirInside) {
   const std::string mark = hv::FRSLocalizedString("FRSSDK_ShareApp_Add_Topic");
   EXPECT_EQ(text->text(), "a" + mark + "b");
   EXPECT_EQ(text->selectedRange(), (ui::TextRange{2, static_cast<int>(hv::FRSLength(mark)) - 2}));
+}
+
+TEST_F(OneKeyShareTest, AFlagOutlivesARestartAndTheKeptListOutlivesADownServer) {
+  bindOnSite(2);
+  auto* page = openComposer();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(pumpWithClock([&] { return page->siteList()->items().size() == 6 && row(*page, 2); }));
+  ui::testing::tap(row(*page, 2)->siteButton());
+  ASSERT_EQ(row(*page, 2)->siteSyncType(), hv::SyncSiteFeed::Selected);
+  ui::testing::tap(page->cancelButton());
+  finishAnimations();
+
+  hv::HVUserDefaults::resetForTesting();  // a restart: what the device kept is read back from its file
+  page = openComposer();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(pumpWithClock([&] { return row(*page, 2) && row(*page, 2)->siteSyncType() != hv::SyncSiteFeed::Unbound; }));
+  EXPECT_EQ(row(*page, 2)->siteSyncType(), hv::SyncSiteFeed::Selected);
+  ui::testing::tap(page->cancelButton());
+  finishAnimations();
+
+  hv::FRSSetBaseUrls("http://127.0.0.1:9", "http://127.0.0.1:9");
+  const auto before = alerts_->alerts().size();
+  page = openComposer();
+  ASSERT_TRUE(page) << "the list's kept reply fills its rows";
+  ASSERT_TRUE(pumpWithClock([&] { return alerts_->alerts().size() > before; }));
+  EXPECT_EQ(alerts_->alerts().back().message, hv::FRSLocalizedString("FRSSDK_NetWork_Error"));
+  alerts_->answer(0);
+  auto ids = listedIds(*page);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6})) << "the rows stay";
+}
+
+TEST_F(OneKeyShareTest, AnOverLongTextIsRefusedByTheServerWithItsReasonOnce) {
+  bindOnSite(1);
+  hv::FRShareItem item = hv::HVShareFerrunHelp::textItem(std::string(100'000, 'x'));
+  ASSERT_TRUE(FRSShareAppController::openShareAppWithViewController(nullptr, kAppKey, item));
+  settle();
+  auto* page = composer();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(pumpWithClock([&] { return row(*page, 1) != nullptr; }));
+  ui::testing::tap(row(*page, 1)->siteButton());
+  ui::testing::tap(page->shareButton());
+  ASSERT_TRUE(pumpWithClock([&] { return !alerts_->alerts().empty(); }));
+  const auto sent = site().requestsTo("/share/weibo/shareTo.do");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sentField(sent[0], "content").size(), 100'000u) << "sent whole: the server judges it";
+  EXPECT_EQ(alerts_->alerts().back().message, "分享内容超过140字") << "the server's reason";
+  EXPECT_TRUE(site().db().query("SELECT * FROM share_posts").empty());
+  EXPECT_TRUE(container()) << "the composer stays open";
 }
 
 }  // namespace
