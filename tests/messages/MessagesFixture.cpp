@@ -32,6 +32,8 @@ void MessagesTest::SetUp() {
   hv::HVAppGlobals::shared().setGlobalQueue(&hv::HVOperationQueue::GlobalQueue());
   ui::SystemSound::setRecorderForTesting([](const std::string&) {});
   logInDemoMember(site(), kMe);
+  // The member has read the notices the site starts with: a heartbeat reports only what a test adds.
+  site().db().run("UPDATE notices SET unread = 0");
   for (int state = 0; state <= 5; ++state) {
     hv::HVMessageManager::sharedInstance().addObserver(this, state, [this, state](const auto& payload) {
       states_.push_back(std::to_string(state) + describe(payload));

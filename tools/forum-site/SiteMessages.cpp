@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "SiteAccounts.h"
 #include "SitePictures.h"
+#include "SiteReplies.h"
 #include "SiteVoice.h"
 
 namespace forumsite {
@@ -84,6 +86,73 @@ std::optional<boost::json::object> SiteMessages::heartPeriods(SiteDb& db) {
   const auto& info = rows.front().at("extern_info");
   if (!info.is_string()) return std::nullopt;
   return boost::json::parse(info.as_string()).as_object();
+}
+
+void SiteMessages::seedNotices(SiteDb& db, std::int64_t uid, int perKind) {
+  const char* const writers[] = {"小红", "阿强", "李雷"};
+  for (int i = 0; i < perKind; ++i) {
+    const std::int64_t from = 3 + i % 3;
+    const std::string n = std::to_string(i + 1);
+    const std::string when = std::to_string(1710000000000 + i * 60000LL);
+    const std::string avatar = "/avatar/" + std::to_string(from) + ".png";
+    const boost::json::object post{{"board_id", 1}, {"board_name", "灌水乐园"}, {"topic_id", 1 + i % 5},
+                                   {"topic_subject", "新人报到，请多关照"},
+                                   {"topic_content", "大家好，我是小明，第" + n + "次发帖"},
+                                   {"reply_content", "欢迎欢迎！[微笑] 第" + n + "条回复"}, {"reply_nick_name", writers[i % 3]},
+                                   {"user_id", from}, {"reply_remind_id", 100 + i}, {"icon", avatar}, {"is_read", 0},
+                                   {"replied_date", when}, {"reply_url", ""}, {"topic_url", ""}};
+    auto at = post;
+    at["reply_content"] = "@小明 第" + n + "次提到你";
+    const auto page = [from](const char* action) {
+      return "/forum-site/friend/" + std::string(action) + "?uid=" + std::to_string(from);
+    };
+    const boost::json::object invite{
+        {"dateline", when}, {"type", "friend"}, {"note", std::string(writers[i % 3]) + " 请求加您为好友"},
+        {"fromId", from}, {"fromIdType", "uid"}, {"author", writers[i % 3]}, {"authorId", from}, {"authorAvatar", avatar},
+        {"actions", {{{"redirect", page("accept")}, {"title", "同意"}, {"type", "accept"}},
+                     {{"redirect", page("ignore")}, {"title", "忽略"}, {"type", "ignore"}}}}};
+    db.run("INSERT INTO notices (uid, kind, data) VALUES (?, 'post', ?)", {uid, boost::json::serialize(post)});
+    db.run("INSERT INTO notices (uid, kind, data) VALUES (?, 'at', ?)", {uid, boost::json::serialize(at)});
+    db.run("INSERT INTO notices (uid, kind, data) VALUES (?, 'friend', ?)", {uid, boost::json::serialize(invite)});
+  }
+}
+
+void SiteMessages::seedConversations(SiteDb& db, std::int64_t uid, int count) {
+  const char* const lines[] = {"周末一起去爬山吗？", "资料我发你邮箱了", "好的，明天见", "[微笑] 收到", "那家店真不错"};
+  for (int i = 1; i <= count; ++i) {
+    const std::string name = "会员" + std::to_string(i);
+    auto other = SiteAccounts::uidOfName(db, name);
+    if (!other) other = SiteAccounts::createAccount(db, {name, "123456", "", "", i % 3});
+    if (other && *other != uid) sendText(db, *other, uid, lines[i % 5]);
+  }
+}
+
+void SiteMessages::registerDriver(ForumSite& site) {
+  const auto number = [](const RecordedRequest& request, std::string_view name) {
+    return SiteReplies::integerField(request, name, 0);
+  };
+  site.route("/forum-site/driver/pm", [&site, number](const RecordedRequest& r) {
+    const auto from = number(r, "from"), to = number(r, "to");
+    const auto type = SiteReplies::fieldOr(r, "type", "text");
+    const auto seed = static_cast<std::uint32_t>(number(r, "seed"));
+    Delivered sent;
+    if (type == "image") {
+      sent = sendPicture(site, from, to, seed);
+    } else if (type == "audio") {
+      sent = sendVoice(site, from, to, seed);
+    } else {
+      sent = deliver(site.db(), from, to, type, SiteReplies::fieldOr(r, "content"));
+    }
+    return SiteReplies::success({{"body", {{"pmid", sent.mid}}}});
+  });
+  site.route("/forum-site/driver/conversations", [&site, number](const RecordedRequest& r) {
+    seedConversations(site.db(), number(r, "uid"), static_cast<int>(number(r, "count")));
+    return SiteReplies::success({});
+  });
+  site.route("/forum-site/driver/notices", [&site, number](const RecordedRequest& r) {
+    seedNotices(site.db(), number(r, "uid"), static_cast<int>(number(r, "count")));
+    return SiteReplies::success({});
+  });
 }
 
 void SiteMessages::deleteMember(SiteDb& db, std::int64_t uid) {

@@ -33,6 +33,15 @@ class SiteMessages {
   static void setHeartPeriods(SiteDb& db, std::optional<std::string> heartPeriod, std::optional<std::string> pmPeriod);
   static std::optional<boost::json::object> heartPeriods(SiteDb& db);
 
+  // More notices of each kind (reply, mention, friend request) for the member, newer than those there, from the
+  // demo members 3 to 5; their avatars and friend pages are the site's.
+  static void seedNotices(SiteDb& db, std::int64_t uid, int perKind);
+
+  // Conversations of the member with that many other members (made when missing), each with one message to them.
+  static void seedConversations(SiteDb& db, std::int64_t uid, int count);
+  // The loopback endpoints the demo drives the site with: another member writes, conversations and notices grow.
+  static void registerDriver(ForumSite& site);
+
   // The member goes; messages they wrote stay.
   static void deleteMember(SiteDb& db, std::int64_t uid);
 

@@ -1,9 +1,14 @@
 // Albums and photos, announcements, reports and the invitation activity with its rewards.
 #include "ForumSite.h"
 #include "SiteAccounts.h"
+#include "SitePictures.h"
 #include "SiteReplies.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace forumsite {
 namespace {
@@ -44,6 +49,14 @@ void createTables(SiteDb& db) {
   db.exec(
       "INSERT INTO announcements VALUES (1, '霍尔凡管理员', '2023-11-01', '2023-12-31', '社区升级公告', "
       "'/anno/1.png', '本周六凌晨两点至四点进行系统维护，期间暂停访问。', 'text')");
+  // A long text that scrolls, a link, and a kind the client shows no content for.
+  std::string notice;
+  for (int i = 1; i <= 40; ++i) notice += "第" + std::to_string(i) + "条：请文明发帖，尊重他人，共同维护社区秩序。\n";
+  db.run("UPDATE announcements SET infor = ? WHERE id = 1", {"本周六凌晨两点至四点进行系统维护，期间暂停访问。\n" + notice});
+  db.exec(
+      "INSERT INTO announcements VALUES (2, '活动小组', '2023-11-05', '2024-01-15', '冬季摄影大赛开始报名', "
+      "'/anno/2.gif', '/forum-site/page/contest', 'url'), "
+      "(3, '霍尔凡管理员', '2023-11-10', '2023-11-30', '直播预告：版主见面会', '/anno/1.png', 'live:42', 'video')");
 }
 
 template <class Make>
@@ -94,7 +107,34 @@ boost::json::value photos(SiteDb& db, const RecordedRequest& request, const std:
               });
 }
 
-boost::json::value announcement(SiteDb& db, const RecordedRequest& request) {
+// The site's own paths as absolute addresses.
+boost::json::value absolute(ForumSite& site, const boost::json::value& value) {
+  if (!value.is_string() || !value.as_string().starts_with("/")) return value;
+  return boost::json::value(site.baseUrl() + std::string(value.as_string()));
+}
+
+// "/anno/<n>.png" drawn by the site; "/anno/2.gif" the one that moves.
+std::optional<RawReply> announcementIcon(const RecordedRequest& request) {
+  if (request.path == "/anno/2.gif") {
+    std::ifstream in(std::filesystem::path(HV_RESOURCES_DIR) / "VIDAZ.bundle" / "02_大笑.gif", std::ios::binary);
+    if (!in) return std::nullopt;
+    return RawReply{"image/gif", std::string(std::istreambuf_iterator<char>(in), {})};
+  }
+  if (request.path == "/anno/1.png") return RawReply{"image/png", SitePictures::drawPng(901, 80, 80)};
+  return std::nullopt;
+}
+
+// "/avatar/<uid>.png": each member's own drawn square.
+std::optional<RawReply> avatar(const RecordedRequest& request) {
+  const std::string_view name = std::string_view(request.path).substr(std::string_view("/avatar/").size());
+  std::uint32_t uid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), uid);
+  if (error != std::errc() || std::string_view(end, name.data() + name.size() - end) != ".png") return std::nullopt;
+  return RawReply{"image/png", SitePictures::drawPng(700 + uid, 90, 90)};
+}
+
+boost::json::value announcement(ForumSite& site, const RecordedRequest& request) {
+  SiteDb& db = site.db();
   const auto rows = db.query("SELECT * FROM announcements WHERE id = ?", {R::integerField(request, "id", 0)});
   if (rows.empty()) return R::failure("公告不存在");
   const auto& row = rows.front();
@@ -104,8 +144,8 @@ boost::json::value announcement(SiteDb& db, const RecordedRequest& request) {
                          {"starttime", row.at("starttime")},
                          {"endtime", row.at("endtime")},
                          {"title", row.at("title")},
-                         {"icon", row.at("icon")},
-                         {"content", {{"infor", row.at("infor")}, {"type", row.at("type")}}}}}}}});
+                         {"icon", absolute(site, row.at("icon"))},
+                         {"content", {{"infor", absolute(site, row.at("infor"))}, {"type", row.at("type")}}}}}}}});
 }
 
 boost::json::value report(SiteDb& db, const RecordedRequest& request) {
@@ -206,7 +246,12 @@ void registerCommunityHandlers(ForumSite& site) {
              [&site, &db](const RecordedRequest& r) { return albums(db, r, site.baseUrl()); });
   site.route("URL_SUFFIX_USER_PHOTOLIST",
              [&site, &db](const RecordedRequest& r) { return photos(db, r, site.baseUrl()); });
-  site.route("URL_SUFFIX_ANNOUNCE_DETAIL", [&db](const RecordedRequest& r) { return announcement(db, r); });
+  site.route("URL_SUFFIX_ANNOUNCE_DETAIL", [&site](const RecordedRequest& r) { return announcement(site, r); });
+  site.routeFiles("/anno/", announcementIcon);
+  site.routeFiles("/avatar/", avatar);
+  site.routeFiles("/forum-site/page/", [](const RecordedRequest&) -> std::optional<RawReply> {
+    return RawReply{"text/html; charset=utf-8", "<html><body><h1>冬季摄影大赛</h1></body></html>"};
+  });
   site.route("URL_SUFFIX_REPORTUSERORTOPIC", [&db](const RecordedRequest& r) { return report(db, r); });
   site.route("URL_SUFFIX_ACTIVITY_INVITEACTIVIT", [&db](const RecordedRequest& r) { return activity(db, r); });
   site.route("URL_SUFFIX_ACTIVITY_INVITECHECK", [&db](const RecordedRequest& r) { return checkCode(db, r); });

@@ -17,14 +17,24 @@ void createTables(SiteDb& db) {
       "CREATE TABLE IF NOT EXISTS heart_settings (extern_info TEXT)");
 }
 
+std::vector<json::object> unreadNotices(SiteDb& db, const json::value& uid, const char* kind) {
+  return db.query(
+      "SELECT count(*) AS count, coalesce(max(CAST(coalesce(json_extract(data, '$.replied_date'), "
+      "json_extract(data, '$.dateline')) AS INTEGER)), 0) AS time FROM notices WHERE uid = ? AND kind = ? AND unread = 1",
+      {uid, kind});
+}
+
 json::value heart(SiteDb& db, const RecordedRequest& request) {
   json::object body;
   if (auto periods = SiteMessages::heartPeriods(db)) body["externInfo"] = std::move(*periods);
   const auto token = request.fields.find("accessToken");
   if (token != request.fields.end() && !token->second.empty()) {
-    for (const char* kind : {"replyInfo", "atMeInfo", "friendInfo"}) {
-      const auto rows =
+    const auto member = db.query("SELECT uid FROM sessions WHERE token = ? AND expired = 0", {token->second});
+    for (const auto& [kind, noticeKind] : {std::pair{"replyInfo", "post"}, {"atMeInfo", "at"}, {"friendInfo", "friend"}}) {
+      auto rows =
           db.query("SELECT count, time FROM heart_unread WHERE access_token = ? AND kind = ?", {token->second, kind});
+      // Without a row set for the test, the member's unread notices: how many, and the newest one's time.
+      if (rows.empty() && !member.empty()) rows = unreadNotices(db, member.front().at("uid"), noticeKind);
       body[kind] = rows.empty() ? json::object{{"count", 0}, {"time", 0}} : rows.front();
     }
     json::array pms;

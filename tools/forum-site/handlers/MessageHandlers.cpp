@@ -18,11 +18,30 @@ void seedNotices(SiteDb& db) {
   const char* const notices[] = {
       R"({"uid":2,"kind":"post","data":{"board_id":1,"board_name":"灌水乐园","topic_id":1,"topic_subject":"新人报到，请多关照","topic_content":"大家好，我是小明","reply_content":"欢迎欢迎！","reply_nick_name":"小红","user_id":3,"reply_remind_id":11,"icon":"/avatar/3.png","is_read":0,"replied_date":"1700000000000","reply_url":"","topic_url":""}})",
       R"({"uid":2,"kind":"at","data":{"board_id":2,"board_name":"摄影天地","topic_id":2,"topic_subject":"周末去拍照吗","topic_content":"@小明 一起去颐和园","reply_content":"@小明 记得带三脚架","reply_nick_name":"阿强","user_id":4,"reply_remind_id":12,"icon":"/avatar/4.png","is_read":0,"replied_date":"1700000100000","reply_url":"","topic_url":""}})",
-      R"({"uid":2,"kind":"friend","data":{"dateline":"1700000200000","type":"friend","note":"李雷 请求加您为好友","fromId":5,"fromIdType":"uid","author":"李雷","authorId":5,"authorAvatar":"/avatar/5.png","actions":[{"redirect":"/friend/accept?uid=5","title":"同意","type":"accept"},{"redirect":"/friend/ignore?uid=5","title":"忽略","type":"ignore"}]}})"};
+      R"({"uid":2,"kind":"friend","data":{"dateline":"1700000200000","type":"friend","note":"李雷 请求加您为好友","fromId":5,"fromIdType":"uid","author":"李雷","authorId":5,"authorAvatar":"/avatar/5.png","actions":[{"redirect":"/forum-site/friend/accept?uid=5","title":"同意","type":"accept"},{"redirect":"/forum-site/friend/ignore?uid=5","title":"忽略","type":"ignore"}]}})"};
   for (const char* text : notices) {
     const auto notice = boost::json::parse(text).as_object();
     db.run("INSERT INTO notices (uid, kind, data) VALUES (?, ?, ?)",
            {notice.at("uid"), notice.at("kind"), boost::json::serialize(notice.at("data"))});
+  }
+}
+
+// Addresses in a notice that name the site's own pages become absolute.
+void absolute(boost::json::value& data, const std::string& base) {
+  auto* object = data.if_object();
+  if (!object) return;
+  for (const char* key : {"icon", "authorAvatar"}) {
+    if (auto* value = object->if_contains(key); value && value->is_string() && value->as_string().starts_with("/")) {
+      *value = base + std::string(value->as_string());
+    }
+  }
+  if (auto* actions = object->if_contains("actions"); actions && actions->is_array()) {
+    for (auto& action : actions->as_array()) {
+      auto* redirect = action.is_object() ? action.as_object().if_contains("redirect") : nullptr;
+      if (redirect && redirect->is_string() && redirect->as_string().starts_with("/")) {
+        *redirect = base + std::string(redirect->as_string());
+      }
+    }
   }
 }
 
@@ -197,7 +216,8 @@ boost::json::value pmAdmin(SiteDb& db, const RecordedRequest& request) {
   });
 }
 
-boost::json::value notices(SiteDb& db, const RecordedRequest& request) {
+boost::json::value notices(ForumSite& site, const RecordedRequest& request) {
+  SiteDb& db = site.db();
   return A::asMember(db, request, [&](std::int64_t uid) {
     const auto type = R::fieldOr(request, "type", "post");
     const auto page = R::pageOf(request);
@@ -206,7 +226,9 @@ boost::json::value notices(SiteDb& db, const RecordedRequest& request) {
                  {uid, type, page.size + 1, page.offset()});
     boost::json::array items;
     for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
-      items.push_back(boost::json::parse(rows[i].at("data").as_string()));
+      auto data = boost::json::parse(rows[i].at("data").as_string());
+      absolute(data, site.baseUrl());
+      items.push_back(std::move(data));
       db.run("UPDATE notices SET unread = 0 WHERE id = ?", {rows[i].at("id")});
     }
     boost::json::object reply{{"has_next", static_cast<std::int64_t>(rows.size()) > page.size ? 1 : 0}};
@@ -224,11 +246,18 @@ boost::json::value notices(SiteDb& db, const RecordedRequest& request) {
 void registerMessageHandlers(ForumSite& site) {
   SiteDb& db = site.db();
   createTables(db);
+  SiteMessages::registerDriver(site);
   site.route("/ferrun/app/web/index.php?r=message/pmsessionlist",
              [&db](const RecordedRequest& r) { return sessionList(db, r); });
   site.route("URL_SUFFIX_MESSAGE_PM_List", [&db](const RecordedRequest& r) { return pmList(db, r); });
   site.route("URL_SUFFIX_SEND_MESSAGE", [&db](const RecordedRequest& r) { return pmAdmin(db, r); });
-  site.route("URL_SUFFIX_POST_NOTICES", [&db](const RecordedRequest& r) { return notices(db, r); });
+  site.route("URL_SUFFIX_POST_NOTICES", [&site](const RecordedRequest& r) { return notices(site, r); });
+  // A friend action's page: the request is answered and its notice read.
+  site.routeFiles("/forum-site/friend/", [](const RecordedRequest& r) -> std::optional<RawReply> {
+    const bool accept = r.path.ends_with("/accept");
+    return RawReply{"text/html; charset=utf-8",
+                    std::string("<html><body><p>") + (accept ? "已同意好友请求" : "已忽略好友请求") + "</p></body></html>"};
+  });
 }
 
 }  // namespace forumsite

@@ -1,0 +1,95 @@
+#include "messages/HVMessagesTour.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/HVHeartService.h"
+#include "api/HVLoginService.h"
+#include "core/HVHttpTransport.h"
+#include "core/HVOperationQueue.h"
+#include "core/VIDAZ_Data.h"
+#include "framework/HVPublicViewController.h"
+#include "messages/HVAlertMessageView.h"
+#include "messages/HVMessageManager.h"
+#include "platform/NavigationController.h"
+#include "platform/testing/TourStops.h"
+#include "topics/HVTopicsTour.h"
+
+namespace hv {
+
+namespace {
+
+using ui::testing::TourContext;
+
+constexpr const char* kMe = "2";
+
+// The site's demo endpoints make other members write.
+void drive(const std::string& path, const boost::json::object& fields) {
+  HVHttpTransport::postForm(VIDAZ_Data::sharedVIDAZ_Data().siteBase().value_or("") + path, fields, 10, 0);
+}
+
+void logIn() { HVLoginService().loginAppWithUserName("小明", "123456", "1", std::nullopt, std::nullopt); }
+
+void settle(TourContext& t) {
+  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  t.advance(1.2);
+  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  waitForPictures(t);
+}
+
+HVBaseComponentView* openComponent(TourContext& t, const std::string& type, const std::string& title,
+                                   std::optional<std::string> annoId = std::nullopt) {
+  auto element = std::make_shared<HVComponentViewBaseModel>();
+  element->model = std::make_shared<HVComponentModel>();
+  element->model->type = type;
+  element->model->style = "flat";
+  element->model->title = title;
+  element->annoId = std::move(annoId);
+  auto controller = std::make_shared<HVPublicViewController>(element);
+  t.navigation().pushViewController(controller, false);
+  return controller->componentView();
+}
+
+void noticeStop(int order, const std::string& type, const std::string& title) {
+  ui::testing::TourStops::shared().add(order, "notices-" + type, [type, title](TourContext& t) {
+    logIn();
+    drive("/forum-site/driver/notices", {{"uid", kMe}, {"count", 24}});
+    openComponent(t, type, title);
+    settle(t);
+  });
+}
+
+}  // namespace
+
+void addMessagesTourStops() {
+  auto& stops = ui::testing::TourStops::shared();
+  stops.add(750, "message-list", [](TourContext& t) {
+    logIn();
+    drive("/forum-site/driver/conversations", {{"uid", kMe}, {"count", 30}});
+    openComponent(t, "messagelist", "消息");
+    settle(t);
+    // Their messages reach the table, so the rows carry unread counts.
+    HVMessageManager::sharedInstance().handleHeartModel(*HVHeartService().getHeartModel());
+    settle(t);
+  });
+  noticeStop(751, "atList", "提到我的");
+  noticeStop(752, "replyList", "回复我的");
+  noticeStop(753, "newFirendList", "好友通知");
+  stops.add(754, "announcement-text", [](TourContext& t) {
+    openComponent(t, "Announcement", "公告", "1");
+    settle(t);
+  });
+  stops.add(755, "announcement-link", [](TourContext& t) {
+    openComponent(t, "Announcement", "公告", "2");
+    settle(t);
+  });
+  stops.add(756, "message-banner", [](TourContext& t) {
+    logIn();
+    drive("/forum-site/driver/pm", {{"from", "3"}, {"to", kMe}, {"content", "今晚一起看球吗？"}});
+    HVMessageManager::sharedInstance().handleHeartModel(*HVHeartService().getHeartModel());
+    t.advance(0.7);
+  });
+}
+
+}  // namespace hv

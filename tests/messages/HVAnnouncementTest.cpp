@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "framework/HVRouteTargets.h"
+#include "messages/HVAnnouncementComponentView.h"
+#include "messages/MessageScreensTest.h"
+#include "platform/Button.h"
+#include "platform/Window.h"
+#include "platform/testing/Testing.h"
+#include "framework/TopNViewHVComponentModel.h"
+#include "share/QWActionView.h"
+
+namespace hvtest {
+namespace {
+
+using hv::HVAnnouncementComponentView;
+
+class HVAnnouncementTest : public MessageScreensTest {
+ protected:
+  HVAnnouncementComponentView* openAnnouncement(const std::string& id) {
+    auto* page = open<HVAnnouncementComponentView>("Announcement", id);
+    settle();
+    return page;
+  }
+  void share(HVAnnouncementComponentView& page) {
+    auto button = std::make_unique<ui::Button>();
+    hv::setMyModel(*button, page.getTopBarButtonModel()->rightTopbarList.at(0));
+    page.topNavBarButtonClick(button.get());
+    ui::testing::pumpEvents();
+  }
+  static bool shareMenuShown() {
+    return ui::Window::keyWindow() && ui::testing::findView<hv::QWActionView>(ui::Window::keyWindow());
+  }
+};
+
+TEST_F(HVAnnouncementTest, ALongTextScrollsFiftyPointsPastItsEnd) {
+  auto* page = openAnnouncement("1");
+  ASSERT_TRUE(page);
+  EXPECT_GT(page->content()->height(), page->scrollView()->height());
+  EXPECT_DOUBLE_EQ(page->scrollView()->contentSize().height, page->content()->frame().maxY() + 50);
+  EXPECT_EQ(page->link(), nullptr);
+}
+
+TEST_F(HVAnnouncementTest, ALinkIsUnderlinedOpensTheBrowserAndIsWhatIsShared) {
+  recordRoute<hv::route::WebView>("HVWebViewController");
+  auto* page = openAnnouncement("2");
+  ASSERT_TRUE(page && page->link());
+  EXPECT_TRUE(page->link()->shouldShowLine);
+  EXPECT_EQ(page->link()->text(), page->shareInfor());
+  auto* over = ui::testing::findView<ui::Button>(page->scrollView());
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->frame(), page->link()->frame());
+  ui::testing::tap(over);
+  settle();
+  ASSERT_NE(topRoute<hv::route::WebView>(), nullptr);
+  EXPECT_EQ(topRoute<hv::route::WebView>()->url, page->shareInfor());
+}
+
+TEST_F(HVAnnouncementTest, AnotherKindShowsOnlyTheHeaderAndNothingIsSharedBeforeItLoads) {
+  site().inject("URL_SUFFIX_ANNOUNCE_DETAIL", {.delay = std::chrono::milliseconds(200), .times = 1});
+  auto* page = open<HVAnnouncementComponentView>("Announcement", "3");
+  ASSERT_TRUE(page);
+  share(*page);
+  EXPECT_FALSE(shareMenuShown()) << "nothing to share yet";
+  settle();
+  EXPECT_TRUE(page->content()->text().empty());
+  EXPECT_EQ(page->link(), nullptr);
+  share(*page);
+  EXPECT_TRUE(shareMenuShown());
+}
+
+}  // namespace
+}  // namespace hvtest
