@@ -31,6 +31,9 @@ namespace {
 constexpr double kErrorSeconds = 1.0;
 constexpr double kServerFetchDelay = 1.0;
 
+// A logout leaves an empty token behind, so only a real one counts.
+bool loggedIn() { return HVUserData::sharedInstance().currentUserValue("token").value_or("").size() > 1; }
+
 void showBadge(ui::Button* badge, const std::string& count) {
   if (!badge) return;
   const auto title = unreadBadgeTitle(count);
@@ -63,7 +66,8 @@ HVMsgUserListComponentView::~HVMsgUserListComponentView() {
 
 void HVMsgUserListComponentView::observerHVUserLoginNotification() {
   ui::DelayedCall::cancelPreviousPerformRequestsWithTarget(this);
-  if (HVUserData::sharedInstance().currentUserValue("token")) {
+  ++loginGeneration_;
+  if (loggedIn()) {
     // The stored copy at once, the site's a second later.
     isCache_ = true;
     serverAnswered_ = false;
@@ -91,9 +95,10 @@ void HVMsgUserListComponentView::fetch(bool refreshing) {
   const bool cache = std::exchange(isCache_, false);
   queue->addOperation(HVInvocationOperation::create(
       owner_, [cache] { return HVMessageManager::sharedInstance().getPmSessionlistWithCache(cache); },
-      [this, cache, refreshing](std::shared_ptr<HVMsgListModel> model) {
+      [this, cache, refreshing, generation = loginGeneration_](std::shared_ptr<HVMsgListModel> model) {
         if (refreshing) tableView_->onRefreshComplete();
-        showFetched(model, cache);
+        // A fetch from before the last login or logout speaks for another member.
+        if (generation == loginGeneration_) showFetched(model, cache);
       }));
 }
 
@@ -171,7 +176,7 @@ void HVMsgUserListComponentView::observerMessage(int state, const boost::json::o
     return;
   }
   if (!counts) {
-    if (HVUserData::sharedInstance().currentUserValue("token")) reloadTableView();
+    if (loggedIn()) reloadTableView();
     return;
   }
   const std::pair<const char*, ui::Button*> badges[] = {

@@ -62,6 +62,7 @@ class HVMsgUserListComponentView : public HVBaseComponentView,
   ui::Button* friendNumberBtn_ = nullptr;
   bool isCache_ = false;
   bool serverAnswered_ = false;
+  int loginGeneration_ = 0;
   HVOwner owner_;
 };
 

@@ -86,7 +86,10 @@ void HVReplyNoticeCell::setItems(const HVReplyNoticeModel& model) {
   const double width = screenWidth();
   mModel_ = model;
   // A new label each time: a reused row shows only the new notice's text.
-  if (contentLal_ && contentLal_->view()) contentLal_->view()->deleteLater();
+  if (auto* previous = contentLal_ ? contentLal_->view() : nullptr) {
+    previous->removeFromSuperview();
+    previous->deleteLater();
+  }
   contentLal_ = std::make_unique<ZLAttributedLabelEx>();
   contentLal_->setFont(noticeFont());
   contentLal_->setFrameOrigin({8, 61});

@@ -7,7 +7,7 @@
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "framework/TopNViewHVComponentModel.h"
-#include "share/QWActionView.h"
+#include "screen-support/routed/ShareGridTesting.h"
 
 namespace hvtest {
 namespace {
@@ -25,7 +25,6 @@ class HVAnnouncementTest : public MessageScreensTest {
     auto button = std::make_unique<ui::Button>();
     hv::setMyModel(*button, page.getTopBarButtonModel()->rightTopbarList.at(0));
     page.topNavBarButtonClick(button.get());
-    ui::testing::pumpEvents();
   }
   static bool shareMenuShown() {
     return ui::Window::keyWindow() && ui::testing::findView<hv::QWActionView>(ui::Window::keyWindow());
@@ -53,11 +52,18 @@ TEST_F(HVAnnouncementTest, ALinkIsUnderlinedOpensTheBrowserAndIsWhatIsShared) {
   settle();
   ASSERT_NE(topRoute<hv::route::WebView>(), nullptr);
   EXPECT_EQ(topRoute<hv::route::WebView>()->url, page->shareInfor());
+
+  installSocialApps(true);
+  share(*page);
+  ASSERT_TRUE(tapShareTile(hv::kShareWeibo));
+  const auto& sent = hv::HVSocialLibraries::shared().sentMessages();
+  ASSERT_TRUE(pumpUntil([&] { return sent.size() == 1; }));
+  EXPECT_NE(sent.front().text.find(page->shareInfor()), std::string::npos) << sent.front().text;
 }
 
 TEST_F(HVAnnouncementTest, AnotherKindShowsOnlyTheHeaderAndNothingIsSharedBeforeItLoads) {
-  site().inject("URL_SUFFIX_ANNOUNCE_DETAIL", {.delay = std::chrono::milliseconds(200), .times = 1});
-  auto* page = open<HVAnnouncementComponentView>("Announcement", "3");
+  // Nothing pumped yet: the reply cannot have landed.
+  auto* page = open<HVAnnouncementComponentView>("Announcement", "3", false);
   ASSERT_TRUE(page);
   share(*page);
   EXPECT_FALSE(shareMenuShown()) << "nothing to share yet";

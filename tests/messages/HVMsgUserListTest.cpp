@@ -138,5 +138,30 @@ TEST_F(HVMsgUserListTest, AConversationLeavesOnlyAfterTheSiteConfirms) {
   EXPECT_TRUE(rowsWith(kFriend).empty());
 }
 
+// A broken reply never costs the rows shown; odd entries show as rows without crashing the list.
+TEST_F(HVMsgUserListTest, BrokenConversationRepliesLoseNothingAndCrashNothing) {
+  SiteMessages::sendText(site().db(), kFriend, kMe, "在吗");
+  auto* list = openList();
+  ASSERT_TRUE(list);
+  struct Case {
+    const char* body;
+    std::size_t rows;
+  };
+  for (const Case& broken :
+       std::vector<Case>{{"<html>502 Bad Gateway</html>", 1},
+                         {R"({"rs":1,"body":{"list":[7,null,{"toUserId":{"a":1},"toUserName":["<b>x</b>"],)"
+                          R"("lastSummary":"<script>alert(1)</script>\u0000","toUserAvatar":"javascript:x"}]}})",
+                          3},
+                         {R"({"rs":1,"body":{"list":"oops"}})", 0}}) {
+    SCOPED_TRACE(broken.body);
+    site().inject("/ferrun/app/web/index.php?r=message/pmsessionlist", {.body = broken.body, .times = 1});
+    list->tableView()->onRefresh();
+    settle();
+    ASSERT_TRUE(list->msgListModel());
+    EXPECT_EQ(list->msgListModel()->pmList.size(), broken.rows);
+    list->tableView()->layoutIfNeeded();
+  }
+}
+
 }  // namespace
 }  // namespace hvtest

@@ -110,5 +110,29 @@ TEST_F(HVNoticeListTest, RowsOpenTheTopicTheComposerTheWriterAndTheFriendPage) {
   EXPECT_EQ(topRoute<hv::route::WebView>()->url.rfind(site().baseUrl(), 0), 0u) << "an address the site answers";
 }
 
+// Broken pages: a failure toasts and keeps the rows, odd entries lay out as rows, an empty page keeps the rows.
+TEST_F(HVNoticeListTest, BrokenNoticePagesLoseNothingAndCrashNothing) {
+  auto* list = open<HVNoticeListComponentView>("replyList");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->rows().size(), 1u);
+  struct Case {
+    const char* body;
+    std::size_t rows;
+  };
+  for (const Case& broken : std::vector<Case>{
+           {"not json", 1},
+           {R"({"rs":1,"list":"oops"})", 1},
+           {R"({"rs":1,"list":[3,{"reply_content":{"a":1},"topic_content":["x"],"replied_date":"soon",)"
+            R"("reply_nick_name":"<b>\u202e</b>","icon":"file:///etc/passwd"}]})",
+            2}}) {
+    SCOPED_TRACE(broken.body);
+    site().inject("URL_SUFFIX_POST_NOTICES", {.body = broken.body, .times = 1});
+    list->tableView()->onRefresh();
+    settle();
+    EXPECT_EQ(list->rows().size(), broken.rows);
+    list->tableView()->layoutIfNeeded();
+  }
+}
+
 }  // namespace
 }  // namespace hvtest

@@ -18,7 +18,7 @@ class MessageScreensTest : public MessagesTest {
     hv::registerMessagesScreens();
   }
   template <class Body>
-  Body* open(const std::string& type, std::optional<std::string> annoId = std::nullopt) {
+  Body* open(const std::string& type, std::optional<std::string> annoId = std::nullopt, bool settled = true) {
     auto element = std::make_shared<hv::HVComponentViewBaseModel>();
     element->model = std::make_shared<hv::HVComponentModel>();
     element->model->type = type;
@@ -26,7 +26,7 @@ class MessageScreensTest : public MessagesTest {
     element->annoId = std::move(annoId);
     auto controller = std::make_shared<hv::HVPublicViewController>(element);
     nav_->pushViewController(controller, false);
-    settle();
+    if (settled) settle();
     return dynamic_cast<Body*>(controller->componentView());
   }
 

@@ -57,8 +57,12 @@ std::vector<std::string> MessagesTest::takeStates() {
 }
 
 void MessagesTest::settle() {
-  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
-  ui::testing::pumpEvents();
+  // A completion may queue the next load (a login handler's fetch, a delete's reload): a few rounds, as a
+  // finished operation's completion may still be on its way to the main thread.
+  for (int round = 0; round < 4; ++round) {
+    hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+    ui::testing::pumpEvents();
+  }
 }
 
 void MessagesTest::heartbeat() {
