@@ -3,7 +3,6 @@
 #include "api/HVAnnouncementService.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
-#include "core/HVJson.h"
 #include "core/HVOperationQueue.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/TopNViewHVComponentModel.h"
@@ -14,14 +13,6 @@
 #include "topics/HVTopicLinkOpener.h"
 
 namespace hv {
-
-namespace {
-
-std::string text(const std::optional<boost::json::value>& value) {
-  return value && !value->is_null() ? textOf(&*value) : "";
-}
-
-}  // namespace
 
 HVAnnouncementComponentView::HVAnnouncementComponentView(const ui::Rect& frame) : HVBaseComponentView(frame) {
   const double width = ui::Screen::main().bounds().width();
@@ -71,12 +62,12 @@ void HVAnnouncementComponentView::getAnnouncement() {
 }
 
 void HVAnnouncementComponentView::show(const HVAnnouncementModel& model) {
-  loadStillImage(*iconImageV_, text(model.icon), ui::Image::named("fr_forum_head.png"));
-  name_->setText(text(model.author));
-  title_->setText(text(model.title));
-  time_->setText(text(model.endtime));
-  shareInfor_ = text(model.infor);
-  const std::string type = text(model.type);
+  loadStillImage(*iconImageV_, shownText(model.icon), ui::Image::named("fr_forum_head.png"));
+  name_->setText(shownText(model.author));
+  title_->setText(shownText(model.title));
+  time_->setText(shownText(model.endtime));
+  shareInfor_ = shownText(model.infor);
+  const std::string type = shownText(model.type);
   if (type == "text") {
     content_->setAutoresizeHeightText(shareInfor_);
   } else if (type == "url") {

@@ -1,6 +1,5 @@
 #include "messages/HVFriendNoticeCell.h"
 
-#include "core/HVJson.h"
 #include "messages/HVMessageViewHelpers.h"
 #include "platform/Screen.h"
 #include "platform/TapGestureRecognizer.h"
@@ -8,14 +7,6 @@
 #include "widgets/HVImageHelpers.h"
 
 namespace hv {
-
-namespace {
-
-std::string text(const std::optional<boost::json::value>& value) {
-  return value && !value->is_null() ? textOf(&*value) : "";
-}
-
-}  // namespace
 
 HVFriendNoticeCell::HVFriendNoticeCell(const std::string& reuseIdentifier) : ui::TableViewCell(reuseIdentifier) {
   const double width = ui::Screen::main().bounds().width();
@@ -57,11 +48,11 @@ HVFriendNoticeCell::HVFriendNoticeCell(const std::string& reuseIdentifier) : ui:
 
 void HVFriendNoticeCell::setItems(const HVFriendNoticeModel& model) {
   friendNoticeModel_ = model;
-  loadStillImage(*headImageView_, text(model.authorAvatar), ui::Image::named("fr_forum_head.png"));
-  titleLabel_->setText(text(model.author));
-  descLabel_->setText(text(model.note));
+  loadStillImage(*headImageView_, shownText(model.authorAvatar), ui::Image::named("fr_forum_head.png"));
+  titleLabel_->setText(shownText(model.author));
+  descLabel_->setText(shownText(model.note));
   button_->setHidden(model.actions.empty());
-  if (!model.actions.empty()) button_->setTitle(text(model.actions.front().title));
+  if (!model.actions.empty()) button_->setTitle(shownText(model.actions.front().title));
 }
 
 }  // namespace hv

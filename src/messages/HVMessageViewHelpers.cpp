@@ -2,9 +2,14 @@
 
 #include <boost/json.hpp>
 
+#include "api/HVServiceSupport.h"
 #include "core/HVJson.h"
 
 namespace hv {
+
+std::string shownText(const std::optional<boost::json::value>& value) {
+  return HVServiceSupport::text(value).value_or("");
+}
 
 void loadStillImage(ui::ImageView& view, const std::string& url, const ui::Image& placeholder) {
   ui::ImageView* target = &view;

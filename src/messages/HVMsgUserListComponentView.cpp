@@ -5,7 +5,6 @@
 
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
-#include "core/HVJson.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVUserData.h"
@@ -125,8 +124,10 @@ ui::Button* HVMsgUserListComponentView::addEntry(ui::View& header, int index, co
   button->addAction(
       [counterType](ui::Control&) {
         if (counterType == HVMessageManager::kAtType) HVNavigationHelper::HVNAvigationHelperPushToAtNoticeListView();
-        if (counterType == HVMessageManager::kReplyType) HVNavigationHelper::HVNAvigationHelperPushToReplyNoticeListView();
-        if (counterType == HVMessageManager::kFriendType) HVNavigationHelper::HVNAvigationHelperPushToFriendNoticeListView();
+        if (counterType == HVMessageManager::kReplyType)
+          HVNavigationHelper::HVNAvigationHelperPushToReplyNoticeListView();
+        if (counterType == HVMessageManager::kFriendType)
+          HVNavigationHelper::HVNAvigationHelperPushToFriendNoticeListView();
       },
       ui::TouchUpInside);
   strip->addSubview(button);
@@ -202,7 +203,8 @@ ui::TableViewCell* HVMsgUserListComponentView::cellForRowAtIndexPath(ui::TableVi
   auto* cell = dequeueCell<HVMsgUserListTableViewCell>(table, "Cell");
   cell->setLongClickItem([this](const std::shared_ptr<HVPmModel>& model) { longClickItem(model); });
   const auto& rows = msgListModel_->pmList;
-  if (path.row >= 0 && path.row < static_cast<int>(rows.size())) cell->setItems(rows[static_cast<std::size_t>(path.row)]);
+  if (path.row >= 0 && path.row < static_cast<int>(rows.size()))
+    cell->setItems(rows[static_cast<std::size_t>(path.row)]);
   return cell;
 }
 
@@ -214,7 +216,8 @@ std::optional<double> HVMsgUserListComponentView::pullTableViewHeightForRowAtInd
 void HVMsgUserListComponentView::pullTableViewDidSelectRowAtIndexPath(HVPullTableView&, const ui::IndexPath& path) {
   if (!msgListModel_ || path.row < 0 || path.row >= static_cast<int>(msgListModel_->pmList.size())) return;
   route::ChatRoom args{*msgListModel_->pmList[static_cast<std::size_t>(path.row)]};
-  HVNavigationHelper::push(HVScreenRegistry::shared().makeController("HVMsgChatRoomViewController", args, args.pmModel.fromUid));
+  HVNavigationHelper::push(
+      HVScreenRegistry::shared().makeController("HVMsgChatRoomViewController", args, args.pmModel.fromUid));
 }
 
 void HVMsgUserListComponentView::longClickItem(const std::shared_ptr<HVPmModel>& model) {
@@ -222,8 +225,8 @@ void HVMsgUserListComponentView::longClickItem(const std::shared_ptr<HVPmModel>&
   const auto& rows = msgListModel_->pmList;
   const auto found = std::find(rows.begin(), rows.end(), model);
   if (found == rows.end()) return;
-  auto* sheet = new ui::ActionSheet({}, this, HVLocalizedString("msg_alert_cancel"), {},
-                                    {HVLocalizedString("msg_alert_delete")});
+  auto* sheet =
+      new ui::ActionSheet({}, this, HVLocalizedString("msg_alert_cancel"), {}, {HVLocalizedString("msg_alert_delete")});
   sheet->setTag(static_cast<int>(found - rows.begin()));
   sheet->showInView(this);
 }
@@ -236,10 +239,11 @@ void HVMsgUserListComponentView::actionSheetClickedButtonAtIndex(ui::ActionSheet
   auto* queue = HVAppGlobals::shared().globalQueue();
   if (!queue) return;
   // The row goes when the site confirms: the message centre's reload then brings the list without it.
-  const std::string plid = pm->plid ? hv::textOf(&*pm->plid) : "";
-  const std::string partner = pm->toUserId ? hv::textOf(&*pm->toUserId) : pm->fromUid;
+  const std::string plid = shownText(pm->plid);
+  const std::string partner = pm->toUserId ? shownText(pm->toUserId) : pm->fromUid;
   queue->addOperation(HVInvocationOperation::create(
-      owner_, [plid, partner] { return std::make_shared<bool>(HVMessageManager::sharedInstance().deletePlid(plid, partner)); },
+      owner_,
+      [plid, partner] { return std::make_shared<bool>(HVMessageManager::sharedInstance().deletePlid(plid, partner)); },
       [](std::shared_ptr<bool>) {}));
 }
 

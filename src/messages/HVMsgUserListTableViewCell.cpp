@@ -1,20 +1,11 @@
 #include "messages/HVMsgUserListTableViewCell.h"
 
-#include "core/HVJson.h"
 #include "messages/HVMessageViewHelpers.h"
 #include "platform/LongPressGestureRecognizer.h"
 #include "platform/Screen.h"
 #include "topics/rows/HVRowSettings.h"
 
 namespace hv {
-
-namespace {
-
-std::string textOf(const std::optional<boost::json::value>& value) {
-  return value && !value->is_null() ? hv::textOf(&*value) : "";
-}
-
-}  // namespace
 
 HVMsgUserListTableViewCell::HVMsgUserListTableViewCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(reuseIdentifier) {
@@ -54,17 +45,17 @@ HVMsgUserListTableViewCell::HVMsgUserListTableViewCell(const std::string& reuseI
 
 void HVMsgUserListTableViewCell::setItems(const std::shared_ptr<HVPmModel>& model) {
   currentPmModel_ = model;
-  nameLabel_->setText(textOf(model->name));
+  nameLabel_->setText(shownText(model->name));
   const auto badge = unreadBadgeTitle(model->numberNewMsg.value_or(""));
   numberBtn_->setHidden(!badge);
   if (badge) numberBtn_->setTitle(*badge);
-  msgLabel_->setText(textOf(model->lastSummary));
+  msgLabel_->setText(shownText(model->lastSummary));
   const auto placeholder = ui::Image::named("fr_forum_head.png");
   if (model->avatarIsfile) {
-    const auto image = ui::Image::fromFile(textOf(model->avatar));
+    const auto image = ui::Image::fromFile(shownText(model->avatar));
     headImageView_->setImage(image.isNull() ? placeholder : image);
   } else {
-    loadStillImage(*headImageView_, textOf(model->avatar), placeholder);
+    loadStillImage(*headImageView_, shownText(model->avatar), placeholder);
   }
 }
 

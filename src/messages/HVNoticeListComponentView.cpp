@@ -4,10 +4,10 @@
 #include "framework/HVNavigationHelper.h"
 #include "messages/HVFriendNoticeCell.h"
 #include "messages/HVMessageManager.h"
+#include "messages/HVMessageViewHelpers.h"
 #include "messages/HVReplyNoticeCell.h"
 #include "topics/HVPullList.h"
 #include "topics/HVTopicLinkOpener.h"
-#include "core/HVJson.h"
 
 namespace hv {
 
@@ -36,8 +36,8 @@ HVReplyNoticeCell::Delegate replyTaps(const std::shared_ptr<HVComponentModel>& l
         notice.boardId, notice.topicId, notice.boardName, false, nullptr, listModel);
   };
   taps.gotoReply = [](const HVReplyNoticeModel& notice) {
-    HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(notice.boardId, notice.topicId,
-                                                                  notice.replyRemindId, true);
+    HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(notice.boardId, notice.topicId, notice.replyRemindId,
+                                                                   true);
   };
   taps.gotoUserInfo = [](const HVReplyNoticeModel& notice) {
     HVNavigationHelper::HVNavigationHelperPushToUserCentWithUid(notice.userId);
@@ -49,8 +49,7 @@ HVFriendNoticeCell::Delegate friendTaps() {
   HVFriendNoticeCell::Delegate taps;
   // The action's page opens only as a web page: the topic page's rule for outside addresses.
   taps.gotoDetail = [](const HVFriendNoticeModel& notice) {
-    if (notice.actions.empty() || !notice.actions.front().redirect) return;
-    HVTopicLinkOpener::open(textOf(&*notice.actions.front().redirect));
+    if (!notice.actions.empty()) HVTopicLinkOpener::open(shownText(notice.actions.front().redirect));
   };
   taps.gotoUserInfo = [](const HVFriendNoticeModel& notice) {
     HVNavigationHelper::HVNavigationHelperPushToUserCentWithUid(notice.authorId);
@@ -82,12 +81,15 @@ void HVNoticeListComponentView::setComponetElement(std::shared_ptr<HVComponentVi
 }
 
 std::size_t HVNoticeListComponentView::apply(HVListLoadMode mode, const HVNoticeListModel& model) {
-  if (const Kind* kind = kindOf(type_)) HVMessageManager::sharedInstance().setMessageReadedFlagWithType(kind->counterType);
+  if (const Kind* kind = kindOf(type_))
+    HVMessageManager::sharedInstance().setMessageReadedFlagWithType(kind->counterType);
   std::vector<Notice> page;
   if (isFriendList()) {
-    for (const auto& notice : model.friendNoticeList.value_or(std::vector<HVFriendNoticeModel>{})) page.emplace_back(notice);
+    for (const auto& notice : model.friendNoticeList.value_or(std::vector<HVFriendNoticeModel>{}))
+      page.emplace_back(notice);
   } else {
-    for (const auto& notice : model.replyNoticeList.value_or(std::vector<HVReplyNoticeModel>{})) page.emplace_back(notice);
+    for (const auto& notice : model.replyNoticeList.value_or(std::vector<HVReplyNoticeModel>{}))
+      page.emplace_back(notice);
   }
   // An empty page keeps what is shown, even on a reload.
   if (page.empty()) return tableDataArr_.size();
@@ -115,7 +117,8 @@ std::optional<double> HVNoticeListComponentView::pullTableViewHeightForRowAtInde
                                                                                       const ui::IndexPath& path) {
   const Notice* notice = noticeAt(path);
   if (!notice) return 0.0;
-  if (const auto* reply = std::get_if<HVReplyNoticeModel>(notice)) return HVReplyNoticeCell::getCellHeightWithModel(*reply);
+  if (const auto* reply = std::get_if<HVReplyNoticeModel>(notice))
+    return HVReplyNoticeCell::getCellHeightWithModel(*reply);
   return HVFriendNoticeCell::kHeight;
 }
 

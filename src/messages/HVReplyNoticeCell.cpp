@@ -1,7 +1,6 @@
 #include "messages/HVReplyNoticeCell.h"
 
 #include "core/HVGlobal.h"
-#include "core/HVJson.h"
 #include "messages/HVMessageViewHelpers.h"
 #include "platform/Screen.h"
 #include "platform/TapGestureRecognizer.h"
@@ -15,10 +14,6 @@ namespace {
 const ui::Font& noticeFont() {
   static const ui::Font font = ui::Font::systemFont(13);
   return font;
-}
-
-std::string text(const std::optional<boost::json::value>& value) {
-  return value && !value->is_null() ? textOf(&*value) : "";
 }
 
 double screenWidth() { return ui::Screen::main().bounds().width(); }
@@ -71,7 +66,7 @@ HVReplyNoticeCell::HVReplyNoticeCell(const std::string& reuseIdentifier) : ui::T
   lineImg_ = new ui::ImageView({0, 0, width, 0.5});
   lineImg_->setImage(ui::Image::named("fr_forum_wire.png"));
   for (ui::View* view : std::initializer_list<ui::View*>{iconImg_, userName_, timeLal_, detailBg_, detailLal_,
-                                                          detailBtn_, replyBtn_, lineImg_}) {
+                                                         detailBtn_, replyBtn_, lineImg_}) {
     contentView()->addSubview(view);
   }
 }
@@ -94,15 +89,15 @@ void HVReplyNoticeCell::setItems(const HVReplyNoticeModel& model) {
   contentLal_->setFont(noticeFont());
   contentLal_->setFrameOrigin({8, 61});
   contentLal_->setMaxWidth(width - 16);
-  const std::string reply = text(model.replyContent);
+  const std::string reply = shownText(model.replyContent);
   contentLal_->setText(trimmed(reply));
   contentLal_->updateUI();
   contentView()->addSubview(contentLal_->view());
-  userName_->setText(text(model.replyNickName));
+  userName_->setText(shownText(model.replyNickName));
   timeLal_->setText(model.repliedDate.value_or(""));
-  const std::string topic = text(model.topicContent);
+  const std::string topic = shownText(model.topicContent);
   detailLal_->setText(topic);
-  iconImg_->setImageWithURL(text(model.icon));
+  iconImg_->setImageWithURL(shownText(model.icon));
 
   const double replyHeight = textHeight(reply, width - 16);
   const double topicHeight = textHeight(topic, width - 32);
@@ -118,7 +113,8 @@ void HVReplyNoticeCell::setItems(const HVReplyNoticeModel& model) {
 double HVReplyNoticeCell::getCellHeightWithModel(const HVReplyNoticeModel& model) {
   const double width = screenWidth();
   // The passage is measured 4 points narrower than it is laid out, so the line always lies inside the row.
-  return textHeight(text(model.replyContent), width - 16) + textHeight(text(model.topicContent), width - 36) + 142;
+  return textHeight(shownText(model.replyContent), width - 16) + textHeight(shownText(model.topicContent), width - 36) +
+         142;
 }
 
 }  // namespace hv

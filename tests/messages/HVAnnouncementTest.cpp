@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/HVRouteTargets.h"
+#include "framework/TopNViewHVComponentModel.h"
 #include "messages/HVAnnouncementComponentView.h"
 #include "messages/MessageScreensTest.h"
 #include "platform/Button.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
-#include "framework/TopNViewHVComponentModel.h"
 #include "screen-support/routed/ShareGridTesting.h"
 
 namespace hvtest {
@@ -72,6 +72,19 @@ TEST_F(HVAnnouncementTest, AnotherKindShowsOnlyTheHeaderAndNothingIsSharedBefore
   EXPECT_EQ(page->link(), nullptr);
   share(*page);
   EXPECT_TRUE(shareMenuShown());
+}
+
+TEST_F(HVAnnouncementTest, ALinkOfAnotherSchemeOpensNothing) {
+  recordRoute<hv::route::WebView>("HVWebViewController");
+  site().inject("URL_SUFFIX_ANNOUNCE_DETAIL",
+                {.body = R"j({"rs":1,"body":{"list":{"author":"x","title":"t","content":{"infor":"javascript:alert(1)",)j"
+                         R"j("type":"url"}}}})j",
+                 .times = 1});
+  auto* page = openAnnouncement("2");
+  ASSERT_TRUE(page && page->link());
+  ui::testing::tap(ui::testing::findView<ui::Button>(page->scrollView()));
+  settle();
+  EXPECT_EQ(topRoute<hv::route::WebView>(), nullptr);
 }
 
 }  // namespace

@@ -73,9 +73,7 @@ TEST_F(RowsTest, AReplyRowGrowsWithItsTextsAndKeepsItsLineInside) {
     EXPECT_GE(row.detailBtn()->y(), row.detailLal()->frame().maxY());
   }
   EXPECT_GT(hv::HVReplyNoticeCell::getCellHeightWithModel(reply("\n\n两行空行之后", passage)), shortHeight + 40);
-  EXPECT_EQ(ui::testing::findViews(row.contentView(), [&](ui::View* v) { return v == row.contentLal(); })
-                .size(),
-            1u);
+  EXPECT_EQ(ui::testing::findViews(row.contentView(), [&](ui::View* v) { return v == row.contentLal(); }).size(), 1u);
   EXPECT_EQ(ui::testing::findViewContainingText(&row, "欢迎"), nullptr) << "the earlier text went with its label";
 }
 
@@ -84,8 +82,9 @@ TEST_F(RowsTest, AFriendNoticeShowsOnlyItsFirstActionAndNoneWithoutActions) {
   hv::HVFriendNoticeModel notice;
   notice.author = boost::json::value("李雷");
   notice.note = boost::json::value("李雷 请求加您为好友");
-  notice.actions = {{boost::json::value("https://a.example/ok"), boost::json::value("同意"), boost::json::value("accept")},
-                    {boost::json::value("https://a.example/no"), boost::json::value("忽略"), boost::json::value("ignore")}};
+  notice.actions = {
+      {boost::json::value("https://a.example/ok"), boost::json::value("同意"), boost::json::value("accept")},
+      {boost::json::value("https://a.example/no"), boost::json::value("忽略"), boost::json::value("ignore")}};
   int opened = 0;
   row.setDelegate({.gotoDetail = [&](const hv::HVFriendNoticeModel&) { ++opened; }, .gotoUserInfo = {}});
   row.setItems(notice);

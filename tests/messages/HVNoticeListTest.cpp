@@ -34,7 +34,8 @@ TEST_F(HVNoticeListTest, EachKindPagesByTwentyAndClearsItsCounter) {
                                          {"replyList", "post", "reply", "replyCount"},
                                          {"newFirendList", "friend", "friend", "friendCount"}}) {
     SCOPED_TRACE(row.type);
-    hv::HVUserDefaults::standardUserDefaults().setObject(boost::json::value("5"), std::string("2_") + row.kind + "_count");
+    hv::HVUserDefaults::standardUserDefaults().setObject(boost::json::value("5"),
+                                                         std::string("2_") + row.kind + "_count");
     site().clearRequests();
     takeStates();
     auto* list = open<HVNoticeListComponentView>(row.type);
@@ -119,18 +120,46 @@ TEST_F(HVNoticeListTest, BrokenNoticePagesLoseNothingAndCrashNothing) {
     const char* body;
     std::size_t rows;
   };
-  for (const Case& broken : std::vector<Case>{
-           {"not json", 1},
-           {R"({"rs":1,"list":"oops"})", 1},
-           {R"({"rs":1,"list":[3,{"reply_content":{"a":1},"topic_content":["x"],"replied_date":"soon",)"
-            R"("reply_nick_name":"<b>\u202e</b>","icon":"file:///etc/passwd"}]})",
-            2}}) {
+  for (const Case& broken :
+       std::vector<Case>{{"not json", 1},
+                         {R"({"rs":1,"list":"oops"})", 1},
+                         {R"({"rs":1,"list":[3,{"reply_content":{"a":1},"topic_content":["x"],"replied_date":"soon",)"
+                          R"("reply_nick_name":"<b>\u202e</b>","icon":"file:///etc/passwd"}]})",
+                          2}}) {
     SCOPED_TRACE(broken.body);
     site().inject("URL_SUFFIX_POST_NOTICES", {.body = broken.body, .times = 1});
     list->tableView()->onRefresh();
     settle();
     EXPECT_EQ(list->rows().size(), broken.rows);
     list->tableView()->layoutIfNeeded();
+  }
+}
+
+// A friend action's address comes from outside: only a web address reaches the browser.
+TEST_F(HVNoticeListTest, AFriendActionOpensOnlyAWebAddress) {
+  recordRoute<hv::route::WebView>("HVWebViewController");
+  auto* list = open<HVNoticeListComponentView>("newFirendList");
+  ASSERT_TRUE(list);
+  for (const auto& [redirect, opens] : std::vector<std::pair<std::string, bool>>{
+           {"javascript:alert(1)", false}, {"file:///etc/passwd", false}, {"https://friends.example/ok?uid=3", true}}) {
+    SCOPED_TRACE(redirect);
+    const boost::json::object reply{
+        {"rs", 1},
+        {"body",
+         {{"data",
+           {{{"author", "李雷"}, {"authorId", 5}, {"actions", {{{"redirect", redirect}, {"title", "同意"}}}}}}}}}};
+    site().inject("URL_SUFFIX_POST_NOTICES", {.body = boost::json::serialize(reply), .times = 1});
+    list->tableView()->onRefresh();
+    settle();
+    auto* request = ui::testing::findView<hv::HVFriendNoticeCell>(list->tableView());
+    ASSERT_TRUE(request);
+    ui::testing::tap(request->button());
+    settle();
+    auto* page = topRoute<hv::route::WebView>();
+    EXPECT_EQ(page != nullptr, opens);
+    if (page) {
+      EXPECT_EQ(page->url, redirect);
+    }
   }
 }
 
