@@ -1,5 +1,7 @@
 #include "app/HVTourRunner.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QtGlobal>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,23 @@
 namespace hv {
 
 namespace {
+
+// The app's window as seen: shown windows stacked above it (a banner over the status bar) drawn over it.
+QImage withWindowsAbove(ui::Window& app) {
+  constexpr double kScale = 2.0;
+  ui::testing::pumpEvents();
+  QImage picture = app.renderImage(kScale);
+  QPainter painter(&picture);
+  bool above = false;
+  for (auto* window : ui::Window::windows()) {
+    if (above && !window->isHidden()) {
+      const auto origin = window->frame().origin;
+      painter.drawImage(QPointF(origin.x * kScale, origin.y * kScale), window->renderImage(kScale));
+    }
+    above = above || window == &app;
+  }
+  return picture;
+}
 
 class Context : public ui::testing::TourContext {
  public:
@@ -32,7 +51,7 @@ class Context : public ui::testing::TourContext {
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%03d-", stop_.order);
     const auto path = folder_ / (prefix + name + ".png");
-    if (ui::testing::writePng(&window(), path.string())) ++written_;
+    if (withWindowsAbove(window()).save(QString::fromStdString(path.string()), "PNG")) ++written_;
     qInfo("tour: %s", path.c_str());
     snapped_ = true;
   }

@@ -89,6 +89,10 @@ void addMessagesTourStops() {
     drive("/forum-site/driver/pm", {{"from", "3"}, {"to", kMe}, {"content", "今晚一起看球吗？"}});
     HVMessageManager::sharedInstance().handleHeartModel(*HVHeartService().getHeartModel());
     t.advance(0.7);
+    t.snapshot("message-banner");
+    // Later stops show no banner.
+    HVAlertMessageView::sharedInstance().alertViewDismissed();
+    t.advance(0.7);
   });
 }
 
