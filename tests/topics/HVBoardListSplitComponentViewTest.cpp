@@ -2,6 +2,8 @@
 // unfollowing in both panes, the login gate, login and logout, and the load-failed cover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/HVGlobal.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVUserData.h"
@@ -78,10 +80,15 @@ TEST_F(HVBoardListSplitComponentViewTest, StartsOnTheFollowedPaneThenListsACateg
   EXPECT_EQ(cell->item().boardTitle, "编程");
   EXPECT_TRUE(cell->followButton()->isSelected());
 
-  const auto sent = site().requests().size();
+  // Board icons may still be arriving; only calls to the site count.
+  const auto calls = [&] {
+    const auto all = site().requests();
+    return std::count_if(all.begin(), all.end(), [](const auto& r) { return !r.route.empty(); });
+  };
+  const auto sent = calls();
   split->buttonClickTopicListCategoryWithIndex(1);
   ui::testing::pumpEvents();
-  EXPECT_EQ(site().requests().size(), sent) << "the chosen tab again does nothing";
+  EXPECT_EQ(calls(), sent) << "the chosen tab again does nothing";
 }
 
 TEST_F(HVBoardListSplitComponentViewTest, AFollowSendsTheBoardAndBothPanesShowIt) {
