@@ -1,7 +1,9 @@
 #include "composer/ComposerRegistration.h"
 
+#include "composer/photos/HVPhotoPickerTour.h"
+
 namespace hv {
 
-void registerComposerScreens() {}
+void registerComposerScreens() { addPhotoPickerTourStops(); }
 
 }  // namespace hv

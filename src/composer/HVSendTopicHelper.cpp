@@ -37,6 +37,31 @@ std::optional<std::vector<std::string>> upload(const std::vector<std::string>& f
   return addresses;
 }
 
+constexpr double kReplyPhotoWidth = 800;
+
+// The picked photos upright, at most 800 wide, after the ready ones; nothing when one no longer reads.
+std::optional<std::vector<std::string>> photoBytes(const HVQuickReply& reply) {
+  std::vector<std::string> photos = reply.photos;
+  for (const auto& asset : reply.assets) {
+    const ui::Image image = asset.fullScreenImage();
+    if (image.isNull()) return std::nullopt;
+    photos.push_back(image.redrawnToMaxWidth(kReplyPhotoWidth).jpegData(0.8));
+  }
+  return photos;
+}
+
+void keepReplyDraft(const HVQuickReply& reply) {
+  HVPublishDraftModel draft;
+  draft.act = "reply";
+  draft.tid = reply.topicId;
+  draft.boardId = reply.boardId;
+  draft.content = reply.content;
+  draft.isQuote = "0";
+  draft.r = "0";
+  draft.member = reply.member;
+  HVDraftDBHelper::saveDraftBoxWith(draft);
+}
+
 std::string coordinate(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%f", value);
@@ -49,8 +74,14 @@ std::shared_ptr<HVBaseModel> HVSendTopicHelper::send(const HVQuickReply& reply) 
   boost::json::array content;
   if (!reply.content.empty()) content.push_back({{"type", "0"}, {"infor", reply.content}});
   std::vector<std::string> ids;
-  if (!reply.photos.empty()) {
-    const auto photos = upload(reply.photos, "image", reply, ids);
+  const auto files = photoBytes(reply);
+  if (!files) {
+    // A photo deleted or spoilt since it was picked fails the reply as a failed upload does.
+    if (!reply.content.empty()) keepReplyDraft(reply);
+    return failure(HVLocalizedString("HV_Topic_reply_photo_unreadable"));
+  }
+  if (!files->empty()) {
+    const auto photos = upload(*files, "image", reply, ids);
     if (!photos) return failure();
     for (const auto& address : *photos) content.push_back({{"type", "1"}, {"infor", address}});
   }
@@ -78,15 +109,7 @@ std::shared_ptr<HVBaseModel> HVSendTopicHelper::send(const HVQuickReply& reply) 
   if (model && model->rs) {
     HVDraftDBHelper::deleteDraftWithTopicID(reply.topicId, reply.member);
   } else if (!reply.mp3File && !reply.content.empty()) {
-    HVPublishDraftModel draft;
-    draft.act = "reply";
-    draft.tid = reply.topicId;
-    draft.boardId = reply.boardId;
-    draft.content = reply.content;
-    draft.isQuote = "0";
-    draft.r = "0";
-    draft.member = reply.member;
-    HVDraftDBHelper::saveDraftBoxWith(draft);
+    keepReplyDraft(reply);
   }
   return model ? model : failure();
 }

@@ -8,15 +8,17 @@
 #include "api/HVBaseModel.h"
 #include "core/HVOwner.h"
 #include "core/TSLLocationModel.h"
+#include "platform/PhotoAsset.h"
 
 namespace hv {
 
-// A reply from the quick-reply panel: text with photos (JPEG bytes), or a voice clip file.
+// A reply from the quick-reply panel: text with photos, or a voice clip file.
 struct HVQuickReply {
   std::optional<std::string> boardId;
   std::string topicId;
   std::string content;
-  std::vector<std::string> photos;
+  std::vector<std::string> photos;       // JPEG bytes, sent as they are
+  std::vector<ui::PhotoAsset> assets;    // picked photos, decoded and scaled where the send runs
   std::optional<std::string> mp3File;
   std::optional<TSLLocationModel> location;  // only when the member attached a place
   std::optional<std::string> member;  // whose reply draft a failure keeps; the current member when none

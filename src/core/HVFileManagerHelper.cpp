@@ -3,6 +3,8 @@
 #include "core/HVPaths.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -37,6 +39,40 @@ std::optional<std::filesystem::path> HVFileManagerHelper::createDirectoryAtPath(
 void HVFileManagerHelper::removeDirectoryAtPath(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
+}
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> HVFileManagerHelper::writeNewFile(const std::filesystem::path& folder,
+                                                                       const std::string& stem,
+                                                                       const std::string& extension,
+                                                                       std::string_view bytes) {
+  constexpr int kAttempts = 1000;
+  for (int n = 0; n < kAttempts; ++n) {
+    const auto path = folder / (stem + (n == 0 ? "" : "_" + std::to_string(n)) + extension);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return std::nullopt;
+    const bool written = writeAll(fd, bytes);
+    const bool closed = ::close(fd) == 0;
+    if (written && closed) return path;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace hv

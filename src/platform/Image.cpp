@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/ImageDecoders.h"
 #include "platform/ImageLibrary.h"
 
 namespace ui {
@@ -47,6 +48,24 @@ Image::Image(QImage pixels, double scale) {
   d->frames.push_back({std::move(pixels), 0});
   d->scale = scale > 0 ? scale : 1.0;
   data_ = std::move(d);
+}
+
+void prepareImageDecoders() {
+  static const bool warm = [] {
+    static const unsigned char kOnePixelPng[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+        0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff,
+        0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    // Photos are JPEG, whose decoder is a plugin of its own.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "JPEG");
+    return !Image::fromData({reinterpret_cast<const char*>(kOnePixelPng), sizeof kOnePixelPng}).isNull() &&
+           !Image::fromData({jpeg.constData(), static_cast<std::size_t>(jpeg.size())}).isNull();
+  }();
+  (void)warm;
 }
 
 Image Image::named(std::string_view name) { return ImageLibrary::shared().imageNamed(name); }

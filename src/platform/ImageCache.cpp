@@ -11,6 +11,7 @@
 #include "core/HVOperationQueue.h"
 #include "core/HVPaths.h"
 #include "core/MainThread.h"
+#include "platform/ImageDecoders.h"
 
 namespace ui {
 
@@ -213,23 +214,6 @@ void ImageCache::clearDisk() {
   std::filesystem::remove_all(hv::HVPaths::cachesDirectory() / "images", ec);
 }
 
-namespace {
-
-// Qt sets up its picture decoders lazily, and that set-up is not safe on a worker thread: the first decode of
-// a run happens here, on the main thread, before any download can decode off it.
-void warmUpDecoders() {
-  static const bool warm = [] {
-    static const unsigned char kOnePixelPng[] = {
-        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
-        0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff,
-        0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-    return !Image::fromData({reinterpret_cast<const char*>(kOnePixelPng), sizeof kOnePixelPng}).isNull();
-  }();
-  (void)warm;
-}
-
-}  // namespace
 
 ImageCache::LoadId ImageCache::load(const std::string& url, Completion completion) {
   if (auto image = imageFromMemoryCache(url)) {
@@ -247,7 +231,7 @@ ImageCache::LoadId ImageCache::load(const std::string& url, Completion completio
     waiting.download = std::make_shared<Download>(url, diskPathFor(url));
     queued_.push_back(waiting.download);
   }
-  warmUpDecoders();
+  prepareImageDecoders();
   // One run per queued download; a run takes the oldest one left, and finds none when they were cancelled.
   downloadQueue().addOperation(std::make_shared<LoadOperation>([this] { runNextDownload(); }));
   return id;

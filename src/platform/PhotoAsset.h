@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <filesystem>
 #include <string>
 
@@ -6,21 +7,34 @@
 
 namespace ui {
 
-// One picture of the photo library: its library address names it; the thumbnail and the full-screen image are
-// read from the file when asked.
+// One picture of the photo library. Its library address names it; two assets are the same asset when their
+// addresses are. Decoding reads the file each time (the library caches thumbnails); both decodes turn the
+// picture upright by its EXIF orientation and decode it already scaled, and answer a null image for a file that
+// is not a picture or would not fit the decode budget.
 class PhotoAsset {
  public:
-  static constexpr double kThumbnailSide = 150;
-  static constexpr double kFullScreenWidth = 1280;
+  // Pixels a side of the square thumbnail, enough for a third of a phone's width at scale 2.
+  static constexpr int kThumbnailPixels = 256;
+  // The full-screen picture fits in this many pixels both ways, aspect kept, never enlarged.
+  static constexpr int kFullScreenPixels = 1280;
 
-  explicit PhotoAsset(std::filesystem::path file);
-  // "assets-library://asset/<file name>", which the library resolves again.
+  PhotoAsset() = default;
+  PhotoAsset(std::filesystem::path file, std::string url);
+
+  bool isNull() const { return url_.empty(); }
   const std::string& url() const { return url_; }
-  // A square of the picture's middle, kThumbnailSide pixels a side; null when the file is not a picture.
+  const std::filesystem::path& file() const { return file_; }
+  // The file's name without its folder, as a group lists it.
+  std::string fileName() const { return file_.filename().string(); }
+
+  // Decodes on the calling thread; the library runs them on its workers for the screens.
   Image thumbnail() const;
-  // The picture at most kFullScreenWidth pixels wide, aspect kept.
   Image fullScreenImage() const;
   friend bool operator==(const PhotoAsset& a, const PhotoAsset& b) { return a.url_ == b.url_; }
+
+  // Decodes a picture file upright, scaled to fill (square crop) or to fit the box; counted when on the
+  // main thread.
+  static Image decode(const std::filesystem::path& file, QSize box, bool fillSquare);
 
  private:
   std::filesystem::path file_;

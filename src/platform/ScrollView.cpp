@@ -3,9 +3,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/Animation.h"
 #include "platform/PanGestureRecognizer.h"
+#include "platform/PinchGestureRecognizer.h"
 
 namespace ui {
 
@@ -21,6 +23,22 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
   setClipsToBounds(true);
   pan_ = new PanGestureRecognizer(this, [this](GestureRecognizer&) { handlePan(); });
   pan_->setDelegate(this);
+  // A pinch zooms about the middle of what shows, from the scale it started at.
+  auto startZoom = std::make_shared<double>(1);
+  new PinchGestureRecognizer(this, [this, startZoom](GestureRecognizer& recognizer) {
+    auto& pinch = static_cast<PinchGestureRecognizer&>(recognizer);
+    if (pinch.state() == GestureRecognizer::State::Began) *startZoom = zoom_;
+    if (maxZoom_ <= minZoom_) return;
+    const Size size = bounds().size;
+    const Point middle{contentOffset().x + size.width / 2, contentOffset().y + size.height / 2};
+    const double old = zoom_;
+    setZoomScale(*startZoom * pinch.scale());
+    const double ratio = zoom_ / old;
+    const double maxX = std::max(0.0, contentSize_.width - size.width);
+    const double maxY = std::max(0.0, contentSize_.height - size.height);
+    setContentOffset({std::clamp(middle.x * ratio - size.width / 2, 0.0, maxX),
+                      std::clamp(middle.y * ratio - size.height / 2, 0.0, maxY)});
+  });
 }
 
 ScrollView::~ScrollView() {

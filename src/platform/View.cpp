@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTouchEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "platform/PinchGestureRecognizer.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/TransformEffect.h"
 
@@ -103,6 +106,7 @@ QTransform makeScale(double sx, double sy) { return QTransform::fromScale(sx, sy
 
 View::View(const Rect& frame) : frame_(frame) {
   setAttribute(Qt::WA_NoSystemBackground);
+  setAttribute(Qt::WA_AcceptTouchEvents);
   applyGeometry();
   setNeedsLayout();
 }
@@ -507,7 +511,62 @@ void View::layoutIfNeeded() {
   for (View* s : subviews()) s->layoutIfNeeded();
 }
 
+namespace {
+
+Point windowPointOf(View& view, QPointF local) {
+  View* root = view.rootView();
+  return Point::fromQt(view.mapTo(root, local)) + root->bounds().origin;
+}
+
+// Two fingers pinch; one finger stays with the mouse events Qt makes from it. A trackpad's zoom adds up.
+bool handlePinch(View& view, QEvent* event) {
+  auto& pinch = PinchDispatcher::shared();
+  static double trackpadScale = 1;
+  static double fingersApart = 0;
+  switch (event->type()) {
+    case QEvent::NativeGesture: {
+      auto* gesture = static_cast<QNativeGestureEvent*>(event);
+      if (gesture->gestureType() == Qt::BeginNativeGesture) {
+        trackpadScale = 1;
+        pinch.begin(*view.rootView(), windowPointOf(view, gesture->position()));
+      } else if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+        trackpadScale *= 1 + gesture->value();
+        pinch.change(trackpadScale);
+      } else if (gesture->gestureType() == Qt::EndNativeGesture) {
+        pinch.end();
+      }
+      return true;
+    }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+      auto* touch = static_cast<QTouchEvent*>(event);
+      if (touch->points().size() < 2) {
+        if (pinch.isPinching()) pinch.end();
+        return false;
+      }
+      const QPointF a = touch->points()[0].position(), b = touch->points()[1].position();
+      const double apart = std::hypot(a.x() - b.x(), a.y() - b.y());
+      if (!pinch.isPinching() && apart > 0) {
+        fingersApart = apart;
+        pinch.begin(*view.rootView(), windowPointOf(view, (a + b) / 2));
+      } else if (event->type() == QEvent::TouchEnd) {
+        pinch.end();
+      } else if (fingersApart > 0) {
+        pinch.change(apart / fingersApart);
+      }
+      event->accept();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool View::event(QEvent* event) {
+  if (handlePinch(*this, event)) return true;
   if (event->type() == layoutEventType()) {
     layoutPosted_ = false;
     if (needsLayout_) {

@@ -21,6 +21,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Pasteboard.h"
+#include "platform/PhotoLibrary.h"
 #include "platform/Screen.h"
 #include "topic/HVAudioInfoCell.h"
 #include "topic/HVBottomJumpPageCell.h"
@@ -87,8 +88,8 @@ HVTopicContentViewController::HVTopicContentViewController(std::optional<std::st
 HVTopicContentViewController::~HVTopicContentViewController() {
   HVNotificationCenter::removeObserver(this);
   if (!fastPublish_) return;
-  // The bar may outlive the page until its view goes; it must not call back into it.
-  fastPublish_->setDelegate(nullptr);
+  // The panel may outlive the page until its view goes; it must not call back into it.
+  fastPublish_->delegate = nullptr;
   // Never placed when no load succeeded, so nothing else owns it.
   if (!fastPublish_->superview()) delete fastPublish_.data();
 }
@@ -133,8 +134,10 @@ void HVTopicContentViewController::loadView() {
   adBanner_ = banner;
   tableView_->setTableHeaderView(adBanner_);
 
-  fastPublish_ = new HV_FastPublishView();
-  fastPublish_->setDelegate(this);
+  fastPublish_ = new HV_FastPublishView(this, kFastPublishNoVoice, true, false, false,
+                                        {std::to_string(kFastPublishAlbum), std::to_string(kFastPublishCamera),
+                                         std::to_string(kFastPublishLocation)});
+  fastPublish_->delegate = this;
 
   jumpPage_ = new HVBottomJumpPageCell();
   jumpPage_->setFrame(ui::Rect(0, ui::Screen::main().bounds().height(), w, HVBottomJumpPageCell::kHeight));
@@ -289,7 +292,7 @@ void HVTopicContentViewController::loadBottomView() {
   auto* page = view();
   const double w = ui::Screen::main().bounds().width();
   if (!bottomBar_) {
-    fastPublish_->attachTo(page);
+    page->addSubview(fastPublish_);
     if (isReplyed) fastPublish_->fastPublishBecomeFirstResponder();
   } else {
     bottomBar_->removeFromSuperview();
@@ -418,34 +421,44 @@ void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double heig
     slip->setCanDragBack(height <= 40);
 }
 
-void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(const std::string& text,
-                                                                    const std::vector<ui::Image>& images,
-                                                                    const std::optional<TSLLocationModel>& location) {
+void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(
+    const std::string& text, const HVAssetArray& images, const std::shared_ptr<const TSLLocationModel>& location) {
   fastPublish_->fastPublishViewSendSucceed();
-  sendQuickReply(text, images, std::nullopt, location);
+  sendQuickReply(text, images ? *images : std::vector<ui::PhotoAsset>{}, std::nullopt, location);
 }
 
 void HVTopicContentViewController::HV_FastPublishViewRecordingEndWithFileUrl(const std::string& fileUrl) {
-  sendQuickReply({}, {}, fileUrl, std::nullopt);
+  sendQuickReply({}, {}, fileUrl, nullptr);
 }
 
-void HVTopicContentViewController::sendQuickReply(const std::string& text, const std::vector<ui::Image>& images,
+void HVTopicContentViewController::sendQuickReply(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
                                                   const std::optional<std::string>& fileUrl,
-                                                  const std::optional<TSLLocationModel>& location) {
-  HVQuickReply reply{boardId_, topicId_, text, {}, fileUrl, location, {}};
-  for (const auto& image : images) reply.photos.push_back(image.jpegData(0.8));
-  const auto footer = insertTempCellWithText(fileUrl ? std::nullopt : std::optional(text), images, fileUrl);
+                                                  const std::shared_ptr<const TSLLocationModel>& location) {
+  HVQuickReply reply{boardId_, topicId_, text, {}, photos, fileUrl,
+                     location ? std::optional<TSLLocationModel>(*location) : std::nullopt, {}};
+  // The pending rows show the thumbnails the strip already has; nothing decodes here.
+  std::vector<ui::Image> shown;
+  for (const auto& asset : photos)
+    if (auto thumbnail = ui::PhotoLibrary::shared().cachedThumbnail(asset)) shown.push_back(*thumbnail);
+  const auto footer = insertTempCellWithText(fileUrl ? std::nullopt : std::optional(text), shown, fileUrl);
   markTemporaryReply(footer, "HV_Topic_reply_pending");
-  HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(
-      owner_, std::move(reply), [this, footer, voice = fileUrl.has_value()](std::shared_ptr<HVBaseModel> result) {
-        if (result && result->rs) {
-          markTemporaryReply(footer, "HV_Topic_reply_sent");
-          return;
-        }
-        markTemporaryReply(footer, "HV_Topic_reply_failed");
-        HVAlertViewShowWithTitleAutoDismiss(result ? result->errorInfo.value_or("") : std::string(), 1.0);
-        if (!voice) loadTopicCache();
-      });
+  auto finish = [this, footer, text, voice = fileUrl.has_value()](std::shared_ptr<HVBaseModel> result) {
+    if (result && result->rs) {
+      markTemporaryReply(footer, "HV_Topic_reply_sent");
+      return;
+    }
+    markTemporaryReply(footer, "HV_Topic_reply_failed");
+    HVAlertViewShowWithTitleAutoDismiss(result ? result->errorInfo.value_or("") : std::string(), 1.0);
+    if (!voice) restoreFailedText(text);
+  };
+  HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(owner_, std::move(reply), std::move(finish));
+}
+
+// The failed text goes back even while the member types another: ahead of it, so neither is lost.
+void HVTopicContentViewController::restoreFailedText(const std::string& text) {
+  if (!fastPublish_ || text.empty()) return;
+  const std::string typed = fastPublish_->text();
+  fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
 }
 
 void HVTopicContentViewController::markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer,

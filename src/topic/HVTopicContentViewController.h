@@ -11,7 +11,7 @@
 #include "api/HVTopicRow.h"
 #include "core/HVOwner.h"
 #include "framework/HVBaseViewController.h"
-#include "topic/HV_FastPublishView.h"
+#include "composer/quickreply/HV_FastPublishView.h"
 #include "widgets/HVPullTableView.h"
 
 namespace ui {
@@ -71,9 +71,14 @@ class HVTopicContentViewController : public HVBaseViewController,
   void onMenuChoice(const std::string& title);
 
   // Quick reply.
+  bool respondsTo(Method method) const override {
+    return method == DoSendWithTextImagesLocation || method == RecordingEndWithFileUrl || method == ChangeHightWith;
+  }
   void HV_FastPublishViewChangeHightWith(double height) override;
-  void HV_FastPublishViewDoSendWithText(const std::string& text, const std::vector<ui::Image>& images,
-                                        const std::optional<TSLLocationModel>& location) override;
+  using HV_FastPublishViewDelegate::HV_FastPublishViewDoSendWithText;
+  void HV_FastPublishViewDoSendWithText(const std::string& text, const HVAssetArray& images,
+                                        const std::shared_ptr<const TSLLocationModel>& location) override;
+  using HV_FastPublishViewDelegate::HV_FastPublishViewRecordingEndWithFileUrl;
   void HV_FastPublishViewRecordingEndWithFileUrl(const std::string& fileUrl) override;
 
   // The list.
@@ -106,8 +111,9 @@ class HVTopicContentViewController : public HVBaseViewController,
   void topicDetailNotificationWith(const std::string& object, const boost::json::object& userInfo);
   void reloadRowOf(const void* model);
   void markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer, const char* stateKey);
-  void sendQuickReply(const std::string& text, const std::vector<ui::Image>& images,
-                      const std::optional<std::string>& fileUrl, const std::optional<TSLLocationModel>& location);
+  void sendQuickReply(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
+                      const std::optional<std::string>& fileUrl, const std::shared_ptr<const TSLLocationModel>& location);
+  void restoreFailedText(const std::string& text);
 
   std::optional<std::string> boardId_;
   std::string topicId_;

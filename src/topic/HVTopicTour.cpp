@@ -5,7 +5,10 @@
 
 #include "api/HVLoginService.h"
 #include "api/HVMainTopicVoteInfo.h"
+#include "composer/photos/HVPhotoAlbumViewController.h"
+#include "composer/photos/HVPhotoPickerTour.h"
 #include "core/HVOperationQueue.h"
+#include "core/HVLocationHelper.h"
 #include "core/HVUserData.h"
 #include "framework/HVPublicViewController.h"
 #include "platform/NavigationController.h"
@@ -120,9 +123,54 @@ void pollStops() {
   });
 }
 
+// The quick-reply panel of a topic page opened from the board, the member logged in.
+HV_FastPublishView* openQuickReply(TourContext& t) {
+  logInMember();
+  useTourPhotoLibrary();
+  auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
+  idle(t);
+  return page ? page->fastPublishView() : nullptr;
+}
+
+void quickReplyStops() {
+  auto& stops = ui::testing::TourStops::shared();
+  stops.add(650, "quick-reply-grid", [](TourContext& t) {
+    auto* panel = openQuickReply(t);
+    if (!panel) return t.skip();
+    panel->HV_FastPublishViewButtonAction(kFastPublishMore);
+    panel->HV_FastPublishViewButtonAction(kFastPublishLocation);
+    auto place = std::make_shared<TSLLocationModel>();
+    place->lng = 120.155;
+    place->lat = 30.274;
+    place->formattedAddress = "浙江省杭州市西湖区北山街道";
+    HVLocationHelper::sharedInstance().observeLocationInfo(place);
+    t.advance(0.5);
+  });
+  stops.add(652, "quick-reply-strip", [](TourContext& t) {
+    auto* panel = openQuickReply(t);
+    if (!panel) return t.skip();
+    panel->HV_FastPublishViewButtonAction(kFastPublishAlbum);
+    t.advance(0.6);
+    if (auto* grid = dynamic_cast<HVPhotoAlbumViewController*>(t.navigation().topViewController())) {
+      t.pumpUntil([grid] { return !grid->waterFallView()->visibleViews().empty(); });
+      const auto& cells = grid->waterFallView()->visibleViews();
+      const int last = static_cast<int>(grid->assets().size()) - 1;
+      for (int i = 0; i < 3; ++i)
+        if (cells.count(last - i)) grid->didSelectCell(*grid->waterFallView(), *cells.at(last - i), last - i);
+      grid->onclick(HVPhotoAlbumViewController::DoneButton);
+    }
+    t.advance(0.6);
+    panel->toolView()->resetText("西湖的三张照片");
+    panel->HV_FastPublishViewButtonAction(kFastPublishMore);
+    t.advance(0.5);
+    t.pumpUntil([] { return false; }, 0.8);
+  });
+}
+
 }  // namespace
 
 void addTopicTourStops() {
+  quickReplyStops();
   auto& stops = ui::testing::TourStops::shared();
   stops.add(500, "topic-picture", [](TourContext& t) {
     auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });

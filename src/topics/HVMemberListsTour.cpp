@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/kit/TSLLocationProvider.h"
+#include "composer/photos/HVPhotoAlbumViewController.h"
 #include "core/HVDeviceIdentity.h"
 #include "core/HVOperationQueue.h"
 #include "framework/HVAppGlobals.h"
@@ -46,7 +47,7 @@ void giveLibraryFivePictures() {
         HVGetImageWithColor(ui::Color::fromRGB255(120 + 25 * i, 200 - 20 * i, 160 + 15 * i)), {400, 300});
     std::ofstream(folder / ("tour" + std::to_string(i) + ".png"), std::ios::binary) << picture.pngData();
   }
-  ui::PhotoLibrary::shared().setFolderForTesting(folder);
+  ui::PhotoLibrary::shared().setFolder(folder);
 }
 
 std::optional<double> storedCoordinate(const boost::json::object& device, const char* key) {
@@ -126,7 +127,15 @@ void addMemberListsTourStops() {
     t.advance(0.3);
     upload->didSelectRowAtIndexPath(*upload->albumTable(), {0, 0});
     upload->SelectedImageButtonClick(102);
-    t.advance(0.5);
+    t.advance(0.6);
+    // The member checks every photo in the grid and presses done.
+    if (auto* grid = dynamic_cast<HVPhotoAlbumViewController*>(t.navigation().topViewController())) {
+      t.pumpUntil([grid] { return grid->waterFallView()->visibleViews().size() == grid->assets().size(); });
+      for (const auto& [index, cell] : grid->waterFallView()->visibleViews())
+        grid->didSelectCell(*grid->waterFallView(), *cell, index);
+      grid->onclick(HVPhotoAlbumViewController::DoneButton);
+    }
+    t.advance(0.6);
   });
   for (const auto& [order, style] : {std::pair{462, "flat"}, std::pair{463, "card"}}) {
     stops.add(order, std::string("nearby-") + style, [style](TourContext& t) {

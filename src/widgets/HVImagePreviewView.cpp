@@ -52,7 +52,12 @@ void HVImagePreviewView::setImageUrl(const std::string& address) {
       if (self && !image.isNull()) self->setImage(image);
     });
   } else if (startsWith(address, "assets-library://")) {
-    if (const auto image = ui::PhotoLibrary::shared().imageForAssetURL(address)) setImage(*image);
+    const auto asset = ui::PhotoLibrary::shared().assetForURL(address);
+    if (!asset) return;
+    QPointer<HVImagePreviewView> self(this);
+    ui::PhotoLibrary::shared().loadFullScreenImage(*asset, [self](const ui::Image& image) {
+      if (self && !image.isNull()) self->setImage(image);
+    });
   } else if (isAppFile(address)) {
     const ui::Image image = ui::Image::fromFile(address);
     if (!image.isNull()) setImage(image);

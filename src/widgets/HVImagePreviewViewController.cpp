@@ -97,7 +97,8 @@ void HVImagePreviewViewController::saveCurrentImage() {
       finish(false);
       return;
     }
-    ui::PhotoLibrary::shared().writeImageToSavedPhotosAlbum(image, finish);
+    ui::PhotoLibrary::shared().writeImageToSavedPhotosAlbum(
+        image, [finish](const std::optional<ui::PhotoAsset>& saved) { finish(saved.has_value()); });
   });
 }
 

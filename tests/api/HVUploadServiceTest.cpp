@@ -3,6 +3,7 @@
 #include "api/HVUploadingPhotoService.h"
 #include "core/HVJson.h"
 #include "core/HVUserData.h"
+#include "SitePictures.h"
 #include "support/SiteMember.h"
 #include "support/SentFields.h"
 #include "support/SiteTest.h"
@@ -24,7 +25,8 @@ class HVUploadServiceTest : public hvtest::SiteTest {
 
 TEST_F(HVUploadServiceTest, PhotosGoInOneRequestInOrderAndComeBack) {
   hvtest::logInDemoMember(site(), 3);
-  const std::vector<std::string> photos{std::string("\xFF\xD8one\0\x01", 7), "two", "three"};
+  const std::vector<std::string> photos{forumsite::SitePictures::drawPng(1), forumsite::SitePictures::drawPng(2),
+                                       forumsite::SitePictures::drawPng(3)};
   const auto model = hv::HVUploadAttachmentService::HolvansSendattachmentandData(photos, "image", "3", std::nullopt,
                                                                                 "forum", std::nullopt);
   ASSERT_TRUE(model);
@@ -91,14 +93,28 @@ TEST_F(HVUploadServiceTest, AttachmentReplyShapes) {
   EXPECT_FALSE(numbered->AttachmentModelArray[1]->ID);
 }
 
+TEST_F(HVUploadServiceTest, APicturePartThatDoesNotDecodeIsRefusedWithAMessage) {
+  hvtest::logInDemoMember(site(), 3);
+  const auto png = forumsite::SitePictures::drawPng(4);
+  for (const auto& broken : {std::string("two"), png.substr(0, png.size() / 2), std::string("\xFF\xD8\xFF\xE0", 4)}) {
+    EXPECT_EQ(hv::HVUploadAttachmentService::HolvansSendattachmentandData({png, broken}, "image", "2", std::nullopt,
+                                                                          "forum", std::nullopt),
+              nullptr);
+  }
+  const auto avatar = hv::HVUploadAttachmentService::HolvansUploadAvatarWithData("face");
+  EXPECT_FALSE(avatar->rs);
+  EXPECT_EQ(avatar->errorInfo, "图片无法识别");
+}
+
 TEST_F(HVUploadServiceTest, AvatarUploadReturnsItsAddress) {
   hvtest::logInDemoMember(site(), 5);
-  const auto model = hv::HVUploadAttachmentService::HolvansUploadAvatarWithData("face");
+  const auto face = forumsite::SitePictures::drawPng(5);
+  const auto model = hv::HVUploadAttachmentService::HolvansUploadAvatarWithData(face);
   ASSERT_TRUE(model->rs);
   const auto sent = site().requestsTo("URL_SUFFIX_UPLOAD_AVATAREX").back();
   ASSERT_EQ(sent.files.size(), 1u);
   EXPECT_EQ(sent.files[0].name, "userAvatar");
-  EXPECT_EQ(fetch(*model->urlName), "face");
+  EXPECT_EQ(fetch(*model->urlName), face);
 
   hv::HVUserData::sharedInstance().resetForTesting();
   const auto refused = hv::HVUploadAttachmentService::HolvansUploadAvatarWithData("face");

@@ -1,5 +1,6 @@
 // The small file-backed stores: atomic writes, the secret file and the user defaults.
 #include "core/HVAtomicFile.h"
+#include "core/HVFileManagerHelper.h"
 #include "core/HVFileSecretStore.h"
 #include "core/HVPaths.h"
 #include "core/HVSecretStore.h"
@@ -51,6 +52,20 @@ TEST_F(LocalStoresTest, AtomicWriteReplacesWholeFilesPrivatelyAndLeavesNoTempora
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
   EXPECT_EQ(HVAtomicFile::read(root_.path() / "missing"), std::nullopt);
   EXPECT_FALSE(HVAtomicFile::write(file / "under-a-file", "y"));
+}
+
+TEST_F(LocalStoresTest, ANewFileNeverReplacesOneOfTheSameName) {
+  const auto folder = root_.path() / "photo";
+  fs::create_directories(folder);
+  std::vector<std::string> names;
+  for (const auto* bytes : {"a", "b", "c"}) {
+    const auto path = HVFileManagerHelper::writeNewFile(folder, "photo_1", ".jpg", bytes);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(HVAtomicFile::read(*path), bytes);
+    names.push_back(path->filename().string());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"photo_1.jpg", "photo_1_1.jpg", "photo_1_2.jpg"}));
+  EXPECT_FALSE(HVFileManagerHelper::writeNewFile(folder / "missing", "photo_1", ".jpg", "x"));
 }
 
 TEST_F(LocalStoresTest, SecretStoreKeepsSecretsInAPrivateFileAndSurvivesGarbage) {

@@ -6,6 +6,7 @@
 
 #include "platform/AnimationClock.h"
 #include "platform/ScrollView.h"
+#include "platform/testing/TouchSteps.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -143,6 +144,29 @@ TEST_F(ScrollViewTest, ZoomScalesTheZoomedViewWithinItsLimits) {
   EXPECT_EQ(picture->size(), (ui::Size{320, 240}));
   EXPECT_EQ(log.calls.front(), "didZoom");
   EXPECT_EQ(log.calls.back(), "didEndZooming");
+}
+
+TEST_F(ScrollViewTest, APinchZoomsAboutTheMiddleWithinTheLimitsAndAPlainViewIgnoresIt) {
+  auto* picture = new View(Rect{0, 0, 320, 960});
+  scroll->addSubview(picture);
+  scroll->setContentSize({320, 960});
+  log.zoomView = picture;
+  scroll->setMinimumZoomScale(1);
+  scroll->setMaximumZoomScale(3);
+  scroll->setContentOffset({0, 200});
+  ui::testing::pinch(scroll.get(), 2);
+  EXPECT_EQ(scroll->zoomScale(), 2);
+  // The point at the middle (160, 440) stays in the middle: (320, 880) at twice the size.
+  EXPECT_EQ(scroll->contentOffset(), (Point{320 - 160, 880 - 240}));
+  ui::testing::pinch(scroll.get(), 4);
+  EXPECT_EQ(scroll->zoomScale(), 3) << "the largest zoom holds";
+  ui::testing::pinch(scroll.get(), 0.1);
+  EXPECT_EQ(scroll->zoomScale(), 1);
+
+  // A pinch over a view without zoom changes nothing.
+  View plain(Rect{0, 0, 100, 100});
+  ui::testing::pinch(&plain, 2);
+  EXPECT_EQ(plain.size(), (ui::Size{100, 100}));
 }
 
 }  // namespace

@@ -11,8 +11,12 @@
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
 #include "support/TopicRows.h"
+#include "screen-support/routed/PhotoPicking.h"
+#include "composer/photos/HVPhotoPreviewViewController.h"
 #include "composer/HVPublishDraft.h"
-#include "topic/HV_FastPublishView.h"
+#include "composer/quickreply/HV_FastPublishView.h"
+#include "platform/PhotoLibrary.h"
+#include "platform/testing/PhotoLibraryGenerator.h"
 #include "topic/TopicPageTest.h"
 
 namespace hvtest {
@@ -46,7 +50,7 @@ class HVTopicQuickReplyTest : public TopicPageTest {
   void type(hv::HVTopicContentViewController& page, const std::string& text) {
     const auto* bar = page.bottomBar();
     ui::testing::tapAt(page.view()->rootView(), {bar->w() * 3 / 4, bar->y() + bar->h() / 2});
-    if (!text.empty()) ui::testing::typeText(page.fastPublishView()->input(), text);
+    if (!text.empty()) ui::testing::typeText(page.fastPublishView()->toolView()->textView(), text);
   }
   // The current member's reply draft of the topic.
   std::optional<hv::HVPublishDraftModel> draft() const {
@@ -67,7 +71,7 @@ TEST_F(HVTopicQuickReplyTest, AReplyShowsPendingAtOnceAndTheSiteStoresIt) {
   type(*page, "快速回复一下");
   // The site answers late, so the pending look is seen whatever the machine's speed.
   site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.delay = std::chrono::milliseconds(300), .times = 1});
-  ui::testing::tap(page->fastPublishView()->sendButton());
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
   ASSERT_GT(page->rows().size(), shown) << "the reply's rows come at once";
   EXPECT_EQ(rowKinds({page->rows().begin() + static_cast<long>(shown), page->rows().end()}),
             (std::vector<std::string>{"replyTop", "text", "replyBottom"}));
@@ -90,7 +94,7 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyIsMarkedAndItsTextComesBack) {
   site().inject("URL_SUFFIX_PUBLISH_TOPIC",
                 {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
   type(*page, "这条会失败");
-  ui::testing::tap(page->fastPublishView()->sendButton());
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
   settle();
   EXPECT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_failed"));
   EXPECT_EQ(page->fastPublishView()->text(), "这条会失败") << "the text is restored";
@@ -98,7 +102,7 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyIsMarkedAndItsTextComesBack) {
 
   // Sent again, it goes through and its draft goes with it.
   type(*page, "");
-  ui::testing::tap(page->fastPublishView()->sendButton());
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
   settle();
   EXPECT_EQ(storedReplies("这条会失败"), 1);
   EXPECT_FALSE(draft());
@@ -154,8 +158,9 @@ TEST_F(HVTopicQuickReplyTest, UnsentInputWaitsForTheNextVisit) {
 TEST_F(HVTopicQuickReplyTest, PhotosAndAClipGoUpFirstAndAFailedClipIsMarked) {
   auto* page = openTopic(topicId_);
   ASSERT_TRUE(page);
-  const auto photo = ui::Image::named("fr_forum_wire.png");
-  page->HV_FastPublishViewDoSendWithText("带图回复", {photo}, std::nullopt);
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  const auto photo = ui::PhotoLibrary::shared().assets().back();
+  page->HV_FastPublishViewDoSendWithText("带图回复", std::make_shared<std::vector<ui::PhotoAsset>>(1, photo), nullptr);
   settle();
   EXPECT_EQ(storedReplies("带图回复"), 1);
   EXPECT_FALSE(site().requestsTo("URL_SUFFIX_SEND_ATTACHMENT").empty() &&
@@ -172,6 +177,92 @@ TEST_F(HVTopicQuickReplyTest, PhotosAndAClipGoUpFirstAndAFailedClipIsMarked) {
   page->HV_FastPublishViewRecordingEndWithFileUrl((tempRoot() / "missing.mp3").string());
   settle();
   EXPECT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_failed")) << "a voice reply fails visibly too";
+}
+
+TEST_F(HVTopicQuickReplyTest, PhotosPickedInThePanelGoUpUprightThenWithTheReplyAndTheNextPickStartsEmpty) {
+  ui::testing::PhotoLibrarySpec spec;
+  spec.pixels = {1600, 1200};
+  const auto drawn = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures", spec);
+  ui::PhotoLibrary::shared().setFolder(drawn.folder);
+  auto* page = openTopic(topicId_, 320);
+  ASSERT_TRUE(page);
+  auto* panel = page->fastPublishView();
+  std::vector<double> xs;
+  for (auto* item : panel->bottomView()->items()) xs.push_back(item->x());
+  EXPECT_EQ(xs, (std::vector<double>{15, 75, 135}));
+
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+  auto* grid = photoGrid(*nav_);
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->waterFallView()->contentOffset().y,
+            grid->waterFallView()->contentSize().height - grid->waterFallView()->h())
+      << "the camera roll opens at its end";
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {1, 2, 0}));
+  auto* strip = panel->photoContentView();
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(strip->w(), 170);
+  EXPECT_FALSE(ui::testing::isVisible(strip)) << "hidden while the panel is collapsed";
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+  ui::testing::advanceTime(0.4);
+  ASSERT_TRUE(ui::testing::isVisible(strip));
+  ui::testing::tap(strip->items()[1]->delButton());
+  ui::testing::advanceTime(0.6);
+  auto* preview = dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController());
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->numberLabel()->text(), "2/3");
+  preview->onclick(hv::HVPhotoPreviewViewController::CheckButton);
+  preview->onclick(hv::HVPhotoPreviewViewController::DoneButton);
+  ui::testing::advanceTime(0.6);
+  EXPECT_EQ(strip->w(), 115);
+
+  type(*page, "两张照片");
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+  ASSERT_EQ(uploads.size(), 1u);
+  ASSERT_EQ(uploads[0].files.size(), 2u);
+  const auto turned = ui::Image::fromData(uploads[0].files[0].content);
+  EXPECT_EQ(turned.pixelSize().width, 800);
+  EXPECT_GT(turned.pixelSize().height, turned.pixelSize().width) << "the EXIF-turned photo goes upright";
+  const QColor top = turned.pixels().pixelColor(400, 5);
+  EXPECT_TRUE(top.red() > 180 && top.green() < 80) << "its red band is at the top";
+  EXPECT_LE(ui::Image::fromData(uploads[0].files[1].content).pixelSize().width, 800);
+  const auto sent = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_sent"));
+  EXPECT_EQ(storedReplies("两张照片"), 1);
+  page->loadDateWithString("reload");
+  settle();
+  const auto kinds = rowKinds(page->rows());
+  EXPECT_GE(std::count(kinds.begin(), kinds.end(), "image"), 2) << "the reloaded reply shows both photos";
+
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+  ASSERT_TRUE(photoGrid(*nav_));
+  EXPECT_TRUE(panel->imagePickView()->photoAlbumManage().tempSelectedAssets()->empty()) << "the next pick starts empty";
+  nav_->popViewControllerAnimated(false);
+
+  // A failed upload marks the reply failed and gives the text back.
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.status = 500, .times = 1});
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+  type(*page, "传不上去");
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  EXPECT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_failed"));
+  EXPECT_EQ(panel->text(), "传不上去");
+}
+
+TEST_F(HVTopicQuickReplyTest, AFailedReplyComesBackAheadOfWhatIsBeingTyped) {
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
+                                             .delay = std::chrono::milliseconds(300),
+                                             .times = 1});
+  type(*page, "第一条");
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  type(*page, "第二条");
+  settle();
+  EXPECT_EQ(page->fastPublishView()->text(), "第一条\n第二条");
 }
 
 }  // namespace

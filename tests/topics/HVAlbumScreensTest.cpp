@@ -12,6 +12,7 @@
 #include "platform/PhotoLibrary.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
+#include "screen-support/routed/PhotoPicking.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
 #include "topics/HVTopicsTour.h"
@@ -40,7 +41,7 @@ class HVAlbumScreensTest : public hvtest::TopicsScreenTest {
       picture.fill(QColor::fromHsv(i * 50, 160, 220));
       picture.save(QString::fromStdString((folder / ("p" + std::to_string(i) + ".jpg")).string()));
     }
-    ui::PhotoLibrary::shared().setFolderForTesting(folder);
+    ui::PhotoLibrary::shared().setFolder(folder);
   }
 
   hv::HVAlbumListComponentView* openAlbums(const std::string& uid) {
@@ -137,12 +138,15 @@ TEST_F(HVAlbumScreensTest, FivePicturesGoAsOneUploadThenIntoTheAlbumWithTheCapti
   EXPECT_TRUE(site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").empty());
 
   upload->SelectedImageButtonClick(102);
+  ASSERT_TRUE(hvtest::pickNewestPhotos(*nav_, {0, 1, 2, 3, 4, 5}));
+  EXPECT_FALSE(alerts_->toasts().empty()) << "a sixth is refused";
   ASSERT_EQ(upload->assets().size(), 5u) << "at most five";
+  const auto toastsBefore = alerts_->toasts().size();
   EXPECT_TRUE(upload->addLab()->isHidden());
   EXPECT_EQ(upload->addBtn()->frame().origin, (ui::Point{8, 66}));
   EXPECT_EQ(upload->backView2()->h(), 124);
   upload->SelectedImageButtonClick(101);
-  ASSERT_FALSE(alerts_->toasts().empty()) << "the camera with a full selection says so";
+  ASSERT_GT(alerts_->toasts().size(), toastsBefore) << "the camera with a full selection says so";
 
   upload->textView()->setText("西湖边");
   ASSERT_TRUE(tapBarButton());
@@ -202,6 +206,7 @@ TEST_F(HVAlbumScreensTest, AnotherMembersAlbumIsRefusedAndTheScreenStaysUsable) 
   ui::testing::pumpEvents();
   screen->didSelectRowAtIndexPath(*screen->albumTable(), {0, 0});
   screen->SelectedImageButtonClick(102);
+  ASSERT_TRUE(hvtest::pickNewestPhotos(*nav_, {0, 1, 2, 3, 4}));
   screen->uploadingWithObject();
   settle();
   ASSERT_EQ(site().requestsTo("URL_SUFFIX_SAVE_ALBUM").size(), 1u);

@@ -26,7 +26,7 @@ class HVImagePreviewTest : public ScreenSiteTest {
  protected:
   void SetUp() override {
     ScreenSiteTest::SetUp();
-    ui::PhotoLibrary::shared().setFolderForTesting(tempRoot() / "Pictures");
+    ui::PhotoLibrary::shared().setFolder(tempRoot() / "Pictures");
     window->setRootViewController(root);
     window->makeKeyAndVisible();
   }

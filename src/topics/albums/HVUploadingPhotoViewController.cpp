@@ -1,5 +1,7 @@
 #include "topics/albums/HVUploadingPhotoViewController.h"
 
+#include <QPointer>
+
 #include "api/HVUploadAttachmentService.h"
 #include "api/HVUploadingPhotoService.h"
 #include "core/HVFormatText.h"
@@ -12,6 +14,7 @@
 #include "framework/TopNViewHVComponentModel.h"
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
+#include "platform/PhotoLibrary.h"
 #include "platform/Screen.h"
 #include "platform/TableViewCell.h"
 #include "platform/TapGestureRecognizer.h"
@@ -174,8 +177,7 @@ void HVUploadingPhotoViewController::loadComponent() {
 void HVUploadingPhotoViewController::viewDidLoad() {
   HVBaseCustomViewController::viewDidLoad();
   view()->setBackgroundColor(ui::Color::white());
-  photoAlbumManage_ = std::make_unique<HVPhotoAlbumManger>(this, this);
-  photoAlbumManage_->setSelectMaxNumberAssets(kMaxPhotos);
+  photoAlbumManage_ = std::make_unique<HVPhotoAlbumManger>(this, this, kMaxPhotos);
 }
 
 void HVUploadingPhotoViewController::downListViewHidden(bool hide) {
@@ -243,17 +245,20 @@ void HVUploadingPhotoViewController::actionSheetClickedButtonAtIndex(ui::ActionS
 }
 
 void HVUploadingPhotoViewController::SelectedImageButtonClick(int tag) {
-  if (tag == 101) photoAlbumManage_->startSelectorWithType(HVPhotoAlbumManger::kCamera);
+  if (tag == 101) photoAlbumManage_->startSelectorWithType(HVPhotoAlbumManger::CameraToRoll);
   if (tag == 102) photoAlbumManage_->startSelector();
 }
 
-void HVUploadingPhotoViewController::selectPhotoComplete(const std::vector<ui::PhotoAsset>& assets) {
-  AssetArray_ = assets;
+void HVUploadingPhotoViewController::selectPhotoComplete(const HVAssetArray& assets) {
+  AssetArray_ = assets ? *assets : std::vector<ui::PhotoAsset>{};
   for (auto* old : imageBackView_->subviews()) old->removeFromSuperview();
   const int n = static_cast<int>(AssetArray_.size());
   for (int i = 0; i < n; ++i) {
     auto* thumb = new ui::ImageView(ui::Rect{58.0 * i, 0, 50, 50});
-    thumb->setImage(AssetArray_[static_cast<std::size_t>(i)].thumbnail());
+    QPointer<ui::ImageView> shown(thumb);
+    ui::PhotoLibrary::shared().loadThumbnail(AssetArray_[static_cast<std::size_t>(i)], [shown](const ui::Image& image) {
+      if (shown) shown->setImage(image);
+    });
     thumb->setBackgroundColor(ui::Color::fromRGB255(0, 0, 255));
     thumb->setUserInteractionEnabled(true);
     thumb->setTag(i);

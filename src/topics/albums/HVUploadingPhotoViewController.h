@@ -16,7 +16,7 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "platform/TextView.h"
-#include "topics/albums/HVPhotoAlbumManger.h"
+#include "composer/photos/HVPhotoAlbumManger.h"
 
 namespace hv {
 
@@ -77,9 +77,9 @@ class HVUploadingPhotoViewController : public HVBaseCustomViewController,
   bool textViewShouldChangeTextInRange(ui::TextView& textView, ui::TextRange, const std::string& text) override;
   void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
   void alertViewClickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
-  void selectPhotoComplete(const std::vector<ui::PhotoAsset>& assets) override;
-  void takingPhotoCompleteWithImage(const ui::Image&, const std::vector<ui::PhotoAsset>& assets,
-                                    const std::string&) override {
+  void selectPhotoComplete(const HVAssetArray& assets) override;
+  void takingPhotoCompleteWithImage(const ui::Image&, const HVAssetArray& assets,
+                                    const std::optional<std::string>&) override {
     selectPhotoComplete(assets);
   }
 

@@ -3,6 +3,7 @@
 // site draws. Table: attachments.
 #include "ForumSite.h"
 #include "SiteAccounts.h"
+#include "SitePictureCheck.h"
 #include "SitePictures.h"
 #include "SiteReplies.h"
 
@@ -45,8 +46,10 @@ struct StoredFile {
   std::string address;
 };
 
+bool isAudio(const FilePart& file) { return file.filename.size() > 4 && file.filename.ends_with(".mp3"); }
+
 StoredFile store(ForumSite& site, std::int64_t uid, const std::string& module, const FilePart& file) {
-  const bool audio = file.filename.size() > 4 && file.filename.ends_with(".mp3");
+  const bool audio = isAudio(file);
   const std::string extension = audio ? "mp3" : "jpg";
   const auto id = site.db().run(
       "INSERT INTO attachments (uid, module, content_type, extension, data_hex) VALUES (?, ?, ?, ?, ?)",
@@ -71,6 +74,7 @@ json::value attachments(ForumSite& site, const RecordedRequest& sent) {
     json::array stored;
     for (const auto& file : request.files) {
       if (file.name != "uploadFile[]") continue;
+      if (!isAudio(file) && !SitePictureCheck::decodes(file.content)) return SiteReplies::failure("图片无法识别");
       const auto saved = store(site, uid, module.empty() ? "forum" : module, file);
       stored.push_back({{"id", saved.id}, {"urlName", saved.address}});
     }
@@ -83,7 +87,9 @@ json::value avatar(ForumSite& site, const RecordedRequest& sent) {
   const auto request = withAddressFields(sent);
   return SiteAccounts::asMember(site.db(), request, [&](std::int64_t uid) -> json::value {
     for (const auto& file : request.files) {
-      if (file.name == "userAvatar") return SiteReplies::success({{"pic_path", store(site, uid, "avatar", file).address}}, "头像已更新");
+      if (file.name != "userAvatar") continue;
+      if (!SitePictureCheck::decodes(file.content)) return SiteReplies::failure("图片无法识别");
+      return SiteReplies::success({{"pic_path", store(site, uid, "avatar", file).address}}, "头像已更新");
     }
     return SiteReplies::failure("没有收到文件");
   });

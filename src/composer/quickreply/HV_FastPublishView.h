@@ -1,0 +1,128 @@
+#pragma once
+// The quick-reply panel laid over the bottom of a host screen: at rest only its input bar shows; it slides up
+// for the keyboard, the more grid or the emoticon pages. It collects a short text, photos, a place or a voice
+// clip and hands them to its host, which decides what to send and then resets it.
+#include <QPointer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "composer/quickreply/FR_FastPublishBottomView.h"
+#include "composer/quickreply/FR_FastPublishToolView.h"
+#include "composer/quickreply/FR_ImagePickView.h"
+#include "composer/quickreply/FR_LocationView.h"
+#include "composer/quickreply/FR_PhotoContentListView.h"
+#include "core/TSLLocationModel.h"
+
+namespace ui {
+class ViewController;
+}
+
+namespace hv {
+
+// What the panel hands its host. Every method is optional and some choices turn on which ones a host has:
+// the host answers respondsTo for the ones it implements, and the panel calls only those.
+class HV_FastPublishViewDelegate {
+ public:
+  enum Method {
+    DoSendWithText = 1,
+    DoSendWithTextImagesLocation,
+    RecordingEndWithFileUrl,
+    RecordingEndWithFileUrlAndRecordTime,
+    DoImagePick,
+    DoImagePickAndPhotoPath,
+    DoImagesPick,
+    DoAtFriend,
+    CheckUserLogin,
+    DoShare,
+    ChangeHightWith,
+  };
+  virtual ~HV_FastPublishViewDelegate() = default;
+  virtual bool respondsTo(Method) const { return false; }
+
+  virtual void HV_FastPublishViewDoSendWithText(const std::string& /*text*/) {}
+  // The photos are null without a strip, the place null without a shown fix.
+  virtual void HV_FastPublishViewDoSendWithText(const std::string& /*text*/, const HVAssetArray& /*images*/,
+                                                const std::shared_ptr<const TSLLocationModel>& /*location*/) {}
+  virtual void HV_FastPublishViewRecordingEndWithFileUrl(const std::string& /*mp3*/) {}
+  virtual void HV_FastPublishViewRecordingEndWithFileUrl(const std::string& /*mp3*/, const std::string& /*seconds*/) {}
+  virtual void HV_FastPublishViewDoImagePick(const ui::Image&) {}
+  virtual void HV_FastPublishViewDoImagePick(const ui::Image&, const std::string& /*photoPath*/) {}
+  virtual void HV_FastPublishViewDoImagesPick(const HVAssetArray&) {}
+  virtual void HV_FastPublishViewDoAtFriend() {}
+  // True: the member must log in first (the host has started that).
+  virtual bool HV_FastPublishViewCheckUserLogin() { return false; }
+  virtual void HV_FastPublishViewDoShare() {}
+  virtual void HV_FastPublishViewChangeHightWith(double /*visibleHeight*/) {}
+};
+
+class HV_FastPublishView : public ui::View,
+                           public FR_FastPublishToolViewDelegate,
+                           public FR_FastPublishToolViewHost,
+                           public FR_ImagePickViewDelegate,
+                           public FR_PhotoContentListViewDelegate {
+  Q_OBJECT
+
+ public:
+  static constexpr double kBackdropAlpha = 0.45;
+  static constexpr double kEmoticonsHeight = 217;
+
+  // The host's view gives the size; the host adds the panel to its view after setting the delegate.
+  HV_FastPublishView(ui::ViewController* host, int titleButtonType, bool needMore, bool asynSend,
+                     bool needGaryColorBackground, const std::vector<std::string>& bottomControlsTypes);
+  ~HV_FastPublishView() override;
+
+  HV_FastPublishViewDelegate* delegate = nullptr;  // not owned
+
+  // For hosts.
+  void fastPublishViewSendSucceed();
+  void AttachmentFastPublishViewSendSucceed();
+  void fastPublishViewResetText(const std::string& text);
+  void fastPublishBecomeFirstResponder();
+  void fastPublishViewCanSend();
+  void showInit();
+
+  // For the children.
+  void HV_FastPublishViewButtonAction(int code) override;
+  void setToolViewMoveOffSet(double visibleHeight) override;
+  void FR_ImagePickSendImage(const ui::Image& image, const std::string& path) override;
+  void FR_ImagePickSendImages(const HVAssetArray& assets) override;
+  void FR_PhotoContentListDidPreVieWithIndex(int index) override;
+
+  std::string text() const { return toolView_->textView()->text(); }
+  double visibleHeight() const { return visibleHeight_; }
+  FR_FastPublishToolView* toolView() const { return toolView_; }
+  FR_FastPublishBottomView* bottomView() const { return bottomView_; }
+  FR_ImagePickView* imagePickView() const { return imagePickView_; }
+  FR_LocationView* locationView() const { return locationView_; }
+  FR_PhotoContentListView* photoContentView() const { return photoContentView_; }
+  ui::Button* bgButton() const { return bgButton_; }
+
+ private:
+  bool has(HV_FastPublishViewDelegate::Method method) const { return delegate && delegate->respondsTo(method); }
+  bool mustLogIn() const;
+  ui::View* hostView() const;
+  void HV_FastPublishViewBeActive();
+  void showMoreGrid();
+  void DosendButtonClick();
+  void refuseBlank();
+  void openPhotos(int code);
+  void toggleLocation();
+  void placeStrip();
+  void resetAfterSend(bool clearText);
+
+  std::weak_ptr<ui::ViewController> actOnControll_;
+  int type_;
+  bool asynSend_;
+  bool NeedGaryColorBackground_;
+  double visibleHeight_ = FR_FastPublishToolView::kHeight;
+  FR_FastPublishToolView* toolView_ = nullptr;
+  FR_FastPublishBottomView* bottomView_ = nullptr;
+  FR_ImagePickView* imagePickView_ = nullptr;
+  FR_LocationView* locationView_ = nullptr;
+  // These live on the host's view; the panel deletes them with itself.
+  QPointer<FR_PhotoContentListView> photoContentView_;
+  QPointer<ui::Button> bgButton_;
+};
+
+}  // namespace hv

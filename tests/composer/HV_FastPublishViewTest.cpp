@@ -1,0 +1,253 @@
+// The quick-reply panel on a bare host: its grid, heights, send check, photo strip, places and the asynchronous
+// hand-over, with the picker and camera over the drawn library.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "composer/ComposerScreenTest.h"
+#include "composer/photos/HVPhotoPreviewViewController.h"
+#include "composer/quickreply/HV_FastPublishView.h"
+#include "core/HVGlobal.h"
+#include "core/HVLocationHelper.h"
+#include "platform/CameraPicker.h"
+#include "platform/Keyboard.h"
+#include "platform/PhotoLibrary.h"
+#include "platform/testing/Testing.h"
+#include "screen-support/routed/PhotoPicking.h"
+#include "support/SiteMember.h"
+
+namespace hvtest {
+namespace {
+
+using Method = hv::HV_FastPublishViewDelegate::Method;
+
+// A host screen that implements the methods it is given and records what arrives.
+class Host : public ui::ViewController, public hv::HV_FastPublishViewDelegate {
+ public:
+  explicit Host(std::set<Method> methods) : methods_(std::move(methods)) {}
+  bool respondsTo(Method method) const override { return methods_.count(method) > 0; }
+  void HV_FastPublishViewDoSendWithText(const std::string& text) override { texts.push_back(text); }
+  void HV_FastPublishViewDoSendWithText(const std::string& text, const hv::HVAssetArray& images,
+                                        const std::shared_ptr<const hv::TSLLocationModel>& place) override {
+    replies.push_back({text, images ? *images : std::vector<ui::PhotoAsset>{}, place});
+  }
+  void HV_FastPublishViewDoImagePick(const ui::Image&) override { calls.push_back("image"); }
+  void HV_FastPublishViewDoImagePick(const ui::Image&, const std::string& path) override {
+    calls.push_back("image+file");
+    shotPaths.push_back(path);
+  }
+  void HV_FastPublishViewDoImagesPick(const hv::HVAssetArray& assets) override {
+    picks.push_back(assets ? *assets : std::vector<ui::PhotoAsset>{});
+  }
+  void HV_FastPublishViewChangeHightWith(double v) override { heights.push_back(v); }
+
+  struct Reply {
+    std::string text;
+    std::vector<ui::PhotoAsset> images;
+    std::shared_ptr<const hv::TSLLocationModel> place;
+  };
+  std::vector<std::string> texts, calls, shotPaths;
+  std::vector<Reply> replies;
+  std::vector<std::vector<ui::PhotoAsset>> picks;
+  std::vector<double> heights;
+
+ private:
+  std::set<Method> methods_;
+};
+
+class HV_FastPublishViewTest : public ComposerScreenTest {
+ protected:
+  // A topic-like panel (842, more, collected photos) or a chat-like one (833, asynchronous).
+  hv::HV_FastPublishView* openPanel(std::set<Method> methods, bool chat = false,
+                                    std::vector<std::string> codes = {"836", "837", "835"}) {
+    host_ = std::make_shared<Host>(std::move(methods));
+    nav_->pushViewController(host_, false);
+    ui::testing::pumpEvents();
+    auto* panel = new hv::HV_FastPublishView(host_.get(), chat ? hv::kFastPublishEmoticons : hv::kFastPublishNoVoice,
+                                             true, chat, false, codes);
+    panel->delegate = host_.get();
+    host_->view()->addSubview(panel);
+    ui::testing::pumpEvents();
+    return panel;
+  }
+  void sendTapped(hv::HV_FastPublishView& panel) { ui::testing::tap(panel.toolView()->sendBtn()); }
+  std::shared_ptr<Host> host_;
+};
+
+TEST_F(HV_FastPublishViewTest, GridItemsTakeTheirSlotsAndAnUnknownCodeLeavesItsSlotEmpty) {
+  for (const auto& [codes, xs] : {std::pair{std::vector<std::string>{"836", "837", "835"}, std::vector<double>{15, 75, 135}},
+                                  std::pair{std::vector<std::string>{"836", "999", "835"}, std::vector<double>{15, 135}}}) {
+    auto* panel = openPanel({}, false, codes);
+    std::vector<double> shown;
+    for (auto* item : panel->bottomView()->items()) shown.push_back(item->x());
+    EXPECT_EQ(shown, xs);
+  }
+}
+
+TEST_F(HV_FastPublishViewTest, TheVisibleHeightFollowsTheGridTheKeyboardAndTheBackdrop) {
+  auto* panel = openPanel({Method::ChangeHightWith});
+  const double H = host_->view()->h();
+  ui::testing::tap(panel->toolView()->moreButton());
+  ui::testing::advanceTime(0.4);
+  EXPECT_EQ(host_->heights.back(), 40 + 168);
+  EXPECT_EQ(panel->y(), H - 208);
+  EXPECT_TRUE(ui::testing::isVisible(panel->bottomView()));
+  EXPECT_TRUE(ui::testing::isVisible(panel->bgButton()));
+  ui::testing::tapAt(host_->view()->rootView(), {10, 100});
+  ui::testing::advanceTime(0.4);
+  EXPECT_EQ(host_->heights.back(), 40) << "the backdrop collapses the panel";
+  EXPECT_EQ(panel->y(), H - 40);
+  EXPECT_FALSE(ui::testing::isVisible(panel->bgButton()));
+  // The input shows its first line inside the 40-point bar; a visitor is sent to log in instead.
+  const ui::Point input{panel->toolView()->textView()->x() + 20, panel->y() + 20};
+  ui::testing::tapAt(host_->view()->rootView(), input);
+  EXPECT_FALSE(panel->toolView()->textView()->isFirstResponder()) << "logged out, editing waits for the login";
+  logInDemoMember(site(), 4);
+  ui::testing::advanceTime(0.6);
+  while (nav_->topViewController() != host_.get() && nav_->viewControllers().size() > 1) nav_->popViewControllerAnimated(false);
+  ui::testing::tapAt(host_->view()->rootView(), input);
+  ui::testing::advanceTime(0.4);
+  ASSERT_TRUE(panel->toolView()->textView()->isFirstResponder());
+  EXPECT_EQ(host_->heights.back(), 40 + ui::Keyboard::shared().height());
+}
+
+TEST_F(HV_FastPublishViewTest, TheSendCheckRefusesOnlySpacesAndTheTextMethodDecidesFirst) {
+  struct Case {
+    std::set<Method> methods;
+    std::string text;
+    bool alert;
+    std::size_t texts, replies;
+  };
+  const std::vector<Case> cases = {
+      {{Method::DoSendWithTextImagesLocation}, "   ", true, 0, 0},
+      {{Method::DoSendWithTextImagesLocation}, "\n\n", false, 0, 1},
+      {{Method::DoSendWithTextImagesLocation}, " 好 ", false, 0, 1},
+      {{Method::DoSendWithText}, "  ", true, 0, 0},
+      {{Method::DoSendWithText, Method::DoSendWithTextImagesLocation}, "hi", false, 1, 1},
+      {{}, "  ", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    auto* panel = openPanel(c.methods);
+    const auto alerts = alerts_->alerts().size();
+    panel->toolView()->resetText(c.text);
+    sendTapped(*panel);
+    EXPECT_EQ(alerts_->alerts().size() > alerts, c.alert) << c.text;
+    if (c.alert) {
+      EXPECT_EQ(alerts_->alerts().back().title, hv::HVLocalizedString("fast_repy_notnil"));
+      EXPECT_EQ(alerts_->alerts().back().buttons, std::vector<std::string>{hv::HVLocalizedString("fast_repy_sure")});
+      alerts_->answer(0);
+      EXPECT_TRUE(panel->toolView()->sendBtn()->isEnabled());
+    }
+    EXPECT_EQ(host_->texts.size(), c.texts) << c.text;
+    EXPECT_EQ(host_->replies.size(), c.replies) << c.text;
+    if (c.replies) {
+      EXPECT_EQ(host_->replies.back().text, c.text);
+    }
+  }
+}
+
+TEST_F(HV_FastPublishViewTest, PickedPhotosGoToTheStripWhichHidesWhileCollapsedAndEmptiesOnReset) {
+  auto* panel = openPanel({Method::DoSendWithTextImagesLocation});
+  hv::HV_FastPublishView& p = *panel;
+  p.HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {2, 1, 0}));
+  ui::testing::advanceTime(0.4);
+  auto* strip = p.photoContentView();
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(strip->w(), 170);
+  std::vector<double> xs;
+  for (auto* item : strip->items()) xs.push_back(item->x());
+  EXPECT_EQ(xs, (std::vector<double>{5, 60, 115}));
+  EXPECT_FALSE(ui::testing::isVisible(strip)) << "collapsed, a topic panel hides its strip";
+  ui::testing::tap(p.toolView()->moreButton());
+  ui::testing::advanceTime(0.4);
+  EXPECT_TRUE(ui::testing::isVisible(strip));
+  EXPECT_EQ(strip->bottom(), p.y());
+  EXPECT_EQ(strip->centerX(), p.w() / 2);
+
+  // The second thumbnail opens the preview at 2/3; unchecking it leaves two.
+  ui::testing::tap(strip->items()[1]->delButton());
+  ui::testing::advanceTime(0.6);
+  auto* preview = dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController());
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->numberLabel()->text(), "2/3");
+  preview->onclick(hv::HVPhotoPreviewViewController::CheckButton);
+  preview->onclick(hv::HVPhotoPreviewViewController::DoneButton);
+  ui::testing::advanceTime(0.6);
+  EXPECT_EQ(strip->w(), 115);
+
+  sendTapped(p);
+  ASSERT_EQ(host_->replies.size(), 1u);
+  EXPECT_EQ(host_->replies[0].text, "") << "photos alone go";
+  EXPECT_EQ(host_->replies[0].images.size(), 2u);
+  p.fastPublishViewSendSucceed();
+  EXPECT_FALSE(strip->contentArray());
+  EXPECT_FALSE(ui::testing::isVisible(strip));
+  p.HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+  auto* grid = photoGrid(*nav_);
+  ASSERT_TRUE(grid);
+  EXPECT_TRUE(p.imagePickView()->photoAlbumManage().tempSelectedAssets()->empty()) << "the next pick starts empty";
+}
+
+TEST_F(HV_FastPublishViewTest, AnAsynchronousHostGetsPicksAtOnceAndEachPickStartsEmpty) {
+  installCamera();
+  auto* panel = openPanel({Method::DoSendWithText, Method::DoImagesPick, Method::DoImagePick,
+                           Method::DoImagePickAndPhotoPath},
+                          true, {"831", "836", "837"});
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0, 1}));
+  ASSERT_EQ(host_->picks.size(), 1u);
+  EXPECT_EQ(host_->picks[0].size(), 2u);
+  EXPECT_FALSE(panel->photoContentView()) << "no strip for an asynchronous host";
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+  ASSERT_TRUE(photoGrid(*nav_));
+  EXPECT_TRUE(panel->imagePickView()->photoAlbumManage().tempSelectedAssets()->empty());
+  nav_->popViewControllerAnimated(false);
+
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishCamera);
+  auto* camera = dynamic_cast<ui::CameraPicker*>(nav_->presentedViewController());
+  ASSERT_TRUE(camera);
+  settle();
+  camera->takePicture();
+  settle();
+  EXPECT_EQ(host_->calls, (std::vector<std::string>{"image", "image+file"}));
+  EXPECT_TRUE(std::filesystem::exists(host_->shotPaths.at(0)));
+
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishSend);
+  EXPECT_FALSE(alerts_->alerts().empty()) << "an empty input with photos gone still alerts";
+}
+
+TEST_F(HV_FastPublishViewTest, ThePlaceGoesWhileItsLineShowsAndAFixWithoutAddressSaysSo) {
+  auto* panel = openPanel({Method::DoSendWithTextImagesLocation});
+  // The member's settings may have made the line with the panel; otherwise the item makes it.
+  if (!panel->locationView()) panel->HV_FastPublishViewButtonAction(hv::kFastPublishLocation);
+  auto* line = panel->locationView();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->locationLabel()->text(), hv::HVLocalizedString("sendTopic_on_locating"));
+  auto fix = std::make_shared<hv::TSLLocationModel>();
+  fix->lng = 120.15;
+  fix->lat = 30.28;
+  fix->formattedAddress = "杭州市西湖区";
+  hv::HVLocationHelper::sharedInstance().observeLocationInfo(fix);
+  ui::testing::pumpEvents();
+  EXPECT_EQ(line->locationLabel()->text(), "杭州市西湖区");
+  panel->toolView()->resetText("在这里");
+  sendTapped(*panel);
+  ASSERT_EQ(host_->replies.size(), 1u);
+  ASSERT_TRUE(host_->replies[0].place);
+  EXPECT_EQ(host_->replies[0].place->lat, 30.28);
+
+  panel->fastPublishViewCanSend();
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishLocation);
+  sendTapped(*panel);
+  ASSERT_EQ(host_->replies.size(), 2u);
+  EXPECT_FALSE(host_->replies[1].place) << "a hidden line sends no place";
+
+  auto blank = std::make_shared<hv::TSLLocationModel>();
+  hv::HVLocationHelper::sharedInstance().observeLocationInfo(blank);
+  ui::testing::pumpEvents();
+  EXPECT_EQ(line->locationLabel()->text(), hv::HVLocalizedString("sendTopic_on_locationFail"));
+}
+
+}  // namespace
+}  // namespace hvtest
