@@ -41,6 +41,7 @@ Image PhotoAsset::decode(const std::filesystem::path& file, QSize box, bool fill
   reader.setAutoTransform(true);
   const QSize stored = reader.size();
   if (!stored.isValid() || stored.isEmpty()) return {};
+  if (stored.width() > kMaxSide || stored.height() > kMaxSide) return {};
   if (decodeCost(stored, reader.format() == "jpeg") > Image::kDecodeBudgetBytes) return {};
   const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
   const QSize shown = turned ? stored.transposed() : stored;

@@ -17,6 +17,8 @@ class PhotoAsset {
   static constexpr int kThumbnailPixels = 256;
   // The full-screen picture fits in this many pixels both ways, aspect kept, never enlarged.
   static constexpr int kFullScreenPixels = 1280;
+  // Wider or taller pictures are refused before any pixel is read.
+  static constexpr int kMaxSide = 16384;
 
   PhotoAsset() = default;
   PhotoAsset(std::filesystem::path file, std::string url);

@@ -138,7 +138,8 @@ void quickReplyStops() {
     auto* panel = openQuickReply(t);
     if (!panel) return t.skip();
     panel->HV_FastPublishViewButtonAction(kFastPublishMore);
-    panel->HV_FastPublishViewButtonAction(kFastPublishLocation);
+    // The member's settings may have made the location line with the panel.
+    if (!panel->locationView()) panel->HV_FastPublishViewButtonAction(kFastPublishLocation);
     auto place = std::make_shared<TSLLocationModel>();
     place->lng = 120.155;
     place->lat = 30.274;

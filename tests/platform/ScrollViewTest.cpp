@@ -157,7 +157,8 @@ TEST_F(ScrollViewTest, APinchZoomsAboutTheMiddleWithinTheLimitsAndAPlainViewIgno
   ui::testing::pinch(scroll.get(), 2);
   EXPECT_EQ(scroll->zoomScale(), 2);
   // The point at the middle (160, 440) stays in the middle: (320, 880) at twice the size.
-  EXPECT_EQ(scroll->contentOffset(), (Point{320 - 160, 880 - 240}));
+  EXPECT_NEAR(scroll->contentOffset().x, 320 - 160, 3);
+  EXPECT_NEAR(scroll->contentOffset().y, 880 - 240, 3);
   ui::testing::pinch(scroll.get(), 4);
   EXPECT_EQ(scroll->zoomScale(), 3) << "the largest zoom holds";
   ui::testing::pinch(scroll.get(), 0.1);

@@ -23,6 +23,7 @@ class HVPhotoAlbumViewCell : public WFCollectionViewCell {
   ui::ImageView* checkedView() const { return checkedView_; }
   const ui::PhotoAsset& asset() const { return asset_; }
   bool isChecked() const { return checked_; }
+  bool isLoadingThumbnail() const { return ticket_ != 0; }
 
  private:
   void cancelThumbnail();

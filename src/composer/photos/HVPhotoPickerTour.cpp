@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "composer/photos/HVPhotoAlbumManger.h"
+#include "composer/photos/HVPhotoAlbumViewCell.h"
 #include "composer/photos/HVPhotoAlbumViewController.h"
 #include "composer/photos/HVPhotoEditViewController.h"
 #include "platform/CameraPicker.h"
@@ -59,7 +60,15 @@ HVPhotoAlbumViewController* gridOnTop(TourContext& t) {
   if (!grid) return nullptr;
   // Every shown cell has its thumbnail (or stays grey).
   t.pumpUntil([grid] { return !grid->waterFallView()->visibleViews().empty(); });
-  t.pumpUntil([] { return false; }, 0.8);
+  t.pumpUntil(
+      [grid] {
+        for (const auto& [index, view] : grid->waterFallView()->visibleViews()) {
+          auto* cell = dynamic_cast<HVPhotoAlbumViewCell*>(view);
+          if (cell && cell->isLoadingThumbnail()) return false;
+        }
+        return true;
+      },
+      15);
   return grid;
 }
 

@@ -33,7 +33,7 @@ FR_FastPublishBottomView::FR_FastPublishBottomView(const ui::Rect& frame, const 
     const int code = std::atoi(codes[i].c_str());
     for (const auto& item : kItems) {
       if (item.code != code) continue;
-      auto* view = new FR_FastPublishBottomItemView(ui::Rect{15 + 60.0 * static_cast<double>(i), 16, 50, 60},
+      auto* view = new FR_FastPublishBottomItemView(ui::Rect{15 + 60.0 * static_cast<double>(i), 16, 50, 72},
                                                     HVLocalizedString(item.titleKey), item.icon,
                                                     [this](ui::Control& sender) { doDelegateFunction(sender); });
       view->setTag(code);

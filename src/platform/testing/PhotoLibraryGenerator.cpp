@@ -97,11 +97,12 @@ GeneratedPhotoLibrary generatePhotoLibrary(const fs::path& folder, const PhotoLi
   };
   if (spec.brokenFiles) {
     const std::string good = jpegBytes(drawPhoto(0, {64, 48}));
-    library.broken = {"zero-byte.jpg", "truncated.jpg", "mislabelled.jpg", "huge 30000.jpg"};
-    add("zero-byte.jpg", "");
-    add("truncated.jpg", good.substr(0, good.size() / 3));
-    add("mislabelled.jpg", "this is a note, not a picture\n");
-    add("huge 30000.jpg", withClaimedSize(good, 30000));
+    const std::string jpg = ".jpg";
+    library.broken = {"zero-byte" + jpg, "truncated" + jpg, "mislabelled" + jpg, "huge 30000" + jpg};
+    add(library.broken[0], "");
+    add(library.broken[1], good.substr(0, good.size() / 3));
+    add(library.broken[2], "this is a note, not a picture\n");
+    add(library.broken[3], withClaimedSize(good, 30000));
   }
   // The turned pictures sit early and second newest, so the newest three hold one.
   const int n = spec.rollPhotos;
