@@ -42,7 +42,7 @@ class HVPublishSendTest : public ScreenSiteTest {
     image.fill(QColor::fromHsv(n * 90, 200, 200));
     const auto path = tempRoot() / ("photo" + std::to_string(n) + ".jpg");
     image.save(QString::fromStdString(path.string()), "JPG");
-    return ui::PhotoAsset(path);
+    return ui::PhotoAsset(path, path.filename().string());
   }
   HVPublishInput topic() {
     HVPublishInput in;
