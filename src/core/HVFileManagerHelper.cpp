@@ -3,6 +3,7 @@
 #include "core/HVPaths.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -59,20 +60,25 @@ std::optional<std::filesystem::path> HVFileManagerHelper::writeNewFile(const std
                                                                        const std::string& stem,
                                                                        const std::string& extension,
                                                                        std::string_view bytes) {
+  // Written whole under a hidden name first, then linked to its own name in one step: whoever lists the folder
+  // never finds half a file, and a name taken meanwhile is never overwritten.
+  std::string temporary = (folder / ".new-XXXXXX").string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return std::nullopt;
+  const bool written = writeAll(fd, bytes);
+  const bool closed = ::close(fd) == 0;
+  std::optional<std::filesystem::path> named;
   constexpr int kAttempts = 1000;
-  for (int n = 0; n < kAttempts; ++n) {
+  for (int n = 0; written && closed && n < kAttempts; ++n) {
     const auto path = folder / (stem + (n == 0 ? "" : "_" + std::to_string(n)) + extension);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return std::nullopt;
-    const bool written = writeAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    if (written && closed) return path;
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return std::nullopt;
+    if (::link(temporary.c_str(), path.c_str()) == 0) {
+      named = path;
+      break;
+    }
+    if (errno != EEXIST) break;
   }
-  return std::nullopt;
+  ::unlink(temporary.c_str());
+  return named;
 }
 
 }  // namespace hv

@@ -19,8 +19,8 @@ class HVFileManagerHelper {
   // Removes whatever is at the path, contents included; errors are ignored.
   static void removeDirectoryAtPath(const std::filesystem::path& path);
   // Writes the bytes to a new file in the folder named stem + extension, or stem + "_1", "_2" … + extension
-  // when taken: created exclusively, so two writers in the same second never share a file. The path, or
-  // nothing when no file could be written whole (a partial one is removed).
+  // when taken: named exclusively, so two writers in the same second never share a file, and only once
+  // written whole. The path, or nothing when no file could be written whole.
   static std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& folder,
                                                            const std::string& stem, const std::string& extension,
                                                            std::string_view bytes);

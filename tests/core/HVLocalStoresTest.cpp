@@ -65,6 +65,7 @@ TEST_F(LocalStoresTest, ANewFileNeverReplacesOneOfTheSameName) {
     names.push_back(path->filename().string());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"photo_1.jpg", "photo_1_1.jpg", "photo_1_2.jpg"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3) << "no half-made file stays";
   EXPECT_FALSE(HVFileManagerHelper::writeNewFile(folder / "missing", "photo_1", ".jpg", "x"));
 }
 

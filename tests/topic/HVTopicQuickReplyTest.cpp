@@ -242,7 +242,7 @@ TEST_F(HVTopicQuickReplyTest, PhotosPickedInThePanelGoUpUprightThenWithTheReplyA
   nav_->popViewControllerAnimated(false);
 
   // A failed upload marks the reply failed and gives the text back.
-  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.status = 500, .times = 1});
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
   panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
   ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
   type(*page, "传不上去");
