@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "composer/HVPublishDraftModel.h"
+#include "api/HVPublishDraftModel.h"
 #include "core/HVBaseDBHelper.h"
 
 namespace hv {

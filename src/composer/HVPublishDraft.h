@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "composer/HVPublishDraftModel.h"
+#include "api/HVPublishDraftModel.h"
 
 namespace hv {
 

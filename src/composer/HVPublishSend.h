@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "api/HVBaseModel.h"
-#include "composer/HVPublishDraftModel.h"
+#include "api/HVPublishDraftModel.h"
 #include "core/HVOperationQueue.h"
 #include "platform/PhotoAsset.h"
 

@@ -581,10 +581,11 @@ void HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(const Text& 
 }
 
 void HVNavigationHelper::HVNavigationHelperPushToDraftPublishWith(
-    const std::shared_ptr<route::HVPublishDraftModel>& draft) {
+    const std::shared_ptr<HVPublishDraftModel>& draft) {
   route::Publish args;
   args.boardId = draft ? draft->boardId : std::nullopt;
-  args.classifeidTopId = draft ? draft->classified : std::nullopt;
+  // The draft's topic kind is the form it was written in.
+  args.classifeidTopId = draft ? draft->topId : std::nullopt;
   args.publishType = 373;
   args.draftModel = draft;
   args.isShowTopicTitle = true;

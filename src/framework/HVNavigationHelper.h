@@ -114,7 +114,7 @@ class HVNavigationHelper {
                                                          int publishType);
   static void HVNavigationHelperPushToPublishWithBoardId(const Text& boardId, const Text& topicId,
                                                          const Text& toReplyId, bool useQuote);
-  static void HVNavigationHelperPushToDraftPublishWith(const std::shared_ptr<route::HVPublishDraftModel>& draft);
+  static void HVNavigationHelperPushToDraftPublishWith(const std::shared_ptr<HVPublishDraftModel>& draft);
   static void HVNavigationHelperPushToDraftBox();
 
   // Web pages, weather and images.

@@ -10,6 +10,7 @@
 #include "api/HVExtParamsFastpostForumModel.h"
 #include "api/HVModuleModel.h"
 #include "api/HVPmModel.h"
+#include "api/HVPublishDraftModel.h"
 #include "framework/HVComponentViewBaseModel.h"
 
 namespace hv::route {
@@ -46,12 +47,6 @@ struct TopicContent {
 // HVMsgChatRoomViewController: initWithPmModel:.
 struct ChatRoom {
   HVPmModel pmModel;
-};
-
-// A saved draft the composer reopens.
-struct HVPublishDraftModel {
-  std::optional<std::string> boardId;
-  std::optional<std::string> classified;
 };
 
 // NewPublishViewController: the composer's initializer (delegate, user array, classified types and images are

@@ -1,0 +1,112 @@
+#include "composer/publish/ComposerTour.h"
+
+#include "composer/HVDraftDBHelper.h"
+#include "composer/HVPublishDraft.h"
+#include "composer/drafts/HVDraftBoxViewController.h"
+#include "composer/photos/HVPhotoPickerTour.h"
+#include "composer/publish/NewPublishViewController.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVUserData.h"
+#include "framework/HVNavigationHelper.h"
+#include "platform/NavigationController.h"
+#include "platform/PhotoLibrary.h"
+#include "platform/TextField.h"
+#include "platform/testing/TourStops.h"
+
+namespace hv {
+
+namespace {
+
+using ui::testing::TourContext;
+
+void idle(TourContext& t) {
+  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  t.advance(0.6);
+}
+
+NewPublishViewController* openComposer(TourContext& t, bool reply) {
+  if (reply) {
+    HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::string("3"), std::nullopt,
+                                                                   false);
+  } else {
+    HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::nullopt, 373);
+  }
+  idle(t);
+  return dynamic_cast<NewPublishViewController*>(t.navigation().topViewController());
+}
+
+void fill(NewPublishViewController& screen, const std::string& title, const std::string& content) {
+  screen.contentView()->titleField()->setText(title);
+  screen.contentView()->contentText()->setText(content);
+  screen.contentView()->closeKeyboards();
+}
+
+void withPhotos(TourContext& t, NewPublishViewController& screen, int count) {
+  useTourPhotoLibrary();
+  const auto all = ui::PhotoLibrary::shared().assets();
+  auto picked = std::make_shared<std::vector<ui::PhotoAsset>>();
+  for (int i = 0; i < count && i < static_cast<int>(all.size()); ++i) picked->push_back(all[all.size() - 1 - i]);
+  screen.bottomView()->photosView()->selectPhotoComplete(picked);
+  t.pumpUntil([] { return false; }, 0.8);
+  t.advance(0.6);
+}
+
+void keepDrafts(int count) {
+  for (int i = 0; i < count; ++i) {
+    HVPublishDraftModel draft;
+    draft.act = "new";
+    draft.sendType = 373;
+    draft.boardId = "2";
+    draft.title = i % 2 ? std::optional<std::string>() : std::optional<std::string>("周末爬山的路线草稿 " + std::to_string(i + 1));
+    draft.content = "山顶的风景很好，记得带水和外套。这一段写得有点长，用来看看两行的显示。";
+    HVDraftDBHelper::saveDraftBoxWith(draft);
+  }
+}
+
+void clearDrafts() {
+  for (const auto& draft : HVPublishDraft::getDraftList()) HVPublishDraft::removeDraftWith(draft);
+}
+
+}  // namespace
+
+void addComposerTourStops() {
+  auto& stops = ui::testing::TourStops::shared();
+  stops.add(600, "composer-topic", [](TourContext& t) {
+    if (auto* screen = openComposer(t, false)) fill(*screen, "周末一起去爬山", "天气转凉，正是登高的好时候[微笑]");
+  });
+  stops.add(601, "composer-reply", [](TourContext& t) {
+    if (auto* screen = openComposer(t, true)) fill(*screen, "", "我也想去，算我一个！");
+  });
+  stops.add(602, "composer-photos", [](TourContext& t) {
+    if (auto* screen = openComposer(t, false)) {
+      fill(*screen, "山顶的照片", "拍了几张");
+      withPhotos(t, *screen, 7);
+    }
+  });
+  stops.add(603, "composer-visibility", [](TourContext& t) {
+    if (auto* screen = openComposer(t, false)) {
+      screen->PublishBottomViewWillBeginSelectedProperty();
+      t.advance(0.6);
+    }
+  });
+  stops.add(604, "composer-leave", [](TourContext& t) {
+    if (auto* screen = openComposer(t, false)) {
+      fill(*screen, "还没写完", "先存一下");
+      screen->GoBack();
+      t.advance(0.6);
+    }
+  });
+  stops.add(640, "draft-box", [](TourContext& t) {
+    clearDrafts();
+    keepDrafts(4);
+    HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+    idle(t);
+  });
+  stops.add(641, "draft-box-empty", [](TourContext& t) {
+    clearDrafts();
+    HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+    idle(t);
+  });
+}
+
+}  // namespace hv

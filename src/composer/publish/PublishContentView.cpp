@@ -1,0 +1,257 @@
+#include "composer/publish/PublishContentView.h"
+
+#include <QString>
+
+#include "api/HVBoardListModel.h"
+#include "api/HVBoardListService.h"
+#include "core/HVGlobal.h"
+#include "core/HVNotificationCenter.h"
+#include "core/HVStringHelpers.h"
+#include "core/HVUserData.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Screen.h"
+#include "platform/TextField.h"
+#include "platform/ViewController.h"
+#include "widgets/HVAlertView.h"
+
+namespace hv {
+
+namespace {
+
+ui::Color inkColor() { return ui::Color::fromHexString("333333"); }
+
+double thinLine() { return ui::Screen::main().bounds().width() > 375 ? 0.33 : 0.5; }
+
+// The first n UTF-16 units, never half of a pair.
+std::string utf16Prefix(const std::string& text, std::size_t n) {
+  const QString all = QString::fromStdString(text);
+  auto cut = static_cast<qsizetype>(n);
+  if (cut < all.size() && cut > 0 && all.at(cut - 1).isHighSurrogate()) --cut;
+  return all.left(cut).toStdString();
+}
+
+bool isQuickOrClassified(int type) { return type == 370 || type == 371 || type == 372 || type == 375 || type == 377; }
+
+// The board's name as the cached board list knows it; the last board with that id and a title wins.
+std::string cachedBoardName(const std::optional<std::string>& boardId) {
+  std::string name = HVLocalizedString("sendTopic_selected_board");
+  const auto list = HVBoardListService(std::string("0")).getCacheBoardList();
+  if (!list || !boardId) return name;
+  for (const auto& section : list->boardList) {
+    const auto* category = std::get_if<HVBoardListCategoryModel>(&section);
+    if (!category) continue;
+    for (const auto& row : category->boardListArr) {
+      const auto* board = std::get_if<HVBoardListTableItem>(&row);
+      if (board && board->boardId == boardId && !board->boardTitle.empty()) name = board->boardTitle;
+    }
+  }
+  return name;
+}
+
+}  // namespace
+
+PublishContentView::PublishContentView(const ui::Rect& frame, int publishType, bool hasClassifiedTypes,
+                                       ui::ViewController* taget, bool isShowTopicTitle, BoardList boardList)
+    : ui::View(frame),
+      publishType_(publishType),
+      hasClassifiedTypes_(hasClassifiedTypes),
+      taget_(taget),
+      isShowTopicTitle_(isShowTopicTitle),
+      boardListArr_(std::move(boardList)) {
+  setBackgroundColor(ui::Color::white());
+  auto* bottomLine = hairline(frame.height(), thinLine());
+  bottomLine->setAutoresizingMask(ui::FlexibleTopMargin);
+  HVNotificationCenter::addObserverHVAtFriendNotificationWithTaget(this, [this](const HVNotification& note) {
+    if (const auto* name = note.userInfo.if_contains("name"); name && name->is_string())
+      atUser(std::string(name->as_string()));
+  });
+  const double width = ui::Screen::main().bounds().width();
+  buildTitleRow(width);
+  buildContentArea(width);
+  stack();
+  if (boardListArr_ && boardListArr_->size() == 1) {
+    const auto& only = boardListArr_->front();
+    didSelectorBoardId(only.fid.value_or(""), only.title.value_or(""), std::nullopt);
+  }
+}
+
+PublishContentView::~PublishContentView() { HVNotificationCenter::removeObserverHVAtFriendNotificationWithTaget(this); }
+
+ui::View* PublishContentView::hairline(double y, double thickness) {
+  auto* line = new ui::ImageView(ui::Rect{0, y, w(), thickness});
+  line->setImage(ui::Image::named("fr_forum_wire.png"));
+  addSubview(line);
+  return line;
+}
+
+void PublishContentView::buildTitleRow(double width) {
+  titleRow_ = new ui::View(ui::Rect{0, 0, width, kTitleRowHeight});
+  titleField_ = new ui::TextField(ui::Rect{10, 15, width - 20, 20});
+  titleField_->setFont(ui::Font::systemFont(16));
+  titleField_->setTextColor(inkColor());
+  titleField_->setPlaceholder(HVLocalizedString("sendTopic_need_title"));
+  titleRow_->addSubview(titleField_);
+  titleButton_ = new ui::Button(ui::Rect{0, 0, width, kTitleRowHeight});
+  titleButton_->addAction([this](ui::Control&) { doSelectTitle(); }, ui::TouchUpInside);
+  titleRow_->addSubview(titleButton_);
+  if (!isShowTopicTitle_) {
+    titleRow_->setH(0);
+    titleRow_->setHidden(true);
+    titleField_->setHidden(true);
+  }
+}
+
+void PublishContentView::buildContentArea(double width) {
+  contentArea_ = new ui::View(ui::Rect{0, 0, width, kContentHeight});
+  placeholderField_ = new ui::TextField(ui::Rect{10, 12, width, 20});
+  placeholderField_->setFont(ui::Font::systemFont(16));
+  placeholderField_->setTextColor(inkColor());
+  placeholderField_->setPlaceholder(HVLocalizedString("sendTopic_placeholder_content"));
+  placeholderField_->setEnabled(false);
+  contentArea_->addSubview(placeholderField_);
+  contentText_ = new ui::TextView(ui::Rect{6, 9, width - 12, 150});
+  contentText_->setFont(ui::Font::systemFont(16));
+  contentText_->setBackgroundColor(ui::Color::clear());
+  contentText_->setTextColor(inkColor());
+  contentText_->setDelegate(this);
+  contentArea_->addSubview(contentText_);
+  contentButton_ = new ui::Button(ui::Rect{0, 0, width, 115});
+  contentButton_->addAction([this](ui::Control&) { doSelectContent(); }, ui::TouchUpInside);
+  contentArea_->addSubview(contentButton_);
+}
+
+void PublishContentView::stack() {
+  const double thin = thinLine();
+  if (publishType_ == 374) {
+    addSubview(contentArea_);
+    contentArea_->setY(0);
+    setBodyHeight(kContentHeight);
+    return;
+  }
+  if (publishType_ < 370 || publishType_ > 377) return;
+  const bool quick = publishType_ == 370 || publishType_ == 371 || publishType_ == 372 || publishType_ == 377;
+  if (quick) hairline(0, thin);
+  if (!quick && hasClassifiedTypes_) hairline(0, 1);
+  addSubview(titleRow_);
+  hairline(titleRow_->bottom(), publishType_ == 376 ? 1 : thin);
+  addSubview(contentArea_);
+  contentArea_->setY(titleRow_->bottom());
+  setBodyHeight(titleRow_->h() + kContentHeight);
+}
+
+void PublishContentView::setBodyHeight(double height) {
+  if (height == h()) return;
+  setH(height);
+  if (delegate_) delegate_->publishContentViewDidChange();
+}
+
+void PublishContentView::doSelectTitle() {
+  if (contentText_->isFirstResponder()) endContentEditing();
+  titleButton_->setHidden(true);
+  titleField_->setHidden(false);
+  titleField_->becomeFirstResponder();
+}
+
+void PublishContentView::doSelectContent() {
+  if (titleField_->isFirstResponder()) {
+    titleField_->resignFirstResponder();
+    titleButton_->setHidden(false);
+  }
+  contentButton_->setHidden(true);
+  placeholderField_->setHidden(true);
+  contentText_->setHidden(false);
+  if (delegate_) delegate_->PublishContentViewContentInfoTextViewShouldBeginEditingAndFrameHight(contentArea_->y());
+  contentText_->becomeFirstResponder();
+}
+
+void PublishContentView::endContentEditing() {
+  placeholderField_->setHidden(!contentText_->text().empty());
+  contentText_->setHidden(false);
+  contentText_->resignFirstResponder();
+  contentButton_->setHidden(false);
+}
+
+void PublishContentView::closeKeyboards() {
+  if (titleField_->isFirstResponder()) {
+    titleField_->resignFirstResponder();
+    titleButton_->setHidden(false);
+  }
+  if (contentText_->isFirstResponder()) endContentEditing();
+  contentTitle_ = titleField_->text();
+  contentInfo_ = contentText_->text();
+}
+
+void PublishContentView::textViewDidChange(ui::TextView& view) {
+  // The caret stays in sight as the text grows past the input.
+  view.scrollRangeToVisible(view.selectedRange());
+}
+
+void PublishContentView::atUser(const std::string& name) {
+  contentText_->setText(contentText_->text() + " @" + name + " ");
+  placeholderField_->setHidden(true);
+}
+
+void PublishContentView::didSelectorBoardId(const std::string& boardId, const std::string& titleName,
+                                            const std::optional<std::string>& kindId) {
+  classificationTypeId_.reset();
+  boardID_ = boardId;
+  boardNameText_ = " " + titleName;
+  classificationTopId_ = kindId;
+  isOnlyTopicType_ = HVUserData::sharedInstance().userSettings().getIsOnlyTopicTypeListInfoWithBoardID(boardId);
+  if (delegate_) delegate_->publishContentViewDidChange();
+}
+
+void PublishContentView::resetTitle(const std::optional<std::string>& title, const std::optional<std::string>& content,
+                                    const std::optional<std::string>& boardId,
+                                    const std::optional<std::string>& typeId) {
+  contentText_->setText(content.value_or(""));
+  titleField_->setText(title.value_or(""));
+  placeholderField_->setAlpha(0);
+  didSelectorBoardId(boardId.value_or(""), cachedBoardName(boardId), std::nullopt);
+  didSelectorTitleWith(typeId);
+}
+
+void PublishContentView::fail(const char* key) const {
+  const std::string k = key;
+  HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString(key), k == "sendTopic_no_nul_vote" ? 1.0 : 0.3);
+}
+
+bool PublishContentView::checkByType() const {
+  const auto needs = [this](bool title) -> const char* {
+    if (title && contentTitle_.empty()) return "sendTopic_please_input_title";
+    if (contentInfo_.empty()) return "sendTopic_please_input_content";
+    return nullptr;
+  };
+  const char* failure = nullptr;
+  if (publishType_ == 373) {
+    failure = needs(true);
+  } else if (publishType_ == 374) {
+    failure = needs(false);
+  } else if (isQuickOrClassified(publishType_)) {
+    if (!boardID_ || boardID_->empty()) {
+      failure = "sendTopic_please_option_board";
+    } else if (isShowTopicTitle_) {
+      failure = needs(true);
+    }
+  }
+  if (failure) fail(failure);
+  return failure == nullptr;
+}
+
+bool PublishContentView::sendToNetWork() {
+  closeKeyboards();
+  if (!isShowTopicTitle_) {
+    contentTitle_ = contentInfo_;
+    if (contentTitle_.empty())
+      contentTitle_ = HVLocalizedString("sendTopic_from") + boardNameText_.value_or(" " + HVLocalizedString("sendTopic_send"));
+    if (utf16Length(contentTitle_) > kDerivedTitleUnits) contentTitle_ = utf16Prefix(contentTitle_, kDerivedTitleUnits);
+  }
+  if (isOnlyTopicType_ && !classificationTypeId_) {
+    fail("sendTopic_please_option_type");
+    return false;
+  }
+  return checkByType();
+}
+
+}  // namespace hv

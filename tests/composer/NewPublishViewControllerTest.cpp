@@ -1,0 +1,398 @@
+// The composer screen against the local site: its checks, the hand-over to the send, leaving with a draft and
+// reopening it from the draft box, photos, visibility and the place.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <boost/json.hpp>
+
+#include "api/HVBoardListModel.h"
+#include "api/HVBoardListService.h"
+#include "composer/ComposerScreenTest.h"
+#include "composer/ComposerRegistration.h"
+#include "composer/HVDraftDBHelper.h"
+#include "composer/HVPublishDraft.h"
+#include "composer/drafts/HVDraftBoxViewController.h"
+#include "composer/publish/HVPublishBoardListViewControll.h"
+#include "composer/publish/NewPublishViewController.h"
+#include "composer/publish/PropertyViewController.h"
+#include "core/HVGlobal.h"
+#include "core/HVLocationHelper.h"
+#include "core/HVUserData.h"
+#include "framework/HVNavigationHelper.h"
+#include "framework/HVTopNavigationView.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/TextField.h"
+#include "platform/testing/Testing.h"
+#include "screen-support/routed/PhotoPicking.h"
+#include "support/SentFields.h"
+#include "support/SiteMember.h"
+
+namespace hvtest {
+namespace {
+
+namespace kit = ui::testing;
+using hv::NewPublishViewController;
+
+std::string unescape(const std::string& text) {
+  return QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)).toStdString();
+}
+
+class NewPublishViewControllerTest : public ComposerScreenTest {
+ protected:
+  void SetUp() override {
+    ComposerScreenTest::SetUp();
+    hv::registerComposerScreens();
+    logInDemoMember(site(), 2);
+    hv::setConnectionProbeForTesting("127.0.0.1", site().port());
+    hv::HVUserData::sharedInstance().loadData();
+    ASSERT_TRUE(pumpUntil([] { return hv::HVUserData::sharedInstance().userSettings().hasSettings(); }));
+  }
+  void TearDown() override {
+    hv::setConnectionProbeForTesting("", 0);
+    ComposerScreenTest::TearDown();
+  }
+
+  NewPublishViewController* composer() { return dynamic_cast<NewPublishViewController*>(nav_->topViewController()); }
+  // A new topic on board 2 as its menu opens one.
+  NewPublishViewController* openNewTopic() {
+    hv::HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::nullopt, 373);
+    settle();
+    return composer();
+  }
+  static void type(NewPublishViewController& screen, const std::string& title, const std::string& content) {
+    auto* body = screen.contentView();
+    if (!title.empty()) {
+      kit::tap(body->titleButton());
+      kit::typeText(body->titleField(), title);
+    }
+    kit::tap(body->contentButton());
+    kit::typeText(body->contentText(), content);
+  }
+  boost::json::object sentPost() {
+    const auto sent = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC");
+    if (sent.empty()) return {};
+    return boost::json::parse(unescape(sentField(sent.back(), "json"))).at("body").at("json").as_object();
+  }
+  bool sendSettled() {
+    return pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").empty(); },
+                     std::chrono::seconds(30)) &&
+           pumpUntil([] { return hv::HVPublishSend::sendQueue().operationCount() == 0; }, std::chrono::seconds(30));
+  }
+};
+
+TEST_F(NewPublishViewControllerTest, ANewTopicWithPhotosAndVisibilityGoesUpAndTheScreenClosesAtOnce) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->boardTitleLabel()->text(), hv::HVLocalizedString("sendTopic_send"));
+  type(*screen, "新帖 \"quoted\" 'x'", "正文[微笑]");
+  screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0, 1}));
+  ASSERT_EQ(composer(), screen);
+  EXPECT_EQ(screen->bottomView()->photosView()->imagesArr().size(), 2u);
+
+  ASSERT_FALSE(screen->bottomView()->limitsView()->isHidden()) << "board 2 lets topics be hidden";
+  kit::tap(kit::findViewWithText(screen->bottomView()->limitsView(), "可见设置")->superview());
+  settle();
+  auto* page = dynamic_cast<hv::PropertyViewController*>(nav_->presentedViewController());
+  ASSERT_NE(page, nullptr);
+  const auto boxes = page->boxChoiceView()->checkButtons();
+  ASSERT_EQ(boxes.size(), 3u);
+  kit::tap(boxes[1]);  // anonymous
+  page->GoBack();
+  settle();
+  EXPECT_EQ(screen->visibility().anonymous, "1");
+  EXPECT_EQ(screen->bottomView()->propertyInforLabel()->text(), " " + hv::HVLocalizedString("sendTopic_anonymity_topic"));
+
+  kit::tap(screen->sendButton());
+  settle();
+  EXPECT_NE(composer(), screen) << "a topic without a form closes at once";
+  ASSERT_TRUE(sendSettled());
+  const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads.front().files.size(), 2u);
+  const auto post = sentPost();
+  EXPECT_EQ(unescape(std::string(post.at("title").as_string())), "新帖 \"quoted\" 'x'");
+  EXPECT_EQ(post.at("isAnonymous").as_string(), "1");
+  EXPECT_FALSE(post.contains("isHidden"));
+  const auto items = boost::json::parse(unescape(std::string(post.at("content").as_string()))).as_array();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].at("infor").as_string(), "正文[微笑]");
+  EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
+}
+
+TEST_F(NewPublishViewControllerTest, AQuickPostPicksItsBoardAndABoardOfSeveralKindsAsksForOne) {
+  hv::route::Publish args;
+  args.publishType = 370;
+  args.topTitle = hv::HVLocalizedString("sendTopic_send");
+  args.boardList = std::vector<hv::HVExtParamsFastpostForumModel>{{"1", "公告区"}, {"2", "闲聊区"}, {"3", "摄影"}};
+  auto screen = std::make_shared<NewPublishViewController>(args);
+  nav_->pushViewController(screen, false);
+  settle();
+  EXPECT_EQ(screen->boardTitleLabel()->text(), hv::HVLocalizedString("sendTopic_selected_board"));
+
+  screen->callSelectedBoardList();
+  settle();
+  auto* picker = dynamic_cast<hv::HVPublishBoardListViewControll*>(nav_->presentedViewController());
+  ASSERT_NE(picker, nullptr);
+  ASSERT_EQ(picker->tableView()->numberOfRowsInSection(0), 3);
+  picker->didSelectorWithBoardId("3", "摄影");  // one kind besides polls: taken without asking
+  settle();
+  EXPECT_EQ(nav_->presentedViewController(), nullptr);
+  EXPECT_EQ(screen->contentView()->boardID(), "3");
+  EXPECT_EQ(screen->boardTitleLabel()->text(), "摄影");
+
+  screen->callSelectedBoardList();
+  settle();
+  picker = dynamic_cast<hv::HVPublishBoardListViewControll*>(nav_->presentedViewController());
+  ASSERT_NE(picker, nullptr);
+  picker->didSelectorWithBoardId("2", "闲聊区");
+  ASSERT_NE(picker->kindPopup(), nullptr);
+  ASSERT_EQ(picker->kindPopup()->rows().size(), 2u) << "the poll is left out";
+  EXPECT_EQ(picker->kindPopup()->panel()->frame().size, ui::Size(200, 120));
+  kit::tap(picker->kindPopup()->rows()[0]);
+  settle();
+  EXPECT_EQ(screen->contentView()->boardID(), "2");
+  EXPECT_EQ(screen->contentView()->classificationTopId(), "0");
+  EXPECT_NE(screen->bottomView()->typeSelectView(), nullptr) << "board 2 has topic types";
+
+  kit::tap(screen->contentView()->contentButton());
+  kit::typeText(screen->contentView()->contentText(), "快速发帖");
+  kit::tap(screen->bottomView()->typeSelectView()->chips()[1]);
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(sendSettled());
+  settle();
+  const auto post = sentPost();
+  EXPECT_EQ(post.at("fid").as_string(), "2");
+  EXPECT_EQ(unescape(std::string(post.at("title").as_string())), "快速发帖") << "no title row: the text is the title";
+  EXPECT_EQ(post.at("typeId").as_string(), "4");
+  EXPECT_NE(composer(), screen.get()) << "a kind keeps the screen until the send succeeded";
+}
+
+TEST_F(NewPublishViewControllerTest, ChecksStopTheSendWithTheirToastAndKeepEverything) {
+  struct Case {
+    const char* name;
+    int type;
+    bool showTitle;
+    const char* title;
+    const char* content;
+    const char* toast;  // nullptr: passes
+  };
+  const Case cases[] = {
+      {"topic without title", 373, true, "", "text", "sendTopic_please_input_title"},
+      {"topic without content", 373, true, "title", "", "sendTopic_please_input_content"},
+      {"reply without content", 374, true, "", "", "sendTopic_please_input_content"},
+      {"quick post without board", 370, false, "", "text", "sendTopic_please_option_board"},
+      {"spaces count as text", 373, true, " ", " ", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    alerts_ = std::make_unique<ui::testing::AlertSink>();
+    hv::PublishContentView body({0, 0, 320, 100}, c.type, false, nullptr, c.showTitle, std::nullopt);
+    if (c.type != 370 && c.type != 374) body.didSelectorBoardId("2", "闲聊区", std::nullopt);
+    body.titleField()->setText(c.title);
+    body.contentText()->setText(c.content);
+    EXPECT_EQ(body.sendToNetWork(), c.toast == nullptr);
+    if (c.toast) {
+      ASSERT_EQ(alerts_->toasts().size(), 1u);
+      EXPECT_EQ(alerts_->toasts()[0].first, hv::HVLocalizedString(c.toast));
+      EXPECT_EQ(alerts_->toasts()[0].second, 0.3);
+    }
+    EXPECT_EQ(body.contentText()->text(), c.content);
+  }
+}
+
+TEST_F(NewPublishViewControllerTest, AHiddenTitleRowDerivesTheTitleCutOnWholeCharacters) {
+  struct Case {
+    std::string content;
+    std::string title;
+  };
+  const std::string twenty = "一二三四五六七八九十一二三四五六七八九十";
+  const Case cases[] = {
+      {"Hello", "Hello"},
+      {twenty + "多出的字", twenty},
+      {"", hv::HVLocalizedString("sendTopic_from") + " Pets"},
+      // An emoji is two units: the one that would be split at 20 is left out whole.
+      {std::string(19, 'a') + "😀b", std::string(19, 'a')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    hv::PublishContentView body({0, 0, 320, 100}, 370, false, nullptr, false, std::nullopt);
+    body.didSelectorBoardId("2", "Pets", std::nullopt);
+    body.contentText()->setText(c.content);
+    EXPECT_TRUE(body.sendToNetWork());
+    EXPECT_EQ(body.contentTitle(), c.title);
+  }
+}
+
+TEST_F(NewPublishViewControllerTest, PhotosOnABoardThatRefusesThemAlertAndNothingGoes) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "有图", "正文");
+  screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+  site().db().exec(
+      "UPDATE board_post_rules SET rules = json_set(rules, '$.topic.allowPostImage', 0) WHERE fid = '2'");
+  hv::HVUserData::sharedInstance().loadData();
+  ASSERT_TRUE(pumpUntil([] {
+    return !hv::HVUserData::sharedInstance().userSettings().getAllowPostImageWithType("topic", "2", "topic");
+  }));
+  kit::tap(screen->sendButton());
+  settle();
+  ASSERT_EQ(alerts_->alerts().size(), 1u);
+  EXPECT_EQ(alerts_->alerts()[0].message, hv::HVLocalizedString("sendTopic_no_permission_upload_pic"));
+  EXPECT_EQ(composer(), screen);
+  EXPECT_EQ(screen->bottomView()->photosView()->imagesArr().size(), 1u);
+  EXPECT_TRUE(site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").empty());
+}
+
+TEST_F(NewPublishViewControllerTest, LeavingKeepsADraftThatReopensWholeAndCancellingItThenDeletesIt) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "草稿标题", "草稿正文");
+  screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {2, 0, 1}));
+  const auto picked = screen->bottomView()->doSendWithBoardId();
+  screen->propertyViewSelectedTopicHidden("1", std::nullopt, "1", "");
+  screen->bottomView()->resetLocationWithLatitude("39.900000", "116.400000", "北京");
+
+  kit::tap(screen->cancelButton());
+  ASSERT_NE(alerts_->openPanel(), nullptr);
+  EXPECT_EQ(alerts_->alerts().back().title, hv::HVLocalizedString("sendTopic_not_send"));
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_save")));
+  settle();
+  ASSERT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(alerts_->toasts().back(),
+            std::pair(hv::HVLocalizedString("sendTopic_save_in_draft_box_please_view_in_usercent"), 4.0));
+  EXPECT_NE(composer(), screen);
+
+  // The reopened draft names its board as the cached board list does.
+  const auto boards = hv::HVBoardListService(std::string("0")).getBoardList();
+  ASSERT_TRUE(boards && boards->rs);
+  std::string boardName;
+  for (const auto& section : boards->boardList)
+    if (const auto* category = std::get_if<hv::HVBoardListCategoryModel>(&section))
+      for (const auto& row : category->boardListArr)
+        if (const auto* board = std::get_if<hv::HVBoardListTableItem>(&row); board && board->boardId == "2")
+          boardName = board->boardTitle;
+  ASSERT_FALSE(boardName.empty());
+
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  auto* box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->draftList().size(), 1u);
+  EXPECT_TRUE(box->infoLabel()->isHidden());
+  EXPECT_NE(kit::findViewWithText(box->view(), "草稿标题"), nullptr);
+  kit::tap(kit::findViewWithText(box->view(), "草稿标题"));
+  settle();
+
+  auto* reopened = composer();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->contentView()->titleField()->text(), "草稿标题");
+  EXPECT_EQ(reopened->contentView()->contentText()->text(), "草稿正文");
+  EXPECT_EQ(reopened->bottomView()->doSendWithBoardId(), picked) << "photos in strip order";
+  EXPECT_EQ(reopened->visibility().hidden, "1");
+  EXPECT_EQ(reopened->visibility().anonymous, std::nullopt);
+  EXPECT_EQ(reopened->visibility().onlyAuthor, "1");
+  EXPECT_EQ(reopened->location(), "北京");
+  EXPECT_EQ(reopened->boardTitleLabel()->text(), boardName);
+
+  kit::tap(reopened->cancelButton());
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_cancel")));
+  settle();
+  EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
+}
+
+TEST_F(NewPublishViewControllerTest, TheDraftBoxListsOnlyTopicDraftsOffersEditOnlyWithSomeAndDeletes) {
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  auto* empty = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_FALSE(empty->infoLabel()->isHidden());
+  EXPECT_EQ(kit::findViewWithText(empty->navView(), hv::HVLocalizedString("usercenter_my_edit")), nullptr);
+  nav_->popViewControllerAnimated(false);
+
+  hv::HVPublishDraftModel topic;
+  topic.act = "new";
+  topic.content = "只有正文";
+  topic.sendType = 373;
+  ASSERT_TRUE(hv::HVDraftDBHelper::saveDraftBoxWith(topic));
+  hv::HVPublishDraft::saveReplyDraft("7", "回复草稿");
+  EXPECT_EQ(hv::HVPublishDraft::getNewDraftList().size(), 1u);
+
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  auto* box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->draftList().size(), 1u) << "reply drafts stay out";
+  EXPECT_NE(kit::findViewWithText(box->view(), "只有正文"), nullptr) << "no title: the text shows";
+  EXPECT_TRUE(hv::HVPublishDraft::getNewDraftList().empty()) << "the box counts as seen";
+  auto* edit = kit::findViewWithText(box->navView(), hv::HVLocalizedString("usercenter_my_edit"));
+  ASSERT_NE(edit, nullptr);
+  kit::tap(edit);
+  settle();
+  EXPECT_NE(kit::findViewWithText(box->navView(), hv::HVLocalizedString("usercenter_my_done")), nullptr);
+  box->commitEditingStyle(*box->tableView(), ui::TableViewCellEditingStyle::Delete, {0, 0});
+  EXPECT_TRUE(box->draftList().empty());
+  EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
+  EXPECT_TRUE(box->infoLabel()->isHidden()) << "the notice waits for the next appearance";
+}
+
+TEST_F(NewPublishViewControllerTest, TheVisibilityPageOffersTheBoardsOptionsAndOpensWithTheCurrentOnesChecked) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> topicId;
+    std::vector<std::string> offered;
+  };
+  const Case cases[] = {
+      {"topic", std::nullopt,
+       {hv::HVLocalizedString("sendTopic_hide_topic"), hv::HVLocalizedString("sendTopic_anonymity_topic"),
+        hv::HVLocalizedString("sendTopic_only_author_view")}},
+      {"reply", std::string("9"), {hv::HVLocalizedString("sendTopic_anonymity_topic")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hv::PropertyViewController page(std::string("2"), c.topicId);
+    std::vector<std::string> names;
+    for (const auto& item : page.getPropety()) names.push_back(item.name);
+    EXPECT_EQ(names, c.offered);
+  }
+  hv::PropertyViewController page(std::string("2"), std::nullopt);
+  page.setCheckedFlags({std::string("1"), std::nullopt, std::string("1")});
+  page.view();
+  std::vector<bool> checked;
+  for (auto* box : page.boxChoiceView()->checkButtons()) checked.push_back(box->isSelected());
+  EXPECT_EQ(checked, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(hv::PropertyViewController::summaryOf({std::string("1"), std::nullopt, std::string("1")}),
+            " " + hv::HVLocalizedString("sendTopic_hide_topic") + " " +
+                hv::HVLocalizedString("sendTopic_only_author_view"));
+}
+
+TEST_F(NewPublishViewControllerTest, ThePhotoStripWrapsByTheScreensWidth) {
+  struct Case {
+    double screenWidth;
+    int photos;
+    double height;
+    ui::Point addButton;
+  };
+  const Case cases[] = {{320, 0, 66, {10, 8}},   {320, 4, 66, {242, 8}},  {320, 5, 124, {10, 66}},
+                        {375, 5, 66, {300, 8}},  {375, 6, 124, {10, 66}}, {320, 10, 182, {10, 124}}};
+  const auto all = ui::PhotoLibrary::shared().assets();
+  ASSERT_GE(all.size(), 10u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.photos);
+    ui::Screen::main().setBoundsForTesting({0, 0, c.screenWidth, 568});
+    auto host = pushHost();
+    hv::PublishImageView strip({0, 0, c.screenWidth, 66}, {}, host.get(), {});
+    auto chosen = std::make_shared<std::vector<ui::PhotoAsset>>(all.begin(), all.begin() + c.photos);
+    strip.selectPhotoComplete(chosen);
+    kit::advanceTime(0.5);
+    EXPECT_EQ(strip.h(), c.height);
+    EXPECT_EQ(strip.addButton()->frame().origin, c.addButton);
+  }
+  ui::Screen::main().setBoundsForTesting({0, 0, 320, 568});
+}
+
+}  // namespace
+}  // namespace hvtest
