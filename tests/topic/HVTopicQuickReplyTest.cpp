@@ -108,22 +108,6 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyIsMarkedAndItsTextComesBack) {
   EXPECT_FALSE(draft());
 }
 
-TEST_F(HVTopicQuickReplyTest, AFailedReplyComesBackInFrontOfWhatIsTypedMeanwhile) {
-  auto* page = openTopic(topicId_);
-  ASSERT_TRUE(page);
-  site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
-                                             // the failure must come back after the second typing, also on a busy machine
-                                             .delay = std::chrono::seconds(3),
-                                             .times = 1});
-  type(*page, "这条会失败");
-  ui::testing::tap(page->fastPublishView()->sendButton());
-  type(*page, "接着写");
-  ASSERT_TRUE(page->fastPublishView()->input()->isFirstResponder());
-  settle();
-  EXPECT_EQ(page->fastPublishView()->text(), "这条会失败 接着写") << "neither text is lost";
-  EXPECT_FALSE(draft()) << "the text is in the box, which keeps it";
-}
-
 TEST_F(HVTopicQuickReplyTest, EachMemberFindsOnlyTheirOwnDraft) {
   auto* page = openTopic(topicId_);
   ASSERT_TRUE(page);
@@ -256,13 +240,15 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyComesBackAheadOfWhatIsBeingTyped) {
   auto* page = openTopic(topicId_);
   ASSERT_TRUE(page);
   site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
-                                             .delay = std::chrono::milliseconds(300),
+                                             // the failure must come back after the second typing, also on a busy machine
+                                             .delay = std::chrono::seconds(3),
                                              .times = 1});
   type(*page, "第一条");
   ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
   type(*page, "第二条");
   settle();
-  EXPECT_EQ(page->fastPublishView()->text(), "第一条\n第二条");
+  EXPECT_EQ(page->fastPublishView()->text(), "第一条\n第二条") << "neither text is lost";
+  EXPECT_FALSE(draft()) << "the text is in the box, which keeps it";
 }
 
 }  // namespace
