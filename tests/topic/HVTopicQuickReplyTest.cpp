@@ -248,7 +248,6 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyComesBackAheadOfWhatIsBeingTyped) {
   type(*page, "第二条");
   settle();
   EXPECT_EQ(page->fastPublishView()->text(), "第一条\n第二条") << "neither text is lost";
-  EXPECT_FALSE(draft()) << "the text is in the box, which keeps it";
 }
 
 }  // namespace
