@@ -179,13 +179,15 @@ TEST_F(HVAlbumScreensTest, FivePicturesGoAsOneUploadThenIntoTheAlbumWithTheCapti
 }
 
 TEST_F(HVAlbumScreensTest, APhotoThatCannotBeReadIsNamedInsteadOfASuccess) {
-  std::ofstream(tempRoot() / "Pictures" / "p1.jpg", std::ios::trunc) << "not a picture";
   hvtest::logInDemoMember(site(), kOwner);
   auto* upload = openUpload();
   ASSERT_TRUE(upload);
   upload->didSelectRowAtIndexPath(*upload->albumTable(), {0, 1});
   upload->SelectedImageButtonClick(102);
+  ASSERT_TRUE(hvtest::pickNewestPhotos(*nav_, {0, 1, 2, 3, 4}));
   ASSERT_EQ(upload->assets().size(), 5u);
+  // The library lists only pictures that decode, so the second one goes bad after it was picked.
+  std::ofstream(upload->assets()[1].file(), std::ios::trunc) << "not a picture";
   ASSERT_TRUE(tapBarButton());
   settle();
   ASSERT_EQ(site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").at(0).files.size(), 4u);
