@@ -43,6 +43,10 @@
 #include "api/HVUserCentTopicListService.h"
 #include "api/HVUserListService.h"
 #include "api/HVUserSettingService.h"
+#include "api/live/ZVChatRoomService.h"
+#include "api/live/ZVGetVideoInfoService.h"
+#include "api/live/ZVLiveVideoListService.h"
+#include "api/live/ZVLoginBindService.h"
 #include "core/HVJson.h"
 #include "core/HVPaths.h"
 #include "core/HVServerUserSettings.h"
@@ -116,6 +120,12 @@ const std::vector<Parse>& parsers() {
       [](const auto& r) { hv::HVTopicPhotoListService("2", true).parseDateWith(r); },
       [](const auto& r) { hv::HVTopicPhotoListService("3", false).parseDateWith(r); },
       [](const auto& r) { readSettings(*hv::HVUserSettingService::parseDataWith(r)); },
+      // The live server's replies.
+      [](const auto& r) { hv::ZVLiveVideoListService::parseLiveVideoListWith(r); },
+      [](const auto& r) { hv::ZVGetVideoInfoService::parseDataWith(r); },
+      [](const auto& r) { hv::ZVLoginBindService::parseLoginDateWithDic(r); },
+      [](const auto& r) { hv::ZVChatRoomService::parseGetCommuniteToken(r); },
+      [](const auto& r) { hv::ZVChatRoomService::parseReferUserListWith(r); },
   };
   return all;
 }

@@ -4,6 +4,8 @@
 #include "api/HVUserSettingSource.h"
 #include "api/kit/TSLKitDevice.h"
 #include "api/kit/TSLKitSettings.h"
+#include "api/live/ZVAPI_Data.h"
+#include "api/live/ZVHttpRequest.h"
 #include "core/HVClock.h"
 #include "core/HVDeviceIdentity.h"
 #include "core/HVHttpTransport.h"
@@ -27,6 +29,8 @@ void resetSingletons() {
   hv::HVClock::setForTesting(nullptr);
   hv::TSLKitSettings::shared().resetForTesting();
   hv::TSLKitDevice::shared().resetForTesting();
+  hv::ZVAPI_Data::sharedInstance().resetForTesting();
+  hv::ZVHttpRequest::setTimeOutForTesting(std::nullopt);
 }
 
 }  // namespace
@@ -47,6 +51,7 @@ void SiteTest::SetUp() {
   kit.setAdBaseUrl(site_->baseUrl() + "/");
   kit.setWeatherBaseUrl(site_->baseUrl() + "/dp/");
   kit.setGeocoderUrls(site_->baseUrl() + "/geocoder/v2/", site_->baseUrl() + "/maps/api/geocode/json");
+  hv::ZVAPI_Data::sharedInstance().setBaseAddress(site_->baseUrl());
 }
 
 void SiteTest::TearDown() {

@@ -31,6 +31,7 @@ void registerTopicPageHandlers(ForumSite& site);
 void registerShareServerHandlers(ForumSite& site);
 void registerWebPageHandlers(ForumSite& site);
 void registerQQLoginPages(ForumSite& site);
+void registerLiveHandlers(ForumSite& site);
 
 void registerHandlers(ForumSite& site) {
   // One line per service area; each area creates and seeds its own tables.
@@ -60,6 +61,7 @@ void registerHandlers(ForumSite& site) {
   registerTopicPageHandlers(site);
   registerShareServerHandlers(site);
   registerWebPageHandlers(site);
+  registerLiveHandlers(site);
 }
 
 }  // namespace forumsite

@@ -1,0 +1,29 @@
+#include "api/live/ZVGlobal.h"
+
+#include "core/HVClock.h"
+#include "core/HVJson.h"
+#include "core/HVResources.h"
+
+namespace hv {
+namespace {
+
+std::optional<std::string> zvGlobalResourceText(std::string_view fileName, std::string_view key) {
+  const auto settings = HVResources::readJson(fileName);
+  const auto* value = settings ? hv_getObjectForKey(*settings, key) : nullptr;
+  return value && value->is_string() ? std::optional<std::string>(value->get_string()) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ZVForumKey() { return zvGlobalResourceText("Station-Setting.json", "ForumKey"); }
+
+std::optional<std::string> ZVSettingText(std::string_view key) {
+  return zvGlobalResourceText("Builtin-Settings.json", key);
+}
+
+double NSTimeIntervalTimeCount(std::string_view milliseconds) {
+  const boost::json::value text(boost::json::string{milliseconds});
+  return static_cast<double>(integerOf(&text) / 1000) - HVClock::now();
+}
+
+}  // namespace hv
