@@ -16,6 +16,8 @@ struct HVPublishDraftModel {
       aid, isHiddent, isAnonymous, isOnlyAuthor, act, tid, replyId, isQuote, r, mp3File;
   // Whose draft it is: the member logged in when it was made.
   std::optional<std::string> member;
+  // A poll's options, most choices and days as JSON; only poll drafts have it.
+  std::optional<std::string> poll;
 };
 
 }  // namespace hv

@@ -16,7 +16,7 @@ constexpr const char* kCreate =
     "replyId text,isQuote text,r text,sendType INTEGER,mp3File text,isShowTopicTitle bool,extend1 text,"
     "extend2 text,extend3 text,extend4 text,extend5 text,extend6 text,extend7 text)";
 
-// The member column: extend1 holds whose draft a row is.
+// The spare columns: extend1 holds whose draft a row is, extend2 a poll's options as JSON.
 std::string currentMember() { return HVUserData::sharedInstance().currentUid(); }
 
 std::string now() {
@@ -53,6 +53,7 @@ HVPublishDraftModel modelOf(const HVResultSet& rs) {
   d.r = rs.text("r");
   d.mp3File = rs.text("mp3File");
   d.member = rs.text("extend1");
+  d.poll = rs.text("extend2");
   return d;
 }
 
@@ -105,11 +106,12 @@ bool HVDraftDBHelper::saveDraftBoxWith(const HVPublishDraftModel& d) {
                             {*d.tid, member});
     }
     ok = ok && db.executeUpdate(
-                   "INSERT INTO hvDraft_box_list VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-                   "NULL,NULL,NULL,NULL,NULL,NULL)",
+                   "INSERT INTO hvDraft_box_list VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+                   "NULL,NULL,NULL,NULL,NULL)",
                    {now(), d.newDraft ? 1 : 0, d.topId, d.typeId, d.classified, d.boardId, d.title, d.content,
                     d.longitude, d.latitude, d.location, d.aid, d.isHiddent, d.isAnonymous, d.isOnlyAuthor, d.act,
-                    d.tid, d.replyId, d.isQuote, d.r, d.sendType, d.mp3File, d.isShowTopicTitle ? 1 : 0, member});
+                    d.tid, d.replyId, d.isQuote, d.r, d.sendType, d.mp3File, d.isShowTopicTitle ? 1 : 0, member,
+                    d.poll});
     rollback = !ok;
   });
 }

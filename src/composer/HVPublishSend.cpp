@@ -159,6 +159,25 @@ void report(const HVPublishInput& in, const HVPublishDraftModel& draft, const Ou
 
 }  // namespace
 
+std::string HVPollInput::draftText() const {
+  return boost::json::serialize(
+      boost::json::object{{"typeItem", typeItem}, {"expiration", expiration}, {"pollJson", pollJson}});
+}
+
+std::optional<HVPollInput> HVPollInput::fromDraftText(const std::string& text) {
+  boost::json::error_code ec;
+  const auto kept = boost::json::parse(text, ec);
+  const auto* object = ec ? nullptr : kept.if_object();
+  if (!object) return std::nullopt;
+  const auto* typeItem = object->if_contains("typeItem");
+  const auto* expiration = object->if_contains("expiration");
+  const auto* options = object->if_contains("pollJson");
+  if (!typeItem || !typeItem->is_int64() || !expiration || !expiration->is_int64() || !options ||
+      !options->is_string())
+    return std::nullopt;
+  return HVPollInput{typeItem->get_int64(), expiration->get_int64(), std::string(options->get_string())};
+}
+
 HVOperationQueue& HVPublishSend::sendQueue() {
   static auto* queue = new HVOperationQueue(4);  // lives for the run, as the shared one does
   return *queue;
@@ -191,6 +210,7 @@ HVPublishDraftModel HVPublishSend::draftOf(const HVPublishInput& in) {
   d.sendType = in.sendType;
   d.isShowTopicTitle = in.isShowTopicTitle;
   d.mp3File = in.mp3File;
+  if (in.poll) d.poll = in.poll->draftText();
   d.member = HVUserData::sharedInstance().currentUid();
   return d;
 }

@@ -17,6 +17,10 @@ struct HVPollInput {
   std::int64_t typeItem = 1;  // choices a ballot may make
   std::int64_t expiration = 0;  // days
   std::string pollJson;       // [{"itemName": ...}, ...]
+
+  // As a draft keeps it, and back; nothing from a text that is no kept poll.
+  std::string draftText() const;
+  static std::optional<HVPollInput> fromDraftText(const std::string& text);
 };
 
 // Everything a member entered in the composer for one topic, reply or poll.

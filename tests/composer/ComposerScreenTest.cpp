@@ -1,10 +1,16 @@
 #include "composer/ComposerScreenTest.h"
 
+#include <QByteArray>
+
+#include "composer/ComposerRegistration.h"
+#include "core/HVGlobal.h"
 #include "core/HVOperationQueue.h"
+#include "core/HVUserData.h"
 #include "platform/CameraPicker.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
+#include "support/SiteMember.h"
 
 namespace hvtest {
 
@@ -44,6 +50,24 @@ std::shared_ptr<ui::ViewController> ComposerScreenTest::pushHost() {
   nav_->pushViewController(host, false);
   ui::testing::pumpEvents();
   return host;
+}
+
+void ComposerMemberTest::SetUp() {
+  ComposerScreenTest::SetUp();
+  hv::registerComposerScreens();
+  logInDemoMember(site(), 2);
+  hv::setConnectionProbeForTesting("127.0.0.1", site().port());
+  hv::HVUserData::sharedInstance().loadData();
+  ASSERT_TRUE(pumpUntil([] { return hv::HVUserData::sharedInstance().userSettings().hasSettings(); }));
+}
+
+void ComposerMemberTest::TearDown() {
+  hv::setConnectionProbeForTesting("", 0);
+  ComposerScreenTest::TearDown();
+}
+
+std::string ComposerMemberTest::unescape(const std::string& text) {
+  return QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)).toStdString();
 }
 
 }  // namespace hvtest

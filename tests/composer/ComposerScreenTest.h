@@ -2,6 +2,7 @@
 // The app's shape with a drawn photo library, a camera that shoots a drawn picture, and alerts and toasts
 // recorded.
 #include <memory>
+#include <string>
 
 #include "composer/photos/HVPhotoAlbumManger.h"
 #include "platform/testing/AlertSink.h"
@@ -23,6 +24,14 @@ class ComposerScreenTest : public RoutedScreenTest {
 
   std::unique_ptr<ui::testing::AlertSink> alerts_;
   ui::testing::GeneratedPhotoLibrary library_;
+};
+
+// The composer's screens for a logged-in member of the local site whose board settings have come.
+class ComposerMemberTest : public ComposerScreenTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  static std::string unescape(const std::string& text);
 };
 
 // Records what the picker reports.

@@ -7,6 +7,10 @@
 
 #include "api/HVBoardListModel.h"
 #include "api/HVBoardListService.h"
+#include "api/HVMainTopicTitleModel.h"
+#include "api/HVMainTopicVoteInfo.h"
+#include "api/HVTopicDetailService.h"
+#include "api/HVTopicListService.h"
 #include "composer/ComposerScreenTest.h"
 #include "composer/ComposerRegistration.h"
 #include "composer/HVDraftDBHelper.h"
@@ -27,6 +31,7 @@
 #include "screen-support/routed/PhotoPicking.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
+#include "support/TopicRows.h"
 
 namespace hvtest {
 namespace {
@@ -34,24 +39,8 @@ namespace {
 namespace kit = ui::testing;
 using hv::NewPublishViewController;
 
-std::string unescape(const std::string& text) {
-  return QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)).toStdString();
-}
-
-class NewPublishViewControllerTest : public ComposerScreenTest {
+class NewPublishViewControllerTest : public ComposerMemberTest {
  protected:
-  void SetUp() override {
-    ComposerScreenTest::SetUp();
-    hv::registerComposerScreens();
-    logInDemoMember(site(), 2);
-    hv::setConnectionProbeForTesting("127.0.0.1", site().port());
-    hv::HVUserData::sharedInstance().loadData();
-    ASSERT_TRUE(pumpUntil([] { return hv::HVUserData::sharedInstance().userSettings().hasSettings(); }));
-  }
-  void TearDown() override {
-    hv::setConnectionProbeForTesting("", 0);
-    ComposerScreenTest::TearDown();
-  }
 
   NewPublishViewController* composer() { return dynamic_cast<NewPublishViewController*>(nav_->topViewController()); }
   // A new topic on board 2 as its menu opens one.
@@ -73,6 +62,26 @@ class NewPublishViewControllerTest : public ComposerScreenTest {
     const auto sent = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC");
     if (sent.empty()) return {};
     return boost::json::parse(unescape(sentField(sent.back(), "json"))).at("body").at("json").as_object();
+  }
+  // A poll on board 2 as its menu opens one, under kind 2 (a kind without fields).
+  NewPublishViewController* openPoll() {
+    hv::HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::string("2"), 376);
+    settle();
+    return composer();
+  }
+  static void typePoll(hv::FRUIs_VotingView& editor, const std::vector<std::string>& options) {
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      if (i >= 2) kit::tap(editor.AddButton());
+      auto* field = i == 0 ? editor.textOne() : i == 1 ? editor.textTwo() : editor.rows().back()->textField();
+      kit::typeText(field, options[i]);
+      field->resignFirstResponder();
+    }
+  }
+  static std::vector<std::string> pollItems(const forumsite::RecordedRequest& sent) {
+    std::vector<std::string> names;
+    const auto parsed = boost::json::parse(unescape(sentField(sent, "pollItem")));
+    for (const auto& item : parsed.as_array()) names.emplace_back(item.at("itemName").as_string());
+    return names;
   }
   bool sendSettled() {
     return pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").empty(); },
@@ -392,6 +401,108 @@ TEST_F(NewPublishViewControllerTest, ThePhotoStripWrapsByTheScreensWidth) {
     EXPECT_EQ(strip.addButton()->frame().origin, c.addButton);
   }
   ui::Screen::main().setBoundsForTesting({0, 0, 320, 568});
+}
+
+}  // namespace
+}  // namespace hvtest
+
+namespace hvtest {
+namespace {
+
+TEST_F(NewPublishViewControllerTest, APollWithADeletedRowReachesTheSiteAndShowsInItsBoardAndOnItsPage) {
+  auto* screen = openPoll();
+  ASSERT_NE(screen, nullptr);
+  auto* editor = screen->contentView()->votingView();
+  ASSERT_NE(editor, nullptr);
+  type(*screen, "周末去哪", "投一票吧");
+  typePoll(*editor, {"爬山", "看海", "逛街", "宅家"});
+  kit::tap(editor->rows()[0]->deleteButton());  // 逛街
+  ASSERT_TRUE(alerts_->answer(1));
+  settle();
+  ASSERT_EQ(editor->rows().size(), 1u);
+  EXPECT_EQ(editor->rows()[0]->numberLabel()->text(), "3");
+  EXPECT_EQ(screen->bottomView()->y(), screen->contentView()->bottom() + 8) << "the pane follows the editor";
+  kit::typeText(editor->pollItemNumTextField(), "2");
+  kit::typeText(editor->daysLimitTextField(), "3");
+  editor->daysLimitTextField()->resignFirstResponder();
+  const auto chips = screen->bottomView()->typeSelectView()->chips();
+  ASSERT_FALSE(chips.empty()) << "board 2 has topic types";
+  screen->scrollView()->setContentOffset({0, screen->bottomView()->y()});
+  kit::tap(chips.front());
+  const auto typeId = screen->bottomView()->getSelectedType();
+  ASSERT_TRUE(typeId.has_value());
+  screen->propertyViewSelectedTopicHidden(std::nullopt, "1", std::nullopt, "");
+
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(pumpUntil([this, screen] { return composer() != screen; }, std::chrono::seconds(30)))
+      << "a poll with a kind waits for its outcome, then closes";
+  const auto sent = site().requestsTo("URL_SUFFIX_PUBLISHPOLL");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(pollItems(sent[0]), (std::vector<std::string>{"爬山", "看海", "宅家"}));
+  EXPECT_EQ(sentField(sent[0], "type"), "2");
+  EXPECT_EQ(sentField(sent[0], "expiration"), "3");
+  EXPECT_EQ(sentField(sent[0], "classificationTopId"), "2");
+  EXPECT_EQ(sentField(sent[0], "classificationTypeId"), *typeId);
+  EXPECT_EQ(sentField(sent[0], "isAnonymous"), "1");
+  EXPECT_EQ(alerts_->toasts().back().first, hv::HVLocalizedString("sendTopic_succeed"));
+  EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
+
+  logInDemoMember(site(), 3);  // others see an anonymous poll
+  const auto list = hv::HVTopicListService(std::string("2"), 20).getTopicListModelWithCache(false);
+  ASSERT_TRUE(list && list->rs) << (list ? list->errorInfo.value_or("") : "");
+  std::shared_ptr<hv::HVTopicModel> first;
+  for (const auto& row : list->topicList)
+    if (const auto* topic = std::get_if<std::shared_ptr<hv::HVTopicModel>>(&row); topic && !first) first = *topic;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->title, "周末去哪");
+  EXPECT_EQ(first->userNickName, "匿名");
+  EXPECT_EQ(first->vote, 1u);
+
+  hv::HVTopicDetailService page(std::string("2"), first->sourceId.value_or(""), std::nullopt, "0");
+  const auto detail = page.refreshGetTopicDetail();
+  ASSERT_TRUE(detail && detail->rs);
+  std::shared_ptr<hv::HVMainTopicVoteInfo> poll;
+  for (std::size_t i = 0; i < detail->cellListArr.size() && !poll; ++i)
+    poll = rowAs<hv::HVMainTopicVoteInfo>(detail->cellListArr, i);
+  ASSERT_NE(poll, nullptr);
+  ASSERT_EQ(poll->pollItemList.size(), 3u);
+  EXPECT_EQ(poll->pollItemList[2].name, "宅家");
+  EXPECT_FALSE(poll->dateLine.value_or("").empty()) << "a poll of 3 days shows when it closes";
+}
+
+TEST_F(NewPublishViewControllerTest, APollThatCannotGoIsKeptWithItsOptionsAndGoesFromTheDraftBox) {
+  auto* screen = openPoll();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "离线投票", "稍后再发");
+  typePoll(*screen->contentView()->votingView(), {"甲", "乙", "丙"});
+  hv::setConnectionProbeForTesting("127.0.0.1", 1);  // no network
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(pumpUntil([this] { return !hv::HVPublishDraft::getDraftList().empty(); }, std::chrono::seconds(30)));
+  EXPECT_EQ(alerts_->alerts().back().message, hv::HVLocalizedString("sendTopic_net_error_content"));
+  EXPECT_TRUE(site().requestsTo("URL_SUFFIX_PUBLISHPOLL").empty());
+  hv::setConnectionProbeForTesting("127.0.0.1", site().port());
+  alerts_->answer(0);
+  settle();
+
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  kit::tap(kit::findViewWithText(nav_->topViewController()->view(), "离线投票"));
+  settle();
+  auto* reopened = composer();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->sendType(), 376);
+  auto* editor = reopened->contentView()->votingView();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->textOne()->text(), "甲");
+  ASSERT_EQ(editor->rows().size(), 1u);
+  EXPECT_EQ(editor->rows()[0]->textField()->text(), "丙");
+
+  kit::tap(reopened->sendButton());
+  ASSERT_TRUE(pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISHPOLL").empty(); },
+                        std::chrono::seconds(30)));
+  ASSERT_TRUE(pumpUntil([] { return hv::HVPublishDraft::getDraftList().empty(); }, std::chrono::seconds(30)))
+      << "a poll that went leaves the box";
+  EXPECT_EQ(pollItems(site().requestsTo("URL_SUFFIX_PUBLISHPOLL")[0]), (std::vector<std::string>{"甲", "乙", "丙"}));
 }
 
 }  // namespace

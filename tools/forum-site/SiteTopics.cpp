@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <chrono>
+#include <ctime>
 
 namespace forumsite {
 
@@ -115,12 +116,51 @@ std::string userTitle(SiteDb& db, std::int64_t uid) {
   return "新手上路";
 }
 
+constexpr std::string_view kAnonymousName = "匿名";
+
+bool flagged(const json::object& topic, std::string_view column) {
+  const auto* value = topic.if_contains(column);
+  return value && value->is_int64() && value->get_int64() != 0;
+}
+
+bool masked(const json::object& topic, std::int64_t viewer) {
+  const bool own = viewer != 0 && topic.at("uid").as_int64() == viewer;
+  return flagged(topic, "is_anonymous") && !own;
+}
+
+// The author as others see it: an anonymous topic names nobody and leads to no profile.
+std::string authorName(const json::object& topic, std::int64_t viewer) {
+  return masked(topic, viewer) ? std::string(kAnonymousName) : std::string(topic.at("user_name").as_string());
+}
+std::int64_t authorId(const json::object& topic, std::int64_t viewer) {
+  return masked(topic, viewer) ? 0 : topic.at("uid").as_int64();
+}
+
+// What a hidden or author-only topic shows to anyone but its author.
+std::optional<std::string> withheldNotice(const json::object& topic, std::int64_t viewer) {
+  if (viewer != 0 && topic.at("uid").as_int64() == viewer) return std::nullopt;
+  if (flagged(topic, "only_author")) return "本帖仅作者可见";
+  if (flagged(topic, "is_hidden")) return "本帖内容已隐藏";
+  return std::nullopt;
+}
+
+std::string deadlineText(std::int64_t ms) {
+  if (ms <= 0) return "";
+  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return std::string(text) + " 截止";
+}
+
 std::int64_t insertTopicRow(SiteDb& db, const NewTopic& topic, std::int64_t created) {
   const auto id = db.run(
-      "INSERT INTO topics (board_id, uid, user_name, title, type, sort_id, type_id, location, created, last_reply, poll_type)"
-      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "INSERT INTO topics (board_id, uid, user_name, title, type, sort_id, type_id, location, created, last_reply, poll_type,"
+      " poll_deadline, is_hidden, is_anonymous, only_author) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {topic.boardId, topic.uid, topic.userName, topic.title, topic.type, topic.sortId, topic.typeId, topic.location,
-       created, created, topic.pollType});
+       created, created, topic.pollType, topic.pollDeadline, topic.hidden ? 1 : 0, topic.anonymous ? 1 : 0,
+       topic.onlyAuthor ? 1 : 0});
   db.run("INSERT INTO posts (topic_id, uid, user_name, position, is_main, content, created, location) VALUES (?, ?, ?, 1, 1, ?, ?, ?)",
          {id, topic.uid, topic.userName, json::serialize(topic.content), created, topic.location});
   for (const auto& item : topic.pollItems) db.run("INSERT INTO poll_items (topic_id, name) VALUES (?, ?)", {id, item});
@@ -263,7 +303,8 @@ void SiteTopics::createTables(SiteDb& db) {
       "user_name TEXT NOT NULL, title TEXT NOT NULL, type TEXT NOT NULL, sort_id TEXT NOT NULL DEFAULT '', "
       "type_id TEXT NOT NULL DEFAULT '', location TEXT NOT NULL DEFAULT '', created INTEGER NOT NULL, "
       "last_reply INTEGER NOT NULL, hits INTEGER NOT NULL DEFAULT 0, essence INTEGER NOT NULL DEFAULT 0, "
-      "top INTEGER NOT NULL DEFAULT 0, poll_type INTEGER NOT NULL DEFAULT 0)");
+      "top INTEGER NOT NULL DEFAULT 0, poll_type INTEGER NOT NULL DEFAULT 0, poll_deadline INTEGER NOT NULL DEFAULT 0, "
+      "is_hidden INTEGER NOT NULL DEFAULT 0, is_anonymous INTEGER NOT NULL DEFAULT 0, only_author INTEGER NOT NULL DEFAULT 0)");
   db.exec(
       "CREATE TABLE IF NOT EXISTS posts (id INTEGER PRIMARY KEY, topic_id INTEGER NOT NULL, uid INTEGER NOT NULL, "
       "user_name TEXT NOT NULL, position INTEGER NOT NULL, is_main INTEGER NOT NULL DEFAULT 0, content TEXT NOT NULL, "
@@ -331,7 +372,10 @@ json::object SiteTopics::listItem(ForumSite& site, const json::object& row, std:
   auto& db = site.db();
   const auto id = row.at("id").as_int64();
   const auto main = db.query("SELECT content FROM posts WHERE topic_id = ? AND is_main = 1", {id});
-  const auto content = main.empty() ? json::array{} : parseContent(std::string(main.front().at("content").as_string()));
+  const auto notice = withheldNotice(row, viewer);
+  const auto content = main.empty() ? json::array{}
+                       : notice    ? json::array{textItem(*notice)}
+                                   : parseContent(std::string(main.front().at("content").as_string()));
   const auto images = pictures(site, content);
   json::array imageList;
   for (const auto& image : images) imageList.push_back(json::value(image));
@@ -350,8 +394,8 @@ json::object SiteTopics::listItem(ForumSite& site, const json::object& row, std:
           {"board_name", row.contains("board_name") ? row.at("board_name") : json::value("")},
           {"title", row.at("title")},
           {"type", row.at("type")},
-          {"user_id", uid},
-          {"user_nick_name", row.at("user_name")},
+          {"user_id", authorId(row, viewer)},
+          {"user_nick_name", authorName(row, viewer)},
           {"userAvatar", site.baseUrl() + SitePictures::pathOf(static_cast<std::uint32_t>(uid))},
           {"last_reply_date", std::to_string(row.at("last_reply").as_int64())},
           {"subject", firstText(content)},
@@ -383,8 +427,8 @@ std::optional<json::object> SiteTopics::topicObject(ForumSite& site, std::int64_
       {"title", topic.at("title")},
       {"type", topic.at("type")},
       {"sortId", topic.at("sort_id")},
-      {"user_id", uid},
-      {"user_nick_name", topic.at("user_name")},
+      {"user_id", authorId(topic, viewer)},
+      {"user_nick_name", authorName(topic, viewer)},
       {"replies", count(db, "SELECT COUNT(*) AS n FROM posts WHERE topic_id = ? AND is_main = 0", {topicId})},
       {"hits", topic.at("hits")},
       {"top", topic.at("top")},
@@ -397,7 +441,9 @@ std::optional<json::object> SiteTopics::topicObject(ForumSite& site, std::int64_
       {"reply_posts_id", main.front().at("id")},
       {"mobileSign", ""},
       {"location", topic.at("location")},
-      {"content", contentForReply(site, std::string(main.front().at("content").as_string()))},
+      {"content", withheldNotice(topic, viewer)
+                      ? json::array{textItem(*withheldNotice(topic, viewer))}
+                      : contentForReply(site, std::string(main.front().at("content").as_string()))},
       {"extraPanel", json::array{supportPanel(db, topicId, 0, viewer),
                                  {{"type", "rate"}, {"title", "评分"},
                                   {"action", site.baseUrl() + "/forum-site/rate/" + std::to_string(topicId)}}}}};
@@ -413,7 +459,7 @@ std::optional<json::object> SiteTopics::topicObject(ForumSite& site, std::int64_
                        {"total_num", votes},
                        {"percent", std::to_string(total == 0 ? 0 : votes * 100 / total) + "%"}});
     }
-    object["poll_info"] = {{"deadline", ""}, {"is_visible", 1}, {"voters", voters},
+    object["poll_info"] = {{"deadline", deadlineText(topic.at("poll_deadline").as_int64())}, {"is_visible", 1}, {"voters", voters},
                            {"type", topic.at("poll_type")}, {"poll_status", voted > 0 ? 1 : 2},
                            {"poll_id", json::array{topicId}}, {"poll_item_list", std::move(items)}};
   }

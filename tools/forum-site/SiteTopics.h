@@ -20,6 +20,8 @@ struct NewTopic {
   std::string sortId, typeId, location;
   std::int64_t pollType = 0;  // most choices a ballot may make
   std::vector<std::string> pollItems;
+  std::int64_t pollDeadline = 0;  // ms since 1970; 0: the poll never closes
+  bool hidden = false, anonymous = false, onlyAuthor = false;
 };
 
 struct NewReply {

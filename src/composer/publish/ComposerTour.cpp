@@ -9,6 +9,7 @@
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/NavigationController.h"
+#include "platform/DatePicker.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/TextField.h"
 #include "platform/testing/TourStops.h"
@@ -33,6 +34,21 @@ NewPublishViewController* openComposer(TourContext& t, bool reply) {
   }
   idle(t);
   return dynamic_cast<NewPublishViewController*>(t.navigation().topViewController());
+}
+
+// A poll or classified topic of a kind on board 2, as the board's menu opens it.
+NewPublishViewController* openKind(TourContext& t, const std::string& kind, int type) {
+  HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), kind, type);
+  idle(t);
+  idle(t);
+  return dynamic_cast<NewPublishViewController*>(t.navigation().topViewController());
+}
+
+FRUIs_ClassifiedTopicPublisherView* formEntry(NewPublishViewController& screen, const std::string& name) {
+  auto* form = screen.contentView()->classifiedInfoView();
+  for (auto* entry : form ? form->entries() : std::vector<FRUIs_ClassifiedTopicPublisherView*>{})
+    if (entry->cellItem().classifiedName == name) return entry;
+  return nullptr;
 }
 
 void fill(NewPublishViewController& screen, const std::string& title, const std::string& content) {
@@ -95,6 +111,50 @@ void addComposerTourStops() {
       screen->GoBack();
       t.advance(0.6);
     }
+  });
+  stops.add(605, "composer-poll", [](TourContext& t) {
+    auto* screen = openKind(t, "2", 376);
+    if (!screen) return;
+    fill(*screen, "周末去哪儿玩", "大家投一票吧");
+    auto* editor = screen->contentView()->votingView();
+    editor->textOne()->setText("爬山");
+    editor->textTwo()->setText("看海");
+    editor->AddFIle();
+    editor->rows().back()->textField()->setText("逛街");
+    editor->AddFIle();
+    editor->rows().back()->textField()->setText("在家休息");
+    editor->pollItemNumTextField()->setText("2");
+    editor->daysLimitTextField()->setText("7");
+    screen->view()->endEditing(true);
+    t.advance(0.6);
+  });
+  stops.add(606, "composer-form", [](TourContext& t) {
+    auto* screen = openKind(t, "3", 375);
+    if (!screen) return;
+    fill(*screen, "招聘 C++ 工程师", "");
+    if (auto* salary = formEntry(*screen, "salary")) {
+      salary->titleTextField()->setText("15000");
+      salary->textFieldDidEndEditing(*salary->titleTextField());
+    }
+    t.advance(0.6);
+  });
+  stops.add(607, "composer-form-popup", [](TourContext& t) {
+    auto* screen = openKind(t, "3", 375);
+    auto* welfare = screen ? formEntry(*screen, "welfare") : nullptr;
+    if (!welfare) return;
+    welfare->doSelectedOption();
+    t.advance(0.6);
+    if (auto* popup = screen->contentView()->classifiedInfoView()->popupOf(*welfare))
+      for (auto* choice : popup->choiceViews())
+        if (choice->value() != "4") choice->setSelected(true);
+  });
+  stops.add(608, "composer-form-date", [](TourContext& t) {
+    auto* screen = openKind(t, "3", 375);
+    auto* start = screen ? formEntry(*screen, "start") : nullptr;
+    if (!start) return;
+    start->doBeginEditTitle();
+    if (auto* picker = screen->contentView()->classifiedInfoView()->datePicker()) picker->setDate({2027, 3, 1});
+    t.advance(0.6);
   });
   stops.add(640, "draft-box", [](TourContext& t) {
     clearDrafts();

@@ -96,7 +96,11 @@ void NewPublishViewController::viewDidLoad() {
   if (draftModel_)
     contentView_->resetTitle(draftModel_->title, draftModel_->content, draftModel_->boardId, draftModel_->typeId);
   if (boardID_ && !contentView_->boardID()) contentView_->didSelectorBoardId(*boardID_, navString_, std::nullopt);
-  if (classifeidTopId_) contentView_->setClassificationTopId(classifeidTopId_);
+  if (classifeidTopId_ && *classifeidTopId_ != "0") {
+    contentView_->loadClassifiedInfoViewWithClassifiedTopId(*classifeidTopId_);
+  } else if (classifeidTopId_) {
+    contentView_->setClassificationTopId(classifeidTopId_);
+  }
   contentView_->setDelegate(this);
   scrollView_->addSubview(contentView_);
 
@@ -241,6 +245,8 @@ void NewPublishViewController::restoreDraft() {
   if (present(draftModel_->longitude) && present(draftModel_->latitude) && present(draftModel_->location))
     bottomView_->resetLocationWithLatitude(*draftModel_->latitude, *draftModel_->longitude, *draftModel_->location);
   if (present(draftModel_->mp3File)) bottomView_->resetMp3FileWith(*draftModel_->mp3File);
+  const auto poll = draftModel_->poll ? HVPollInput::fromDraftText(*draftModel_->poll) : std::nullopt;
+  if (poll && contentView_->votingView()) contentView_->votingView()->restore(*poll);
   resetBoardListWithText(contentView_->boardNameText() ? contentView_->boardNameText()->substr(1)
                                                        : HVLocalizedString("sendTopic_selected_board"));
 }
@@ -249,6 +255,10 @@ void NewPublishViewController::CallSend() {
   view()->endEditing(true);
   contentView_->setClassificationTypeId(bottomView_->getSelectedType());
   if (!contentView_->sendToNetWork()) return;
+  if (classifeidTopId_) {
+    if (!contentView_->cheackClassifiedInfo()) return;
+    classifiedString_ = contentView_->getClassifiedInfoString();
+  }
   if (bottomView_->hasImages()) {
     const bool allowed = HVUserData::sharedInstance().userSettings().getAllowPostImageWithType(
         "topic", boardID_.value_or(""), SendType_ == 374 ? "post" : "topic");
@@ -284,6 +294,7 @@ HVPublishInput NewPublishViewController::currentInput() const {
   input.tid = topicID_;
   input.replyId = toReplyID_;
   input.isQuote = useQuote_;
+  if (SendType_ == 376) input.poll = contentView_->getVotingViewContent();
   input.sendType = SendType_;
   input.isShowTopicTitle = isShowTopicTitle_;
   if (draftModel_) input.draft = *draftModel_;
@@ -311,8 +322,10 @@ void NewPublishViewController::finished(const std::shared_ptr<HVBaseModel>& resu
 }
 
 bool NewPublishViewController::hasAnythingEntered() const {
+  const auto* poll = contentView_->votingView();
+  const bool pollTyped = poll && poll->hasEntries();
   return !contentView_->contentInfo().empty() || !contentView_->contentTitle().empty() || bottomView_->hasImages() ||
-         speakMp3File_.has_value();
+         speakMp3File_.has_value() || pollTyped;
 }
 
 void NewPublishViewController::GoBack() {

@@ -130,6 +130,10 @@ void PublishContentView::stack() {
     return;
   }
   if (publishType_ < 370 || publishType_ > 377) return;
+  if (publishType_ == 376) {
+    stackPoll(w());
+    return;
+  }
   const bool quick = publishType_ == 370 || publishType_ == 371 || publishType_ == 372 || publishType_ == 377;
   if (quick) hairline(0, thin);
   if (!quick && hasClassifiedTypes_) hairline(0, 1);
@@ -138,6 +142,64 @@ void PublishContentView::stack() {
   addSubview(contentArea_);
   contentArea_->setY(titleRow_->bottom());
   setBodyHeight(titleRow_->h() + kContentHeight);
+}
+
+// A poll's title row leaves room at its right; the editor sits under the content.
+void PublishContentView::stackPoll(double width) {
+  titleRow_->setW(width - 120);
+  titleField_->setW(width - 140);
+  titleButton_->setW(width - 120);
+  addSubview(titleRow_);
+  hairline(titleRow_->bottom(), 1);
+  addSubview(contentArea_);
+  contentArea_->setY(titleRow_->bottom());
+  votingView_ = new FRUIs_VotingView({0, contentArea_->bottom(), 300, FRUIs_VotingView::kHeight});
+  votingView_->setDelegate(this);
+  addSubview(votingView_);
+  restack();
+}
+
+// Title, classified form, content and poll editor one under the other. The body follows the editor's own height,
+// so focus moving between its fields never grows it.
+void PublishContentView::restack() {
+  double top = titleRow_->superview() == this ? titleRow_->bottom() : 0;
+  if (classifiedInfoView_) {
+    classifiedInfoView_->setY(top);
+    top = classifiedInfoView_->bottom();
+  }
+  contentArea_->setY(top);
+  if (!votingView_) {
+    setBodyHeight(contentArea_->bottom());
+    return;
+  }
+  votingView_->setY(contentArea_->bottom());
+  setBodyHeight(votingView_->bottom() + 20);
+}
+
+void PublishContentView::removeClassifiedInfoView() {
+  if (!classifiedInfoView_) return;
+  delete classifiedInfoView_;
+  classifiedInfoView_ = nullptr;
+  restack();
+}
+
+void PublishContentView::loadClassifiedInfoViewWithClassifiedTopId(const std::string& kindId) {
+  classificationTopId_ = kindId;
+  if (classifiedInfoView_) delete classifiedInfoView_;
+  classifiedInfoView_ = new ClassifiedInfoView({0, titleRow_->bottom(), w(), 0}, taget_);
+  classifiedInfoView_->setDelegate(this);
+  addSubview(classifiedInfoView_);
+  classifiedInfoView_->loadDataWithClassTopId(kindId, boardID_.value_or(""));
+}
+
+bool PublishContentView::cheackClassifiedInfo() { return !classifiedInfoView_ || classifiedInfoView_->checkIsOk(); }
+
+std::optional<std::string> PublishContentView::getClassifiedInfoString() const {
+  return classifiedInfoView_ ? classifiedInfoView_->getClassifiedDictonaryData() : std::nullopt;
+}
+
+HVPollInput PublishContentView::getVotingViewContent() const {
+  return votingView_ ? votingView_->pollOutput() : HVPollInput{};
 }
 
 void PublishContentView::setBodyHeight(double height) {
@@ -173,6 +235,8 @@ void PublishContentView::endContentEditing() {
 }
 
 void PublishContentView::closeKeyboards() {
+  if (votingView_) votingView_->endEditing(true);
+  if (classifiedInfoView_) classifiedInfoView_->doCloseKeyBoardInTableView();
   if (titleField_->isFirstResponder()) {
     titleField_->resignFirstResponder();
     titleButton_->setHidden(false);
@@ -198,6 +262,12 @@ void PublishContentView::didSelectorBoardId(const std::string& boardId, const st
   boardID_ = boardId;
   boardNameText_ = " " + titleName;
   classificationTopId_ = kindId;
+  // Kind "0" is the board's plain topic: no form.
+  if (kindId && *kindId != "0" && !kindId->empty()) {
+    loadClassifiedInfoViewWithClassifiedTopId(*kindId);
+  } else {
+    removeClassifiedInfoView();
+  }
   isOnlyTopicType_ = HVUserData::sharedInstance().userSettings().getIsOnlyTopicTypeListInfoWithBoardID(boardId);
   if (delegate_) delegate_->publishContentViewDidChange();
 }
@@ -228,6 +298,8 @@ bool PublishContentView::checkByType() const {
     failure = needs(true);
   } else if (publishType_ == 374) {
     failure = needs(false);
+  } else if (publishType_ == 376) {
+    failure = pollOptionsFilled() ? needs(true) : "sendTopic_no_nul_vote";
   } else if (isQuickOrClassified(publishType_)) {
     if (!boardID_ || boardID_->empty()) {
       failure = "sendTopic_please_option_board";
@@ -237,6 +309,14 @@ bool PublishContentView::checkByType() const {
   }
   if (failure) fail(failure);
   return failure == nullptr;
+}
+
+// The two fixed options must hold more than plain spaces.
+bool PublishContentView::pollOptionsFilled() const {
+  const auto filled = [](const std::optional<std::string>& text) {
+    return text && text->find_first_not_of(' ') != std::string::npos;
+  };
+  return votingView_ && filled(votingView_->textStringOne()) && filled(votingView_->textStringTwo());
 }
 
 bool PublishContentView::sendToNetWork() {

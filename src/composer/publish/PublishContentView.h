@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "api/HVExtParamsFastpostForumModel.h"
+#include "composer/classified/ClassifiedInfoView.h"
+#include "composer/publish/FRUIs_VotingView.h"
 #include "platform/TextView.h"
 #include "platform/View.h"
 
@@ -27,7 +29,10 @@ class PublishContentViewDelegate {
   virtual void publishContentViewDidChange() {}
 };
 
-class PublishContentView : public ui::View, public ui::TextViewDelegate {
+class PublishContentView : public ui::View,
+                           public ui::TextViewDelegate,
+                           public FRUIs_VotingViewDelegate,
+                           public ClassifiedInfoViewDelegate {
   Q_OBJECT
 
  public:
@@ -52,6 +57,13 @@ class PublishContentView : public ui::View, public ui::TextViewDelegate {
                   const std::optional<std::string>& boardId, const std::optional<std::string>& typeId);
   // True when the inputs may go; otherwise a toast has said why.
   bool sendToNetWork();
+  // Shows the classified form of a topic kind under the title.
+  void loadClassifiedInfoViewWithClassifiedTopId(const std::string& kindId);
+  // The form's check and values; true and nothing without a form.
+  bool cheackClassifiedInfo();
+  std::optional<std::string> getClassifiedInfoString() const;
+  // The poll as the send takes it; only for a poll.
+  HVPollInput getVotingViewContent() const;
 
   const std::optional<std::string>& boardID() const { return boardID_; }
   const std::optional<std::string>& classificationTopId() const { return classificationTopId_; }
@@ -69,8 +81,12 @@ class PublishContentView : public ui::View, public ui::TextViewDelegate {
   ui::Button* contentButton() const { return contentButton_; }
   ui::View* titleRow() const { return titleRow_; }
   ui::View* contentArea() const { return contentArea_; }
+  FRUIs_VotingView* votingView() const { return votingView_; }
+  ClassifiedInfoView* classifiedInfoView() const { return classifiedInfoView_; }
 
   void textViewDidChange(ui::TextView& view) override;
+  void changeHeight() override { restack(); }
+  void classifiedInfoViewHeightChanged(double, double) override { restack(); }
 
  private:
   void buildTitleRow(double width);
@@ -83,6 +99,10 @@ class PublishContentView : public ui::View, public ui::TextViewDelegate {
   void atUser(const std::string& name);
   void fail(const char* key) const;
   bool checkByType() const;
+  bool pollOptionsFilled() const;
+  void stackPoll(double width);
+  void restack();
+  void removeClassifiedInfoView();
   ui::View* hairline(double y, double thickness);
 
   int publishType_;
@@ -98,6 +118,8 @@ class PublishContentView : public ui::View, public ui::TextViewDelegate {
   ui::TextField* placeholderField_ = nullptr;
   ui::TextView* contentText_ = nullptr;
   ui::Button* contentButton_ = nullptr;
+  FRUIs_VotingView* votingView_ = nullptr;
+  ClassifiedInfoView* classifiedInfoView_ = nullptr;
   std::optional<std::string> boardID_, classificationTopId_, classificationTypeId_, boardNameText_;
   std::string contentTitle_, contentInfo_;
   bool isOnlyTopicType_ = false;

@@ -47,6 +47,70 @@ bool boardTakesPosts(SiteDb& db, std::int64_t boardId) {
   return !db.query("SELECT id FROM boards WHERE id = ? AND redirect = ''", {boardId}).empty();
 }
 
+json::value field(std::string_view top, std::string_view title, std::string_view name, std::string_view type,
+                  json::object rules, int required) {
+  return json::object{{"classifiedTop_id", top},   {"classifiedTitle", title}, {"classifiedName", name},
+                      {"classifiedType", type},    {"classifiedRules", std::move(rules)},
+                      {"required", required},      {"unchangeable", 0}};
+}
+
+json::array choices(std::initializer_list<std::pair<const char*, const char*>> items) {
+  json::array list;
+  for (const auto& [name, value] : items) list.push_back(json::object{{"name", name}, {"value", value}});
+  return list;
+}
+
+// Field types: "0", "1", "5" text (number pad or date panel by rule), "2", "4" one choice, "3" several, "6" picture.
+// Sort id 1 is the second-hand market, 2 a kind without fields, 3 a form of every type with its rules.
+std::optional<json::array> formOf(const std::string& sortid) {
+  json::array fields;
+  if (sortid == "1") {
+    fields = {field("1", "物品名称", "goods", "0", {{"maxlength", 30}}, 1),
+              field("1", "价格", "price", "1", {{"isnumber", true}, {"maxnum", 100000}, {"minnum", 0}}, 1),
+              field("1", "成色", "state", "2", {{"choices", choices({{"全新", "1"}, {"九成新", "2"}, {"七成新", "3"}})}}, 0),
+              field("1", "实物图", "photo", "6", {}, 0)};
+  } else if (sortid == "3") {
+    fields = {field("3", "职位", "job", "0", {{"defaultvalue", "工程师"}, {"maxlength", 12}}, 1),
+              field("3", "月薪", "salary", "1", {{"isnumber", true}, {"minnum", 1000}, {"maxnum", 50000}}, 1),
+              field("3", "学历", "degree", "2", {{"choices", choices({{"本科", "1"}, {"硕士", "2"}, {"博士", "3"}})}}, 0),
+              field("3", "福利", "welfare", "3",
+                    {{"choices", choices({{"五险", "1"}, {"双休", "2"}, {"年假", "3"}, {"班车", "4"}, {"餐补", "5"}})}}, 0),
+              field("3", "城市", "city", "4", {{"choices", choices({{"北京", "bj"}, {"上海", "sh"}})}}, 0),
+              field("3", "到岗日期", "start", "5", {{"isdate", true}}, 0),
+              field("3", "公司照片", "photo", "6", {}, 0),
+              field("3", "联系电话", "mobile", "0", {{"isnumber", true}}, 0),
+              field("3", "邮箱", "email", "0", {}, 0),
+              field("3", "备注", "note", "2", {{"choices", json::array{}}}, 0)};
+  } else if (sortid != "2") {
+    return std::nullopt;
+  }
+  return fields;
+}
+
+json::value classification(const RecordedRequest& request) {
+  const auto sortid = SiteReplies::fieldOr(request, "sortid");
+  auto fields = formOf(sortid);
+  if (!fields) return SiteReplies::failure("分类信息不存在");
+  return SiteReplies::success({{"classificationTopId", sortid}, {"body", {{"classified", std::move(*fields)}}}});
+}
+
+// The classified values as the text block heading the post: one "title：value" line per field of the form, in
+// the form's order; values of fields the form does not have are left out.
+std::string typeOptionBlock(const std::string& sortid, const std::string& typeOption) {
+  json::error_code ec;
+  const auto values = json::parse(typeOption, ec);
+  const auto form = formOf(sortid);
+  if (ec || !values.is_object() || !form) return {};
+  std::string block;
+  for (const auto& definition : *form) {
+    const auto& object = definition.as_object();
+    const auto* value = values.as_object().if_contains(text(object, "classifiedName"));
+    if (!value || !value->is_string() || value->get_string().empty()) continue;
+    block += (block.empty() ? "" : "\n") + text(object, "classifiedTitle") + "：" + std::string(value->get_string());
+  }
+  return block;
+}
+
 json::value publish(ForumSite& site, const RecordedRequest& request) {
   return SiteAccounts::asMember(site.db(), request, [&](std::int64_t uid) -> json::value {
     auto& db = site.db();
@@ -73,8 +137,13 @@ json::value publish(ForumSite& site, const RecordedRequest& request) {
     topic.title = typedText(fields, "title");
     topic.content = content;
     topic.sortId = text(fields, "sortId");
+    if (const auto block = typeOptionBlock(topic.sortId, typedText(fields, "typeOption")); !block.empty())
+      topic.content.insert(topic.content.begin(), json::value(json::object{{"type", 0}, {"infor", block}}));
     topic.typeId = text(fields, "typeId");
     topic.location = typedText(fields, "location");
+    topic.hidden = text(fields, "isHidden") == "1";
+    topic.anonymous = text(fields, "isAnonymous") == "1";
+    topic.onlyAuthor = text(fields, "isOnlyAuthor") == "1";
     if (topic.title.empty()) return SiteReplies::failure("标题不能为空");
     if (!boardTakesPosts(db, topic.boardId)) return SiteReplies::failure("请选择版块");
     SiteTopics::insertTopic(db, topic, now);
@@ -94,6 +163,15 @@ json::value publishPoll(ForumSite& site, const RecordedRequest& request) {
     topic.content = storedContent(SiteReplies::typedField(request, "content").value_or(""));
     topic.location = SiteReplies::typedField(request, "location").value_or("");
     topic.pollType = std::max<std::int64_t>(1, SiteReplies::integerField(request, "type", 1));
+    topic.sortId = SiteReplies::fieldOr(request, "classificationTopId");
+    topic.typeId = SiteReplies::fieldOr(request, "classificationTypeId");
+    topic.hidden = SiteReplies::fieldOr(request, "isHidden") == "1";
+    topic.anonymous = SiteReplies::fieldOr(request, "isAnonymous") == "1";
+    topic.onlyAuthor = SiteReplies::fieldOr(request, "isOnlyAuthor") == "1";
+    const auto days = SiteReplies::integerField(request, "expiration", 0);
+    const auto now = SiteTopics::nowMs();
+    if (days < 0 || days > 3650) return SiteReplies::failure("投票期限无效");
+    if (days > 0) topic.pollDeadline = now + days * 86400000;
     json::error_code ec;
     const auto items = json::parse(SiteReplies::typedField(request, "pollItem").value_or(""), ec);
     if (!ec && items.is_array()) {
@@ -106,28 +184,9 @@ json::value publishPoll(ForumSite& site, const RecordedRequest& request) {
     if (topic.title.empty()) return SiteReplies::failure("标题不能为空");
     if (topic.pollItems.size() < 2) return SiteReplies::failure("至少需要两个选项");
     if (!boardTakesPosts(db, topic.boardId)) return SiteReplies::failure("请选择版块");
-    SiteTopics::insertTopic(db, topic, SiteTopics::nowMs());
+    SiteTopics::insertTopic(db, topic, now);
     return SiteReplies::success({}, "发帖成功");
   });
-}
-
-json::value field(std::string_view top, std::string_view title, std::string_view name, std::string_view type,
-                  json::object rules, int required) {
-  return json::object{{"classifiedTop_id", top},   {"classifiedTitle", title}, {"classifiedName", name},
-                      {"classifiedType", type},    {"classifiedRules", std::move(rules)},
-                      {"required", required},      {"unchangeable", 0}};
-}
-
-// The second-hand market form (sort id 1); other sort ids have no form.
-json::value classification(const RecordedRequest& request) {
-  const auto sortid = SiteReplies::fieldOr(request, "sortid");
-  if (sortid != "1") return SiteReplies::failure("分类信息不存在");
-  const json::array fields{
-      field("1", "物品名称", "goods", "text", {{"maxlength", 30}}, 1),
-      field("1", "价格", "price", "number", {{"maxnum", 100000}, {"minnum", 0}}, 1),
-      field("1", "成色", "state", "select", {{"choices", json::array{"全新", "九成新", "七成新"}}}, 0),
-      field("1", "实物图", "photo", "image", {}, 0)};
-  return SiteReplies::success({{"classificationTopId", "1"}, {"body", {{"classified", fields}}}});
 }
 
 }  // namespace
