@@ -16,10 +16,11 @@
     frame.style.display = 'none';
     frame.src = queue.shift();
     (document.body || document.documentElement).appendChild(frame);
+    // A frame removed before the engine has begun its navigation takes the call with it: it stays a while.
     setTimeout(function () {
       if (frame.parentNode) frame.parentNode.removeChild(frame);
-      sendNext();
-    }, 0);
+    }, 1000);
+    setTimeout(sendNext, 0);
   }
 
   function send(address) {
