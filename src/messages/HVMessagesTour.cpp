@@ -6,12 +6,15 @@
 
 #include "api/HVHeartService.h"
 #include "api/HVLoginService.h"
+#include "api/HVMsgDBHelper.h"
+#include "core/HVClock.h"
 #include "core/HVHttpTransport.h"
 #include "core/HVOperationQueue.h"
 #include "core/VIDAZ_Data.h"
 #include "framework/HVPublicViewController.h"
 #include "messages/HVAlertMessageView.h"
 #include "messages/HVMessageManager.h"
+#include "messages/HVMsgChatRoomViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/testing/TourStops.h"
 #include "topics/HVTopicsTour.h"
@@ -60,6 +63,45 @@ void noticeStop(int order, const std::string& type, const std::string& title) {
   });
 }
 
+HVMsgChatRoomViewController* openChat(TourContext& t) {
+  HVPmModel pm;
+  pm.fromUid = "3";
+  pm.name = boost::json::value("小红");
+  auto chat = std::make_shared<HVMsgChatRoomViewController>(std::move(pm));
+  t.navigation().pushViewController(chat, false);
+  settle(t);
+  return chat.get();
+}
+
+// The member and 小红 have written to each other for a long time: the newest rows hold texts with emoticons,
+// pictures and voice clips.
+void openLongChat(TourContext& t) {
+  logIn();
+  drive("/forum-site/driver/chat", {{"uid", kMe}, {"with", "3"}, {"count", 10000}});
+  openChat(t);
+}
+
+std::shared_ptr<HVMsgModel> ownMessage(const char* type, const std::string& content, std::int64_t time, int status) {
+  auto msg = std::make_shared<HVMsgModel>();
+  msg->fromUid = "3";
+  msg->type = boost::json::value(type);
+  msg->content = boost::json::value(content);
+  msg->time = boost::json::value(std::to_string(time));
+  msg->tempTimeId = std::to_string(time);
+  msg->status = status;
+  return msg;
+}
+
+// One text still sending and one that failed, as a run cut short leaves them, after the stored history.
+HVMsgChatRoomViewController* openChatWithUnsent(TourContext& t) {
+  openLongChat(t);
+  t.navigation().popViewControllerAnimated(false);
+  const auto now = static_cast<std::int64_t>(HVClock::now() * 1000);
+  HVMsgDBHelper::sharedInstance().saveMsgWithUserId(
+      kMe, {ownMessage("text", "照片收到了吗？[疑问]", now, 1), ownMessage("text", "网络不好，这条没发出去", now + 1, 2)});
+  return openChat(t);
+}
+
 }  // namespace
 
 void addMessagesTourStops() {
@@ -83,6 +125,13 @@ void addMessagesTourStops() {
   stops.add(755, "announcement-link", [](TourContext& t) {
     openComponent(t, "Announcement", "公告", "2");
     settle(t);
+  });
+  stops.add(757, "chat", [](TourContext& t) { openLongChat(t); });
+  stops.add(758, "chat-sending-failed", [](TourContext& t) { openChatWithUnsent(t); });
+  stops.add(759, "chat-sheet", [](TourContext& t) {
+    auto* chat = openChatWithUnsent(t);
+    chat->longClickItem(chat->msgList().back());
+    t.advance(0.5);
   });
   stops.add(756, "message-banner", [](TourContext& t) {
     logIn();

@@ -1,10 +1,12 @@
 #include "messages/MessagesRegistration.h"
 
 #include "framework/HVMessageCentreHooks.h"
+#include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
 #include "messages/HVAnnouncementComponentView.h"
 #include "messages/HVMessageManager.h"
 #include "messages/HVMessagesTour.h"
+#include "messages/HVMsgChatRoomViewController.h"
 #include "messages/HVMsgUserListComponentView.h"
 #include "messages/HVNoticeListComponentView.h"
 
@@ -19,6 +21,9 @@ void registerMessagesScreens() {
                         [](const ui::Rect& frame) { return new HVNoticeListComponentView(frame); });
   registry.registerBody("HVAnnouncementComponentView",
                         [](const ui::Rect& frame) { return new HVAnnouncementComponentView(frame); });
+  registry.registerController<route::ChatRoom>("HVMsgChatRoomViewController", [](const route::ChatRoom& args) {
+    return std::make_shared<HVMsgChatRoomViewController>(args.pmModel);
+  });
   addMessagesTourStops();
 }
 

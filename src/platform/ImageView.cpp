@@ -17,7 +17,7 @@ void ImageView::setImage(const Image& image) {
   load_.cancel();
   image_ = image;
   animationStart_ = AnimationClock::shared().now();
-  if (image.isAnimated()) {
+  if (image.isAnimated() || isAnimating()) {
     ticker_->start();
   } else {
     ticker_->stop();
@@ -45,6 +45,7 @@ void ImageView::setImageWithURL(const std::string& url, const Image& placeholder
 }
 
 const Image& ImageView::shownImage() const {
+  if (const auto frame = animationFrameIndex()) return animationImages_[*frame];
   return highlighted_ && !highlightedImage_.isNull() ? highlightedImage_ : image_;
 }
 
@@ -61,7 +62,52 @@ std::size_t ImageView::currentFrameIndex() const {
   return frames.size() - 1;
 }
 
+void ImageView::setAnimationImages(std::vector<Image> frames) {
+  animationImages_ = std::move(frames);
+  update();
+}
+
+double ImageView::frameSeconds() const {
+  if (animationImages_.empty()) return 0;
+  return (animationDuration_ > 0 ? animationDuration_ : animationImages_.size() / 30.0) /
+         static_cast<double>(animationImages_.size());
+}
+
+void ImageView::startAnimating() {
+  if (animationImages_.empty()) return;
+  framesStart_ = AnimationClock::shared().now();
+  ticker_->start();
+  update();
+}
+
+void ImageView::stopAnimating() {
+  if (!framesStart_) return;
+  framesStart_.reset();
+  if (!image_.isAnimated()) ticker_->stop();
+  update();
+}
+
+std::optional<std::size_t> ImageView::animationFrameIndex() const {
+  if (!framesStart_ || animationImages_.empty()) return std::nullopt;
+  const double step = frameSeconds();
+  const auto steps = static_cast<std::size_t>((AnimationClock::shared().now() - *framesStart_) / step);
+  const std::size_t count = animationImages_.size();
+  if (animationRepeatCount_ > 0 && steps >= count * static_cast<std::size_t>(animationRepeatCount_)) {
+    return std::nullopt;
+  }
+  return steps % count;
+}
+
+bool ImageView::isAnimating() const { return animationFrameIndex().has_value(); }
+
+double ImageView::secondsToNextAnimationFrame(double now) const {
+  const double step = frameSeconds();
+  const double elapsed = now - *framesStart_;
+  return step * (std::floor(elapsed / step) + 1) - elapsed;
+}
+
 double ImageView::secondsToNextFrame(double now) const {
+  if (animationFrameIndex()) return secondsToNextAnimationFrame(now);
   const double total = image_.duration();
   if (!image_.isAnimated() || total <= 0) return 0;
   const double elapsed = std::fmod(now - animationStart_, total);

@@ -1,6 +1,8 @@
 #pragma once
 #include <QImage>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "platform/AnimationClock.h"
@@ -37,6 +39,18 @@ class ImageView : public View {
   void cancelImageLoad() { load_.cancel(); }
   // The frame of an animated picture shown now.
   std::size_t currentFrameIndex() const;
+
+  // Frame animation over the image: the frames in turn, one cycle per duration, repeatCount cycles (0: for
+  // ever); the image shows again once it stops or runs out.
+  const std::vector<Image>& animationImages() const { return animationImages_; }
+  void setAnimationImages(std::vector<Image> frames);
+  void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+  void setAnimationRepeatCount(int count) { animationRepeatCount_ = count; }
+  void startAnimating();
+  void stopAnimating();
+  bool isAnimating() const;
+  // The frame animation's frame shown now; nothing while it is not animating.
+  std::optional<std::size_t> animationFrameIndex() const;
   Size sizeThatFits(Size size) const override;
 
   // Where a picture of imageSize goes in bounds under a content mode.
@@ -48,6 +62,8 @@ class ImageView : public View {
  private:
   const Image& shownImage() const;
   double secondsToNextFrame(double now) const;
+  double secondsToNextAnimationFrame(double now) const;
+  double frameSeconds() const;
 
   Image image_;
   // A stretchable picture drawn once at its shown size.
@@ -56,6 +72,10 @@ class ImageView : public View {
   Image highlightedImage_;
   bool highlighted_ = false;
   double animationStart_ = 0;
+  std::vector<Image> animationImages_;
+  double animationDuration_ = 0;
+  int animationRepeatCount_ = 0;
+  std::optional<double> framesStart_;
   RepaintTicker* ticker_;
   ImageLoad load_;
 };

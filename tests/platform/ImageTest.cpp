@@ -94,6 +94,30 @@ TEST_F(ImageTest, AnAnimatedPictureStepsThroughItsFramesOnTheClock) {
   EXPECT_EQ(ui::AnimationClock::shared().frameHandlerCount(), 0u) << "a GIF does not hold the clock running";
 }
 
+TEST_F(ImageTest, FrameAnimationCyclesItsRepeatsAndShowsTheImageOnceStoppedOrRunOut) {
+  ImageView view(Rect{0, 0, 10, 10});
+  view.setImage(Image(filled(4, 4, Qt::green)));
+  view.setAnimationImages({Image(filled(4, 4, Qt::red)), Image(filled(4, 4, Qt::blue))});
+  view.setAnimationDuration(1.0);
+  view.setAnimationRepeatCount(2);
+  EXPECT_FALSE(view.isAnimating()) << "frames alone do not start it";
+  view.startAnimating();
+  EXPECT_TRUE(view.isAnimating());
+  EXPECT_EQ(view.renderImage(1).pixelColor(5, 5), QColor(Qt::red));
+  ui::testing::advanceTime(0.6);
+  EXPECT_EQ(view.renderImage(1).pixelColor(5, 5), QColor(Qt::blue));
+  ui::testing::advanceTime(0.6);
+  EXPECT_EQ(view.animationFrameIndex(), 0u) << "the second cycle";
+  ui::testing::advanceTime(1.0);
+  EXPECT_FALSE(view.isAnimating()) << "two cycles, then it ends by itself";
+  EXPECT_EQ(view.renderImage(1).pixelColor(5, 5), QColor(Qt::green));
+
+  view.startAnimating();
+  view.stopAnimating();
+  EXPECT_FALSE(view.isAnimating());
+  EXPECT_EQ(view.renderImage(1).pixelColor(5, 5), QColor(Qt::green));
+}
+
 TEST_F(ImageTest, EncodedBytesDecodeAsStillOrAnimatedPicturesAndGarbageAsNone) {
   EXPECT_EQ(Image::fromData(encoded(filled(6, 4, Qt::red), "PNG"), 2).size(), (ui::Size{3, 2}));
   EXPECT_TRUE(Image::fromData("not a picture").isNull());

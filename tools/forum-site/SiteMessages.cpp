@@ -127,6 +127,34 @@ void SiteMessages::seedConversations(SiteDb& db, std::int64_t uid, int count) {
   }
 }
 
+void SiteMessages::seedChat(ForumSite& site, std::int64_t a, std::int64_t b, int count) {
+  const char* const lines[] = {"早上好[微笑]", "今天下班一起吃饭吗？", "好啊[大笑]，去哪家？", "老地方吧[偷笑]",
+                               "我可能要晚点到，路上有点堵", "没事，我先点菜[可爱]",
+                               "上次那张照片拍得真好，能再发一张吗？", "收到[鼓掌]"};
+  SiteDb& db = site.db();
+  db.transaction([&](SiteDb& t) {
+    const auto plid = conversationId(t, a, b);
+    // Every ninth message follows a pause long enough to show its time.
+    const auto step = [](int i) -> std::int64_t { return i % 9 == 0 ? 300000 : 45000; };
+    std::int64_t time = nowMilliseconds() - 60000;
+    for (int i = 0; i < count; ++i) time -= step(i);
+    for (int i = 0; i < count; ++i) {
+      time += step(i);
+      const bool fromA = (i / 2 + i / 5) % 2 == 0;
+      std::string type = "text", content = lines[i % 8];
+      if (i % 7 == 3) {
+        type = "image";
+        content = site.baseUrl() + SitePictures::pathOf(static_cast<std::uint32_t>(i));
+      } else if (i % 11 == 5) {
+        type = "audio";
+        content = site.baseUrl() + SiteVoice::pathOf(static_cast<std::uint32_t>(i % 4));
+      }
+      t.run("INSERT INTO pm_messages (plid, sender, receiver, type, content, time, unread) VALUES (?, ?, ?, ?, ?, ?, 0)",
+            {plid, fromA ? a : b, fromA ? b : a, type, content, time});
+    }
+  });
+}
+
 void SiteMessages::registerDriver(ForumSite& site) {
   const auto number = [](const RecordedRequest& request, std::string_view name) {
     return SiteReplies::integerField(request, name, 0);
@@ -147,6 +175,10 @@ void SiteMessages::registerDriver(ForumSite& site) {
   });
   site.route("/forum-site/driver/conversations", [&site, number](const RecordedRequest& r) {
     seedConversations(site.db(), number(r, "uid"), static_cast<int>(number(r, "count")));
+    return SiteReplies::success({});
+  });
+  site.route("/forum-site/driver/chat", [&site, number](const RecordedRequest& r) {
+    seedChat(site, number(r, "uid"), number(r, "with"), static_cast<int>(number(r, "count")));
     return SiteReplies::success({});
   });
   site.route("/forum-site/driver/notices", [&site, number](const RecordedRequest& r) {

@@ -39,6 +39,9 @@ class SiteMessages {
 
   // Conversations of the member with that many other members (made when missing), each with one message to them.
   static void seedConversations(SiteDb& db, std::int64_t uid, int count);
+  // A long conversation between two members, oldest first, ending a minute ago: texts with emoticons, every
+  // seventh a picture the site draws, every eleventh a voice clip; a gap of several minutes now and then.
+  static void seedChat(ForumSite& site, std::int64_t a, std::int64_t b, int count);
   // The loopback endpoints the demo drives the site with: another member writes, conversations and notices grow.
   static void registerDriver(ForumSite& site);
 

@@ -1,0 +1,477 @@
+// The chat screen and its bubbles against the local site: loading, paging, sending, failing and resending,
+// the partner's messages, the banner, the sheets, voice and pictures.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "SiteMessages.h"
+#include "SiteVoice.h"
+#include "api/HVMsgDBHelper.h"
+#include "composer/HVAudioHelper.h"
+#include "core/HVClock.h"
+#include "core/HVJson.h"
+#include "core/HVUserData.h"
+#include "framework/HVNavigationHelper.h"
+#include "framework/HVRouteTargets.h"
+#include "messages/HVAlertMessageView.h"
+#include "messages/HVMsgChatRoomViewController.h"
+#include "messages/MessageScreensTest.h"
+#include "platform/AnimationClock.h"
+#include "platform/AudioPlayer.h"
+#include "platform/Pasteboard.h"
+#include "platform/PhotoLibrary.h"
+#include "platform/Screen.h"
+#include "platform/testing/PhotoLibraryGenerator.h"
+#include "platform/testing/Testing.h"
+#include "support/SentFields.h"
+
+namespace hvtest {
+namespace {
+
+using forumsite::SiteMessages;
+using hv::HVMsgChatRoomTableViewCell;
+using hv::HVMsgChatRoomViewController;
+using hv::HVMsgModel;
+
+std::shared_ptr<HVMsgModel> message(const char* type, std::string content, std::int64_t timeMs, int source,
+                                    int status = 0) {
+  auto msg = std::make_shared<HVMsgModel>();
+  msg->type = boost::json::value(type);
+  msg->content = boost::json::value(std::move(content));
+  msg->time = boost::json::value(std::to_string(timeMs));
+  msg->source = source;
+  msg->status = status;
+  msg->fromUid = "3";
+  return msg;
+}
+
+HVMsgChatRoomTableViewCell::Time at(std::int64_t ms) { return boost::json::value(std::to_string(ms)); }
+
+double screenWidth() { return ui::Screen::main().bounds().width(); }
+
+// A picture of the library that decodes.
+ui::PhotoAsset goodPicture(const ui::testing::GeneratedPhotoLibrary& library) {
+  for (const auto& asset : ui::PhotoLibrary::shared().assets()) {
+    if (std::find(library.broken.begin(), library.broken.end(), asset.fileName()) == library.broken.end()) return asset;
+  }
+  return {};
+}
+
+class HVMsgChatRoomCellTest : public MessageScreensTest {};
+
+TEST_F(HVMsgChatRoomCellTest, TheTimeStripShowsOnTheFirstRowPastThreeMinutesAndOnceShownStays) {
+  struct Row {
+    const char* name;
+    std::optional<std::int64_t> before;
+    std::int64_t time;
+    bool shownEarlier;
+    bool strip;
+  };
+  const std::vector<Row> rows{
+      {"the first row", std::nullopt, 5000, false, true},
+      {"exactly 180 s", 10000, 190000, false, false},
+      {"181 s once milliseconds are cut", 10999, 191000, false, true},
+      {"179.999 s counts as 180", 10000, 189999, false, false},
+      {"shown before a page was inserted above it", 10000, 20000, true, true},
+  };
+  HVMsgChatRoomTableViewCell cell("Cell");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto msg = message("text", "你好", row.time, 1);
+    msg->isShowTime = row.shownEarlier;
+    const auto before = row.before ? at(*row.before) : std::nullopt;
+    const double height = HVMsgChatRoomTableViewCell::getCellHeight(*msg, before);
+    EXPECT_EQ(height, row.strip ? 93 : 63) << "a one-line text row";
+    cell.setItems(msg, before);
+    EXPECT_EQ(cell.timeBox()->isHidden(), !row.strip);
+    EXPECT_EQ(msg->isShowTime, row.strip);
+    EXPECT_EQ(cell.headImageView()->y(), row.strip ? 30 : 0);
+  }
+}
+
+TEST_F(HVMsgChatRoomCellTest, RowHeightsComeFromTheClassAndBubblesSitBySide) {
+  struct Row {
+    const char* type;
+    std::string content;
+    int source;
+    double height;
+    ui::Size bubble;  // 0 width: the text's own
+  };
+  const std::string longText(200, 'x');
+  const std::vector<Row> rows{
+      {"image", "http://127.0.0.1:1/p.png", 1, 126, {117, 110}}, {"audio", "http://127.0.0.1:1/v.mp3", 0, 63, {127, 35}},
+      {"text", "好的", 0, 63, {0, 0}},   {"text", longText, 1, 0, {0, 0}},
+      {"mystery", "未知类型的消息", 1, 63, {0, 0}},
+  };
+  HVMsgChatRoomTableViewCell cell("Cell");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.content.substr(0, 20));
+    auto msg = message(row.type, row.content, 100000, row.source);
+    const double height = HVMsgChatRoomTableViewCell::getCellHeight(*msg, at(99000));
+    cell.setItems(msg, at(99000));
+    const ui::Rect bubble = cell.contentBox()->frame();
+    if (row.height > 0) {
+      EXPECT_EQ(height, row.height);
+    } else {
+      EXPECT_GT(msg->cellHeight, 40) << "a long text wraps";
+      EXPECT_EQ(height, msg->cellHeight + 20 + 18);
+    }
+    if (row.bubble.width > 0) {
+      EXPECT_EQ(bubble.size, row.bubble);
+    } else {
+      ASSERT_NE(cell.contentLabel(), nullptr) << "an unknown type shows as text";
+      EXPECT_EQ(bubble.width(), cell.contentLabel()->w() + 27);
+      EXPECT_EQ(bubble.height(), cell.contentLabel()->h() + 20);
+      EXPECT_LE(cell.contentLabel()->w(), HVMsgChatRoomTableViewCell::maxTextWidth());
+    }
+    if (row.source == 0) {
+      EXPECT_EQ(bubble.maxX(), screenWidth() - 61);
+      EXPECT_EQ(cell.headImageView()->x(), screenWidth() - 53);
+    } else {
+      EXPECT_EQ(bubble.x(), 61);
+      EXPECT_EQ(cell.headImageView()->x(), 8);
+    }
+  }
+}
+
+TEST_F(HVMsgChatRoomCellTest, TheStripSaysTheClockForTodayAndTheDateBefore) {
+  const QDateTime evening(QDate(2026, 12, 14), QTime(20, 0));
+  hv::HVClock::setForTesting([s = evening.toSecsSinceEpoch()] { return static_cast<double>(s); });
+  const QLocale locale;
+  const auto ms = [](const QDateTime& when) { return std::to_string(when.toMSecsSinceEpoch() + 999); };
+  EXPECT_EQ(HVMsgChatRoomTableViewCell::intervalSinceNow(ms(QDateTime(QDate(2026, 12, 14), QTime(9, 5)))),
+            (locale.amText() + "09:05").toStdString());
+  EXPECT_EQ(HVMsgChatRoomTableViewCell::intervalSinceNow(ms(QDateTime(QDate(2026, 12, 13), QTime(21, 30)))),
+            ("12-13 " + locale.pmText() + "09:30").toStdString());
+  EXPECT_EQ(HVMsgChatRoomTableViewCell::intervalSinceNow(ms(QDateTime(QDate(2026, 12, 14), QTime(0, 10)))),
+            (locale.amText() + "12:10").toStdString());
+  hv::HVClock::setForTesting({});
+}
+
+TEST_F(HVMsgChatRoomCellTest, AReusedCellShowsOnlyItsOwnMessageAndASentPhotoDoesNotFlash) {
+  const auto library = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures");
+  ui::PhotoLibrary::shared().setFolder(library.folder);
+  const auto asset = goodPicture(library);
+  HVMsgChatRoomTableViewCell cell("Cell");
+
+  auto sending = message("image", asset.url(), 100000, 0, 1);
+  cell.setItems(sending, std::nullopt);
+  EXPECT_EQ(cell.contentImageView()->alpha(), 0.5);
+  EXPECT_TRUE(cell.loadingView()->isAnimating());
+  // Reused for a partner's text before the thumbnail arrives: it never lands there.
+  cell.setItems(message("text", "在吗", 100000, 1, 1), std::nullopt);
+  EXPECT_FALSE(cell.loadingView()->isAnimating()) << "a partner's unread status is no spinner";
+  EXPECT_TRUE(cell.failImageView()->isHidden());
+  // A later load of the same picture comes back after the cancelled one would have.
+  bool probed = false;
+  ui::PhotoLibrary::shared().loadThumbnail(asset, [&](const ui::Image&) { probed = true; });
+  ASSERT_TRUE(pumpUntil([&] { return probed; }));
+  EXPECT_TRUE(cell.contentImageView()->isHidden());
+  EXPECT_TRUE(cell.contentImageView()->image().isNull());
+
+  cell.setItems(sending, std::nullopt);
+  ASSERT_TRUE(pumpUntil([&] { return !cell.contentImageView()->image().isNull(); }));
+  const ui::Image thumbnail = cell.contentImageView()->image();
+  sending->status = 0;
+  sending->content = boost::json::value(site().baseUrl() + "/never-there.png");
+  cell.setItems(sending, std::nullopt);
+  EXPECT_EQ(cell.contentImageView()->alpha(), 1);
+  EXPECT_FALSE(cell.loadingView()->isAnimating());
+  EXPECT_TRUE(cell.contentImageView()->image() == thumbnail) << "the picture stays until the upload replaces it";
+
+  sending->status = 2;
+  cell.setItems(sending, std::nullopt);
+  EXPECT_FALSE(cell.failImageView()->isHidden());
+  EXPECT_EQ(cell.failImageView()->frame().maxX(), cell.contentBox()->x() - 5);
+  ui::PhotoLibrary::shared().setFolder({});
+}
+
+class HVMsgChatRoomTest : public MessageScreensTest {
+ protected:
+  void TearDown() override {
+    // The chats go before the heartbeat is reset, so none restarts it afterwards.
+    closeWindow();
+    ui::AudioPlayer::setFactoryForTesting({});
+    MessageScreensTest::TearDown();
+  }
+  HVMsgChatRoomViewController* openChat(std::int64_t partner, const std::string& name) {
+    hv::HVNavigationHelper::HVNavigationHelperPushToChatRoomWithUid(std::to_string(partner), name, false);
+    settle();
+    return dynamic_cast<HVMsgChatRoomViewController*>(nav_->topViewController());
+  }
+  static HVMsgChatRoomTableViewCell* cellAt(HVMsgChatRoomViewController* chat, int row) {
+    chat->tableView()->scrollToRowAtIndexPath({0, row}, ui::TableViewScrollPosition::Middle, false);
+    return dynamic_cast<HVMsgChatRoomTableViewCell*>(chat->tableView()->cellForRowAtIndexPath({0, row}));
+  }
+  std::size_t onSite(const std::string& content) {
+    return site().db().query("SELECT 1 FROM pm_messages WHERE content = ?", {content}).size();
+  }
+  static std::vector<std::string> contents(HVMsgChatRoomViewController* chat) {
+    std::vector<std::string> out;
+    for (const auto& msg : chat->msgList()) out.push_back(hv::textOf(&*msg->content));
+    return out;
+  }
+};
+
+TEST_F(HVMsgChatRoomTest, OpeningAsksTheSiteWhenNothingIsStoredAndShowsTheNewestRowsRead) {
+  SiteMessages::seedChat(site(), kMe, kFriend, 25);
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->titleLabel()->text(), "小红");
+  const auto asked = site().requestsTo("URL_SUFFIX_MESSAGE_PM_List");
+  ASSERT_EQ(asked.size(), 1u);
+  const auto entry = boost::json::parse(sentField(asked[0], "pmlist")).at("body").at("pmInfos").at(0);
+  EXPECT_EQ(entry.at("cacheCount"), 0);
+  EXPECT_EQ(entry.at("stopTime"), 0);
+  ASSERT_EQ(chat->msgList().size(), 20u);
+  const auto stored = rowsWith(kFriend);
+  ASSERT_EQ(stored.size(), 20u);
+  for (const auto& row : stored) EXPECT_EQ(row.at("status"), "0") << "history is stored read";
+  const auto visible = chat->tableView()->indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  EXPECT_EQ(visible.back().row, 19) << "the newest row is in view";
+  EXPECT_EQ(hv::HVMessageManager::sharedInstance().getPmId(), "3");
+
+  // A partner with nothing anywhere: an empty list, nothing scrolled.
+  auto* empty = openChat(4, "阿强");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->msgList().empty());
+  EXPECT_EQ(empty->tableView()->contentOffset().y, 0);
+}
+
+TEST_F(HVMsgChatRoomTest, TextsAPictureAndAVoiceClipSpinReachTheSiteAndTurnSent) {
+  const auto library = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures");
+  ui::PhotoLibrary::shared().setFolder(library.folder);
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  site().inject("URL_SUFFIX_SEND_MESSAGE", {.delay = std::chrono::milliseconds(700)});
+  auto* panel = chat->fastPublishView();
+  for (const char* text : {"a&b c", "第二条[微笑]"}) {
+    ASSERT_TRUE(ui::testing::typeText(panel->toolView()->textView(), text));
+    ui::testing::tap(panel->toolView()->sendBtn());
+    EXPECT_EQ(panel->text(), "") << "sent text leaves the box";
+  }
+  const auto asset = goodPicture(library);
+  chat->HV_FastPublishViewDoImagesPick(std::make_shared<std::vector<ui::PhotoAsset>>(std::vector{asset}));
+  const auto clip = tempRoot() / "clip.mp3";
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+  chat->HV_FastPublishViewRecordingEndWithFileUrl(clip.string(), "3");
+
+  const auto spinning = [&] {
+    if (chat->msgList().size() != 4) return false;
+    for (const auto& msg : chat->msgList()) {
+      if (msg->status != 1) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(pumpUntil(spinning, std::chrono::seconds(10))) << "all four show as sending first";
+  for (int row = 0; row < 4; ++row) EXPECT_TRUE(cellAt(chat, row)->loadingView()->isAnimating()) << row;
+  settle();
+  site().clearInjections();
+
+  EXPECT_EQ(onSite("a&b c"), 1u) << "the text reaches the site as written";
+  EXPECT_EQ(onSite("第二条[微笑]"), 1u);
+  EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE type IN ('image', 'audio')").size(), 2u);
+  ASSERT_EQ(chat->msgList().size(), 4u) << "finished messages update their rows, never add";
+  for (int row = 0; row < 4; ++row) {
+    const auto& msg = chat->msgList()[static_cast<std::size_t>(row)];
+    EXPECT_EQ(msg->status, 0) << row;
+    EXPECT_FALSE(cellAt(chat, row)->loadingView()->isAnimating()) << row;
+  }
+  for (const auto& msg : chat->msgList()) {
+    if (hv::textOf(&*msg->type) == "text") continue;
+    EXPECT_EQ(hv::textOf(&*msg->content).rfind(site().baseUrl(), 0), 0u) << "pictures and clips point at the upload";
+  }
+  ui::PhotoLibrary::shared().setFolder({});
+}
+
+TEST_F(HVMsgChatRoomTest, AFailedTextShowsTheIconWhoseSheetResendsItOnceTheSiteIsBack) {
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  const int port = site().port();
+  site().stop();
+  chat->HV_FastPublishViewDoSendWithText("断网了");
+  settle();
+  ASSERT_EQ(chat->msgList().size(), 1u);
+  EXPECT_EQ(chat->msgList()[0]->status, 2);
+  auto* cell = cellAt(chat, 0);
+  EXPECT_FALSE(cell->failImageView()->isHidden());
+  EXPECT_FALSE(cell->loadingView()->isAnimating());
+
+  site().start(port);
+  ui::testing::tap(cell->failImageView());
+  ASSERT_FALSE(alerts_.alerts().empty());
+  EXPECT_EQ(alerts_.alerts().back().buttons, (std::vector<std::string>{"复制", "重新发送", "取消"}));
+  ASSERT_TRUE(alerts_.answer("重新发送"));
+  settle();
+  EXPECT_EQ(chat->msgList()[0]->status, 0);
+  EXPECT_TRUE(cellAt(chat, 0)->failImageView()->isHidden());
+  EXPECT_EQ(onSite("断网了"), 1u);
+  const auto rows = rowsWith(kFriend);
+  ASSERT_EQ(rows.size(), 1u) << "the resend fills the same row";
+  EXPECT_EQ(rows[0].at("status"), "0");
+}
+
+TEST_F(HVMsgChatRoomTest, TheSheetOffersWhatEachMessageAllowsAndCopyTakesTheText) {
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  struct Row {
+    const char* name;
+    const char* type;
+    int source;
+    int status;
+    std::vector<std::string> buttons;  // none: no sheet
+  };
+  const std::vector<Row> rows{
+      {"a sent text", "text", 0, 0, {"复制", "取消"}},
+      {"a partner's text", "text", 1, 0, {"复制", "取消"}},
+      {"a sending text", "text", 0, 1, {"复制", "取消"}},
+      {"a failed text", "text", 0, 2, {"复制", "重新发送", "取消"}},
+      {"a failed photo", "image", 0, 2, {"重新发送", "取消"}},
+      {"a failed voice clip", "audio", 0, 2, {"重新发送", "取消"}},
+      {"a partner's photo", "image", 1, 0, {}},
+      {"a sent voice clip", "audio", 0, 0, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = alerts_.alerts().size();
+    chat->longClickItem(message(row.type, "复制我", 1000, row.source, row.status));
+    if (row.buttons.empty()) {
+      EXPECT_EQ(alerts_.alerts().size(), before);
+      continue;
+    }
+    ASSERT_EQ(alerts_.alerts().size(), before + 1);
+    EXPECT_EQ(alerts_.alerts().back().kind, "sheet");
+    EXPECT_EQ(alerts_.alerts().back().buttons, row.buttons);
+    ASSERT_TRUE(alerts_.answer(row.buttons.front() == "复制" ? "复制" : "取消"));
+  }
+  EXPECT_EQ(ui::Pasteboard::general().string(), "复制我");
+}
+
+TEST_F(HVMsgChatRoomTest, ThePartnersMessagesAppendQuietlyAndAnothersBannerSwitchesTheChat) {
+  SiteMessages::seedChat(site(), kMe, kFriend, 3);
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(chat->msgList().size(), 3u);
+  SiteMessages::sendText(site().db(), kFriend, kMe, "我到了[微笑]");
+  heartbeat();
+  ASSERT_EQ(chat->msgList().size(), 4u);
+  EXPECT_EQ(hv::textOf(&*chat->msgList().back()->content), "我到了[微笑]");
+  EXPECT_FALSE(bannerShowing()) << "no banner for the open chat's partner";
+  EXPECT_EQ(rowsWith(kFriend).back().at("status"), "0") << "read once shown";
+
+  SiteMessages::sendText(site().db(), 4, kMe, "在吗？");
+  heartbeat();
+  EXPECT_EQ(chat->msgList().size(), 4u) << "another member's message adds nothing here";
+  ASSERT_TRUE(bannerShowing());
+  std::weak_ptr<ui::ViewController> first = nav_->topViewController()->shared_from_this();
+  for (int i = 0; i < 6; ++i) ui::testing::advanceTime(0.1);  // slid in
+  ui::testing::tap(hv::HVAlertMessageView::sharedInstance().msgBox());
+  ui::AnimationClock::shared().finishAnimations();
+  settle();
+  EXPECT_TRUE(first.expired()) << "this chat closed";
+  auto* other = dynamic_cast<HVMsgChatRoomViewController*>(nav_->topViewController());
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->pmModel().fromUid, "4");
+  EXPECT_EQ(contents(other), (std::vector<std::string>{"在吗？"}));
+}
+
+TEST_F(HVMsgChatRoomTest, APullDownPutsOlderMessagesAboveAndKeepsTheFirstRowAtTheTop) {
+  SiteMessages::seedChat(site(), kMe, kFriend, 45);
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  auto* table = chat->tableView();
+  for (const std::size_t expected : {40u, 45u, 45u}) {
+    SCOPED_TRACE(expected);
+    const auto first = chat->msgList().front();
+    const std::size_t before = chat->msgList().size();
+    chat->pullRefreshViewDidTriggerRefresh(*table);
+    settle();
+    ASSERT_EQ(chat->msgList().size(), expected);
+    const auto kept = static_cast<int>(expected - before);
+    EXPECT_EQ(chat->msgList()[static_cast<std::size_t>(kept)], first);
+    if (kept > 0) {
+      EXPECT_EQ(table->rectForRowAtIndexPath({0, kept}).y(), table->contentOffset().y);
+    }
+  }
+  const auto all = contents(chat);
+  const auto onSiteRows = site().db().query("SELECT content FROM pm_messages ORDER BY time");
+  ASSERT_EQ(onSiteRows.size(), all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], onSiteRows[i].at("content").as_string()) << i;
+}
+
+TEST_F(HVMsgChatRoomTest, ThePanelOffersPicturesOnlyWhenTheSiteAllowsThemInMessages) {
+  for (const int allowed : {1, 0}) {
+    SCOPED_TRACE(allowed);
+    auto& user = hv::HVUserData::sharedInstance();
+    auto data = user.data();
+    data[std::to_string(kMe)].as_object()["userSetting"] = {{"message", {{"allowPostImage", allowed}}}};
+    ASSERT_TRUE(user.setData(data));
+    auto* chat = openChat(kFriend, "小红");
+    ASSERT_NE(chat, nullptr);
+    std::vector<int> codes;
+    for (auto* item : chat->fastPublishView()->bottomView()->items()) codes.push_back(item->tag());
+    EXPECT_EQ(codes, allowed ? (std::vector<int>{831, 836, 837}) : (std::vector<int>{831}));
+    nav_->popViewControllerAnimated(false);
+  }
+}
+
+struct FakePlayer : ui::AudioPlayer {
+  void play() override { playing = true; }
+  void stop() override { playing = false; }
+  bool isPlaying() const override { return playing; }
+  double currentTime() const override { return 0.5; }
+  double duration() const override { return 3.4; }
+  bool playing = false;
+};
+
+TEST_F(HVMsgChatRoomTest, VoicePlaysAnimatesAndShowsItsLengthAndAPictureOpensThePreview) {
+  recordRoute<hv::route::ImagePreview>("HVImagePreviewViewController");
+  ui::AudioPlayer::setFactoryForTesting([](const std::string&) { return std::make_unique<FakePlayer>(); });
+  SiteMessages::sendVoice(site(), kFriend, kMe, 1);
+  SiteMessages::sendPicture(site(), kFriend, kMe, 7);
+  SiteMessages::sendVoice(site(), kFriend, kMe, 2);
+  SiteMessages::sendPicture(site(), kFriend, kMe, 8);
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(chat->msgList().size(), 4u);
+  auto* first = cellAt(chat, 0);
+  auto* second = cellAt(chat, 2);
+  auto& audio = hv::HVAudioHelper::sharedInstance();
+
+  ui::testing::tap(first->contentBox());
+  ui::testing::advanceTime(0.35);
+  EXPECT_TRUE(audio.isPlaying());
+  EXPECT_TRUE(first->contentAudioView()->isAnimating());
+  EXPECT_EQ(first->contentAudioTimeView()->text(), "3''");
+  EXPECT_FALSE(second->contentAudioView()->isAnimating());
+
+  ui::testing::tap(second->contentBox());
+  ui::testing::advanceTime(0.35);
+  EXPECT_FALSE(first->contentAudioView()->isAnimating()) << "only the playing bubble animates";
+  EXPECT_EQ(first->contentAudioTimeView()->text(), "");
+  EXPECT_TRUE(second->contentAudioView()->isAnimating());
+
+  ui::testing::tap(second->contentBox());
+  EXPECT_FALSE(audio.isPlaying()) << "a tap on the playing bubble stops it";
+  EXPECT_FALSE(second->contentAudioView()->isAnimating());
+
+  ui::testing::tap(cellAt(chat, 3)->contentBox());
+  ui::testing::pumpEvents();
+  ui::testing::advanceTime(1);
+  auto* presented = dynamic_cast<RecordedRoute*>(nav_->presentedViewController());
+  ASSERT_NE(presented, nullptr) << "the preview is presented over the chat";
+  const auto* preview = std::any_cast<hv::route::ImagePreview>(&presented->args);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->urls,
+            (std::vector<std::string>{hv::textOf(&*chat->msgList()[1]->content),
+                                      hv::textOf(&*chat->msgList()[3]->content)}));
+  EXPECT_EQ(preview->currentPosition, 1);
+}
+
+}  // namespace
+}  // namespace hvtest
