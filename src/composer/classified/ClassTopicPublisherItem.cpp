@@ -57,7 +57,7 @@ ClassTopicPublisherItem ClassTopicPublisherItem::from(const HVClassified& field,
   item.classifiedTitle = ClassTopicPublisherItemText(&field.Title);
   item.classifiedName = ClassTopicPublisherItemText(&field.Name);
   const auto type = ClassTopicPublisherItemNumber(&field.Type);
-  if (type && *type >= Text && *type <= Image && *type == std::floor(*type)) item.classifiedType = static_cast<int>(*type);
+  if (type && *type >= static_cast<double>(Text) && *type <= static_cast<double>(Image) && *type == std::floor(*type)) item.classifiedType = static_cast<int>(*type);
   item.required = ClassTopicPublisherItemFlag(&field.Required);
   item.classifeidTopId = sortId;
   item.boardId = boardId;
