@@ -63,27 +63,28 @@ void noticeStop(int order, const std::string& type, const std::string& title) {
   });
 }
 
-HVMsgChatRoomViewController* openChat(TourContext& t) {
+// 阿强, whose messages no earlier stop has fetched, so the chat pages the site's history.
+HVMsgChatRoomViewController* openTourChat(TourContext& t) {
   HVPmModel pm;
-  pm.fromUid = "3";
-  pm.name = boost::json::value("小红");
+  pm.fromUid = "4";
+  pm.name = boost::json::value("阿强");
   auto chat = std::make_shared<HVMsgChatRoomViewController>(std::move(pm));
   t.navigation().pushViewController(chat, false);
   settle(t);
   return chat.get();
 }
 
-// The member and 小红 have written to each other for a long time: the newest rows hold texts with emoticons,
+// The member and 阿强 have written to each other for a long time: the newest rows hold texts with emoticons,
 // pictures and voice clips.
-void openLongChat(TourContext& t) {
+void openTourLongChat(TourContext& t) {
   logIn();
-  drive("/forum-site/driver/chat", {{"uid", kMe}, {"with", "3"}, {"count", 10000}});
-  openChat(t);
+  drive("/forum-site/driver/chat", {{"uid", kMe}, {"with", "4"}, {"count", 10000}});
+  openTourChat(t);
 }
 
-std::shared_ptr<HVMsgModel> ownMessage(const char* type, const std::string& content, std::int64_t time, int status) {
+std::shared_ptr<HVMsgModel> tourOwnMessage(const char* type, const std::string& content, std::int64_t time, int status) {
   auto msg = std::make_shared<HVMsgModel>();
-  msg->fromUid = "3";
+  msg->fromUid = "4";
   msg->type = boost::json::value(type);
   msg->content = boost::json::value(content);
   msg->time = boost::json::value(std::to_string(time));
@@ -93,13 +94,15 @@ std::shared_ptr<HVMsgModel> ownMessage(const char* type, const std::string& cont
 }
 
 // One text still sending and one that failed, as a run cut short leaves them, after the stored history.
-HVMsgChatRoomViewController* openChatWithUnsent(TourContext& t) {
-  openLongChat(t);
+HVMsgChatRoomViewController* openTourChatWithUnsent(TourContext& t) {
+  openTourLongChat(t);
   t.navigation().popViewControllerAnimated(false);
   const auto now = static_cast<std::int64_t>(HVClock::now() * 1000);
-  HVMsgDBHelper::sharedInstance().saveMsgWithUserId(
-      kMe, {ownMessage("text", "照片收到了吗？[疑问]", now, 1), ownMessage("text", "网络不好，这条没发出去", now + 1, 2)});
-  return openChat(t);
+  const auto failed = tourOwnMessage("text", "网络不好，这条没发出去", now + 1, 2);
+  auto& table = HVMsgDBHelper::sharedInstance();
+  table.saveMsgWithUserId(kMe, {tourOwnMessage("text", "照片收到了吗？[疑问]", now, 1), failed});
+  table.updateMsgWithUserId(kMe, *failed);
+  return openTourChat(t);
 }
 
 }  // namespace
@@ -126,10 +129,10 @@ void addMessagesTourStops() {
     openComponent(t, "Announcement", "公告", "2");
     settle(t);
   });
-  stops.add(757, "chat", [](TourContext& t) { openLongChat(t); });
-  stops.add(758, "chat-sending-failed", [](TourContext& t) { openChatWithUnsent(t); });
+  stops.add(757, "chat", [](TourContext& t) { openTourLongChat(t); });
+  stops.add(758, "chat-sending-failed", [](TourContext& t) { openTourChatWithUnsent(t); });
   stops.add(759, "chat-sheet", [](TourContext& t) {
-    auto* chat = openChatWithUnsent(t);
+    auto* chat = openTourChatWithUnsent(t);
     chat->longClickItem(chat->msgList().back());
     t.advance(0.5);
   });

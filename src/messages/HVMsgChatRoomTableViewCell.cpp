@@ -21,16 +21,16 @@ namespace hv {
 
 namespace {
 
-constexpr double kAvatarSide = 45;
-constexpr double kBubbleGap = 61;
-constexpr double kPhotoContentHeight = 108;
-constexpr double kVoiceContentHeight = 45;
-constexpr double kRowPadding = 18;
-constexpr double kSendingAlpha = 0.5;
-constexpr ui::Size kPhotoBubble{117, 110};
-constexpr ui::Size kVoiceBubble{127, 35};
+constexpr double kChatCellAvatarSide = 45;
+constexpr double kChatCellBubbleGap = 61;
+constexpr double kChatCellPhotoHeight = 108;
+constexpr double kChatCellVoiceHeight = 45;
+constexpr double kChatCellRowPadding = 18;
+constexpr double kChatCellSendingAlpha = 0.5;
+constexpr ui::Size kChatCellPhotoBubble{117, 110};
+constexpr ui::Size kChatCellVoiceBubble{127, 35};
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
+double chatCellScreenWidth() { return ui::Screen::main().bounds().width(); }
 
 std::int64_t chatCellSeconds(const HVMsgChatRoomTableViewCell::Time& time) {
   return time ? integerOf(&*time) / 1000 : 0;
@@ -58,8 +58,8 @@ ui::Rect chatCellTextFrame(ui::Point origin, const std::string& text) {
 
 HVMsgChatRoomTableViewCell::HVMsgChatRoomTableViewCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(reuseIdentifier) {
-  const double width = screenWidth();
-  setFrame({0, 0, width, kAvatarSide + kRowPadding});
+  const double width = chatCellScreenWidth();
+  setFrame({0, 0, width, kChatCellAvatarSide + kChatCellRowPadding});
   setBackgroundColor(ui::Color::clear());
   timeBox_ = new ui::View();
   timeBackground_ = new ui::ImageView();
@@ -127,7 +127,7 @@ ui::View* HVMsgChatRoomTableViewCell::contentLabel() const { return contentLabel
 
 double HVMsgChatRoomTableViewCell::maxTextWidth() {
   // As the phone measured it: in single precision, less both text insets.
-  return static_cast<double>(static_cast<float>(screenWidth()) - 32.0f - 90.0f - 20.0f) - 17 - 10;
+  return static_cast<double>(static_cast<float>(chatCellScreenWidth()) - 32.0f - 90.0f - 20.0f) - 17 - 10;
 }
 
 ui::Rect HVMsgChatRoomTableViewCell::contentLabelFrame(ui::Point origin, const std::string& text) {
@@ -142,14 +142,14 @@ double HVMsgChatRoomTableViewCell::getCellHeight(HVMsgModel& model, const Time& 
   const std::string type = chatCellType(model);
   double content = 0;
   if (type == "image") {
-    content = kPhotoContentHeight;
+    content = kChatCellPhotoHeight;
   } else if (type == "audio") {
-    content = kVoiceContentHeight;
+    content = kChatCellVoiceHeight;
   } else {
     if (model.cellHeight == 0) model.cellHeight = chatCellTextFrame({}, shownText(model.content)).height();
-    content = std::max(model.cellHeight + 20, kAvatarSide);
+    content = std::max(model.cellHeight + 20, kChatCellAvatarSide);
   }
-  return content + (showsTime(model, beforeTime) ? kTimeStripHeight : 0) + kRowPadding;
+  return content + (showsTime(model, beforeTime) ? kTimeStripHeight : 0) + kChatCellRowPadding;
 }
 
 std::string HVMsgChatRoomTableViewCell::intervalSinceNow(const std::string& milliseconds) {
@@ -175,11 +175,11 @@ void HVMsgChatRoomTableViewCell::setItems(const std::shared_ptr<HVMsgModel>& mod
   showTime(*model, beforeTime);
   const double top = timeBox_->isHidden() ? 0 : kTimeStripHeight;
   const bool own = chatCellIsOwn(*model);
-  headImageView_->setFrame({own ? screenWidth() - 53 : 8, top, kAvatarSide, kAvatarSide});
+  headImageView_->setFrame({own ? chatCellScreenWidth() - 53 : 8, top, kChatCellAvatarSide, kChatCellAvatarSide});
   loadStillImage(*headImageView_, shownText(model->avatar), ui::Image::named("fr_forum_head"));
 
   contentBox_->setImage(chatCellBubble(own));
-  contentBox_->setFrame({kBubbleGap, top, 200, 100});
+  contentBox_->setFrame({kChatCellBubbleGap, top, 200, 100});
   const std::string type = chatCellType(*model);
   if (type == "image") {
     showPhoto(*model, own);
@@ -188,7 +188,7 @@ void HVMsgChatRoomTableViewCell::setItems(const std::shared_ptr<HVMsgModel>& mod
   } else {
     showText(shownText(model->content), own);
   }
-  if (own) contentBox_->setX(screenWidth() - kBubbleGap - contentBox_->w());
+  if (own) contentBox_->setX(chatCellScreenWidth() - kChatCellBubbleGap - contentBox_->w());
   // A partner's status says read or unread: never a spinner or a failure.
   placeStatus(own ? static_cast<int>(model->status) : 0);
 }
@@ -201,7 +201,7 @@ void HVMsgChatRoomTableViewCell::showTime(HVMsgModel& model, const Time& beforeT
     return;
   }
   model.isShowTime = true;
-  const double width = screenWidth();
+  const double width = chatCellScreenWidth();
   timeLabel_->setText(intervalSinceNow(model.time ? textOf(&*model.time) : "0"));
   const ui::Size fitted = timeLabel_->sizeThatFits({320, ui::TextLayout::kUnlimited});
   timeLabel_->setFrame({(width - fitted.width) / 2, (kTimeStripHeight - fitted.height) / 2, fitted.width, fitted.height});
@@ -222,18 +222,18 @@ void HVMsgChatRoomTableViewCell::showPhoto(const HVMsgModel& model, bool own) {
     contentImageView_->setImageWithURL(HVxgsizeReplacingBySmall(content), placeholder);
   } else if (model.status == 1 || model.status == 2) {
     showOwnPhoto(content, static_cast<int>(model.status));
-  } else if (contentImageView_->alpha() == kSendingAlpha) {
+  } else if (contentImageView_->alpha() == kChatCellSendingAlpha) {
     // It was shown while sending: the uploaded copy replaces it without a flash.
     contentImageView_->setAlpha(1);
     contentImageView_->setImageWithURL(HVxgsizeReplacingBySmall(content), contentImageView_->image());
   } else {
     contentImageView_->setImageWithURL(HVxgsizeReplacingBySmall(content), placeholder);
   }
-  contentBox_->setSize(kPhotoBubble);
+  contentBox_->setSize(kChatCellPhotoBubble);
 }
 
 void HVMsgChatRoomTableViewCell::showOwnPhoto(const std::string& content, int status) {
-  contentImageView_->setAlpha(status == 1 ? kSendingAlpha : 1);
+  contentImageView_->setAlpha(status == 1 ? kChatCellSendingAlpha : 1);
   if (content.find("http://") != std::string::npos || content.find("https://") != std::string::npos) {
     contentImageView_->setImageWithURL(HVxgsizeReplacingBySmall(content), ui::Image::named("fr_forum_add_new_img"));
     return;
@@ -260,7 +260,7 @@ void HVMsgChatRoomTableViewCell::showVoice(bool own) {
   contentAudioView_->setFrame({own ? 46.0 : 63.0, 10, 8, 15});
   contentAudioView_->setImage(ui::Image::named(own ? "fr_forum_voice_chat2_img0" : "fr_forum_voice_chat_img0"));
   contentAudioTimeView_->setFrame({own ? 10.0 : 87.0, 10, 30, 15});
-  contentBox_->setSize(kVoiceBubble);
+  contentBox_->setSize(kChatCellVoiceBubble);
 }
 
 void HVMsgChatRoomTableViewCell::showText(const std::string& text, bool own) {

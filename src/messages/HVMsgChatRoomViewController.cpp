@@ -24,10 +24,10 @@ namespace hv {
 
 namespace {
 
-constexpr double kVoiceCycleSeconds = 1.0;
-constexpr int kVoiceRepeats = 999;
+constexpr double kChatRoomVoiceCycleSeconds = 1.0;
+constexpr int kChatRoomVoiceRepeats = 999;
 
-using Messages = std::vector<std::shared_ptr<HVMsgModel>>;
+using ChatRoomMessages = std::vector<std::shared_ptr<HVMsgModel>>;
 
 std::string chatRoomText(const std::optional<boost::json::value>& value) { return shownText(value); }
 
@@ -246,7 +246,7 @@ void HVMsgChatRoomViewController::finishLoadMore(const std::shared_ptr<HVMsgList
 // The message centre
 
 void HVMsgChatRoomViewController::observerMessage(const HVMessageManager::Payload& payload) {
-  const auto* finished = std::get_if<Messages>(&payload);
+  const auto* finished = std::get_if<ChatRoomMessages>(&payload);
   if (!finished || finished->empty()) {
     loadNewer();
     return;
@@ -331,7 +331,7 @@ void HVMsgChatRoomViewController::HV_FastPublishViewDoSendWithText(const std::st
 void HVMsgChatRoomViewController::HV_FastPublishViewDoImagesPick(const HVAssetArray& assets) {
   fastPublishView_->AttachmentFastPublishViewSendSucceed();
   if (!assets) return;
-  Messages messages;
+  ChatRoomMessages messages;
   for (const auto& asset : *assets) messages.push_back(chatRoomMessage("image", asset.url()));
   sendMsgWithData(std::move(messages));
 }
@@ -475,8 +475,8 @@ void HVMsgChatRoomViewController::drawCurrentPlayingCell(HVMsgChatRoomTableViewC
     if (msg && chatRoomText(msg->content) == *current && audio.isPlaying()) {
       if (!icon->isAnimating()) {
         icon->setAnimationImages(chatRoomVoiceFrames(msg->source == 0));
-        icon->setAnimationDuration(kVoiceCycleSeconds);
-        icon->setAnimationRepeatCount(kVoiceRepeats);
+        icon->setAnimationDuration(kChatRoomVoiceCycleSeconds);
+        icon->setAnimationRepeatCount(kChatRoomVoiceRepeats);
         icon->startAnimating();
       }
       if (showLength && duration > 0) target.contentAudioTimeView()->setText(std::to_string(duration) + "''");
