@@ -9,6 +9,7 @@
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/NavigationController.h"
+#include "platform/Button.h"
 #include "platform/DatePicker.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/TextField.h"
@@ -51,10 +52,13 @@ FRUIs_ClassifiedTopicPublisherView* formEntry(NewPublishViewController& screen, 
   return nullptr;
 }
 
+// As typed: the content's placeholder goes once editing ends with text.
 void fill(NewPublishViewController& screen, const std::string& title, const std::string& content) {
-  screen.contentView()->titleField()->setText(title);
-  screen.contentView()->contentText()->setText(content);
-  screen.contentView()->closeKeyboards();
+  auto* body = screen.contentView();
+  body->titleField()->setText(title);
+  body->contentButton()->sendActionsForControlEvents(ui::TouchUpInside);
+  body->contentText()->setText(content);
+  body->closeKeyboards();
 }
 
 void withPhotos(TourContext& t, NewPublishViewController& screen, int count) {
@@ -154,6 +158,13 @@ void addComposerTourStops() {
     if (!start) return;
     start->doBeginEditTitle();
     if (auto* picker = screen->contentView()->classifiedInfoView()->datePicker()) picker->setDate({2027, 3, 1});
+    t.advance(0.6);
+  });
+  stops.add(610, "composer-voice", [](TourContext& t) {
+    auto* screen = openComposer(t, false);
+    if (!screen) return;
+    fill(*screen, "语音帖", "听听这段");
+    screen->bottomView()->SpeakButtonClick();
     t.advance(0.6);
   });
   stops.add(640, "draft-box", [](TourContext& t) {

@@ -50,9 +50,10 @@ FRUIs_VotingSubView::FRUIs_VotingSubView(const ui::Rect& frame, int tag, FRUIs_V
     : ui::View(frame), editor_(editor) {
   setW(ui::Screen::main().bounds().width());
   setTag(tag);
-  numberLabel_ = FRUIs_VotingViewLabel({10, 5, 20, 20}, "", "fr_forum_text3_content_normal_color");
+  // Placed at x 10 like the fixed options, so its number and text line up under theirs.
+  numberLabel_ = FRUIs_VotingViewLabel({0, 5, 20, 20}, "", "fr_forum_text3_content_normal_color");
   addSubview(numberLabel_);
-  textField_ = FRUIs_VotingViewField({34, 3, 220, 24}, this);
+  textField_ = FRUIs_VotingViewField({24, 3, 230, 24}, this);
   textField_->setPlaceholder(HVLocalizedString("sendTopic_vote_option"));
   addSubview(textField_);
   deleteButton_ = new ui::Button(ui::Rect{262, 0, 30, 30});

@@ -201,7 +201,10 @@ void NewPublishViewController::viewDidAppear(bool animated) {
   firstLoad_ = false;
   if (SendType_ == 371) bottomView_->SelectedImageButtonClickWithIndex(PublishImageView::Album);
   if (SendType_ == 372) bottomView_->SelectedImageButtonClickWithIndex(PublishImageView::Camera);
-  if (SendType_ == 377) SendType_ = 370;
+  if (SendType_ == 377) {
+    bottomView_->SpeakButtonClick();
+    SendType_ = 370;
+  }
 }
 
 void NewPublishViewController::PublishBottomViewWillBeginSelectedProperty() {

@@ -108,7 +108,21 @@ PublishBottomView::PublishBottomView(const ui::Rect& frame, ui::ViewController* 
   if (reply ? settings.isShowLocationPost() : settings.isShowLocationTopic()) locationView_->loadLocation();
 }
 
-PublishBottomView::~PublishBottomView() { HVAudioHelper::sharedInstance().removeObserver(this); }
+PublishBottomView::~PublishBottomView() {
+  HVAudioHelper::sharedInstance().removeObserver(this);
+  delete voiceView_.data();
+}
+
+void PublishBottomView::SpeakButtonClick() {
+  if (!taget_) return;
+  auto* host = taget_->view();
+  if (!voiceView_) {
+    voiceView_ = new PublishSpeakView(host->bounds(), [this](const std::string& mp3) { attachClip(mp3); });
+    host->addSubview(voiceView_);
+  }
+  host->bringSubviewToFront(voiceView_);
+  voiceView_->show();
+}
 
 ui::View* PublishBottomView::hairline(ui::View* row, double width) {
   const double thin = ui::Screen::main().bounds().width() > 375 ? 0.33 : 0.5;
@@ -134,6 +148,7 @@ void PublishBottomView::buildSpeakView(double width) {
   speakBtn_->setTitleColor(inkColor());
   speakBtn_->titleLabel()->setFont(ui::Font::systemFont(16));
   speakBtn_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
+  speakBtn_->addAction([this](ui::Control&) { SpeakButtonClick(); }, ui::TouchUpInside);
   speakView_->addSubview(speakBtn_);
   mp3Delete_ = new ui::Button(ui::Rect{width - 44, 0, 44, kRowHeight});
   mp3Delete_->setImage(ui::Image::named("fr_forum_publish_voice_delete.png"));

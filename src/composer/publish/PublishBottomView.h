@@ -2,12 +2,14 @@
 // The composer's lower half: the photo strip, the voice row (an attached clip to play or delete), the
 // visibility row and the location line. It reports the clip, the place and the wish to pick visibility to the
 // composer, which reads the photos from it.
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "composer/publish/HVTopicTypeSelectView.h"
+#include "composer/publish/PublishSpeakView.h"
 #include "composer/publish/PublishImageView.h"
 #include "core/TSLLocationModel.h"
 #include "platform/ImageView.h"
@@ -75,6 +77,9 @@ class PublishBottomView : public ui::View {
   void resetMp3FileWith(const std::string& path);
   void setPropertyInforLabelWithString(const std::string& text);
   void SelectedImageButtonClickWithIndex(int index) { photosView_->SelectedImageButtonClick(index); }
+  // The voice row's action: shows the hold-to-talk overlay over the composer, made on first use.
+  void SpeakButtonClick();
+  PublishSpeakView* voiceView() const { return voiceView_; }
 
   PublishImageView* photosView() const { return photosView_; }
   publishLocationView* locationView() const { return locationView_; }
@@ -111,6 +116,7 @@ class PublishBottomView : public ui::View {
   ui::Label* propertyInforLabel_ = nullptr;
   publishLocationView* locationView_ = nullptr;
   std::optional<std::string> upMp3Url_;
+  QPointer<PublishSpeakView> voiceView_;
 };
 
 }  // namespace hv

@@ -1,0 +1,50 @@
+#pragma once
+// One hold-to-talk press over the audio service: a press starts a recording, its release stops it, and the clip
+// comes back only when that very recording's MP3 is ready. A release in the cancel area, an error, or no MP3
+// within 10 seconds hands nothing; a press while the last one still converts is ignored. Levels and seconds
+// are passed on as they come.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "composer/HVAudioHelper.h"
+
+namespace ui {
+class Timer;
+}
+
+namespace hv {
+
+class HVRecordingPress {
+ public:
+  struct Handlers {
+    std::function<void(int seconds, int decibels)> tick;
+    std::function<void(const std::string& mp3)> clip;
+  };
+  static constexpr double kConversionWait = 10;
+
+  explicit HVRecordingPress(Handlers handlers);
+  ~HVRecordingPress();
+  HVRecordingPress(const HVRecordingPress&) = delete;
+  HVRecordingPress& operator=(const HVRecordingPress&) = delete;
+
+  // False when the press is ignored (the last recording still converts).
+  bool begin();
+  // The finger lifted; cancelled when it was in the cancel area.
+  void end(bool cancelled);
+  bool isRecording() const { return phase_ == Phase::Recording; }
+  bool isConverting() const { return phase_ == Phase::Converting; }
+
+ private:
+  enum class Phase { Idle, Recording, Converting };
+  void heard(const HVAudioStateModel& model);
+  void finish();
+
+  Handlers handlers_;
+  Phase phase_ = Phase::Idle;
+  bool cancelled_ = false;
+  std::shared_ptr<ui::Timer> wait_;
+};
+
+}  // namespace hv

@@ -1,0 +1,119 @@
+// Hold-to-talk in the composer with the recorder on a WAV source: a held press hands its clip to the pane, a
+// release above the level picture hands nothing, and the level pictures follow the input.
+#include <gtest/gtest.h>
+
+#include "composer/ComposerScreenTest.h"
+#include "composer/HVAudioHelper.h"
+#include "composer/TestWav.h"
+#include "composer/publish/NewPublishViewController.h"
+#include "composer/publish/PublishSpeakView.h"
+#include "core/HVPaths.h"
+#include "framework/HVNavigationHelper.h"
+#include "platform/AudioRecorder.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/testing/Testing.h"
+#include "platform/testing/TouchSteps.h"
+
+namespace hvtest {
+namespace {
+
+namespace kit = ui::testing;
+using hv::NewPublishViewController;
+using hv::PublishSpeakView;
+
+class PublishSpeakViewTest : public ComposerMemberTest {
+ protected:
+  void SetUp() override {
+    ComposerMemberTest::SetUp();
+    hv::HVPaths::setRootForTesting(tempRoot() / "app");
+    writeTestWav(tempRoot() / "voice.wav", 8, 0.5);
+    ui::AudioRecorder::setSourceFileForTesting((tempRoot() / "voice.wav").string());
+  }
+  void TearDown() override {
+    ComposerMemberTest::TearDown();
+    hv::HVAudioHelper::resetForTesting();
+    ui::AudioRecorder::setSourceFileForTesting({});
+    hv::HVPaths::setRootForTesting(std::nullopt);
+  }
+  NewPublishViewController* openTopic() {
+    hv::HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::nullopt, 373);
+    settle();
+    auto* screen = dynamic_cast<NewPublishViewController*>(nav_->topViewController());
+    if (screen) {
+      screen->bottomView()->SpeakButtonClick();
+      kit::pumpEvents();
+    }
+    return screen;
+  }
+  // Holds the button for a time on the animation clock, the finger at a point or on the button.
+  static void hold(PublishSpeakView& overlay, double seconds, std::optional<ui::Point> at = std::nullopt) {
+    kit::press(overlay.speakBtn());
+    kit::advanceTime(0.05);
+    if (at) kit::moveTouch(*at);
+    for (double held = 0; held < seconds; held += 0.2) kit::advanceTime(0.2);
+    kit::release();
+  }
+};
+
+TEST_F(PublishSpeakViewTest, AHeldPressHandsItsClipToThePaneOnceItsMp3IsReady) {
+  auto* screen = openTopic();
+  ASSERT_NE(screen, nullptr);
+  auto* overlay = screen->bottomView()->voiceView();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_FALSE(overlay->isHidden());
+  EXPECT_EQ(overlay->currentTimeLab()->text(), "0''");
+  kit::press(overlay->speakBtn());
+  kit::advanceTime(0.05);
+  EXPECT_TRUE(overlay->isRecording());
+  EXPECT_FALSE(overlay->hiddenBtn()->isEnabled()) << "taps outside the button wait for the release";
+  for (int i = 0; i < 16; ++i) kit::advanceTime(0.2);
+  EXPECT_EQ(overlay->currentTimeLab()->text(), "3''");
+  kit::release();
+  EXPECT_TRUE(overlay->isHidden());
+  ASSERT_TRUE(pumpUntil([screen] { return screen->speakMp3File().has_value(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(screen->bottomView()->upMp3Url(), screen->speakMp3File());
+  EXPECT_EQ(overlay->uploadFile(), screen->speakMp3File());
+  EXPECT_FALSE(screen->bottomView()->speakBtn()->isEnabled()) << "a new clip needs a delete first";
+  EXPECT_FALSE(screen->bottomView()->mp3Delete()->isHidden());
+
+  kit::tap(screen->bottomView()->mp3Delete());
+  EXPECT_EQ(screen->speakMp3File(), std::nullopt);
+  screen->bottomView()->SpeakButtonClick();
+  EXPECT_EQ(overlay->currentTimeLab()->text(), "0''") << "shown again, it starts afresh";
+}
+
+TEST_F(PublishSpeakViewTest, AReleaseAboveTheLevelPictureOrWithoutInputHandsNothing) {
+  auto* screen = openTopic();
+  ASSERT_NE(screen, nullptr);
+  auto* overlay = screen->bottomView()->voiceView();
+  const auto above = overlay->convertPoint({overlay->VolumeView()->center().x, overlay->VolumeView()->y() - 20},
+                                           nullptr);
+  hold(*overlay, 2, above);
+  EXPECT_TRUE(pumpUntil([] { return !hv::HVAudioHelper::sharedInstance().isRecording(); }));
+  kit::advanceTime(hv::HVRecordingPress::kConversionWait + 1);
+  pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(screen->speakMp3File(), std::nullopt);
+  EXPECT_TRUE(screen->bottomView()->speakBtn()->isEnabled());
+
+  ui::AudioRecorder::setSourceFileForTesting((tempRoot() / "missing.wav").string());
+  screen->bottomView()->SpeakButtonClick();
+  hold(*overlay, 1);
+  pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_FALSE(overlay->isRecording());
+  EXPECT_EQ(screen->speakMp3File(), std::nullopt) << "a press that never recorded hands nothing";
+}
+
+TEST_F(PublishSpeakViewTest, LevelPicturesRunFromOneToSevenAndATapOutsideCloses) {
+  const std::pair<int, int> levels[] = {{-16, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 4}, {7, 4}, {8, 5}, {9, 6}, {10, 7}};
+  for (const auto& [decibels, picture] : levels) EXPECT_EQ(PublishSpeakView::levelPicture(decibels), picture) << decibels;
+
+  auto* screen = openTopic();
+  ASSERT_NE(screen, nullptr);
+  auto* overlay = screen->bottomView()->voiceView();
+  kit::tapAt(screen->view(), overlay->convertPoint({20, 100}, nullptr));
+  EXPECT_TRUE(overlay->isHidden());
+}
+
+}  // namespace
+}  // namespace hvtest
