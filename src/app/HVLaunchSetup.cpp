@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "api/kit/TSLKitSettings.h"
+#include "api/live/ZVAPI_Data.h"
 #include "core/VIDAZ_Data.h"
 #include "share/FRSGlobals.h"
 
@@ -26,6 +27,7 @@ void HVUseSite(const std::string& base) {
   kit.setWeatherBaseUrl(base + "/dp/");
   kit.setGeocoderUrls(base + "/geocoder/v2/", base + "/maps/api/geocode/json");
   FRSSetBaseUrls(base, base);
+  ZVAPI_Data::sharedInstance().setBaseAddress(base);
 }
 
 }  // namespace hv

@@ -1,7 +1,34 @@
 #include "live/LiveRegistration.h"
 
-namespace hv {
+#include <memory>
 
-void registerLiveScreens() {}
+#include "api/live/ZVChatRoomHelper.h"
+#include "api/live/ZVGlobal.h"
+#include "core/MqttImClient.h"
+#include "framework/HVScreenRegistry.h"
+#include "live/LiveTourStops.h"
+#include "live/ZVLiveListView.h"
+#include "platform/DelayedCall.h"
+
+namespace hv {
+namespace {
+
+// The chat broker of the build's settings.
+std::shared_ptr<ImClient> liveChatClient() {
+  const auto port = ZVSettingText("liveChatPort").value_or("0");
+  return std::make_shared<MqttImClient>(ZVSettingText("liveChatHost").value_or("127.0.0.1"), std::atoi(port.c_str()),
+                                        ZVSettingText("liveChatAppKey").value_or(""));
+}
+
+}  // namespace
+
+void registerLiveScreens() {
+  ZVChatRoomHelper::install(liveChatClient(), [](double seconds, std::function<void()> call) {
+    ui::DelayedCall::performAfterDelay(seconds, std::move(call), nullptr);
+  });
+  HVScreenRegistry::shared().registerBody("ZVLiveListView",
+                                          [](const ui::Rect& frame) { return new ZVLiveListView(frame); });
+  addLiveTourStops();
+}
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 #include "SiteDb.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,11 @@ class SiteLive {
   static std::optional<std::int64_t> liveUserOf(SiteDb& db, std::int64_t forumUid);
   // Likes counted for a video.
   static std::int64_t praiseOf(SiteDb& db, const std::string& videoId);
+
+  // What makes a member's chat account when a chat token is handed out (the live stack's broker); none: no
+  // chat accounts.
+  using ChatAccountMaker = std::function<void(std::int64_t liveUserId, const std::string& token)>;
+  static void setChatAccountMaker(SiteDb& db, ChatAccountMaker maker);
 };
 
 }  // namespace forumsite

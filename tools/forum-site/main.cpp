@@ -1,5 +1,7 @@
-// Runs the local forum site for the demo: forum-site [port] [data folder].
+// Runs the local forum site for the demo: forum-site [port] [data folder]. The live chat broker listens on the
+// next port.
 #include "ForumSite.h"
+#include "LiveStack.h"
 #include "SiteHostileTexts.h"
 
 #include <csignal>
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     forumsite::ForumSite site(dataDir);
     forumsite::SiteHostileTexts::seed(site);  // the demo shows them; tests seed them where they need them
     site.start(port);
+    forumsite::LiveStack live(site, dataDir / "live", port + 1);
     std::cout << "forum site at " << site.baseUrl() << ", data in " << dataDir << std::endl;
     int received = 0;
     sigwait(&signals, &received);

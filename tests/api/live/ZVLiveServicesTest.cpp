@@ -153,7 +153,7 @@ TEST_F(ZVLiveServicesTest, OneVideoAsksWithTheTokenAndReadsPhotosOnlyOffAir) {
   EXPECT_TRUE(live->isLive);
   EXPECT_FALSE(live->iconlist);
   EXPECT_EQ(live->videoModel.openId, "3");
-  EXPECT_EQ(live->videoModel.chatroomId, "room1001");
+  EXPECT_EQ(live->videoModel.chatroomId, "31001");
 
   const auto offAir = service.getLiveVideoInfoWithVideoId("1004");
   EXPECT_FALSE(offAir->isLive);
@@ -193,10 +193,10 @@ TEST_F(ZVLiveServicesTest, ChatRoomBookkeepingOnTheLiveServer) {
   const auto token = service.getCommniteToken();
   ASSERT_TRUE(token->rs);
   EXPECT_FALSE(token->token.empty());
-  EXPECT_TRUE(service.joinChatRoomWithChatRoomId("room1001")->rs);
-  EXPECT_EQ(lastSentField(site(), "/zorvikApi/talk/joinChatroom.json", "chatroomId"), "room1001");
+  EXPECT_TRUE(service.joinChatRoomWithChatRoomId("31001")->rs);
+  EXPECT_EQ(lastSentField(site(), "/zorvikApi/talk/joinChatroom.json", "chatroomId"), "31001");
 
-  const auto viewers = service.getReferUserListWithChatRoomId("room1001");
+  const auto viewers = service.getReferUserListWithChatRoomId("31001");
   ASSERT_TRUE(viewers->rs);
   ASSERT_EQ(viewers->usersArr.size(), 2u);
   EXPECT_EQ(viewers->usersArr[0].userId, hv::ZVLiveCredentials::userId());
@@ -206,13 +206,13 @@ TEST_F(ZVLiveServicesTest, ChatRoomBookkeepingOnTheLiveServer) {
   EXPECT_EQ(hv::integerOf(&*viewers->onlineNumber), 1000);
 
   const auto before = forumsite::SiteLive::praiseOf(site().db(), "1001");
-  EXPECT_TRUE(service.addPraiseWithChatRoomId("room1001", "10")->rs);
-  EXPECT_EQ(lastSentField(site(), "/zorvikApi/video/addPraise.json", "videoId"), "room1001");
+  EXPECT_TRUE(service.addPraiseWithChatRoomId("31001", "10")->rs);
+  EXPECT_EQ(lastSentField(site(), "/zorvikApi/video/addPraise.json", "videoId"), "31001");
   EXPECT_EQ(lastSentField(site(), "/zorvikApi/video/addPraise.json", "num"), "10");
   EXPECT_EQ(forumsite::SiteLive::praiseOf(site().db(), "1001"), before + 10);
 
-  EXPECT_TRUE(service.quitChatRoomWithChatRoomId("room1001")->rs);
-  EXPECT_EQ(service.getReferUserListWithChatRoomId("room1001")->usersArr.size(), 1u);
+  EXPECT_TRUE(service.quitChatRoomWithChatRoomId("31001")->rs);
+  EXPECT_EQ(service.getReferUserListWithChatRoomId("31001")->usersArr.size(), 1u);
   EXPECT_FALSE(service.joinChatRoomWithChatRoomId("no-such-room")->rs);
 }
 
@@ -220,7 +220,7 @@ TEST_F(ZVLiveServicesTest, ALikeIsSentOnceEvenWhenTheServerIsSlow) {
   bindMember();
   hv::ZVHttpRequest::setTimeOutForTesting(0.3);
   site().inject("/zorvikApi/video/addPraise.json", {.delay = std::chrono::milliseconds(1500)});
-  EXPECT_FALSE(hv::ZVChatRoomService().addPraiseWithChatRoomId("room1001", "3")->rs);
+  EXPECT_FALSE(hv::ZVChatRoomService().addPraiseWithChatRoomId("31001", "3")->rs);
   EXPECT_EQ(site().requestsTo("/zorvikApi/video/addPraise.json").size(), 1u);
 }
 
@@ -245,8 +245,8 @@ TEST_F(ZVLiveServicesTest, ChatRoomParsesKeepCountersAsSentAndIdsAsDecimalText) 
 TEST_F(ZVLiveServicesTest, LiveCallsWithoutABindGetTheExpiredTokenCode) {
   hv::ZVChatRoomService service;
   for (const auto& model : {std::shared_ptr<hv::ZVBaseModel>(service.getCommniteToken()),
-                            service.joinChatRoomWithChatRoomId("room1001"),
-                            std::shared_ptr<hv::ZVBaseModel>(service.getReferUserListWithChatRoomId("room1001"))}) {
+                            service.joinChatRoomWithChatRoomId("31001"),
+                            std::shared_ptr<hv::ZVBaseModel>(service.getReferUserListWithChatRoomId("31001"))}) {
     EXPECT_TRUE(model->hasExpiredToken());
     EXPECT_FALSE(model->alert);
   }

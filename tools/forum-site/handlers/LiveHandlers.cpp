@@ -3,6 +3,8 @@
 // present in each chat room and the likes of each video, and draws the covers, avatars and photos.
 #include <chrono>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -33,11 +35,31 @@ struct DemoVideo {
   int privacy, live;
 };
 constexpr DemoVideo kDemoVideos[] = {
-    {"1001", "街头摄影，边走边拍", "上海市黄浦区", 3, 999, 1000, 5200, 0, 1},
-    {"1002", "深夜电台：聊聊老歌", "杭州市西湖区", 4, 15000, 38000, 777, 1, 1},
-    {"1003", "周末厨房：红烧肉", "", 5, 123456, 200000, 98765, 0, 1},
+    {"1001", "街头摄影，边走边拍", "上海市黄浦区", 3, 999, 999, 5200, 0, 1},
+    {"1002", "深夜电台：聊聊老歌", "杭州市西湖区", 4, 15000, 1000, 15000, 1, 1},
+    {"1003", "周末厨房：红烧肉", "", 5, 123456, 200000, 123456, 0, 1},
     {"1004", "春天的植物园", "南京市玄武区", 3, 0, 4321, 300, 0, 0},
 };
+
+std::mutex& chatMakersLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<const SiteDb*, SiteLive::ChatAccountMaker>& chatMakers() {
+  static std::map<const SiteDb*, SiteLive::ChatAccountMaker> makers;
+  return makers;
+}
+
+void makeChatAccount(SiteDb& db, std::int64_t liveUserId, const std::string& token) {
+  SiteLive::ChatAccountMaker maker;
+  {
+    std::lock_guard lock(chatMakersLock());
+    const auto found = chatMakers().find(&db);
+    if (found != chatMakers().end()) maker = found->second;
+  }
+  if (maker) maker(liveUserId, token);
+}
 
 std::string liveRandomHex(std::size_t bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -113,7 +135,7 @@ void seed(SiteDb& db) {
   for (const auto& video : kDemoVideos) {
     db.run("INSERT INTO live_videos (video_id, chatroom_id, title, address, anchor, online, sum, praise, privacy, "
            "live) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {video.videoId, std::string("room") + video.videoId, video.title, video.address,
+           {video.videoId, std::string("3") + video.videoId, video.title, video.address,
             kFirstLiveUser + video.anchorUid, video.online, video.sum, video.praise, video.privacy, video.live});
   }
 }
@@ -251,6 +273,7 @@ json::value chatToken(ForumSite& site, const RecordedRequest& request) {
   return asLiveUser(db, request, [&](const json::object& user) -> json::value {
     const auto token = liveRandomHex(16);
     db.run("UPDATE live_users SET im_token = ? WHERE live_id = ?", {token, user.at("live_id")});
+    makeChatAccount(db, user.at("live_id").as_int64(), token);
     return liveSuccess({{"token", token}});
   });
 }
@@ -340,6 +363,15 @@ void SiteLive::createTables(SiteDb& db) {
     CREATE TABLE IF NOT EXISTS live_presence (chatroom_id TEXT, live_id INTEGER, PRIMARY KEY (chatroom_id, live_id));
   )");
   seed(db);
+}
+
+void SiteLive::setChatAccountMaker(SiteDb& db, ChatAccountMaker maker) {
+  std::lock_guard lock(chatMakersLock());
+  if (maker) {
+    chatMakers()[&db] = std::move(maker);
+  } else {
+    chatMakers().erase(&db);
+  }
 }
 
 void SiteLive::expireTokensOf(SiteDb& db, std::int64_t forumUid) {

@@ -1,0 +1,326 @@
+#include "api/live/ZVChatRoomHelper.h"
+
+#include <algorithm>
+
+#include "api/live/ZVGlobal.h"
+#include "api/live/ZVLiveCredentials.h"
+#include "api/live/ZVReading.h"
+#include "core/HVGlobal.h"
+#include "core/HVInvocationOperation.h"
+#include "core/HVJson.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVSecretStore.h"
+#include "core/HVUserData.h"
+#include "core/MainThread.h"
+
+namespace hv {
+namespace {
+
+std::shared_ptr<ZVChatRoomHelper>& zvChatRoomHelperInstance() {
+  static std::shared_ptr<ZVChatRoomHelper> helper;
+  return helper;
+}
+
+// A room id as its decimal 64-bit value; "0" for anything else.
+std::string zvChatRoomDecimal(const std::string& id) {
+  const boost::json::value text(boost::json::string{id});
+  return std::to_string(integerOf(&text));
+}
+
+template <class Model>
+void zvChatRoomQueue(const std::shared_ptr<ZVChatRoomService>& service,
+                     std::function<std::shared_ptr<Model>(ZVChatRoomService&)> call,
+                     std::function<void(std::shared_ptr<Model>)> finish) {
+  HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create<ZVChatRoomService, Model>(
+      std::weak_ptr<ZVChatRoomService>(service), std::move(call), std::move(finish)));
+}
+
+void zvChatRoomSet(boost::json::object& map, std::string_view key, const std::string& value) {
+  if (!value.empty()) map[key] = value;
+}
+
+}  // namespace
+
+std::shared_ptr<ZVChatRoomHelper> ZVChatRoomHelper::sharedInstance() { return zvChatRoomHelperInstance(); }
+
+void ZVChatRoomHelper::install(std::shared_ptr<ImClient> client, Scheduler scheduler) {
+  auto& helper = zvChatRoomHelperInstance();
+  if (helper) helper->client_->disconnect();
+  helper.reset();
+  if (!client) return;
+  helper = std::shared_ptr<ZVChatRoomHelper>(new ZVChatRoomHelper(std::move(client), std::move(scheduler)));
+  helper->client_->setDelegate(std::weak_ptr<ImClient::Delegate>(helper));
+}
+
+ZVChatRoomHelper::ZVChatRoomHelper(std::shared_ptr<ImClient> client, Scheduler scheduler)
+    : client_(std::move(client)), scheduler_(std::move(scheduler)) {}
+
+void ZVChatRoomHelper::onMain(std::function<void(ZVChatRoomHelper&)> work) {
+  MainThread::instance().post([weak = weak_from_this(), work = std::move(work)] {
+    if (auto self = weak.lock()) work(*self);
+  });
+}
+
+void ZVChatRoomHelper::initChatRoom(bool clearToken) {
+  if (clearToken) {
+    HVSecretStore::instance().remove(kTokenSecretName);
+    rongToken_.clear();
+  }
+  if (!chatRoomService_) chatRoomService_ = std::make_shared<ZVChatRoomService>();
+  initRongToken();
+}
+
+void ZVChatRoomHelper::initRongToken() {
+  if (!chatRoomService_) chatRoomService_ = std::make_shared<ZVChatRoomService>();
+  rongToken_ = HVSecretStore::instance().load(kTokenSecretName).value_or("");
+  if (isEmpty(std::string_view(rongToken_))) fetchToken(nullptr);
+}
+
+void ZVChatRoomHelper::fetchToken(std::function<void()> then) {
+  zvChatRoomQueue<ZVLoginModel>(
+      chatRoomService_, [](ZVChatRoomService& service) { return service.getCommniteToken(); },
+      [weak = weak_from_this(), then = std::move(then)](std::shared_ptr<ZVLoginModel> model) {
+        auto self = weak.lock();
+        if (!self || !model || !model->rs || !HVUserData::isCredential(model->token) || model->token.empty()) return;
+        self->storeToken(model->token);
+        if (then) then();
+      });
+}
+
+void ZVChatRoomHelper::storeToken(const std::string& token) {
+  rongToken_ = token;
+  HVSecretStore::instance().save(kTokenSecretName, token);
+}
+
+void ZVChatRoomHelper::joinChatRoom(const std::string& chatRoomId, std::weak_ptr<ZVReceiveMessageDelegate> delegate,
+                                    const std::string& anchorUserId) {
+  currentChatRoomId_ = zvChatRoomDecimal(chatRoomId);
+  anchorUserId_ = anchorUserId;
+  delegate_ = std::move(delegate);
+  reconnectChatRoom();
+}
+
+void ZVChatRoomHelper::connectNow() { client_->connect(ZVLiveCredentials::userId(), rongToken_); }
+
+void ZVChatRoomHelper::onConnected() {
+  onMain([](ZVChatRoomHelper& self) {
+    self.isConnected_ = true;
+    self.retryDelay_ = kFirstRetrySeconds;
+    if (!self.currentChatRoomId_.empty()) self.joinCloudRoom();
+  });
+}
+
+void ZVChatRoomHelper::joinCloudRoom() {
+  const std::string room = currentChatRoomId_;
+  client_->joinChatRoom(room, 1, [weak = weak_from_this(), room](bool ok) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->onMain([room, ok](ZVChatRoomHelper& helper) {
+      if (room != helper.currentChatRoomId_) return;
+      if (!ok) {
+        helper.isConnected_ = false;
+        return;
+      }
+      helper.sendMessageCommand(room, ZVMessageCommandJoin);
+      zvChatRoomQueue<ZVBaseModel>(
+          helper.chatRoomService_, [room](ZVChatRoomService& s) { return s.joinChatRoomWithChatRoomId(room); },
+          [weak = helper.weak_from_this(), room](std::shared_ptr<ZVBaseModel>) {
+            auto joined = weak.lock();
+            if (!joined || room != joined->currentChatRoomId_) return;
+            zvChatRoomQueue<ZVChatRoomUserListModel>(
+                joined->chatRoomService_, [room](ZVChatRoomService& s) { return s.getReferUserListWithChatRoomId(room); },
+                [weak, room](std::shared_ptr<ZVChatRoomUserListModel> list) {
+                  auto listed = weak.lock();
+                  if (!listed || !list) return;
+                  listed->scheduler_(1, [weak, room, list] {
+                    auto shown = weak.lock();
+                    if (shown && room == shown->currentChatRoomId_) shown->afterJoin(*list);
+                  });
+                });
+          });
+    });
+  });
+}
+
+void ZVChatRoomHelper::afterJoin(ZVChatRoomUserListModel list) {
+  const auto site = ZVForumKey().value_or("");
+  std::erase_if(list.usersArr, [&](const ZVChatRoomUserModel& user) { return user.forumKey != site; });
+  if (auto listener = delegate()) listener->responseOnReceivedWithUserList(list, 0);
+}
+
+void ZVChatRoomHelper::exitChatRoom() {
+  if (currentChatRoomId_.empty()) return;
+  const std::string room = currentChatRoomId_;
+  sendMessageCommand(room, ZVMessageCommandExit);
+  client_->quitChatRoom(room, nullptr);
+  zvChatRoomQueue<ZVBaseModel>(
+      chatRoomService_, [room](ZVChatRoomService& s) { return s.quitChatRoomWithChatRoomId(room); }, nullptr);
+  currentChatRoomId_.clear();
+  anchorUserId_.clear();
+  delegate_.reset();
+}
+
+void ZVChatRoomHelper::onConnectError(int code) {
+  onMain([code](ZVChatRoomHelper& self) {
+    self.isConnected_ = false;
+    if (code == ImClient::kConnectTokenRefused) {
+      self.retryJoinChatRoom();
+    } else {
+      self.scheduleReconnect();
+    }
+  });
+}
+
+void ZVChatRoomHelper::onConnectionStatus(int status) {
+  if (status != ImClient::kStatusConnectionLost && status != -1) return;
+  onMain([](ZVChatRoomHelper& self) {
+    self.isConnected_ = false;
+    self.scheduleReconnect();
+  });
+}
+
+void ZVChatRoomHelper::retryJoinChatRoom() {
+  fetchToken([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->scheduleReconnect();
+  });
+}
+
+void ZVChatRoomHelper::scheduleReconnect() {
+  if (retryScheduled_ || currentChatRoomId_.empty()) return;
+  retryScheduled_ = true;
+  const double wait = retryDelay_;
+  retryDelay_ = std::min(retryDelay_ * 2, kLongestRetrySeconds);
+  scheduler_(wait, [weak = weak_from_this()] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->retryScheduled_ = false;
+    self->reconnectChatRoom();
+  });
+}
+
+void ZVChatRoomHelper::reconnectChatRoom() {
+  if (currentChatRoomId_.empty()) return;
+  initRongToken();
+  if (rongToken_.empty()) return;
+  if (isConnected_) {
+    joinCloudRoom();
+  } else {
+    connectNow();
+  }
+}
+
+void ZVChatRoomHelper::sendMessageContent(const std::string& chatRoomId, const std::string& content, bool isRecord) {
+  const auto& user = HVUserData::sharedInstance();
+  ZVChatMessageModel message;
+  message.command = ZVMessageCommandMessage;
+  message.content = content;
+  message.userId = ZVLiveCredentials::userId();
+  message.name = user.currentUserValue("userName").value_or("");
+  message.icon = user.currentUserValue("avator").value_or("");
+  message.isRecordClient = isRecord;
+  sendMessage(chatRoomId, std::move(message));
+}
+
+void ZVChatRoomHelper::sendMessageCommand(const std::string& chatRoomId, const std::string& command,
+                                          const std::optional<std::string>& imageName) {
+  ZVChatMessageModel message;
+  message.command = command;
+  if (command == ZVMessageCommandJoin || command == ZVMessageCommandExit || command == ZVMessageCommandLove) {
+    const auto& user = HVUserData::sharedInstance();
+    message.userId = ZVLiveCredentials::userId();
+    message.name = user.currentUserValue("userName").value_or("");
+    message.icon = imageName ? *imageName : user.currentUserValue("avator").value_or("");
+  }
+  sendMessage(chatRoomId, std::move(message));
+}
+
+void ZVChatRoomHelper::sendMessage(const std::string& chatRoomId, ZVChatMessageModel message) {
+  message.forumKey = ZVForumKey().value_or("");
+  message.openId = HVUserData::sharedInstance().currentUserValue("uid").value_or("");
+  const std::string text = encode(message);
+  const auto id = client_->sendText(zvChatRoomDecimal(chatRoomId), text);
+  if (id == 0) {
+    onMain([message](ZVChatRoomHelper& self) { self.sendFinished(ImClient::kSendNoAnswer, message); });
+    return;
+  }
+  sending_[id] = std::move(message);
+}
+
+void ZVChatRoomHelper::onSendStatus(int code, std::uint64_t messageId) {
+  onMain([code, messageId](ZVChatRoomHelper& self) {
+    const auto sent = self.sending_.find(messageId);
+    if (sent == self.sending_.end()) return;
+    auto message = std::move(sent->second);
+    self.sending_.erase(sent);
+    self.sendFinished(code, std::move(message));
+  });
+}
+
+void ZVChatRoomHelper::sendFinished(int code, ZVChatMessageModel message) {
+  auto listener = delegate();
+  if (code == 0) {
+    if (listener) listener->responseOnReceivedWithMessage(message);
+    return;
+  }
+  if (listener) listener->responseOnReceivedError(code);
+  if (code == ImClient::kSendRefused) return;
+  isConnected_ = false;
+  scheduleReconnect();
+}
+
+void ZVChatRoomHelper::onReceived(const ImClient::Message& message) {
+  auto decoded = decode(message);
+  if (!decoded) return;
+  onMain([decoded = std::move(*decoded)](ZVChatRoomHelper& self) { self.responseOnReceived(decoded); });
+}
+
+void ZVChatRoomHelper::responseOnReceived(const ZVChatMessageModel& received) {
+  if (currentChatRoomId_.empty()) return;
+  auto message = received;
+  message.isRecordClient = message.isRecordClient && !anchorUserId_.empty() && message.userId == anchorUserId_;
+  const bool ourSite = message.forumKey == ZVForumKey().value_or("");
+  if (!ourSite && !message.isRecordClient && message.command != ZVMessageCommandLove) return;
+  if (message.userId == ZVLiveCredentials::userId()) return;
+  auto listener = delegate();
+  if (!listener) return;
+  listener->responseOnReceivedWithMessage(message);
+  const int type = message.command == ZVMessageCommandJoin ? 1 : message.command == ZVMessageCommandExit ? 2 : 0;
+  if (type == 0) return;
+  ZVChatRoomUserListModel one;
+  one.usersArr.push_back({message.userId, message.name, message.icon, message.forumKey, message.openId});
+  onMain([one, type](ZVChatRoomHelper& self) {
+    if (auto later = self.delegate()) later->responseOnReceivedWithUserList(one, type);
+  });
+}
+
+std::string ZVChatRoomHelper::encode(const ZVChatMessageModel& message) {
+  boost::json::object map;
+  zvChatRoomSet(map, "name", message.name);
+  zvChatRoomSet(map, "userId", message.userId);
+  zvChatRoomSet(map, "icon", message.icon);
+  zvChatRoomSet(map, "content", message.content);
+  zvChatRoomSet(map, "command", message.command);
+  map["isRecord"] = message.isRecordClient ? "1" : "0";
+  zvChatRoomSet(map, "forumKey", message.forumKey);
+  zvChatRoomSet(map, "openId", message.openId);
+  return prettyJson(map);
+}
+
+std::optional<ZVChatMessageModel> ZVChatRoomHelper::decode(const ImClient::Message& message) {
+  const auto parsed = parseJson(message.text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const auto& map = parsed->get_object();
+  ZVChatMessageModel model;
+  model.userId = zvChatRoomDecimal(message.senderId);
+  model.name = zvText(map, "name");
+  model.icon = zvText(map, "icon");
+  model.content = zvText(map, "content");
+  model.command = zvText(map, "command");
+  model.isRecordClient = zvFlag(map, "isRecord");
+  model.sentTime = message.sentTime;
+  model.forumKey = zvText(map, "forumKey");
+  model.openId = zvText(map, "openId");
+  return model;
+}
+
+}  // namespace hv

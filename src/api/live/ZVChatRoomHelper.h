@@ -1,0 +1,98 @@
+#pragma once
+// The chat room beside every live video: keeps the member's chat token, connects, joins the video's room,
+// tells the live server of joins and leaves, fetches the viewers, sends and receives chat lines, and hands
+// what reaches the member to one delegate, on the main thread. Lost connections come back after a wait that
+// doubles from 1 s to 30 s and starts over once connected.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/live/ZVChatMessageModel.h"
+#include "api/live/ZVChatRoomService.h"
+#include "api/live/ZVChatRoomUserListModel.h"
+#include "core/ImClient.h"
+
+namespace hv {
+
+class ZVReceiveMessageDelegate {
+ public:
+  virtual ~ZVReceiveMessageDelegate() = default;
+  virtual void responseOnReceivedWithMessage(const ZVChatMessageModel& /*message*/) {}
+  // 0: the viewers of this site after joining; 1: one joined; 2: one left.
+  virtual void responseOnReceivedWithUserList(const ZVChatRoomUserListModel& /*list*/, int /*type*/) {}
+  virtual void responseOnReceivedError(int /*code*/) {}
+};
+
+class ZVChatRoomHelper : public ImClient::Delegate, public std::enable_shared_from_this<ZVChatRoomHelper> {
+ public:
+  using Scheduler = std::function<void(double seconds, std::function<void()> call)>;
+  static constexpr double kFirstRetrySeconds = 1;
+  static constexpr double kLongestRetrySeconds = 30;
+  static constexpr std::string_view kTokenSecretName = "im_token";
+
+  // The one helper; nothing until install() ran.
+  static std::shared_ptr<ZVChatRoomHelper> sharedInstance();
+  // At start (and in tests): a fresh helper over that client, its waits run by `scheduler` on the main thread.
+  static void install(std::shared_ptr<ImClient> client, Scheduler scheduler);
+
+  // Main thread. Loads or fetches the chat token; with clearToken a fresh one is asked for.
+  void initChatRoom(bool clearToken = false);
+  void initRongToken();
+  // The anchor's live user id is the only sender whose "isRecord" counts.
+  void joinChatRoom(const std::string& chatRoomId, std::weak_ptr<ZVReceiveMessageDelegate> delegate,
+                    const std::string& anchorUserId);
+  // Leaves the room joined last and forgets it and its delegate.
+  void exitChatRoom();
+  void sendMessageContent(const std::string& chatRoomId, const std::string& content, bool isRecord);
+  void sendMessageCommand(const std::string& chatRoomId, const std::string& command,
+                          const std::optional<std::string>& imageName = std::nullopt);
+  void sendMessage(const std::string& chatRoomId, ZVChatMessageModel message);
+
+  const std::string& currentChatRoomId() const { return currentChatRoomId_; }
+  bool isConnected() const { return isConnected_; }
+  // The wait before the next reconnect.
+  double retryDelay() const { return retryDelay_; }
+
+  // The wire form: a JSON object of texts, keys without a value left out.
+  static std::string encode(const ZVChatMessageModel& message);
+  // A received line: its sender as the chat service names it; nothing when the text is no JSON object.
+  static std::optional<ZVChatMessageModel> decode(const ImClient::Message& message);
+
+  // ImClient::Delegate (client's thread)
+  void onConnected() override;
+  void onConnectError(int code) override;
+  void onConnectionStatus(int status) override;
+  void onReceived(const ImClient::Message& message) override;
+  void onSendStatus(int code, std::uint64_t messageId) override;
+
+ private:
+  ZVChatRoomHelper(std::shared_ptr<ImClient> client, Scheduler scheduler);
+  void connectNow();
+  void joinCloudRoom();
+  void reconnectChatRoom();
+  void retryJoinChatRoom();
+  void scheduleReconnect();
+  void fetchToken(std::function<void()> then);
+  void storeToken(const std::string& token);
+  void responseOnReceived(const ZVChatMessageModel& message);
+  void afterJoin(ZVChatRoomUserListModel list);
+  void sendFinished(int code, ZVChatMessageModel message);
+  std::shared_ptr<ZVReceiveMessageDelegate> delegate() const { return delegate_.lock(); }
+  // Runs on the main thread while the helper lives.
+  void onMain(std::function<void(ZVChatRoomHelper&)> work);
+
+  std::shared_ptr<ImClient> client_;
+  Scheduler scheduler_;
+  std::shared_ptr<ZVChatRoomService> chatRoomService_;
+  std::string rongToken_, currentChatRoomId_, anchorUserId_;
+  std::weak_ptr<ZVReceiveMessageDelegate> delegate_;
+  bool isConnected_ = false;
+  bool retryScheduled_ = false;
+  double retryDelay_ = kFirstRetrySeconds;
+  std::map<std::uint64_t, ZVChatMessageModel> sending_;
+};
+
+}  // namespace hv

@@ -1,0 +1,274 @@
+#include "core/MqttImClient.h"
+
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
+
+#include <charconv>
+#include <chrono>
+#include <vector>
+
+namespace hv {
+namespace {
+
+constexpr int kMqttImKeepAlive = 30;
+// The chat room client reconnects by its own rules: the library's own retry waits far longer.
+constexpr unsigned kMqttImLibraryRetrySeconds = 3600;
+
+std::int64_t mqttImNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool mqttImRefusedLogin(int rc) {
+  return rc == MQTT_RC_BAD_USERNAME_OR_PASSWORD || rc == MQTT_RC_NOT_AUTHORIZED ||
+         rc == CONNACK_REFUSED_BAD_USERNAME_PASSWORD || rc == CONNACK_REFUSED_NOT_AUTHORIZED;
+}
+
+// The value of a user property of the message, empty when it has none.
+std::string mqttImProperty(const mosquitto_property* props, const char* wanted) {
+  for (const auto* prop = props; prop;) {
+    char* name = nullptr;
+    char* value = nullptr;
+    prop = mosquitto_property_read_string_pair(prop, MQTT_PROP_USER_PROPERTY, &name, &value, false);
+    if (!prop) break;
+    const bool match = name && std::string(name) == wanted;
+    std::string text = value ? value : "";
+    free(name);
+    free(value);
+    if (match) return text;
+    prop = mosquitto_property_next(prop);
+  }
+  return {};
+}
+
+struct MqttImLibrary {
+  MqttImLibrary() { mosquitto_lib_init(); }
+};
+
+}  // namespace
+
+MqttImClient::MqttImClient(std::string host, int port, std::string appKey)
+    : host_(std::move(host)), appKey_(std::move(appKey)), port_(port) {
+  static MqttImLibrary library;
+}
+
+MqttImClient::~MqttImClient() { disconnect(); }
+
+bool MqttImClient::isPlainId(const std::string& id) {
+  return !id.empty() && id.size() <= 20 && id.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string MqttImClient::roomTopic(const std::string& roomId) const { return appKey_ + "/room/" + roomId; }
+
+void MqttImClient::setDelegate(std::weak_ptr<Delegate> delegate) {
+  std::lock_guard lock(mutex_);
+  delegate_ = std::move(delegate);
+}
+
+std::shared_ptr<ImClient::Delegate> MqttImClient::delegate() const {
+  std::lock_guard lock(mutex_);
+  return delegate_.lock();
+}
+
+mosquitto* MqttImClient::detachLocked() {
+  auto* old = mosq_;
+  mosq_ = nullptr;
+  connected_ = false;
+  refused_ = false;
+  acknowledgements_.clear();
+  publishes_.clear();
+  return old;
+}
+
+// Outside the lock: stopping waits for the network thread, whose callbacks take the lock.
+void MqttImClient::close(mosquitto* old) {
+  if (!old) return;
+  mosquitto_disconnect(old);
+  mosquitto_loop_stop(old, true);
+  mosquitto_destroy(old);
+}
+
+void MqttImClient::disconnect() {
+  mosquitto* old = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    old = detachLocked();
+  }
+  close(old);
+}
+
+void MqttImClient::connect(const std::string& userId, const std::string& token) {
+  disconnect();
+  int failure = 0;
+  mosquitto* failed = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    userId_ = userId;
+    if (!isPlainId(userId)) {
+      failure = kConnectTokenRefused;
+    } else {
+      mosq_ = mosquitto_new(nullptr, true, this);
+      mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+      mosquitto_username_pw_set(mosq_, userId.c_str(), token.c_str());
+      mosquitto_reconnect_delay_set(mosq_, kMqttImLibraryRetrySeconds, kMqttImLibraryRetrySeconds, false);
+      mosquitto_connect_v5_callback_set(mosq_, onConnect);
+      mosquitto_disconnect_callback_set(mosq_, onDisconnect);
+      mosquitto_publish_v5_callback_set(mosq_, onPublish);
+      mosquitto_message_v5_callback_set(mosq_, onMessage);
+      mosquitto_subscribe_v5_callback_set(mosq_, onSubscribe);
+      mosquitto_unsubscribe_callback_set(mosq_, onUnsubscribe);
+      const int rc = mosquitto_connect_async(mosq_, host_.c_str(), port_, kMqttImKeepAlive);
+      if (rc != MOSQ_ERR_SUCCESS || mosquitto_loop_start(mosq_) != MOSQ_ERR_SUCCESS) {
+        failed = detachLocked();
+        failure = -1;
+      }
+    }
+  }
+  close(failed);
+  if (failure == 0) return;
+  if (auto listener = delegate()) listener->onConnectError(failure);
+}
+
+void MqttImClient::onConnect(mosquitto* mosq, void* self, int rc, int, const mosquitto_property*) {
+  auto& client = *static_cast<MqttImClient*>(self);
+  {
+    std::lock_guard lock(client.mutex_);
+    if (mosq != client.mosq_) return;  // a connection already dropped
+    client.connected_ = rc == 0;
+    client.refused_ = rc != 0;
+  }
+  auto listener = client.delegate();
+  if (!listener) return;
+  if (rc == 0) {
+    listener->onConnected();
+  } else {
+    listener->onConnectError(mqttImRefusedLogin(rc) ? kConnectTokenRefused : rc);
+  }
+}
+
+void MqttImClient::onDisconnect(mosquitto* mosq, void* self, int rc) {
+  auto& client = *static_cast<MqttImClient*>(self);
+  std::vector<int> unanswered;
+  bool wasConnected = false;
+  {
+    std::lock_guard lock(client.mutex_);
+    if (mosq != client.mosq_ || client.refused_) return;  // a refused login was reported once already
+    wasConnected = client.connected_;
+    client.connected_ = false;
+    for (const auto& [mid, sent] : client.publishes_) unanswered.push_back(mid);
+    client.publishes_.clear();
+    client.acknowledgements_.clear();
+  }
+  if (rc == 0) return;  // asked for
+  auto listener = client.delegate();
+  if (!listener) return;
+  for (const int mid : unanswered) listener->onSendStatus(kSendNoAnswer, static_cast<std::uint64_t>(mid));
+  if (wasConnected) {
+    listener->onConnectionStatus(kStatusConnectionLost);
+  } else {
+    listener->onConnectError(rc);
+  }
+}
+
+void MqttImClient::onPublish(mosquitto* mosq, void* self, int mid, int reason, const mosquitto_property*) {
+  auto& client = *static_cast<MqttImClient*>(self);
+  {
+    std::lock_guard lock(client.mutex_);
+    if (mosq != client.mosq_ || client.publishes_.erase(mid) == 0) return;
+  }
+  if (auto listener = client.delegate()) {
+    listener->onSendStatus(reason < 0x80 ? 0 : kSendRefused, static_cast<std::uint64_t>(mid));
+  }
+}
+
+std::function<void(bool)> MqttImClient::takeAcknowledgement(mosquitto* mosq, int mid) {
+  std::lock_guard lock(mutex_);
+  if (mosq != mosq_) return {};
+  const auto found = acknowledgements_.find(mid);
+  if (found == acknowledgements_.end()) return {};
+  auto done = std::move(found->second);
+  acknowledgements_.erase(found);
+  return done;
+}
+
+void MqttImClient::onSubscribe(mosquitto* mosq, void* self, int mid, int count, const int* granted,
+                               const mosquitto_property*) {
+  auto done = static_cast<MqttImClient*>(self)->takeAcknowledgement(mosq, mid);
+  if (!done) return;
+  bool ok = count > 0;
+  for (int at = 0; at < count; ++at) ok = ok && granted[at] < 0x80;
+  done(ok);
+}
+
+void MqttImClient::onUnsubscribe(mosquitto* mosq, void* self, int mid) {
+  if (auto done = static_cast<MqttImClient*>(self)->takeAcknowledgement(mosq, mid)) done(true);
+}
+
+void MqttImClient::roomRequest(const std::string& roomId, bool subscribe, bool withLast,
+                               std::function<void(bool ok)> done) {
+  std::unique_lock lock(mutex_);
+  if (mosq_ && connected_ && isPlainId(roomId)) {
+    const std::string members = roomTopic(roomId) + "/u/+", last = roomTopic(roomId) + "/last";
+    std::vector<char*> topics{const_cast<char*>(members.c_str())};
+    if (withLast) topics.push_back(const_cast<char*>(last.c_str()));
+    const int count = static_cast<int>(topics.size());
+    int mid = 0;
+    const int rc = subscribe ? mosquitto_subscribe_multiple(mosq_, &mid, count, topics.data(), 1, 0, nullptr)
+                             : mosquitto_unsubscribe_multiple(mosq_, &mid, count, topics.data(), nullptr);
+    if (rc == MOSQ_ERR_SUCCESS) {
+      acknowledgements_[mid] = std::move(done);
+      return;
+    }
+  }
+  lock.unlock();
+  if (done) done(false);
+}
+
+void MqttImClient::joinChatRoom(const std::string& roomId, int earlierMessages, std::function<void(bool ok)> done) {
+  roomRequest(roomId, true, earlierMessages > 0, std::move(done));
+}
+
+void MqttImClient::quitChatRoom(const std::string& roomId, std::function<void(bool ok)> done) {
+  roomRequest(roomId, false, true, std::move(done));
+}
+
+std::uint64_t MqttImClient::sendText(const std::string& roomId, const std::string& text) {
+  std::lock_guard lock(mutex_);
+  if (!mosq_ || !connected_ || !isPlainId(roomId)) return 0;
+  const std::string topic = roomTopic(roomId) + "/u/" + userId_;
+  int mid = 0;
+  if (mosquitto_publish_v5(mosq_, &mid, topic.c_str(), static_cast<int>(text.size()), text.data(), 1, false,
+                           nullptr) != MOSQ_ERR_SUCCESS) {
+    return 0;
+  }
+  publishes_[mid] = true;
+  return static_cast<std::uint64_t>(mid);
+}
+
+void MqttImClient::onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property* props) {
+  static_cast<MqttImClient*>(self)->receive(*message, props);
+}
+
+void MqttImClient::receive(const mosquitto_message& message, const mosquitto_property* props) {
+  const std::string topic = message.topic ? message.topic : "";
+  const std::string prefix = appKey_ + "/room/";
+  if (!topic.starts_with(prefix)) return;
+  const auto rest = topic.substr(prefix.size());
+  const auto slash = rest.find('/');
+  if (slash == std::string::npos) return;
+  const auto tail = rest.substr(slash + 1);
+  Message received;
+  received.text.assign(static_cast<const char*>(message.payload), static_cast<std::size_t>(message.payloadlen));
+  if (tail.starts_with("u/")) {
+    received.senderId = tail.substr(2);
+    received.sentTime = mqttImNowMs();
+  } else if (tail == "last") {
+    received.senderId = mqttImProperty(props, "sender");
+    const auto time = mqttImProperty(props, "time");
+    std::from_chars(time.data(), time.data() + time.size(), received.sentTime);
+  }
+  if (!isPlainId(received.senderId)) return;
+  if (auto listener = delegate()) listener->onReceived(received);
+}
+
+}  // namespace hv

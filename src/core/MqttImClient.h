@@ -1,0 +1,66 @@
+#pragma once
+// The chat service over an MQTT 5 broker: a member logs in with its live user id and chat token, each room is
+// the topic tree "<app key>/room/<id>", and a member publishes only under its own id there
+// ("…/u/<id>"), so the topic names the sender. The room's last chat line stays retained on "…/last",
+// written by the service alone with the sender and time as properties.
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "core/ImClient.h"
+
+struct mosquitto;
+struct mosquitto_message;
+typedef struct mqtt5__property mosquitto_property;
+
+namespace hv {
+
+class MqttImClient : public ImClient {
+ public:
+  MqttImClient(std::string host, int port, std::string appKey);
+  ~MqttImClient() override;
+  MqttImClient(const MqttImClient&) = delete;
+  MqttImClient& operator=(const MqttImClient&) = delete;
+
+  void setDelegate(std::weak_ptr<Delegate> delegate) override;
+  void connect(const std::string& userId, const std::string& token) override;
+  void disconnect() override;
+  void joinChatRoom(const std::string& roomId, int earlierMessages, std::function<void(bool ok)> done) override;
+  void quitChatRoom(const std::string& roomId, std::function<void(bool ok)> done) override;
+  std::uint64_t sendText(const std::string& roomId, const std::string& text) override;
+
+  // Room ids and user ids are plain digits: anything else could reach other rooms through the topic's
+  // wildcards and separators.
+  static bool isPlainId(const std::string& id);
+  std::string roomTopic(const std::string& roomId) const;
+
+ private:
+  static void onConnect(mosquitto*, void* self, int rc, int flags, const mosquitto_property* props);
+  static void onDisconnect(mosquitto*, void* self, int rc);
+  static void onPublish(mosquitto*, void* self, int mid, int reason, const mosquitto_property* props);
+  static void onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property* props);
+  static void onSubscribe(mosquitto*, void* self, int mid, int count, const int* granted,
+                          const mosquitto_property* props);
+  static void onUnsubscribe(mosquitto*, void* self, int mid);
+
+  std::shared_ptr<Delegate> delegate() const;
+  // Subscribes to or leaves a room's lines (and its last line); `done` hears the broker's answer.
+  void roomRequest(const std::string& roomId, bool subscribe, bool withLast, std::function<void(bool ok)> done);
+  mosquitto* detachLocked();
+  static void close(mosquitto* old);
+  std::function<void(bool)> takeAcknowledgement(mosquitto* mosq, int mid);
+  void receive(const mosquitto_message& message, const mosquitto_property* props);
+
+  const std::string host_, appKey_;
+  const int port_;
+  mutable std::mutex mutex_;
+  mosquitto* mosq_ = nullptr;
+  std::string userId_;
+  bool connected_ = false;
+  bool refused_ = false;
+  std::weak_ptr<Delegate> delegate_;
+  std::map<int, std::function<void(bool)>> acknowledgements_;  // subscribe and unsubscribe, by message id
+  std::map<int, bool> publishes_;                              // sent and not yet answered
+};
+
+}  // namespace hv

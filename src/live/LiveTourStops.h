@@ -1,0 +1,8 @@
+#pragma once
+
+namespace hv {
+
+// The live list with its videos and forecasts (stops 900-949).
+void addLiveTourStops();
+
+}  // namespace hv

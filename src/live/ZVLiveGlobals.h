@@ -1,0 +1,19 @@
+#pragma once
+// The live screens' colours (their own table, "ZVSkinColor") and their two font sizes by screen width.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Color.h"
+
+namespace hv {
+
+ui::Color ZVSkinColorWithKeyWord(std::string_view key);
+// The screen's width in points.
+double ZVScreenWidth();
+// `narrow` on a 320-point-wide screen, `wide` on any other.
+double ZVFontSize(double narrow, double wide);
+// Seconds since 1970 as local time, in a strftime format ("%m-%d %H:%M").
+std::string ZVLocalTimeText(std::int64_t seconds, const char* format);
+
+}  // namespace hv

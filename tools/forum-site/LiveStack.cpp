@@ -1,0 +1,294 @@
+#include "LiveStack.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+#include "ForumSite.h"
+#include "SiteLive.h"
+#include "core/HVJson.h"
+#include "core/HVResources.h"
+
+extern char** environ;
+
+namespace forumsite {
+namespace {
+
+namespace json = boost::json;
+
+constexpr const char* kLiveStackControl = "$CONTROL/dynamic-security/v1";
+constexpr auto kLiveStackBound = std::chrono::seconds(10);
+
+std::string liveStackRandom() {
+  std::random_device device;
+  std::string text;
+  for (int at = 0; at < 24; ++at) text += "abcdefghijklmnopqrstuvwxyz0123456789"[device() % 36];
+  return text;
+}
+
+int liveStackFreePort() {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  ::close(socket);
+  return port;
+}
+
+bool liveStackAccepts(int port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool open = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(socket);
+  return open;
+}
+
+pid_t liveStackSpawn(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  // The programs' chatter stays out of the caller's output (and its pipes).
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  return failed != 0 ? -1 : pid;
+}
+
+std::string liveStackSetting(std::string_view key) {
+  const auto settings = hv::HVResources::readJson("Builtin-Settings.json");
+  const auto* value = settings ? hv::hv_getObjectForKey(*settings, key) : nullptr;
+  return value && value->is_string() ? std::string(value->get_string()) : std::string();
+}
+
+std::string liveStackUser() {
+  const auto* entry = ::getpwuid(::getuid());
+  return entry && entry->pw_name ? entry->pw_name : "root";
+}
+
+json::object liveStackAcl(const std::string& role, const char* type, const std::string& topic, bool allow) {
+  return {{"command", "addRoleACL"}, {"rolename", role}, {"acltype", type}, {"topic", topic}, {"allow", allow},
+          {"priority", 1}};
+}
+
+}  // namespace
+
+LiveStack::LiveStack(ForumSite& site, std::filesystem::path folder, int port)
+    : site_(site), folder_(std::move(folder)), appKey_(liveStackSetting("liveChatAppKey")) {
+  std::filesystem::create_directories(folder_);
+  mosquitto_lib_init();
+  adminPassword_ = liveStackRandom();
+  relayPassword_ = liveStackRandom();
+  const pid_t init = liveStackSpawn({"mosquitto_ctrl", "dynsec", "init", (folder_ / "dynsec.json").string(), "site",
+                                     adminPassword_});
+  int status = 0;
+  if (init < 0 || ::waitpid(init, &status, 0) != init || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("the broker's account file could not be made");
+  }
+  port_ = port > 0 ? port : liveStackFreePort();
+  writeConfiguration();
+  try {
+    setUp();
+  } catch (...) {
+    stopBroker();
+    throw;
+  }
+  SiteLive::setChatAccountMaker(site_.db(), [this](std::int64_t liveUserId, const std::string& token) {
+    createAccount(liveUserId, token);
+  });
+}
+
+void LiveStack::setUp() {
+  startBroker();
+  const std::string viewers = appKey_ + "/room/+/";
+  command({json::object{{"command", "createRole"}, {"rolename", "viewer"}},
+           liveStackAcl("viewer", "subscribePattern", viewers + "u/+", true),
+           liveStackAcl("viewer", "subscribePattern", viewers + "last", true),
+           liveStackAcl("viewer", "unsubscribePattern", viewers + "#", true),
+           json::object{{"command", "createRole"}, {"rolename", "relay"}},
+           liveStackAcl("relay", "publishClientSend", appKey_ + "/#", true),
+           liveStackAcl("relay", "subscribePattern", appKey_ + "/#", true),
+           json::object{{"command", "createClient"},
+                        {"username", "relay"},
+                        {"password", relayPassword_},
+                        {"roles", json::array{json::object{{"rolename", "relay"}}}}}});
+  connectRelay();
+  started_ = true;
+}
+
+LiveStack::~LiveStack() {
+  SiteLive::setChatAccountMaker(site_.db(), nullptr);
+  stopBroker();
+}
+
+void LiveStack::writeConfiguration() {
+  std::ofstream config(folder_ / "mosquitto.conf");
+  config << "listener " << port_ << " 127.0.0.1\n"
+         << "allow_anonymous false\n"
+         << "persistence false\n"
+         << "user " << liveStackUser() << "\n"
+         << "log_dest file " << (folder_ / "mosquitto.log").string() << "\n"
+         << "plugin /usr/lib/x86_64-linux-gnu/mosquitto_dynamic_security.so\n"
+         << "plugin_opt_config_file " << (folder_ / "dynsec.json").string() << "\n";
+}
+
+void LiveStack::startBroker() {
+  if (broker_ > 0) return;
+  broker_ = liveStackSpawn({"mosquitto", "-c", (folder_ / "mosquitto.conf").string()});
+  const auto until = std::chrono::steady_clock::now() + kLiveStackBound;
+  while (broker_ > 0 && !liveStackAccepts(port_) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (broker_ < 0 || !liveStackAccepts(port_)) throw std::runtime_error("the broker did not start");
+  connectAdmin();
+  if (!relayPassword_.empty() && started_) connectRelay();
+}
+
+void LiveStack::stopBroker() {
+  closeClient(relay_);
+  closeClient(admin_);
+  if (broker_ <= 0) return;
+  ::kill(broker_, SIGTERM);
+  ::waitpid(broker_, nullptr, 0);
+  broker_ = -1;
+}
+
+// The site's two broker clients: "site" administers the accounts, "relay" speaks in the rooms (an account
+// whose roles change is disconnected, so the one that changes accounts never changes its own).
+mosquitto* LiveStack::connectClient(const char* user, const std::string& password, const std::string& topic) {
+  auto* client = mosquitto_new(nullptr, true, this);
+  mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+  mosquitto_username_pw_set(client, user, password.c_str());
+  mosquitto_message_v5_callback_set(
+      client, [](mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*) {
+        static_cast<LiveStack*>(self)->received(*message);
+      });
+  if (mosquitto_connect(client, "127.0.0.1", port_, 30) != MOSQ_ERR_SUCCESS) {
+    mosquitto_destroy(client);
+    throw std::runtime_error("the site could not reach its broker");
+  }
+  mosquitto_subscribe(client, nullptr, topic.c_str(), 1);
+  mosquitto_loop_start(client);
+  return client;
+}
+
+void LiveStack::connectAdmin() {
+  admin_ = connectClient("site", adminPassword_, std::string(kLiveStackControl) + "/response");
+}
+
+void LiveStack::connectRelay() { relay_ = connectClient("relay", relayPassword_, appKey_ + "/room/+/u/+"); }
+
+void LiveStack::closeClient(mosquitto*& client) {
+  if (!client) return;
+  mosquitto_disconnect(client);
+  mosquitto_loop_stop(client, true);
+  mosquitto_destroy(client);
+  client = nullptr;
+}
+
+void LiveStack::received(const mosquitto_message& message) {
+  const std::string topic = message.topic;
+  const std::string text(static_cast<const char*>(message.payload), static_cast<std::size_t>(message.payloadlen));
+  if (topic.starts_with(kLiveStackControl)) {
+    std::lock_guard lock(mutex_);
+    answers_.push_back(text);
+    answered_.notify_all();
+    return;
+  }
+  // "<key>/room/<room>/u/<sender>"
+  const std::string rest = topic.substr(appKey_.size() + 6);
+  const auto slash = rest.find('/');
+  Observed seen{rest.substr(0, slash), rest.substr(slash + 3), {}};
+  const auto parsed = hv::parseJson(text);
+  if (parsed && parsed->is_object()) seen.message = parsed->get_object();
+  if (const auto* kind = seen.message.if_contains("command"); kind && *kind == "MESSAGE") {
+    mosquitto_property* props = nullptr;
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    mosquitto_property_add_string_pair(&props, MQTT_PROP_USER_PROPERTY, "sender", seen.senderId.c_str());
+    mosquitto_property_add_string_pair(&props, MQTT_PROP_USER_PROPERTY, "time", std::to_string(now).c_str());
+    const std::string last = appKey_ + "/room/" + seen.roomId + "/last";
+    mosquitto_publish_v5(relay_, nullptr, last.c_str(), message.payloadlen, message.payload, 1, true, props);
+    mosquitto_property_free_all(&props);
+  }
+  std::lock_guard lock(mutex_);
+  observed_.push_back(std::move(seen));
+}
+
+void LiveStack::command(const json::array& commands) {
+  std::unique_lock lock(mutex_);
+  const auto before = answers_.size();
+  const std::string text = json::serialize(json::object{{"commands", commands}});
+  mosquitto_publish(admin_, nullptr, kLiveStackControl, static_cast<int>(text.size()), text.data(), 1, false);
+  if (!answered_.wait_for(lock, kLiveStackBound, [&] { return answers_.size() > before; })) {
+    std::ifstream log(folder_ / "mosquitto.log");
+    throw std::runtime_error("the broker did not answer the site: " +
+                             std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()));
+  }
+}
+
+void LiveStack::createAccount(std::int64_t liveUserId, const std::string& token) {
+  const std::string user = std::to_string(liveUserId), role = "u" + user;
+  command({json::object{{"command", "deleteClient"}, {"username", user}},
+           json::object{{"command", "createRole"}, {"rolename", role}},
+           liveStackAcl(role, "publishClientSend", appKey_ + "/room/+/u/" + user, true),
+           json::object{{"command", "createClient"},
+                        {"username", user},
+                        {"password", token},
+                        {"roles", json::array{json::object{{"rolename", "viewer"}}, json::object{{"rolename", role}}}}}});
+}
+
+void LiveStack::mute(std::int64_t liveUserId, bool muted) {
+  const std::string user = std::to_string(liveUserId), role = "u" + user;
+  command({json::object{{"command", muted ? "removeClientRole" : "addClientRole"}, {"username", user}, {"rolename", role}}});
+}
+
+void LiveStack::refuseToken(std::int64_t liveUserId) {
+  command({json::object{{"command", "setClientPassword"}, {"username", std::to_string(liveUserId)},
+                        {"password", liveStackRandom()}}});
+}
+
+void LiveStack::publishAs(std::int64_t liveUserId, const std::string& roomId, const json::object& message) {
+  const std::string topic = appKey_ + "/room/" + roomId + "/u/" + std::to_string(liveUserId);
+  const std::string text = hv::prettyJson(message);
+  mosquitto_publish(relay_, nullptr, topic.c_str(), static_cast<int>(text.size()), text.data(), 1, false);
+}
+
+std::vector<LiveStack::Observed> LiveStack::observed() const {
+  std::lock_guard lock(mutex_);
+  return observed_;
+}
+
+void LiveStack::clearObserved() {
+  std::lock_guard lock(mutex_);
+  observed_.clear();
+}
+
+}  // namespace forumsite
