@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "LiveStack.h"
 #include "SiteLive.h"
 #include "api/live/ZVLiveCredentials.h"
@@ -105,9 +108,20 @@ TEST_F(ZVChatRoomHelperTest, AJoinAnnouncesItselfTellsTheServerAndHandsOverThisS
   EXPECT_EQ(type, 0);
   ASSERT_EQ(viewers.usersArr.size(), 1u) << "the other site's viewer is left out";
   EXPECT_EQ(viewers.usersArr[0].userId, ownId_);
-  ASSERT_TRUE(pumpUntil([&] { return !recorder_->messages.empty(); })) << "the room's last line comes with the join";
-  EXPECT_EQ(recorder_->messages.front().userId, std::to_string(kAnchor));
-  EXPECT_EQ(recorder_->messages.front().content, "你好");
+  // The room's last line and the broker's receipt for our own JOIN come in either order: the broker sends
+  // retained lines from its queue after the subscription's answer, while the JOIN goes out on that answer.
+  const auto from = [&](const std::string& sender, const std::string& command) {
+    const auto& heard = recorder_->messages;
+    const auto found = std::find_if(heard.begin(), heard.end(),
+                                    [&](const auto& m) { return m.userId == sender && m.command == command; });
+    return found == heard.end() ? std::optional<hv::ZVChatMessageModel>() : *found;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return from(std::to_string(kAnchor), "MESSAGE").has_value(); }))
+      << "the room's last line comes with the join";
+  EXPECT_EQ(from(std::to_string(kAnchor), "MESSAGE")->content, "你好");
+  EXPECT_GT(from(std::to_string(kAnchor), "MESSAGE")->sentTime, 0);
+  ASSERT_TRUE(pumpUntil([&] { return from(ownId_, "JOIN").has_value(); })) << "one's own JOIN once the broker took it";
+  EXPECT_TRUE(from(ownId_, "JOIN")->content.empty());
 }
 
 TEST_F(ZVChatRoomHelperTest, ASentLineReachesTheRoomAndComesBackOnceTheBrokerTookIt) {
