@@ -11,6 +11,7 @@
 
 #include "core/HVAtomicFile.h"
 #include "core/HVFileManagerHelper.h"
+#include "core/HVNotificationCenter.h"
 
 namespace ui {
 
@@ -58,11 +59,19 @@ void Application::registerForRemoteNotifications() {
   });
 }
 
+void Application::setApplicationState(State state) {
+  const bool wasActive = state_ == State::Active;
+  state_ = state;
+  if (wasActive == (state == State::Active)) return;
+  hv::HVNotificationCenter::postNow(
+      {std::string(wasActive ? kWillResignActiveNotification : kDidBecomeActiveNotification), std::nullopt, {}});
+}
+
 void Application::followSystemState() {
   QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
-    state_ = state == Qt::ApplicationActive     ? State::Active
-             : state == Qt::ApplicationInactive ? State::Inactive
-                                                : State::Background;
+    setApplicationState(state == Qt::ApplicationActive     ? State::Active
+                        : state == Qt::ApplicationInactive ? State::Inactive
+                                                           : State::Background);
   });
 }
 

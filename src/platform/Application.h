@@ -2,6 +2,7 @@
 #include <boost/json/object.hpp>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -31,8 +32,12 @@ class Application {
   Delegate* delegate() const { return delegate_; }
   void setDelegate(Delegate* delegate) { delegate_ = delegate; }
 
+  // Posted at once, on the main thread, when the app stops or starts being the active one.
+  static constexpr std::string_view kWillResignActiveNotification = "ApplicationWillResignActive";
+  static constexpr std::string_view kDidBecomeActiveNotification = "ApplicationDidBecomeActive";
+
   State applicationState() const { return state_; }
-  void setApplicationState(State state) { state_ = state; }
+  void setApplicationState(State state);
   int applicationIconBadgeNumber() const { return badge_; }
   void setApplicationIconBadgeNumber(int badge) { badge_ = badge; }
 

@@ -1,14 +1,8 @@
 #include "LiveStack.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,14 +10,12 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
-#include <thread>
 
 #include "ForumSite.h"
+#include "LiveProcess.h"
 #include "SiteLive.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
-
-extern char** environ;
 
 namespace forumsite {
 namespace {
@@ -38,47 +30,6 @@ std::string liveStackRandom() {
   std::string text;
   for (int at = 0; at < 24; ++at) text += "abcdefghijklmnopqrstuvwxyz0123456789"[device() % 36];
   return text;
-}
-
-int liveStackFreePort() {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  ::close(socket);
-  return port;
-}
-
-bool liveStackAccepts(int port) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool open = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(socket);
-  return open;
-}
-
-pid_t liveStackSpawn(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  // The programs' chatter stays out of the caller's output (and its pipes).
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  return failed != 0 ? -1 : pid;
 }
 
 std::string liveStackSetting(std::string_view key) {
@@ -100,18 +51,19 @@ json::object liveStackAcl(const std::string& role, const char* type, const std::
 }  // namespace
 
 LiveStack::LiveStack(ForumSite& site, std::filesystem::path folder, int port)
-    : site_(site), folder_(std::move(folder)), appKey_(liveStackSetting("liveChatAppKey")) {
+    : site_(site), folder_(std::move(folder)), stream_(folder_ / "stream"), appKey_(liveStackSetting("liveChatAppKey")) {
+  SiteLive::setStreamBase(site_.db(), stream_.base());
   std::filesystem::create_directories(folder_);
   mosquitto_lib_init();
   adminPassword_ = liveStackRandom();
   relayPassword_ = liveStackRandom();
-  const pid_t init = liveStackSpawn({"mosquitto_ctrl", "dynsec", "init", (folder_ / "dynsec.json").string(), "site",
+  const pid_t init = liveprocess::spawn({"mosquitto_ctrl", "dynsec", "init", (folder_ / "dynsec.json").string(), "site",
                                      adminPassword_});
   int status = 0;
   if (init < 0 || ::waitpid(init, &status, 0) != init || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error("the broker's account file could not be made");
   }
-  port_ = port > 0 ? port : liveStackFreePort();
+  port_ = port > 0 ? port : liveprocess::freePort();
   writeConfiguration();
   try {
     setUp();
@@ -160,12 +112,11 @@ void LiveStack::writeConfiguration() {
 
 void LiveStack::startBroker() {
   if (broker_ > 0) return;
-  broker_ = liveStackSpawn({"mosquitto", "-c", (folder_ / "mosquitto.conf").string()});
-  const auto until = std::chrono::steady_clock::now() + kLiveStackBound;
-  while (broker_ > 0 && !liveStackAccepts(port_) && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  broker_ = liveprocess::spawn({"mosquitto", "-c", (folder_ / "mosquitto.conf").string()});
+  if (!liveprocess::waitUntilAccepting(broker_, port_)) {
+    liveprocess::end(broker_);
+    throw std::runtime_error("the broker did not start");
   }
-  if (broker_ < 0 || !liveStackAccepts(port_)) throw std::runtime_error("the broker did not start");
   connectAdmin();
   if (!relayPassword_.empty() && started_) connectRelay();
 }
@@ -173,10 +124,7 @@ void LiveStack::startBroker() {
 void LiveStack::stopBroker() {
   closeClient(relay_);
   closeClient(admin_);
-  if (broker_ <= 0) return;
-  ::kill(broker_, SIGTERM);
-  ::waitpid(broker_, nullptr, 0);
-  broker_ = -1;
+  liveprocess::end(broker_);
 }
 
 // The site's two broker clients: "site" administers the accounts, "relay" speaks in the rooms (an account
@@ -274,6 +222,10 @@ void LiveStack::refuseToken(std::int64_t liveUserId) {
   command({json::object{{"command", "setClientPassword"}, {"username", std::to_string(liveUserId)},
                         {"password", liveStackRandom()}}});
 }
+
+void LiveStack::startVideo(const std::string& videoId) { stream_.startPublishing("cam" + videoId); }
+
+void LiveStack::stopVideo(const std::string& videoId) { stream_.stopPublishing("cam" + videoId); }
 
 void LiveStack::publishAs(std::int64_t liveUserId, const std::string& roomId, const json::object& message) {
   const std::string topic = appKey_ + "/room/" + roomId + "/u/" + std::to_string(liveUserId);

@@ -1,6 +1,6 @@
 #pragma once
-// The real programs beside the site's live routes: a chat broker on a free loopback port with its own
-// configuration in a folder of the stack (never a system service). The site's chat-token route makes the
+// The real programs beside the site's live routes: a chat broker and the videos' stream ingest, each on a
+// free loopback port with its own configuration in a folder of the stack (never a system service). The site's chat-token route makes the
 // member's broker account (password: the token), the stack keeps each room's last chat line retained, and
 // tests publish the anchor's and other viewers' commands, mute members and restart the broker through it.
 #include <boost/json.hpp>
@@ -12,6 +12,8 @@
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#include "LiveStream.h"
 
 struct mosquitto;
 struct mosquitto_message;
@@ -38,6 +40,11 @@ class LiveStack {
   // The chat topics' root, the build's chat application key.
   const std::string& appKey() const { return appKey_; }
 
+  LiveStream& stream() { return stream_; }
+  // The anchor's camera of the video starts or stops sending; the site names the video's stream after it.
+  void startVideo(const std::string& videoId);
+  void stopVideo(const std::string& videoId);
+
   // A chat line as that live user sends it to a room (the anchor's stream controls, other viewers).
   void publishAs(std::int64_t liveUserId, const std::string& roomId, const boost::json::object& message);
   // A muted member's lines are refused by the broker.
@@ -63,6 +70,7 @@ class LiveStack {
 
   ForumSite& site_;
   std::filesystem::path folder_;
+  LiveStream stream_;
   std::string appKey_, adminPassword_, relayPassword_;
   int port_ = 0;
   pid_t broker_ = -1;

@@ -1,5 +1,5 @@
 // Runs the local forum site for the demo: forum-site [port] [data folder]. The live chat broker listens on the
-// next port.
+// next port; the videos on air stream from an ingest on a free one.
 #include "ForumSite.h"
 #include "LiveStack.h"
 #include "SiteHostileTexts.h"
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     forumsite::SiteHostileTexts::seed(site);  // the demo shows them; tests seed them where they need them
     site.start(port);
     forumsite::LiveStack live(site, dataDir / "live", port + 1);
+    for (const char* videoId : {"1001", "1002", "1003"}) live.startVideo(videoId);
     std::cout << "forum site at " << site.baseUrl() << ", data in " << dataDir << std::endl;
     int received = 0;
     sigwait(&signals, &received);
