@@ -5,9 +5,11 @@
 #include "api/live/ZVChatRoomHelper.h"
 #include "api/live/ZVGlobal.h"
 #include "core/MqttImClient.h"
+#include "framework/HVRouteTargets.h"
 #include "framework/HVScreenRegistry.h"
 #include "live/LiveTourStops.h"
 #include "live/ZVLiveListView.h"
+#include "live/ZVPlayViewController.h"
 #include "platform/DelayedCall.h"
 
 namespace hv {
@@ -26,8 +28,13 @@ void registerLiveScreens() {
   ZVChatRoomHelper::install(liveChatClient(), [](double seconds, std::function<void()> call) {
     ui::DelayedCall::performAfterDelay(seconds, std::move(call), nullptr);
   });
-  HVScreenRegistry::shared().registerBody("ZVLiveListView",
-                                          [](const ui::Rect& frame) { return new ZVLiveListView(frame); });
+  auto& registry = HVScreenRegistry::shared();
+  registry.registerBody("ZVLiveListView", [](const ui::Rect& frame) { return new ZVLiveListView(frame); });
+  registry.registerController<route::LiveVideo>("ZVPlayViewController", [](const route::LiveVideo& args) {
+    ZVLiveVideoModel video;
+    video.videoId = args.videoId;
+    return std::make_shared<ZVPlayViewController>(std::move(video));
+  });
   addLiveTourStops();
 }
 

@@ -3,6 +3,9 @@
 #include "core/HVOperationQueue.h"
 #include "framework/HVNavigationHelper.h"
 #include "live/ZVLiveListView.h"
+#include "live/ZVLiveShowExtendViewPlayErrView.h"
+#include "live/ZVPlayViewController.h"
+#include "live/ZVRtmpPlayView.h"
 #include "platform/NavigationController.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
@@ -16,6 +19,24 @@ ZVLiveListView* shownLiveList(TourContext& t) {
   auto* top = t.navigation().topViewController();
   const auto lists = top ? ui::testing::findViews<ZVLiveListView>(top->view()) : std::vector<ZVLiveListView*>();
   return lists.empty() ? nullptr : lists.front();
+}
+
+// The watch screen the router pushed, once it is on top.
+ZVPlayViewController* shownWatchScreen(TourContext& t) {
+  ZVPlayViewController* screen = nullptr;
+  t.pumpUntil([&] {
+    screen = dynamic_cast<ZVPlayViewController*>(t.navigation().topViewController());
+    return screen != nullptr;
+  });
+  return screen;
+}
+
+// The watch screen of a video on air, once its picture shows.
+ZVPlayViewController* playingWatchScreen(TourContext& t, const std::string& videoId) {
+  HVNavigationHelper::HVNavigationHelperPushToZorvikLiveWithVideoId(videoId);
+  auto* screen = shownWatchScreen(t);
+  if (screen) t.pumpUntil([&] { return !screen->waitView() && !screen->playView()->image().isNull(); }, 20);
+  return screen;
 }
 
 }  // namespace
@@ -32,6 +53,26 @@ void addLiveTourStops() {
     t.advance(1);
     t.pumpUntil([] { return false; }, 0.5);  // the covers arrive
     t.snapshot("live-list");
+  });
+  ui::testing::TourStops::shared().add(901, "live-watch", [](TourContext& t) {
+    if (!playingWatchScreen(t, "1001")) return t.skip();
+    t.snapshot("live-watch");
+  });
+  ui::testing::TourStops::shared().add(902, "live-watch-ended", [](TourContext& t) {
+    auto* screen = playingWatchScreen(t, "1002");
+    if (!screen) return t.skip();
+    // As the anchor's forced close would.
+    screen->playView()->chatRoomReceivePlayStateChange(ZVRtmpPlayView::kCommandForceClose);
+    t.pumpUntil([&] { return !screen->errView()->isHidden(); });
+    t.snapshot("live-watch-ended");
+  });
+  ui::testing::TourStops::shared().add(903, "live-off-air", [](TourContext& t) {
+    HVNavigationHelper::HVNavigationHelperPushToZorvikLiveWithVideoId("1004");
+    auto* screen = shownWatchScreen(t);
+    if (!screen) return t.skip();
+    t.pumpUntil([&] { return screen->photoBrowseView() != nullptr; }, 10);
+    t.pumpUntil([] { return false; }, 0.5);  // the photos arrive
+    t.snapshot("live-off-air");
   });
 }
 

@@ -33,13 +33,6 @@ std::int64_t zvHeraldWhole(const std::string& text) {
   return integerOf(&value);
 }
 
-// The forecast's page with the site key added to its query, percent-encoded.
-std::string zvHeraldShareUrl(const std::string& page) {
-  const auto key = ZVForumKey().value_or("");
-  return page + (page.find('?') == std::string::npos ? "?" : "&") + "forumKey=" +
-         stringByURLEncodingStringParameter(key);
-}
-
 }  // namespace
 
 ZVHeraldViewCell::ZVHeraldViewCell(std::string reuseIdentifier) : ui::TableViewCell(std::move(reuseIdentifier)) {
@@ -186,7 +179,7 @@ void ZVHeraldViewCell::share() {
                                         {model_.userNickname, ZVLocalTimeText(start, "%m-%d %H:%M"),
                                          model_.title, HVPackageInfo::displayName().value_or("")});
   mode.shareIcon = model_.icon;
-  mode.shareUrl = model_.shareUrl.empty() ? std::string() : zvHeraldShareUrl(model_.shareUrl);
+  mode.shareUrl = model_.shareUrl.empty() ? std::string() : ZVShareUrlWithForumKey(model_.shareUrl);
   HVShareFerrunHelp::sharedInstance().shareWebWithHVShareMode(mode, [](int, bool) {});
 }
 

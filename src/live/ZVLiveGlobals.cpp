@@ -2,9 +2,11 @@
 
 #include <ctime>
 
+#include "api/live/ZVGlobal.h"
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
+#include "core/HVStringHelpers.h"
 #include "platform/Screen.h"
 
 namespace hv {
@@ -19,6 +21,12 @@ ui::Color ZVSkinColorWithKeyWord(std::string_view key) {
 double ZVScreenWidth() { return ui::Screen::main().bounds().width(); }
 
 double ZVFontSize(double narrow, double wide) { return ZVScreenWidth() == 320 ? narrow : wide; }
+
+std::string ZVShareUrlWithForumKey(const std::string& page) {
+  const auto key = ZVForumKey().value_or("");
+  return page + (page.find('?') == std::string::npos ? "?" : "&") + "forumKey=" +
+         stringByURLEncodingStringParameter(key);
+}
 
 std::string ZVLocalTimeText(std::int64_t seconds, const char* format) {
   const auto time = static_cast<std::time_t>(seconds);

@@ -1,5 +1,6 @@
 #pragma once
-// The live screens' colours (their own table, "ZVSkinColor") and their two font sizes by screen width.
+// The live screens' colours (their own table, "ZVSkinColor"), their two font sizes by screen width, their
+// share addresses and times.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ ui::Color ZVSkinColorWithKeyWord(std::string_view key);
 double ZVScreenWidth();
 // `narrow` on a 320-point-wide screen, `wide` on any other.
 double ZVFontSize(double narrow, double wide);
+// A page to share with the site key added to its query, percent-encoded.
+std::string ZVShareUrlWithForumKey(const std::string& page);
 // Seconds since 1970 as local time, in a strftime format ("%m-%d %H:%M").
 std::string ZVLocalTimeText(std::int64_t seconds, const char* format);
 

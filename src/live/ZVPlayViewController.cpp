@@ -1,0 +1,267 @@
+#include "live/ZVPlayViewController.h"
+
+#include <algorithm>
+
+#include "api/HVShareMode.h"
+#include "api/live/ZVGetVideoInfoService.h"
+#include "api/live/ZVLiveCredentials.h"
+#include "api/live/ZVLoginBindService.h"
+#include "core/HVFormatText.h"
+#include "core/HVGlobal.h"
+#include "core/HVInvocationOperation.h"
+#include "core/HVNotificationCenter.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVPackageInfo.h"
+#include "framework/HVSlipNavigationController.h"
+#include "live/ZVGradientColorView.h"
+#include "live/ZVLiveGlobals.h"
+#include "live/ZVLiveShowExtendViewPlayErrView.h"
+#include "live/ZVLiveShowPhotoBrowseView.h"
+#include "live/ZVLiveShowVideoInfoViewStyle2.h"
+#include "live/ZVRtmpPlayView.h"
+#include "platform/Application.h"
+#include "platform/Font.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/StatusBar.h"
+#include "platform/Timer.h"
+#include "share/HVShareFerrunHelp.h"
+#include "widgets/HVImageHelpers.h"
+
+namespace hv {
+
+ZVPlayViewController::ZVPlayViewController(ZVLiveVideoModel videoModel) : videoModel_(std::move(videoModel)) {}
+
+ZVPlayViewController::~ZVPlayViewController() {
+  leaveRoom();
+  if (rebindTimer_) rebindTimer_->invalidate();
+  HVNotificationCenter::removeObserver(this);
+}
+
+ui::ImageView* ZVPlayViewController::makePill(const std::string& text, double fontSize) const {
+  auto* pill = new ui::ImageView(stretchableImageWithImage("video_detail_icon5@2x.png"));
+  auto* label = new ui::Label(ui::Rect{5, 4, 0, 0});
+  label->setBackgroundColor(ui::Color::clear());
+  label->setTextColor(ZVSkinColorWithKeyWord("video_detail_title_color"));
+  label->setFont(ui::Font::systemFont(fontSize));
+  label->setText(text);
+  label->sizeToFit();
+  pill->addSubview(label);
+  pill->setSize({label->w() + 10, 23});
+  return pill;
+}
+
+ui::Button* ZVPlayViewController::makeButton(const ui::Rect& frame, const char* normal, const char* highlighted) {
+  auto* button = new ui::Button(frame);
+  button->setBackgroundImage(ui::Image::named(normal));
+  button->setBackgroundImage(ui::Image::named(highlighted), ui::StateHighlighted);
+  view()->addSubview(button);
+  return button;
+}
+
+void ZVPlayViewController::viewDidLoad() {
+  const auto screen = ui::Screen::main().bounds();
+  const double width = screen.width(), height = screen.height();
+  auto* root = view();
+  auto* background = new ZVGradientColorView(root->bounds());
+  background->setStartColor(ui::Color::fromHexString("#0e0f0e"));
+  background->setEndColor(ui::Color::fromHexString("#2b2b2b"));
+  root->addSubview(background);
+  netErrView_ = makePill(HVLocalizedString("ZV_LiveShow_net_error"), 12);
+  waitView_ = makePill(HVLocalizedString("ZV_LiveShow_wait_show"), 14);
+  waitView_->setOrigin({root->w() / 2 - waitView_->w() / 2, height / 2 - 20});
+  root->addSubview(waitView_);
+  // Four thirds of the screen's width, so the picture fills the height of a tall screen.
+  playView_ = new ZVRtmpPlayView(ui::Rect{(width - width / 0.75) / 2, 0, width / 0.75, height});
+  root->insertSubviewBelow(playView_, waitView_);
+  HVNotificationCenter::addObserver(this, ui::Application::kWillResignActiveNotification,
+                                    [this](const HVNotification&) { applicationWillResignActive(); });
+  HVNotificationCenter::addObserver(this, ui::Application::kDidBecomeActiveNotification,
+                                    [this](const HVNotification&) { applicationDidBecomeActive(); });
+  errView_ = new ZVLiveShowExtendViewPlayErrView(ui::Rect{0, 0, width, height});
+  errView_->setHidden(true);
+  root->addSubview(errView_);
+  netErrView_->setOrigin({width / 2 - netErrView_->w() / 2, height - 250});
+  netErrView_->setHidden(true);
+  root->addSubview(netErrView_);
+  errView_->setErrInfoStateCloseAndBlock(owner_.guard([this](int) { goBack(); }));
+  playView_->setPlayStateBlock(owner_.guard([this](unsigned state) { playStateChanged(state); }));
+  auto* shade = new ui::ImageView(ui::Rect{0, 0, width, 80});
+  shade->setImage(ui::Image::named("video_detail_icon11@2x.png"));
+  shade->setBackgroundColor(ui::Color::clear());
+  root->addSubview(shade);
+  closeBtn_ = makeButton({width - 58, height - 49, 38, 38}, "video_detail_icon4_n@2x.png", "video_detail_icon4_h@2x.png");
+  closeBtn_->addAction(owner_.guard([this](ui::Control&) { goBack(); }), ui::TouchUpInside);
+  shareBtn_ = makeButton({width - 114, height - 49, 38, 38}, "video_detail_icon1_n@2x.png", "video_detail_icon1_h@2x.png");
+  shareBtn_->setBackgroundImage(ui::Image::named("video_detail_icon1_h@2x.png"), ui::StateSelected);
+  shareBtn_->addAction(owner_.guard([this](ui::Control&) { shareBtnCall(); }), ui::TouchUpInside);
+  infoView_ = new ZVLiveShowVideoInfoViewStyle2(ui::Rect{0, 20, width, 40});
+  root->addSubview(infoView_);
+  getDataAndNeedLogin(false);
+}
+
+void ZVPlayViewController::viewWillAppear(bool) {
+  ui::StatusBar::setStyle(ui::StatusBarStyle::LightContent);
+  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(false);
+}
+
+void ZVPlayViewController::viewWillDisappear(bool) {
+  ui::StatusBar::setStyle(ui::StatusBarStyle::Default);
+  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(true);
+}
+
+void ZVPlayViewController::getDataAndNeedLogin(bool relogin) {
+  HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
+      owner_,
+      [videoId = videoModel_.videoId, relogin] {
+        if (relogin) ZVLoginBindService::login();
+        return ZVGetVideoInfoService().getLiveVideoInfoWithVideoId(videoId);
+      },
+      [this, relogin](std::shared_ptr<ZVGetVideoInfoModel> reply) {
+        // A new bind hands out a new chat account, so the chat token is fetched afresh.
+        if (relogin) {
+          if (auto helper = ZVChatRoomHelper::sharedInstance()) helper->initChatRoom(true);
+        }
+        doRequestResult(reply);
+      }));
+}
+
+void ZVPlayViewController::doRequestResult(const std::shared_ptr<ZVGetVideoInfoModel>& reply) {
+  if (!reply) return;
+  if (!reply->rs) {
+    if (reply->hasExpiredToken() && ++requestCount_ <= kMostRebinds) scheduleRebind();
+    return;
+  }
+  rebindDelay_ = kFirstRebindSeconds;
+  currentVideoModel_ = reply;
+  const auto& video = reply->videoModel;
+  infoView_->setLocation(video.address, video.userNickname, video.title, video.userIcon,
+                         std::to_string(video.onlineNumber));
+  if (reply->isLive) {
+    showLive();
+  } else {
+    showOffAir();
+  }
+}
+
+// An expired live token: bind again after a wait that doubles up to half a minute.
+void ZVPlayViewController::scheduleRebind() {
+  const double wait = rebindDelay_;
+  rebindDelay_ = std::min(rebindDelay_ * 2, kLongestRebindSeconds);
+  if (rebindTimer_) rebindTimer_->invalidate();
+  rebindTimer_ = ui::Timer::scheduledTimerWithTimeInterval(wait, false, owner_.guard([this](ui::Timer&) {
+    getDataAndNeedLogin(true);
+  }));
+}
+
+void ZVPlayViewController::showLive() {
+  joinRoom();
+  replay();
+  if (currentVideoModel_->videoModel.isPrivacy) shareBtn_->setHidden(true);
+}
+
+void ZVPlayViewController::removeWaitView() {
+  if (!waitView_) return;
+  waitView_->removeFromSuperview();
+  delete waitView_;
+  waitView_ = nullptr;
+}
+
+void ZVPlayViewController::showOffAir() {
+  removeWaitView();
+  const auto screen = ui::Screen::main().bounds();
+  if (!photoBrowseView_) {
+    photoBrowseView_ = new ZVLiveShowPhotoBrowseView(ui::Rect{0, 120, screen.width(), screen.height() - 220});
+    view()->addSubview(photoBrowseView_);
+  }
+  photoBrowseView_->loadViewWithItems(currentVideoModel_->iconlist.value_or(std::vector<ZVVideoInfoIconModel>{}));
+  shareBtn_->setHidden(true);
+}
+
+void ZVPlayViewController::replay() {
+  if (currentVideoModel_) playView_->doPlayRtmp(currentVideoModel_->videoModel.playRmtpUrl);
+}
+
+void ZVPlayViewController::joinRoom() {
+  auto helper = ZVChatRoomHelper::sharedInstance();
+  const auto& video = currentVideoModel_->videoModel;
+  if (!helper || video.chatroomId.empty()) return;
+  joinedRoom_ = video.chatroomId;
+  helper->joinChatRoom(joinedRoom_, std::static_pointer_cast<ZVPlayViewController>(shared_from_this()), video.userId);
+}
+
+// Only a room this screen joined is left: the helper's current room may be another screen's.
+void ZVPlayViewController::leaveRoom() {
+  auto helper = ZVChatRoomHelper::sharedInstance();
+  if (joinedRoom_.empty() || !helper) return;
+  if (helper->currentChatRoomId() == joinedRoom_) helper->exitChatRoom();
+  joinedRoom_.clear();
+}
+
+void ZVPlayViewController::playStateChanged(unsigned state) {
+  switch (state) {
+    case 1:
+      removeWaitView();
+      break;
+    case 3:
+      netErrView_->setHidden(false);
+      errView_->setHidden(true);
+      break;
+    case 4:
+      netErrView_->setHidden(true);
+      errView_->setHidden(true);
+      break;
+    case 7:
+      errView_->setErrInfoStateHimNetErr();
+      errView_->setHidden(false);
+      netErrView_->setHidden(true);
+      break;
+    case 8:
+      errView_->setErrInfoStateDidEnd();
+      netErrView_->setHidden(true);
+      errView_->setHidden(false);
+      break;
+    default:
+      break;
+  }
+}
+
+// Stream controls count only from the video's anchor, whose identity the chat room takes from the sender.
+void ZVPlayViewController::responseOnReceivedWithMessage(const ZVChatMessageModel& message) {
+  if (!currentVideoModel_ || message.userId != currentVideoModel_->videoModel.userId) return;
+  if (message.command == ZVMessageCommandClose) {
+    playView_->chatRoomReceivePlayStateChange(ZVRtmpPlayView::kCommandClose);
+  } else if (message.command == ZVMessageCommandInterrupt) {
+    playView_->chatRoomReceivePlayStateChange(ZVRtmpPlayView::kCommandInterrupt);
+  } else if (message.command == ZVMessageCommandForceClose) {
+    playView_->chatRoomReceivePlayStateChange(ZVRtmpPlayView::kCommandForceClose);
+  }
+}
+
+void ZVPlayViewController::shareBtnCall() {
+  if (!currentVideoModel_) return;
+  const auto& video = currentVideoModel_->videoModel;
+  HVShareMode mode;
+  mode.shareTitle = video.title;
+  mode.shareContent =
+      HVLocalizedFormat("ZV_LiveShow_shared", {HVPackageInfo::displayName().value_or(""), video.userNickname});
+  mode.shareUrl = video.playWebUrl.empty() ? std::string() : ZVShareUrlWithForumKey(video.playWebUrl);
+  mode.shareIcon = video.icon;
+  HVShareFerrunHelp::sharedInstance().shareWebWithHVShareMode(mode, [](int, bool) {});
+}
+
+void ZVPlayViewController::goBack() {
+  leaveRoom();
+  if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void ZVPlayViewController::applicationWillResignActive() {
+  if (isLiveMode()) leaveRoom();
+}
+
+void ZVPlayViewController::applicationDidBecomeActive() {
+  if (isLiveMode()) joinRoom();
+}
+
+}  // namespace hv

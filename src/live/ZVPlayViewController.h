@@ -1,0 +1,96 @@
+#pragma once
+// The full-screen watch screen of one live video: the stream under the anchor's info band, its pills and
+// overlays, and its chat room joined while it plays; a video off the air shows its photos instead.
+#include <memory>
+#include <string>
+
+#include "api/live/ZVChatRoomHelper.h"
+#include "api/live/ZVGetVideoInfoModel.h"
+#include "api/live/ZVLiveVideoModel.h"
+#include "core/HVOwner.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/ViewController.h"
+
+namespace ui {
+class Timer;
+}
+
+namespace hv {
+
+class ZVRtmpPlayView;
+class ZVLiveShowExtendViewPlayErrView;
+class ZVLiveShowVideoInfoViewStyle2;
+class ZVLiveShowPhotoBrowseView;
+
+class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageDelegate {
+ public:
+  static constexpr int kMostRebinds = 10;
+  static constexpr double kFirstRebindSeconds = 1;
+  static constexpr double kLongestRebindSeconds = 30;
+
+  explicit ZVPlayViewController(ZVLiveVideoModel videoModel);
+  ~ZVPlayViewController() override;
+
+  const ZVLiveVideoModel& videoModel() const { return videoModel_; }
+  const std::shared_ptr<ZVGetVideoInfoModel>& currentVideoModel() const { return currentVideoModel_; }
+  int requestCount() const { return requestCount_; }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  // Loads the video; with relogin the member is bound to the live server again first.
+  void getDataAndNeedLogin(bool relogin);
+  void doRequestResult(const std::shared_ptr<ZVGetVideoInfoModel>& reply);
+  void replay();
+  void shareBtnCall();
+  void goBack();
+
+  // ZVReceiveMessageDelegate
+  void responseOnReceivedWithMessage(const ZVChatMessageModel& message) override;
+
+  ZVRtmpPlayView* playView() const { return playView_; }
+  // Null once the stream played or the video turned out off the air.
+  ui::ImageView* waitView() const { return waitView_; }
+  ui::ImageView* netErrView() const { return netErrView_; }
+  ZVLiveShowExtendViewPlayErrView* errView() const { return errView_; }
+  ZVLiveShowVideoInfoViewStyle2* infoView() const { return infoView_; }
+  ZVLiveShowPhotoBrowseView* photoBrowseView() const { return photoBrowseView_; }
+  ui::Button* shareButton() const { return shareBtn_; }
+  ui::Button* closeButton() const { return closeBtn_; }
+  // The chat room this screen joined and has not left.
+  const std::string& joinedRoom() const { return joinedRoom_; }
+
+ private:
+  ui::ImageView* makePill(const std::string& text, double fontSize) const;
+  ui::Button* makeButton(const ui::Rect& frame, const char* normal, const char* highlighted);
+  void playStateChanged(unsigned state);
+  void removeWaitView();
+  void showLive();
+  void showOffAir();
+  void joinRoom();
+  void leaveRoom();
+  void scheduleRebind();
+  void applicationWillResignActive();
+  void applicationDidBecomeActive();
+  bool isLiveMode() const { return currentVideoModel_ && currentVideoModel_->isLive; }
+
+  ZVLiveVideoModel videoModel_;
+  std::shared_ptr<ZVGetVideoInfoModel> currentVideoModel_;
+  int requestCount_ = 0;
+  double rebindDelay_ = kFirstRebindSeconds;
+  std::shared_ptr<ui::Timer> rebindTimer_;
+  std::string joinedRoom_;
+  ZVRtmpPlayView* playView_ = nullptr;
+  ui::ImageView* waitView_ = nullptr;
+  ui::ImageView* netErrView_ = nullptr;
+  ZVLiveShowExtendViewPlayErrView* errView_ = nullptr;
+  ZVLiveShowVideoInfoViewStyle2* infoView_ = nullptr;
+  ZVLiveShowPhotoBrowseView* photoBrowseView_ = nullptr;
+  ui::Button* closeBtn_ = nullptr;
+  ui::Button* shareBtn_ = nullptr;
+  HVOwner owner_;
+};
+
+}  // namespace hv

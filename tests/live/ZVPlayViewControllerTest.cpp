@@ -1,0 +1,237 @@
+#include "live/ZVPlayViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "LiveStack.h"
+#include "SiteLive.h"
+#include "api/live/ZVLiveCredentials.h"
+#include "api/live/ZVLoginBindService.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVSecretStore.h"
+#include "core/MqttImClient.h"
+#include "live/ZVLiveShowExtendViewPlayErrView.h"
+#include "live/ZVLiveShowPhotoBrowseView.h"
+#include "live/ZVLiveShowVideoInfoViewStyle2.h"
+#include "live/ZVRtmpPlayView.h"
+#include "platform/Application.h"
+#include "platform/DelayedCall.h"
+#include "platform/Screen.h"
+#include "platform/testing/FakeMediaPlayer.h"
+#include "platform/testing/Testing.h"
+#include "screen-support/routed/RoutedScreenTest.h"
+#include "support/SiteMember.h"
+
+namespace {
+
+using hv::ZVPlayViewController;
+using State = ui::MediaPlayer::State;
+
+constexpr std::int64_t kOtherViewer = 880005;
+
+class ZVPlayViewControllerTest : public hvtest::RoutedScreenTest {
+ protected:
+  void SetUp() override {
+    RoutedScreenTest::SetUp();
+    ui::Screen::main().setBoundsForTesting({0, 0, 375, 667});
+    stack_ = std::make_unique<forumsite::LiveStack>(site(), tempRoot() / "live");
+    hv::ZVChatRoomHelper::install(
+        std::make_shared<hv::MqttImClient>("127.0.0.1", stack_->brokerPort(), stack_->appKey()),
+        [](double seconds, std::function<void()> call) { ui::DelayedCall::performAfterDelay(seconds, std::move(call)); });
+    hvtest::logInDemoMember(site(), 2);
+    hv::ZVLoginBindService::login();
+    hv::ZVChatRoomHelper::sharedInstance()->initChatRoom();
+    pumpUntil([] { return hv::HVSecretStore::instance().load("im_token").has_value(); });
+    ownId_ = hv::ZVLiveCredentials::userId();
+  }
+  void TearDown() override {
+    if (screen_) nav_->popToRootViewControllerAnimated(false);
+    screen_.reset();
+    hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+    hv::ZVChatRoomHelper::install(nullptr, nullptr);
+    stack_.reset();
+    ui::Application::shared().setApplicationState(ui::Application::State::Active);
+    RoutedScreenTest::TearDown();
+  }
+  ZVPlayViewController* open(const std::string& videoId) {
+    hv::ZVLiveVideoModel model;
+    model.videoId = videoId;
+    screen_ = std::make_shared<ZVPlayViewController>(model);
+    nav_->pushViewController(screen_, false);
+    return screen_.get();
+  }
+  bool loaded() {
+    return pumpUntil([&] { return screen_->currentVideoModel() && hv::HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  }
+  // Lines of that command the stack's own subscriber saw from that sender.
+  std::size_t seen(const std::string& sender, const std::string& command) {
+    std::size_t count = 0;
+    for (const auto& line : stack_->observed()) {
+      const auto* kind = line.message.if_contains("command");
+      if (line.senderId == sender && kind && *kind == command.c_str()) ++count;
+    }
+    return count;
+  }
+  bool joined() {
+    return pumpUntil([&] { return seen(ownId_, "JOIN") > 0; });
+  }
+  boost::json::object command(const char* name) { return {{"command", name}, {"isRecord", "1"}, {"forumKey", "x"}}; }
+
+  std::unique_ptr<forumsite::LiveStack> stack_;
+  std::shared_ptr<ZVPlayViewController> screen_;
+  std::string ownId_;
+};
+
+TEST_F(ZVPlayViewControllerTest, ALiveVideoPlaysTheIngestsPictureJoinsItsRoomAndThePillGoes) {
+  stack_->startVideo("1001");
+  auto* screen = open("1001");
+  ASSERT_TRUE(loaded());
+  EXPECT_EQ(site().requestsTo("/zorvikApi/live/getHvVideo.json").size(), 1u);
+  ASSERT_TRUE(joined());
+  for (const auto& line : stack_->observed()) {
+    if (line.senderId == ownId_) {
+      EXPECT_FALSE(line.message.contains("content"));
+    }
+  }
+  EXPECT_EQ(screen->joinedRoom(), "31001");
+  ASSERT_TRUE(pumpUntil([&] { return !screen->waitView(); }, std::chrono::seconds(20)))
+      << "the waiting pill goes once the stream plays";
+  ASSERT_TRUE(pumpUntil([&] { return !screen->playView()->image().isNull(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(screen->playView()->rtmpURL(), stack_->stream().base() + "/cam1001");
+  EXPECT_EQ(screen->infoView()->userNameLabel()->text().empty(), false);
+  EXPECT_FALSE(screen->shareButton()->isHidden());
+  EXPECT_TRUE(screen->errView()->isHidden());
+  EXPECT_TRUE(screen->netErrView()->isHidden());
+
+  screen->goBack();
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "EXIT") == 1; }));
+  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+  EXPECT_EQ(site().requestsTo("/zorvikApi/talk/quitChatroom.json").size(), 1u);
+  EXPECT_TRUE(screen->joinedRoom().empty());
+}
+
+TEST_F(ZVPlayViewControllerTest, OnlyTheAnchorsStreamControlsCountAndTheyBecomeOverlays) {
+  ui::testing::FakeMediaPlayers players;
+  auto* screen = open("1001");
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(joined());
+  auto& player = *players.last();
+  player.sendState(State::Playing);
+  player.sendTime(1);
+  ui::testing::pumpEvents();
+  EXPECT_EQ(screen->waitView(), nullptr);
+
+  const auto anchor = std::stoll(screen->currentVideoModel()->videoModel.userId);
+  stack_->publishAs(kOtherViewer, "31001", command("FORCECLOSE"));  // a viewer's forged control
+  stack_->publishAs(anchor, "31001", command("INTERRUPT"));
+  ASSERT_TRUE(pumpUntil([&] { return screen->playView()->chatRoomCommand() != 0; }));
+  EXPECT_EQ(screen->playView()->chatRoomCommand(), hv::ZVRtmpPlayView::kCommandInterrupt);
+  ui::testing::pumpEvents();
+  EXPECT_EQ(player.pauses, 0) << "the viewer's forced close came first and did nothing";
+  EXPECT_TRUE(screen->errView()->isHidden());
+  ui::testing::advanceTime(2);
+  ui::testing::advanceTime(2);  // the stream stalled since the interruption
+  ASSERT_FALSE(screen->errView()->isHidden());
+  EXPECT_EQ(screen->errView()->inforLabel()->text(), "主播网络中断，请稍候");
+  EXPECT_FALSE(screen->errView()->isUserInteractionEnabled());
+
+  stack_->publishAs(anchor, "31001", command("FORCECLOSE"));
+  ASSERT_TRUE(pumpUntil([&] { return screen->playView()->chatRoomCommand() == hv::ZVRtmpPlayView::kCommandForceClose; }));
+  ui::testing::pumpEvents();
+  EXPECT_EQ(screen->errView()->inforLabel()->text(), "直播已结束");
+  EXPECT_TRUE(screen->errView()->isUserInteractionEnabled());
+  EXPECT_EQ(player.state(), State::Paused);
+  ui::testing::tap(screen->errView()->iconButton());
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "EXIT") == 1; })) << "the ended overlay's icon leaves";
+  EXPECT_TRUE(pumpUntil([&] { return nav_->topViewController() != screen; }));
+}
+
+TEST_F(ZVPlayViewControllerTest, AnExpiredTokenBindsAgainAfterGrowingWaitsAndThenPlays) {
+  ui::testing::FakeMediaPlayers players;
+  forumsite::SiteLive::expireTokensOf(site().db(), 2);
+  auto* screen = open("1001");
+  ASSERT_TRUE(pumpUntil([&] { return screen->requestCount() == 1; }));
+  const auto binds = site().requestsTo("/zorvikApi/user/loginBindHv.json").size();
+  ui::testing::advanceTime(0.9);
+  EXPECT_EQ(site().requestsTo("/zorvikApi/user/loginBindHv.json").size(), binds);
+  ui::testing::advanceTime(0.1);
+  ASSERT_TRUE(loaded()) << "bound again, the retry loads the video";
+  EXPECT_EQ(site().requestsTo("/zorvikApi/user/loginBindHv.json").size(), binds + 1);
+  EXPECT_EQ(site().requestsTo("/zorvikApi/live/getHvVideo.json").size(), 2u);
+  ASSERT_NE(players.last(), nullptr);
+  EXPECT_EQ(players.last()->address, stack_->stream().base() + "/cam1001");
+}
+
+TEST_F(ZVPlayViewControllerTest, TenExpiredRepliesAreRetriedAndTheEleventhIsNot) {
+  site().inject("/zorvikApi/live/getHvVideo.json",
+                {.body = R"({"rs":0,"errorCode":"02000101","errorDesc":"过期","type":1})", .times = 11});
+  auto* screen = open("1001");
+  double wait = 1;
+  for (int reply = 1; reply <= 11; ++reply) {
+    ASSERT_TRUE(pumpUntil([&] { return screen->requestCount() == reply && hv::HVOperationQueue::GlobalQueue().operationCount() == 0; })) << reply;
+    ui::testing::advanceTime(wait);
+    wait = std::min(wait * 2, 30.0);
+  }
+  pumpUntil([] { return hv::HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  EXPECT_EQ(site().requestsTo("/zorvikApi/live/getHvVideo.json").size(), 11u);
+  EXPECT_EQ(screen->requestCount(), 11);
+}
+
+TEST_F(ZVPlayViewControllerTest, AVideoOffTheAirShowsItsPhotosAndJoinsNothing) {
+  ui::testing::FakeMediaPlayers players;
+  auto* screen = open("1004");
+  ASSERT_TRUE(loaded());
+  auto* photos = screen->photoBrowseView();
+  ASSERT_NE(photos, nullptr);
+  EXPECT_EQ(photos->items().size(), 3u);
+  EXPECT_EQ(photos->pageLabel()->text(), "1/3");
+  EXPECT_FALSE(photos->timeLabel()->text().empty());
+  EXPECT_TRUE(screen->shareButton()->isHidden());
+  EXPECT_FALSE(screen->closeButton()->isHidden());
+  EXPECT_EQ(screen->waitView(), nullptr);
+  EXPECT_EQ(players.count(), 0u) << "no stream";
+  EXPECT_TRUE(screen->joinedRoom().empty());
+  const double stride = ui::Screen::main().bounds().width() - 30;
+  photos->scrollView()->setContentOffset({2 * stride, 0});
+  EXPECT_EQ(photos->pageLabel()->text(), "3/3");
+  photos->scrollView()->setContentOffset({-20, 0});
+  EXPECT_EQ(photos->pageLabel()->text(), "3/3");
+  ui::Application::shared().setApplicationState(ui::Application::State::Inactive);
+  ui::Application::shared().setApplicationState(ui::Application::State::Active);
+  EXPECT_TRUE(screen->joinedRoom().empty()) << "the app's state moves nothing off the air";
+  screen->goBack();
+  pumpUntil([] { return hv::HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  EXPECT_EQ(seen(ownId_, "EXIT"), 0u);
+  EXPECT_TRUE(site().requestsTo("/zorvikApi/talk/quitChatroom.json").empty());
+}
+
+TEST_F(ZVPlayViewControllerTest, LeavingTheForegroundLeavesTheRoomAndReturningJoinsItAgain) {
+  ui::testing::FakeMediaPlayers players;
+  auto* screen = open("1001");
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(joined());
+  auto& app = ui::Application::shared();
+  app.setApplicationState(ui::Application::State::Inactive);
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "EXIT") == 1; }));
+  EXPECT_TRUE(screen->joinedRoom().empty());
+  EXPECT_FALSE(players.last()->isPlaying());
+  app.setApplicationState(ui::Application::State::Active);
+  EXPECT_EQ(screen->joinedRoom(), "31001");
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "JOIN") == 2; }));
+  EXPECT_TRUE(players.last()->isPlaying());
+}
+
+TEST_F(ZVPlayViewControllerTest, TheHeaderShowsThePlaceAtTheRightEdgeOrTheHiddenPlaceText) {
+  hv::ZVLiveShowVideoInfoViewStyle2 header({0, 20, 375, 40});
+  EXPECT_EQ(header.peopleLabel()->frame().maxX(), 375 - 20) << "unfilled, the empty label sits at the edge";
+  for (const auto& [place, shown] : {std::pair<std::string, std::string>{"上海市黄浦区", "上海市黄浦区"}, {"", "火星"}}) {
+    header.setLocation(place, "主播", "标题", "", "999");
+    EXPECT_EQ(header.peopleLabel()->items().at(0)->titleLabel()->text(), shown);
+    EXPECT_DOUBLE_EQ(header.peopleLabel()->frame().maxX(), 375 - 20);
+  }
+  int taps = 0;
+  header.setUserIconButtonCallBlock([&] { ++taps; });
+  ui::testing::tap(header.userIconButton());
+  EXPECT_EQ(taps, 1);
+}
+
+}  // namespace
