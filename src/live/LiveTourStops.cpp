@@ -1,5 +1,7 @@
 #include "live/LiveTourStops.h"
 
+#include "api/HVLoginService.h"
+#include "api/live/ZVLoginBindService.h"
 #include "core/HVOperationQueue.h"
 #include "framework/HVNavigationHelper.h"
 #include "live/ZVLiveListView.h"
@@ -28,13 +30,21 @@ ZVPlayViewController* shownWatchScreen(TourContext& t) {
     screen = dynamic_cast<ZVPlayViewController*>(t.navigation().topViewController());
     return screen != nullptr;
   });
+  t.advance(1);  // the push slides in
   return screen;
+}
+
+// The watch screen sits behind the login gate: a member logged in and bound to the live server opens it.
+ZVPlayViewController* openWatchScreen(TourContext& t, const std::string& videoId) {
+  HVLoginService().loginAppWithUserName("小明", "123456", "1", std::nullopt, std::nullopt);
+  ZVLoginBindService::login();
+  HVNavigationHelper::HVNavigationHelperPushToZorvikLiveWithVideoId(videoId);
+  return shownWatchScreen(t);
 }
 
 // The watch screen of a video on air, once its picture shows.
 ZVPlayViewController* playingWatchScreen(TourContext& t, const std::string& videoId) {
-  HVNavigationHelper::HVNavigationHelperPushToZorvikLiveWithVideoId(videoId);
-  auto* screen = shownWatchScreen(t);
+  auto* screen = openWatchScreen(t, videoId);
   if (screen) t.pumpUntil([&] { return !screen->waitView() && !screen->playView()->image().isNull(); }, 20);
   return screen;
 }
@@ -67,8 +77,7 @@ void addLiveTourStops() {
     t.snapshot("live-watch-ended");
   });
   ui::testing::TourStops::shared().add(903, "live-off-air", [](TourContext& t) {
-    HVNavigationHelper::HVNavigationHelperPushToZorvikLiveWithVideoId("1004");
-    auto* screen = shownWatchScreen(t);
+    auto* screen = openWatchScreen(t, "1004");
     if (!screen) return t.skip();
     t.pumpUntil([&] { return screen->photoBrowseView() != nullptr; }, 10);
     t.pumpUntil([] { return false; }, 0.5);  // the photos arrive

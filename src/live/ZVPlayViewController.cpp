@@ -96,7 +96,8 @@ void ZVPlayViewController::viewDidLoad() {
   shareBtn_ = makeButton({width - 114, height - 49, 38, 38}, "video_detail_icon1_n@2x.png", "video_detail_icon1_h@2x.png");
   shareBtn_->setBackgroundImage(ui::Image::named("video_detail_icon1_h@2x.png"), ui::StateSelected);
   shareBtn_->addAction(owner_.guard([this](ui::Control&) { shareBtnCall(); }), ui::TouchUpInside);
-  infoView_ = new ZVLiveShowVideoInfoViewStyle2(ui::Rect{0, 20, width, 40});
+  // Its avatar and title reach 8 points below its 40-point band, and a view here clips what lies outside it.
+  infoView_ = new ZVLiveShowVideoInfoViewStyle2(ui::Rect{0, 20, width, 50});
   root->addSubview(infoView_);
   getDataAndNeedLogin(false);
 }
