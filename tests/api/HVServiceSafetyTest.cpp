@@ -58,6 +58,9 @@ TEST_F(HVServiceSafetyTest, WritesThatMustNotRepeatAreSentOnce) {
   for (const auto& c : cases) {
     site().inject(c.urlKey, {.delay = std::chrono::milliseconds(1500)});
     c.call();
+    // The call gave up after its timeout, perhaps before a loaded site had logged the request; no retry can
+    // follow its return.
+    pumpUntil([&] { return site().requestsTo(c.urlKey).size() >= c.attempts; });
     EXPECT_EQ(site().requestsTo(c.urlKey).size(), c.attempts) << c.urlKey;
   }
 }

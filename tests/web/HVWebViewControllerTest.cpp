@@ -33,7 +33,7 @@ TEST_F(HVWebViewControllerTest, TheSitesPageGetsTheBridgeAndItsAnswersInOrder) {
   ASSERT_TRUE(waitForRecord(site(), "encryptCallBack"));
   EXPECT_EQ(page->nameLable()->text(), "网页互动") << "the title goes to the bar";
   auto seen = records(site());
-  EXPECT_EQ(names(seen), (std::vector<std::string>{"ready", "userInfoCallBack", "encryptCallBack"}))
+  ASSERT_EQ(names(seen), (std::vector<std::string>{"ready", "userInfoCallBack", "encryptCallBack"}))
       << "two calls in one turn both arrive, answered in order";
   EXPECT_FALSE(seen[1].payload.contains("userId")) << "logged out";
   EXPECT_EQ(seen[2].payload["encrypt"], boost::json::value(*hv::stringFromMD5("中demo-script-client-key")));
@@ -50,7 +50,7 @@ TEST_F(HVWebViewControllerTest, TheSitesPageGetsTheBridgeAndItsAnswersInOrder) {
   ui::testing::advanceTime(0.3);
   ASSERT_TRUE(waitForRecord(site(), "loginCallBack"));
   seen = records(site());
-  EXPECT_EQ(names(seen), (std::vector<std::string>{"tessalyCallBack", "loginCallBack"})) << "generic first";
+  ASSERT_EQ(names(seen), (std::vector<std::string>{"tessalyCallBack", "loginCallBack"})) << "generic first";
   EXPECT_EQ(seen[1].payload["userId"], "2");
   EXPECT_FALSE(seen[1].payload["token"].as_string().empty()) << "the site's own page has the session";
 }
@@ -81,8 +81,8 @@ TEST_F(HVWebViewControllerTest, AnOwnBridgeObjectIsKeptAndTwoCallsInOneTurnArriv
       pageWithCalls(site().baseUrl(), "own.html", {"tessaly://getAppVersion", "tessaly://encrypt?x"}));
   ASSERT_TRUE(waitForRecord(site(), "encryptCallBack"));
   const auto seen = records(site());
+  ASSERT_EQ(names(seen), (std::vector<std::string>{"ready", "versionCallBack", "encryptCallBack"}));
   EXPECT_EQ(seen[0].payload.at("own"), true) << "not replaced by the client's script";
-  EXPECT_EQ(names(seen), (std::vector<std::string>{"ready", "versionCallBack", "encryptCallBack"}));
 }
 
 TEST_F(HVWebViewControllerTest, BackWalksThePagesHistoryShowsCloseThenPops) {

@@ -1,6 +1,7 @@
 #include "web/WebPageTest.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/HVStringHelpers.h"
 #include "platform/testing/Testing.h"
@@ -50,9 +51,9 @@ std::vector<PageRecord> WebPageTest::records(const forumsite::ForumSite& site) {
     auto& object = body.as_object();
     PageRecord record{std::string(object["name"].as_string()),
                       object["payload"].is_object() ? object["payload"].as_object() : boost::json::object(),
-                      std::string(object["page"].as_string())};
+                      std::string(object["page"].as_string()), object["seq"].to_number<std::int64_t>()};
     // Posts may overtake each other; each page load numbers its own from 1.
-    numbered.emplace_back(object["seq"].to_number<std::int64_t>(), std::move(record));
+    numbered.emplace_back(record.seq, std::move(record));
   }
   std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<PageRecord> out;
@@ -66,11 +67,27 @@ std::vector<std::string> WebPageTest::names(const std::vector<PageRecord>& recor
   return out;
 }
 
+namespace {
+
+// Every page load numbers its posts in a row: a number seen more often than the one before it means an earlier
+// post is still on its way. The lowest number has nothing before it, as a test may have cleared older posts.
+bool webPageNoPostMissing(const std::vector<PageRecord>& records) {
+  std::map<std::int64_t, std::size_t> seen;
+  for (const auto& record : records) ++seen[record.seq];
+  return std::all_of(seen.begin(), seen.end(), [&seen](const auto& entry) {
+    const auto before = seen.find(entry.first - 1);
+    return entry.first == seen.begin()->first || (before != seen.end() && before->second >= entry.second);
+  });
+}
+
+}  // namespace
+
 bool WebPageTest::waitForRecord(const forumsite::ForumSite& site, const std::string& name, std::size_t count) {
   return pumpUntil(
       [&] {
-        const auto all = names(records(site));
-        return static_cast<std::size_t>(std::count(all.begin(), all.end(), name)) >= count;
+        const auto all = records(site);
+        const auto named = std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.name == name; });
+        return static_cast<std::size_t>(named) >= count && webPageNoPostMissing(all);
       },
       std::chrono::seconds(20));
 }

@@ -16,6 +16,7 @@ struct PageRecord {
   std::string name;
   boost::json::object payload;
   std::string page;
+  std::int64_t seq = 0;
 };
 
 class WebPageTest : public RoutedScreenTest {
@@ -31,6 +32,7 @@ class WebPageTest : public RoutedScreenTest {
   // What the pages of that site recorded, in the order they came.
   static std::vector<PageRecord> records(const forumsite::ForumSite& site);
   static std::vector<std::string> names(const std::vector<PageRecord>& records);
+  // Waits for the named record and for every post its page numbered before it.
   bool waitForRecord(const forumsite::ForumSite& site, const std::string& name, std::size_t count = 1);
   void clickLink(ui::WebView* web, const std::string& id);
 };
