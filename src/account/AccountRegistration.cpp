@@ -6,6 +6,7 @@
 #include "account/login/HVLoginComponentView.h"
 #include "account/login/HVMobileTestComponentView.h"
 #include "account/login/HVRegistComponentView.h"
+#include "account/login/HVRegistCompleteViewController.h"
 #include "account/platform/HVExotericTerraceViewController.h"
 #include "account/platform/HVPlatformBindComponentView.h"
 #include "account/platform/HVPlatformRegistComponentView.h"
@@ -16,6 +17,7 @@
 #include "account/user/HVUserCentCellComponentView.h"
 #include "account/user/HVUserCentViewController.h"
 #include "account/user/HVUserProfileComponentView.h"
+#include "account/user/HVUserSettingViewController.h"
 #include "framework/HVScreenRegistry.h"
 
 namespace hv {
@@ -50,6 +52,12 @@ void registerAccountScreens() {
   registry.registerController<route::NoArgs>(
       "HVExotericTerraceViewController",
       [](const route::NoArgs&) { return std::make_shared<HVExotericTerraceViewController>(); });
+  registry.registerController<route::UserSetting>("HVUserSettingViewController", [](const route::UserSetting& args) {
+    return std::make_shared<HVUserSettingViewController>(args);
+  });
+  registry.registerController<route::NoArgs>(
+      "HVRegistCompleteViewController",
+      [](const route::NoArgs&) { return std::make_shared<HVRegistCompleteViewController>(); });
   registry.registerAction("HVSignInView", &HVSignInView::HVSignView);
   addAccountTourStops();
 }

@@ -1,9 +1,13 @@
 #include "account/AccountTour.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "account/login/HVRegistCompleteViewController.h"
 #include "account/platform/HVExotericTerraceViewController.h"
+#include "account/user/HVUserSettingViewController.h"
+#include "composer/photos/HVPhotoPickerTour.h"
 #include "account/user/HVUserCentCellComponentView.h"
 #include "account/user/HVUserCentComponentView.h"
 #include "account/user/HVUserCentViewController.h"
@@ -14,6 +18,7 @@
 #include "framework/HVPublicViewController.h"
 #include "framework/HVScreenRegistry.h"
 #include "platform/NavigationController.h"
+#include "platform/PhotoLibrary.h"
 #include "platform/TextField.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
@@ -75,6 +80,17 @@ HVUserCentComponentView* fullCentreOnTop(TourContext& t) {
 HVUserCentCellComponentView* centreOnTop(TourContext& t) {
   auto* controller = dynamic_cast<HVUserCentViewController*>(t.navigation().topViewController());
   return controller ? controller->userCentCellComponentView() : nullptr;
+}
+
+// The newest picture of the tour's library as the square crop hands it over.
+void pickTourAvatar(HVAvatarEditor* editor) {
+  useTourPhotoLibrary();
+  const auto assets = ui::PhotoLibrary::shared().assets();
+  if (!editor || assets.empty()) return;
+  const ui::Image photo = assets.back().fullScreenImage();
+  const int side = std::min(photo.pixels().width(), photo.pixels().height());
+  editor->selectHeadPhotoComplete(
+      photo.cropped(ui::Rect{0, 0, static_cast<double>(side), static_cast<double>(side)}).jpegData(0.9));
 }
 
 }  // namespace
@@ -208,6 +224,23 @@ void addAccountTourStops() {
     asMember(t, "password-change", [&t] {
       HVNavigationHelper::HVNavigationHelperPushToChangeUserPassWordWithConmentModel(nullptr, nullptr);
       settle(t);
+    });
+  });
+  stop(724, "profile-editing", [](TourContext& t) {
+    asMember(t, "profile-editing", [&t] {
+      HVNavigationHelper::HVNavigationHelperPushToChangeUserInfoWithUmail(std::string("xiaoming@demo.holvan"),
+                                                                          std::string("1"));
+      settle(t);
+      auto* screen = dynamic_cast<HVUserSettingViewController*>(t.navigation().topViewController());
+      if (screen) pickTourAvatar(screen->avatarEditor());
+    });
+  });
+  stop(706, "sign-up-completion", [](TourContext& t) {
+    asMember(t, "sign-up-completion", [&t] {
+      HVNavigationHelper::HVNavigationHelperPushToRegistCompleteView();
+      settle(t);
+      auto* screen = dynamic_cast<HVRegistCompleteViewController*>(t.navigation().topViewController());
+      if (screen) pickTourAvatar(screen->avatarEditor());
     });
   });
   stop(723, "about", [](TourContext& t) {

@@ -178,11 +178,7 @@ std::optional<Image> ImageCache::imageFromMemoryCache(const std::string& url) co
 
 void ImageCache::remember(const std::string& url, const Image& image) {
   std::lock_guard lock(mutex_);
-  if (const auto found = byUrl_.find(url); found != byUrl_.end()) {
-    memoryBytes_ -= costOf(found->second->second);
-    recent_.erase(found->second);
-    byUrl_.erase(found);
-  }
+  forgetLocked(url);
   recent_.emplace_front(url, image);
   byUrl_[url] = recent_.begin();
   memoryBytes_ += costOf(image);
@@ -214,6 +210,22 @@ void ImageCache::clearDisk() {
   std::filesystem::remove_all(hv::HVPaths::cachesDirectory() / "images", ec);
 }
 
+void ImageCache::forgetLocked(const std::string& url) {
+  const auto found = byUrl_.find(url);
+  if (found == byUrl_.end()) return;
+  memoryBytes_ -= costOf(found->second->second);
+  recent_.erase(found->second);
+  byUrl_.erase(found);
+}
+
+void ImageCache::removeImage(const std::string& url) {
+  {
+    std::lock_guard lock(mutex_);
+    forgetLocked(url);
+  }
+  std::error_code ec;
+  std::filesystem::remove(diskPathFor(url), ec);
+}
 
 ImageCache::LoadId ImageCache::load(const std::string& url, Completion completion) {
   if (auto image = imageFromMemoryCache(url)) {

@@ -39,6 +39,8 @@ class ImageCache {
   void storeImage(const Image& image, const std::string& url);
   void clearMemory();  // on memory warnings
   void clearDisk();
+  // Forgets one address, in memory and on disk, so its next load fetches it again.
+  void removeImage(const std::string& url);
   std::filesystem::path diskPathFor(const std::string& url) const;
   // Addresses being fetched now; their completions have not run yet.
   std::size_t loadsInFlight() const;
@@ -55,6 +57,7 @@ class ImageCache {
   };
 
   void remember(const std::string& url, const Image& image);
+  void forgetLocked(const std::string& url);  // mutex_ held
   void runNextDownload();
   void finish(const std::shared_ptr<Download>& download, const Image& image);
 
