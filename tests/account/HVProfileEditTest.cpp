@@ -228,7 +228,7 @@ TEST_F(HVRegistCompleteTest, AnAvatarAndGenderAreStoredByTheSiteAndThreeScreensC
   EXPECT_EQ(nav_->topViewController(), base_);
 }
 
-TEST_F(HVRegistCompleteTest, UntouchedItSendsGenderZeroOnlyAndANewAccountShowsTheDrawnHead) {
+TEST_F(HVRegistCompleteTest, UntouchedItSendsGenderZeroOnlyOnceAndANewAccountShowsTheDrawnHead) {
   hv::HVUserData::sharedInstance().resetForTesting(
       {{"currentUid", "2"}, {"2", {{"uid", "2"}, {"token", "x"}, {"userName", "新会员"}}}});
   auto* screen = openCompletion();
@@ -236,6 +236,7 @@ TEST_F(HVRegistCompleteTest, UntouchedItSendsGenderZeroOnlyAndANewAccountShowsTh
   EXPECT_TRUE(screen->avatarEditor()->avatarView()->image().pixels() ==
               ui::Image::named("fr_forum_head.png").pixels());
   EXPECT_TRUE(ui::testing::findViewWithText(screen->view(), "新会员"));
+  ui::testing::tap(screen->saveButton());
   ui::testing::tap(screen->saveButton());
   settle();
   const auto saves = site().requestsTo(kProfile);

@@ -123,15 +123,20 @@ void HVRegistCompleteViewController::doGoBack() {
 }
 
 void HVRegistCompleteViewController::doUpdateInfo() {
+  // One save at a time: a second would store the same profile again behind the first.
+  if (saving_) return;
+  saving_ = true;
   avatarEditor_->save(
       sex_,
-      [](const std::string& errorInfo) {
+      [this](const std::string& errorInfo) {
+        saving_ = false;
         HVAlertViewShowWithTitle(HVLocalizedString("HV_AlertViewTitle"), errorInfo);
       },
       [this](const std::shared_ptr<HVBaseModel>& model) { saveFinished(model); });
 }
 
 void HVRegistCompleteViewController::saveFinished(const std::shared_ptr<HVBaseModel>& model) {
+  saving_ = false;
   const bool own = model && model->alert && model->errorInfo;
   if (!model || !model->rs) {
     HVAlertViewShowWithTitle(HVLocalizedString("HV_AlertViewTitle"),

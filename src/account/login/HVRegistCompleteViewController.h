@@ -37,6 +37,7 @@ class HVRegistCompleteViewController : public HVBaseViewController {
   ui::Button* bottomButton(ui::View* scroll, double x, double y, const std::string& title);
   void saveFinished(const std::shared_ptr<HVBaseModel>& model);
 
+  bool saving_ = false;
   std::string sex_ = "0";
   std::vector<std::string> titles_;
   std::vector<std::string> rowNames_;
