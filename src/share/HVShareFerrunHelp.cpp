@@ -25,14 +25,6 @@ std::string stationSetting(std::string_view key) {
   return textIfPresent(hv_getObjectForKey(settings ? &*settings : nullptr, key)).value_or("");
 }
 
-// The site's download page: the base address followed by its path (a whole address stands as it is).
-std::string downloadLink() {
-  const boost::json::object info = VIDAZ_Data::sharedVIDAZ_Data().holvanInfoDic();
-  const std::string path = textOf(hv_getObjectForKey(info, "shareDownload_URL"));
-  if (path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0) return path;
-  return textOf(hv_getObjectForKey(info, "holvanRequestDominUrl")) + path;
-}
-
 std::string appNameAndWords() {
   const auto info = HVResources::readJson(kShareAppInfo);
   std::string name = textIfPresent(hv_getObjectForKey(info ? &*info : nullptr, "CFBuddleDisplayName")).value_or("");
@@ -80,6 +72,13 @@ bool textIsEmpty(const std::string& text) {
 HVShareFerrunHelp& HVShareFerrunHelp::sharedInstance() {
   static HVShareFerrunHelp instance;
   return instance;
+}
+
+std::string HVShareFerrunHelp::downloadLink() {
+  const boost::json::object info = VIDAZ_Data::sharedVIDAZ_Data().holvanInfoDic();
+  const std::string path = textOf(hv_getObjectForKey(info, "shareDownload_URL"));
+  if (path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0) return path;
+  return textOf(hv_getObjectForKey(info, "holvanRequestDominUrl")) + path;
 }
 
 FRShareItem HVShareFerrunHelp::appItem() {

@@ -48,6 +48,8 @@ class HVShareFerrunHelp {
 
   static FRShareItem webItem(const HVShareMode& mode);
   static FRShareItem appItem();
+  // The site's download page: the base address followed by its path (a whole address stands as it is).
+  static std::string downloadLink();
   static FRShareItem photoItem(const std::string& photoUrl);
   static FRShareItem textItem(const std::string& text);
   // The platform code of a direct share type; nothing for an unknown one.

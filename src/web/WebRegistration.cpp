@@ -6,6 +6,9 @@
 #include "web/HVWebAppComponentView.h"
 #include "web/HVWebViewController.h"
 #include "web/WebTourStops.h"
+#include "web/invite/HVInviteActvityComponentView.h"
+#include "web/invite/HVInviteFaceToFaceCompnentView.h"
+#include "web/invite/HVMyAwardComponentView.h"
 #include "web/report/HVReportingComponentView.h"
 #include "web/search/HVSearchTopicListComponentView.h"
 #include "widgets/HVJavaScriptPanels.h"
@@ -26,6 +29,12 @@ void registerWebScreens() {
 
   auto& registry = HVScreenRegistry::shared();
   registry.registerBody("HVWebAppComponentView", [](const ui::Rect& frame) { return new HVWebAppComponentView(frame); });
+  registry.registerBody("HVInviteActvityComponentView",
+                        [](const ui::Rect& frame) { return new HVInviteActvityComponentView(frame); });
+  registry.registerBody("HVInviteFaceToFaceCompnentView",
+                        [](const ui::Rect& frame) { return new HVInviteFaceToFaceCompnentView(frame); });
+  registry.registerBody("HVMyAwardComponentView",
+                        [](const ui::Rect& frame) { return new HVMyAwardComponentView(frame); });
   registry.registerBody("HVReportingComponentView",
                         [](const ui::Rect& frame) { return new HVReportingComponentView(frame); });
   registry.registerBody("HVSearchTopicListComponentView",

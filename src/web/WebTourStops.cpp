@@ -4,8 +4,11 @@
 #include <QTimer>
 #include <memory>
 
+#include "api/HVLoginService.h"
 #include "core/HVGlobal.h"
+#include "core/HVOperationQueue.h"
 #include "core/VIDAZ_Data.h"
+#include "framework/HVNavigationHelper.h"
 #include "platform/AlertPanel.h"
 #include "platform/NavigationController.h"
 #include "platform/WebView.h"
@@ -32,6 +35,23 @@ std::shared_ptr<HVWebViewController> openPage(TourContext& t, const std::string&
   return page;
 }
 
+// An invitation screen as a member sees it, once its answer has been drawn.
+void showAsMember(TourContext& t, const std::function<void()>& open) {
+  HVLoginService().loginAppWithUserName("阿强", "123456", "1", std::nullopt, std::nullopt);
+  open();
+  t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  t.advance(0.5);
+}
+
+std::shared_ptr<HVComponentModel> activity() {
+  auto component = std::make_shared<HVComponentModel>();
+  component->type = "invite";
+  component->title = HVLocalizedString("invite_activity_inviteactivity");
+  component->extParams = std::make_shared<HVExtParamsModel>();
+  component->extParams->topicId = "1";
+  return component;
+}
+
 }  // namespace
 
 void addWebTourStops() {
@@ -45,18 +65,30 @@ void addWebTourStops() {
     page->doSelectedMore();
     t.advance(0.5);
   });
-  // The confirm waits in a loop of its own: the picture is taken, and the panel answered, from inside it.
+  // The confirm waits in a loop of its own: once its panel is up, the picture is taken, and the panel answered,
+  // from inside that loop.
   tour.add(802, "web-page-confirm", [](TourContext& t) {
     auto page = openPage(t, "/web/panels.html");
-    auto shown = std::make_shared<QPointer<ui::AlertPanel>>();
-    const int observer = ui::AlertPanel::addShowObserver([shown](ui::AlertPanel& panel) { *shown = &panel; });
-    QTimer::singleShot(1000, [&t, shown] {
-      t.snapshot("web-page-confirm");
-      if (*shown) (*shown)->dismissWithClickedButtonIndex(0, false);
+    bool answered = false;
+    const int observer = ui::AlertPanel::addShowObserver([&t, &answered](ui::AlertPanel& panel) {
+      QTimer::singleShot(500, [&t, &answered, shown = QPointer<ui::AlertPanel>(&panel)] {
+        t.snapshot("web-page-confirm");
+        if (shown) shown->dismissWithClickedButtonIndex(0, false);
+        answered = true;
+      });
     });
     page->webAppComponentView()->webView()->evaluateJavaScript("setTimeout(ask, 0)", nullptr);
-    t.pumpUntil([] { return false; }, 3);
+    t.pumpUntil([&answered] { return answered; }, 20);
     ui::AlertPanel::removeShowObserver(observer);
+  });
+  tour.add(820, "invite-activity", [](TourContext& t) {
+    showAsMember(t, [] { HVNavigationHelper::HVNavigationHelperPushToInviteComponentModel(activity()); });
+  });
+  tour.add(821, "invite-face-to-face", [](TourContext& t) {
+    showAsMember(t, [] { HVNavigationHelper::HVNavigationHelperPushToInviteFaceToFace(nullptr); });
+  });
+  tour.add(822, "invite-award", [](TourContext& t) {
+    showAsMember(t, [] { HVNavigationHelper::HVNavigationHelperPushToMyAward("1"); });
   });
 }
 

@@ -136,7 +136,7 @@ TEST_F(HVCommunityServicesTest, InvitationRewardsAddUpAndExchangeOnce) {
   ASSERT_TRUE(hvtest::logInAs(hvtest::kXiaoMing)->rs);
   const auto award = hv::HVAwardService().getAwardWithAct("user", "device-a", "1");
   EXPECT_EQ(award->availabelReward, "20");
-  EXPECT_TRUE(award->exchangeStatus);
+  EXPECT_FALSE(award->exchangeStatus) << "no phone credit exchange is pending";
   EXPECT_TRUE(hv::HVConvertService().getConvertWithType("forum", std::nullopt, "1")->rs);
   EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_ACTIVITY_INVITEEXCHANGE", "mobile"), "<absent>");
   EXPECT_FALSE(hv::HVConvertService().getConvertWithType("forum", std::nullopt, "1")->rs);

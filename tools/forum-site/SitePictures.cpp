@@ -1,5 +1,9 @@
 #include "SitePictures.h"
 
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -60,7 +64,33 @@ std::string storedZlib(const std::string& raw) {
   return out;
 }
 
+// Rows that each start with their filter byte; colour type 0 is grey, 2 RGB, both 8 bits.
+std::string picturePngOf(int width, int height, char colourType, const std::string& raw) {
+  std::string header;
+  putBigEndian(header, static_cast<std::uint32_t>(width));
+  putBigEndian(header, static_cast<std::uint32_t>(height));
+  header += std::string{'\x08', colourType, '\x00', '\x00', '\x00'};
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  putChunk(png, "IHDR", header);
+  putChunk(png, "IDAT", storedZlib(raw));
+  putChunk(png, "IEND", "");
+  return png;
+}
+
 }  // namespace
+
+std::string SitePictures::drawCodePng(const std::string& text, int side) {
+  const auto matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                          .setMargin(2)
+                          .setEncoding(ZXing::CharacterSet::UTF8)
+                          .encode(text, side, side);
+  std::string raw;
+  for (int y = 0; y < matrix.height(); ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < matrix.width(); ++x) raw.push_back(matrix.get(x, y) ? '\x00' : '\xFF');
+  }
+  return picturePngOf(matrix.width(), matrix.height(), 0, raw);
+}
 
 std::string SitePictures::drawPng(std::uint32_t seed, int width, int height) {
   const int r0 = 80 + static_cast<int>(seed * 37 % 150), g0 = 80 + static_cast<int>(seed * 91 % 150),
@@ -75,15 +105,7 @@ std::string SitePictures::drawPng(std::uint32_t seed, int width, int height) {
       raw.push_back(static_cast<char>(std::min(255, b0 + x * 40 / width)));
     }
   }
-  std::string header;
-  putBigEndian(header, static_cast<std::uint32_t>(width));
-  putBigEndian(header, static_cast<std::uint32_t>(height));
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  putChunk(png, "IHDR", header);
-  putChunk(png, "IDAT", storedZlib(raw));
-  putChunk(png, "IEND", "");
-  return png;
+  return picturePngOf(width, height, 2, raw);
 }
 
 std::string SitePictures::pathOf(std::uint32_t seed) { return "/forum-site/pic/" + std::to_string(seed) + ".png"; }

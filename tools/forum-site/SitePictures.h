@@ -12,6 +12,8 @@ class SitePictures {
  public:
   // A small PNG of soft colour bands chosen by the seed.
   static std::string drawPng(std::uint32_t seed, int width = 96, int height = 64);
+  // A black-on-white QR code of the text, `side` pixels square.
+  static std::string drawCodePng(const std::string& text, int side);
   // The site-relative address of the drawn picture of a seed.
   static std::string pathOf(std::uint32_t seed);
   // The site-relative address of a picture served at both preview sizes: "xgsize" stands for the size.

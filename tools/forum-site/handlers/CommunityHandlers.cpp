@@ -17,7 +17,7 @@ using R = SiteReplies;
 using A = SiteAccounts;
 
 constexpr std::int64_t kActivityId = 1;
-constexpr std::int64_t kFirstReward = 5, kInviteReward = 10, kExchangeMin = 20;
+constexpr std::int64_t kFirstReward = 5, kInviteReward = 10, kExchangeMin = 10, kCreditsPerYuan = 100;
 
 void createTables(SiteDb& db) {
   db.exec(
@@ -34,7 +34,8 @@ void createTables(SiteDb& db) {
       "target TEXT NOT NULL, id_type TEXT NOT NULL, message TEXT NOT NULL)");
   db.exec(
       "CREATE TABLE IF NOT EXISTS invite_members (uid INTEGER PRIMARY KEY, code TEXT NOT NULL UNIQUE, "
-      "reward_sum INTEGER NOT NULL DEFAULT 0, available INTEGER NOT NULL DEFAULT 0, checked INTEGER NOT NULL DEFAULT 0)");
+      "reward_sum INTEGER NOT NULL DEFAULT 0, available INTEGER NOT NULL DEFAULT 0, checked INTEGER NOT NULL DEFAULT 0, "
+      "phone_pending INTEGER NOT NULL DEFAULT 0)");
   db.exec("CREATE TABLE IF NOT EXISTS invite_devices (device TEXT PRIMARY KEY)");
   if (!db.query("SELECT 1 FROM albums LIMIT 1").empty()) return;
   db.exec(
@@ -161,35 +162,36 @@ boost::json::value report(SiteDb& db, const RecordedRequest& request) {
 }
 
 boost::json::object inviteMember(SiteDb& db, std::int64_t uid) {
-  const auto code = "HV" + std::to_string(100000 + uid);
+  // Digits only: members type a code on a number pad.
+  const auto code = std::to_string(100000 + uid);
   db.run("INSERT OR IGNORE INTO invite_members (uid, code) VALUES (?, ?)", {uid, code});
   return db.query("SELECT * FROM invite_members WHERE uid = ?", {uid}).front();
 }
 
-boost::json::value activity(SiteDb& db, const RecordedRequest& request) {
+boost::json::value activity(SiteDb& db, const RecordedRequest& request, const std::string& base) {
   return A::asMember(db, request, [&](std::int64_t uid) {
     if (R::integerField(request, "activityId", 0) != kActivityId) return R::failure("活动不存在");
     const auto member = inviteMember(db, uid);
     if (R::fieldOr(request, "act") == "user") {
       return R::success({{"body",
                           {{"exchangeMin", kExchangeMin},
-                           {"exchangeStatus", member.at("available").as_int64() >= kExchangeMin ? 1 : 0},
+                           {"exchangeStatus", member.at("phone_pending")},
                            {"exchangeType", "mobile,forum"},
                            {"rewardSum", member.at("reward_sum")},
                            {"availableReward", member.at("available")},
                            {"virtualName", "金币"},
-                           {"exchangeRatio", "1:1"}}}});
+                           {"exchangeRatio", std::to_string(kCreditsPerYuan)}}}});
     }
     return R::success({{"body",
                         {{"sponsor", "霍尔凡社区"},
-                         {"startTime", "2023-11-01"},
-                         {"stopTime", "2030-12-31"},
+                         {"startTime", "1698796800000"},
+                         {"stopTime", "1924905600000"},
                          {"firstReward", kFirstReward},
                          {"inviteReward", kInviteReward},
                          {"isShowCheck", member.at("checked").as_int64() == 0 ? 1 : 0},
                          {"exchangeNum", member.at("code")},
-                         {"activityRule", "/invite/rule.html"},
-                         {"share_appurl", "/download?invite=" + std::string(member.at("code").as_string())}}}});
+                         {"activityRule", base + "/web/invite-rule.html"},
+                         {"share_appurl", base + "/download?invite=" + std::string(member.at("code").as_string())}}}});
   });
 }
 
@@ -228,9 +230,12 @@ boost::json::value exchange(SiteDb& db, const RecordedRequest& request) {
     boost::json::value reply = R::failure("可兑换奖励不足");
     db.transaction([&](SiteDb& t) {
       const auto available = inviteMember(t, uid).at("available").as_int64();
-      if (available < kExchangeMin) return;
-      t.run("UPDATE invite_members SET available = 0 WHERE uid = ?", {uid});
-      if (type == "forum") t.run("UPDATE accounts SET gold = gold + ? WHERE uid = ?", {available, uid});
+      // Phone credit needs the minimum and is then pending with the operator; credits have no minimum.
+      if (available <= 0 || (type == "mobile" && available < kExchangeMin)) return;
+      t.run("UPDATE invite_members SET available = 0, phone_pending = ? WHERE uid = ?", {type == "mobile" ? 1 : 0, uid});
+      if (type == "forum") {
+        t.run("UPDATE accounts SET gold = gold + ? WHERE uid = ?", {available * kCreditsPerYuan, uid});
+      }
       reply = R::success({}, "兑换成功");
     });
     return reply;
@@ -253,7 +258,8 @@ void registerCommunityHandlers(ForumSite& site) {
     return RawReply{"text/html; charset=utf-8", "<html><body><h1>冬季摄影大赛</h1></body></html>"};
   });
   site.route("URL_SUFFIX_REPORTUSERORTOPIC", [&db](const RecordedRequest& r) { return report(db, r); });
-  site.route("URL_SUFFIX_ACTIVITY_INVITEACTIVIT", [&db](const RecordedRequest& r) { return activity(db, r); });
+  site.route("URL_SUFFIX_ACTIVITY_INVITEACTIVIT",
+             [&site, &db](const RecordedRequest& r) { return activity(db, r, site.baseUrl()); });
   site.route("URL_SUFFIX_ACTIVITY_INVITECHECK", [&db](const RecordedRequest& r) { return checkCode(db, r); });
   site.route("URL_SUFFIX_ACTIVITY_INVITEEXCHANGE", [&db](const RecordedRequest& r) { return exchange(db, r); });
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ForumSite.h"
+#include "SitePictures.h"
 
 namespace forumsite {
 namespace {
@@ -86,6 +87,8 @@ std::optional<RawReply> webPage(const ForumSite& site, const RecordedRequest& re
   std::string html;
   if (name == "record") {
     return RawReply{"application/json", "{}"};
+  } else if (name == "download-qr.png") {
+    return RawReply{"image/png", SitePictures::drawCodePng(base + "/download", 300)};
   } else if (name == "bridge.html") {
     html = page("网页互动", kInjectedBridgePage, "<h2>网页互动</h2><p>这一页通过客户端的接口取用户信息。</p>" + links(base));
   } else if (name == "own.html") {
@@ -94,6 +97,8 @@ std::optional<RawReply> webPage(const ForumSite& site, const RecordedRequest& re
     html = page("", kInjectedBridgePage, "<p>这一页没有标题。</p>" + links(base));
   } else if (name == "next.html") {
     html = page("第二页", kInjectedBridgePage, "<h2>第二页</h2><p>从第一页链接过来。</p>");
+  } else if (name == "invite-rule.html") {
+    html = page("活动规则", "", "<h2>活动规则</h2><p>每邀请一位新用户下载并填写你的邀请码，你可获得奖励，奖励可兑换话费或金币。</p>");
   } else if (name == "panels.html") {
     html = page("提示框", kPanelsPage,
                 "<h2>提示框</h2><button id=\"ask\" onclick=\"ask()\">提交</button>"

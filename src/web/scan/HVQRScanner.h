@@ -1,0 +1,48 @@
+#pragma once
+// Reads bar codes and QR codes from grey camera frames, only inside the scanning window, with the zbar
+// library's defaults except Interleaved 2 of 5, which is never read. No Qt: the camera hands frames in from
+// a worker thread, the tests hand in drawn codes.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace hv {
+
+// One 8-bit grey frame, row by row, `width` bytes a row.
+struct HVGreyFrame {
+  int width = 0;
+  int height = 0;
+  const std::uint8_t* pixels = nullptr;
+};
+
+// The part of a frame scanned, as fractions of its width and height.
+struct HVScanCrop {
+  double x = 0;
+  double y = 0;
+  double width = 1;
+  double height = 1;
+};
+
+class HVQRScanner {
+ public:
+  HVQRScanner();
+  ~HVQRScanner();
+  HVQRScanner(const HVQRScanner&) = delete;
+  HVQRScanner& operator=(const HVQRScanner&) = delete;
+
+  // The first symbol found in the crop, or nothing. A code whose text is not UTF-8 counts as none: the page
+  // that asked could not be given it.
+  std::optional<std::string> firstSymbol(const HVGreyFrame& frame, const HVScanCrop& crop = {}) const;
+
+  // The crop of the scanning window: the camera picture lies rotated against the screen, so the window's x
+  // and y, and its width and height, are exchanged against the reader's bounds.
+  static HVScanCrop cropOfWindow(double windowX, double windowY, double side, double boundsWidth,
+                                 double boundsHeight);
+
+ private:
+  struct Library;
+  std::unique_ptr<Library> library_;
+};
+
+}  // namespace hv
