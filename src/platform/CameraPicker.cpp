@@ -29,6 +29,9 @@ class QtCameraSource : public CameraSource {
     session_.setCamera(&camera_);
     session_.setImageCapture(&capture_);
     session_.setVideoSink(&sink_);
+    QObject::connect(&camera_, &QCamera::errorOccurred, &camera_, [this](QCamera::Error error, const QString&) {
+      if (error != QCamera::NoError && didFail) didFail();
+    });
   }
   void start(std::function<void(const Image&)> frame) override {
     QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &sink_, [frame](const QVideoFrame& video) {
@@ -79,6 +82,11 @@ bool CameraPicker::isCameraAvailable() {
 
 void CameraPicker::setSourceFactory(SourceFactory factory) { installedFactory() = std::move(factory); }
 
+std::unique_ptr<CameraSource> CameraPicker::makeSource() {
+  if (installedFactory()) return installedFactory()();
+  return std::make_unique<QtCameraSource>();
+}
+
 CameraPicker::~CameraPicker() {
   if (source_) source_->stop();
 }
@@ -104,7 +112,7 @@ void CameraPicker::loadView() {
 
 void CameraPicker::viewDidAppear(bool) {
   if (source_) return;
-  source_ = installedFactory() ? installedFactory()() : std::make_unique<QtCameraSource>();
+  source_ = makeSource();
   source_->start([finder = viewfinder_](const Image& frame) {
     if (finder) finder->setImage(frame);
   });

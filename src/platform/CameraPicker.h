@@ -19,6 +19,9 @@ class CameraSource {
   virtual void stop() = 0;
   // The shot, or a null image when none could be taken.
   virtual void capture(std::function<void(const Image&)> done) = 0;
+
+  // Called on the main thread when the camera stops working (unplugged, refused, busy).
+  std::function<void()> didFail;
 };
 
 // A camera that shows and shoots one picture: what tests and the demo install where no camera is.
@@ -44,6 +47,8 @@ class CameraPicker : public ViewController {
   static bool isCameraAvailable();
   // Replaces the system's cameras (tests, the demo); an empty factory goes back to them.
   static void setSourceFactory(SourceFactory factory);
+  // The installed source, else the system's first camera.
+  static std::unique_ptr<CameraSource> makeSource();
 
   std::function<void(const Image&)> didFinishPicking;
   std::function<void()> didCancel;

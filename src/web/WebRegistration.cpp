@@ -10,6 +10,7 @@
 #include "web/invite/HVInviteFaceToFaceCompnentView.h"
 #include "web/invite/HVMyAwardComponentView.h"
 #include "web/report/HVReportingComponentView.h"
+#include "web/scan/HVQRCodeComponentView.h"
 #include "web/search/HVSearchTopicListComponentView.h"
 #include "widgets/HVJavaScriptPanels.h"
 
@@ -35,6 +36,7 @@ void registerWebScreens() {
                         [](const ui::Rect& frame) { return new HVInviteFaceToFaceCompnentView(frame); });
   registry.registerBody("HVMyAwardComponentView",
                         [](const ui::Rect& frame) { return new HVMyAwardComponentView(frame); });
+  registry.registerBody("HVQRCodeComponentView", [](const ui::Rect& frame) { return new HVQRCodeComponentView(frame); });
   registry.registerBody("HVReportingComponentView",
                         [](const ui::Rect& frame) { return new HVReportingComponentView(frame); });
   registry.registerBody("HVSearchTopicListComponentView",

@@ -10,8 +10,10 @@
 #include "core/VIDAZ_Data.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/AlertPanel.h"
+#include "platform/CameraPicker.h"
 #include "platform/NavigationController.h"
 #include "platform/WebView.h"
+#include "platform/testing/PhotoLibraryGenerator.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
 #include "web/HVWebViewController.h"
@@ -22,7 +24,9 @@ namespace {
 
 using ui::testing::TourContext;
 
-std::string siteAddress(const std::string& path) { return VIDAZ_Data::sharedVIDAZ_Data().siteBase().value_or("") + path; }
+std::string siteAddress(const std::string& path) {
+  return VIDAZ_Data::sharedVIDAZ_Data().siteBase().value_or("") + path;
+}
 
 // A browser screen on a site page, once the page has loaded and drawn.
 std::shared_ptr<HVWebViewController> openPage(TourContext& t, const std::string& path) {
@@ -81,15 +85,28 @@ void addWebTourStops() {
     t.pumpUntil([&answered] { return answered; }, 20);
     ui::AlertPanel::removeShowObserver(observer);
   });
+  tour.add(810, "qr-scanner", [](TourContext& t) {
+    ui::CameraPicker::setSourceFactory([] {
+      return std::make_unique<ui::ImageCameraSource>(ui::Image(ui::testing::drawPhoto(57, {720, 960})));
+    });
+    HVNavigationHelper::HVNavigationHelperPushToQRCodeAndNotStarLoadWeb(false);
+    t.advance(1.2);
+    t.pumpUntil([] { return false; }, 0.5);
+  });
+  tour.add(811, "qr-scanner-no-camera", [](TourContext& t) {
+    ui::CameraPicker::setSourceFactory({});
+    if (ui::CameraPicker::isCameraAvailable()) return t.skip();
+    HVNavigationHelper::HVNavigationHelperPushToQRCodeAndNotStarLoadWeb(true);
+    t.advance(0.6);
+  });
   tour.add(820, "invite-activity", [](TourContext& t) {
     showAsMember(t, [] { HVNavigationHelper::HVNavigationHelperPushToInviteComponentModel(activity()); });
   });
   tour.add(821, "invite-face-to-face", [](TourContext& t) {
     showAsMember(t, [] { HVNavigationHelper::HVNavigationHelperPushToInviteFaceToFace(nullptr); });
   });
-  tour.add(822, "invite-award", [](TourContext& t) {
-    showAsMember(t, [] { HVNavigationHelper::HVNavigationHelperPushToMyAward("1"); });
-  });
+  tour.add(822, "invite-award",
+           [](TourContext& t) { showAsMember(t, [] { HVNavigationHelper::HVNavigationHelperPushToMyAward("1"); }); });
 }
 
 }  // namespace hv

@@ -1,14 +1,13 @@
 // The scanner on frames with codes drawn by a second, independent library.
-#include "web/scan/HVQRScanner.h"
-
-#include <gtest/gtest.h>
-
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "web/scan/HVQRScanner.h"
 
 namespace {
 
@@ -20,8 +19,8 @@ struct Frame {
 
   // Draws a code at (x, y), `side` pixels a side (`height` for bar codes).
   void draw(ZXing::BarcodeFormat format, const std::string& text, int x, int y, int side, int tall) {
-    const auto matrix = ZXing::MultiFormatWriter(format).setMargin(4).encode(std::wstring(text.begin(), text.end()),
-                                                                              side, tall);
+    const auto matrix =
+        ZXing::MultiFormatWriter(format).setMargin(4).encode(std::wstring(text.begin(), text.end()), side, tall);
     for (int row = 0; row < matrix.height(); ++row) {
       for (int column = 0; column < matrix.width(); ++column) {
         if (matrix.get(column, row)) pixels[static_cast<std::size_t>((y + row) * width + x + column)] = 0;
@@ -52,13 +51,16 @@ TEST(HVQRScannerTest, TheFirstCodeInTheWindowIsReadAndInterleavedTwoOfFiveNever)
   EXPECT_EQ(scanner.firstSymbol({0, 0, nullptr}), std::nullopt);
 }
 
-TEST(HVQRScannerTest, TheWindowsCropExchangesTheAxes) {
-  // A 320×568 screen: the window is 240 wide at x 40, y 97, over a reader of 320×504.
-  const auto crop = hv::HVQRScanner::cropOfWindow(40, 97, 240, 320, 504);
-  EXPECT_DOUBLE_EQ(crop.x, 97.0 / 504);
-  EXPECT_DOUBLE_EQ(crop.y, 40.0 / 320);
-  EXPECT_DOUBLE_EQ(crop.width, 240.0 / 504);
-  EXPECT_DOUBLE_EQ(crop.height, 240.0 / 320);
+TEST(HVQRScannerTest, TheWindowsCropFollowsTheFrameAsShown) {
+  // A 320×568 screen: the window is 240 wide at x 40, y 97, over a reader of 320×504. A 1280×720 frame fills it
+  // scaled by 0.7 to 896×504, its sides cut by 288 each.
+  const auto crop = hv::HVQRScanner::cropOfWindow(40, 97, 240, 320, 504, 1280, 720);
+  EXPECT_DOUBLE_EQ(crop.x, 328.0 / 896);
+  EXPECT_DOUBLE_EQ(crop.y, 97.0 / 504);
+  EXPECT_DOUBLE_EQ(crop.width, 240.0 / 896);
+  EXPECT_DOUBLE_EQ(crop.height, 240.0 / 504);
+  const auto none = hv::HVQRScanner::cropOfWindow(40, 97, 240, 320, 504, 0, 0);
+  EXPECT_DOUBLE_EQ(none.width, 1) << "an empty frame: the whole of it";
 }
 
 }  // namespace

@@ -21,9 +21,14 @@ HVQRScanner::HVQRScanner() : library_(std::make_unique<Library>()) {
 HVQRScanner::~HVQRScanner() = default;
 
 HVScanCrop HVQRScanner::cropOfWindow(double windowX, double windowY, double side, double boundsWidth,
-                                      double boundsHeight) {
-  if (boundsWidth <= 0 || boundsHeight <= 0) return {};
-  return {windowY / boundsHeight, windowX / boundsWidth, side / boundsHeight, side / boundsWidth};
+                                     double boundsHeight, int frameWidth, int frameHeight) {
+  if (boundsWidth <= 0 || boundsHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return {};
+  const double scale = std::max(boundsWidth / frameWidth, boundsHeight / frameHeight);
+  const double shownWidth = frameWidth * scale;
+  const double shownHeight = frameHeight * scale;
+  const double left = (shownWidth - boundsWidth) / 2 + windowX;
+  const double top = (shownHeight - boundsHeight) / 2 + windowY;
+  return {left / shownWidth, top / shownHeight, side / shownWidth, side / shownHeight};
 }
 
 std::optional<std::string> HVQRScanner::firstSymbol(const HVGreyFrame& frame, const HVScanCrop& crop) const {
@@ -41,7 +46,8 @@ std::optional<std::string> HVQRScanner::firstSymbol(const HVGreyFrame& frame, co
   zbar::zbar_image_set_data(image, frame.pixels, static_cast<unsigned long>(frame.width) * frame.height, nullptr);
   std::optional<std::string> found;
   if (zbar::zbar_scan_image(library_->scanner, image) > 0) {
-    for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image); symbol; symbol = zbar::zbar_symbol_next(symbol)) {
+    for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image); symbol;
+         symbol = zbar::zbar_symbol_next(symbol)) {
       std::string text(zbar::zbar_symbol_get_data(symbol), zbar::zbar_symbol_get_data_length(symbol));
       if (isValidUtf8(text)) found = std::move(text);
       break;  // the first symbol counts, readable or not

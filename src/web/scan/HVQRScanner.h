@@ -35,10 +35,10 @@ class HVQRScanner {
   // that asked could not be given it.
   std::optional<std::string> firstSymbol(const HVGreyFrame& frame, const HVScanCrop& crop = {}) const;
 
-  // The crop of the scanning window: the camera picture lies rotated against the screen, so the window's x
-  // and y, and its width and height, are exchanged against the reader's bounds.
-  static HVScanCrop cropOfWindow(double windowX, double windowY, double side, double boundsWidth,
-                                 double boundsHeight);
+  // The part of a frame under the scanning window, for a frame shown filling the reader's bounds (scaled to
+  // cover them, centred). Frames arrive upright here, so the window's axes are not exchanged.
+  static HVScanCrop cropOfWindow(double windowX, double windowY, double side, double boundsWidth, double boundsHeight,
+                                 int frameWidth, int frameHeight);
 
  private:
   struct Library;
