@@ -6,6 +6,8 @@
 #include "web/HVWebAppComponentView.h"
 #include "web/HVWebViewController.h"
 #include "web/WebTourStops.h"
+#include "web/info/HVInfoReplyListComponentView.h"
+#include "web/info/HVInfomationComponentView.h"
 #include "web/invite/HVInviteActvityComponentView.h"
 #include "web/invite/HVInviteFaceToFaceCompnentView.h"
 #include "web/invite/HVMyAwardComponentView.h"
@@ -30,13 +32,18 @@ void registerWebScreens() {
 
   auto& registry = HVScreenRegistry::shared();
   registry.registerBody("HVWebAppComponentView", [](const ui::Rect& frame) { return new HVWebAppComponentView(frame); });
+  registry.registerBody("HVInfomationComponentView",
+                        [](const ui::Rect& frame) { return new HVInfomationComponentView(frame); });
+  registry.registerBody("HVInfoReplyListComponentView",
+                        [](const ui::Rect& frame) { return new HVInfoReplyListComponentView(frame); });
   registry.registerBody("HVInviteActvityComponentView",
                         [](const ui::Rect& frame) { return new HVInviteActvityComponentView(frame); });
   registry.registerBody("HVInviteFaceToFaceCompnentView",
                         [](const ui::Rect& frame) { return new HVInviteFaceToFaceCompnentView(frame); });
   registry.registerBody("HVMyAwardComponentView",
                         [](const ui::Rect& frame) { return new HVMyAwardComponentView(frame); });
-  registry.registerBody("HVQRCodeComponentView", [](const ui::Rect& frame) { return new HVQRCodeComponentView(frame); });
+  registry.registerBody("HVQRCodeComponentView",
+                        [](const ui::Rect& frame) { return new HVQRCodeComponentView(frame); });
   registry.registerBody("HVReportingComponentView",
                         [](const ui::Rect& frame) { return new HVReportingComponentView(frame); });
   registry.registerBody("HVSearchTopicListComponentView",

@@ -85,6 +85,19 @@ void addWebTourStops() {
     t.pumpUntil([&answered] { return answered; }, 20);
     ui::AlertPanel::removeShowObserver(observer);
   });
+  tour.add(830, "article", [](TourContext& t) {
+    showAsMember(t,
+                 [] { HVNavigationHelper::HVNavigationHelperPushToInfoContentViewWithInfoId("3", nullptr, nullptr); });
+  });
+  tour.add(831, "article-comments", [](TourContext& t) {
+    showAsMember(t, [] {
+      HVNavigationHelper::HVNavigationHelperPushToInfoReplyListViewWithInfoId("3", "news", nullptr, nullptr);
+    });
+  });
+  tour.add(832, "article-no-comments", [](TourContext& t) {
+    showAsMember(t,
+                 [] { HVNavigationHelper::HVNavigationHelperPushToInfoContentViewWithInfoId("2", nullptr, nullptr); });
+  });
   tour.add(810, "qr-scanner", [](TourContext& t) {
     ui::CameraPicker::setSourceFactory([] {
       return std::make_unique<ui::ImageCameraSource>(ui::Image(ui::testing::drawPhoto(57, {720, 960})));

@@ -100,7 +100,7 @@ FR_FastPublishToolView::FR_FastPublishToolView(const ui::Rect& frame, int type, 
       },
       ui::TouchUpInside);
   addSubview(sendBtn_);
-  if (type != kFastPublishShare && type != kFastPublishNoVoice) {
+  if (type != kFastPublishShare && type != kFastPublishNoVoice && type != kFastPublishTextOnly) {
     const double W = ui::Screen::main().bounds().width();
     voiceImageButton_ = getButtonWithFrame({W - 45, 6, 28, 28}, "fr_forum_chat_ico9_n.png", "fr_forum_chat_ico9_h.png");
     voiceImageButton_->setImage(ui::Image::named("fr_forum_chat_ico5_n.png"), ui::StateSelected);

@@ -11,6 +11,7 @@ namespace hv {
 
 // Control codes the bar and the more grid report.
 enum HVFastPublishCode {
+  kFastPublishTextOnly = 0,  // a title-button type: no title button, no voice toggle
   kFastPublishMore = 830,
   kFastPublishVoice = 831,
   kFastPublishEmoticons = 833,

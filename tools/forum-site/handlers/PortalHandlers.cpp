@@ -57,6 +57,29 @@ void seedFeed(SiteDb& db) {
   }
 }
 
+// An article of every kind of block (and one kind the client does not know), under a title of two lines, with
+// more comments than one page: one quotes another, one has several texts.
+void seedLongArticle(SiteDb& db) {
+  const auto content = R"([{"type":"text","content":"今年的摄影大赛收到了三百多幅作品，评委从中选出了十幅。"},
+      {"type":"image","content":"/forum-site/pic/31.png","extraInfo":{"source":"/forum-site/pic/31.png"}},
+      {"type":"video","content":"http://127.0.0.1/portal/contest.mp4"},
+      {"type":"audio","content":"/portal/contest.mp3"},
+      {"type":"vote","content":"投票"},
+      {"type":"url","content":"查看全部作品","url":"http://127.0.0.1/contest"}])";
+  db.run(
+      "INSERT INTO articles (aid, title, author, source, dateline, view_num, summary, allow_comment, article_url, "
+      "content) VALUES (3, '冬季摄影大赛评选结果揭晓：十幅获奖作品带你看遍城市的雪景与灯火', '霍尔凡编辑部', "
+      "'霍尔凡摄影', '2023-12-01 10:00', 88, '', 1, '/portal/article/3', ?)",
+      {content});
+  for (int i = 1; i <= 12; ++i) {
+    std::string segments = R"([{"type":0,"infor":"第)" + std::to_string(i) + R"(条评论"}])";
+    if (i == 11) segments = R"([{"type":10,"infor":"阿强：第1条评论"},{"type":0,"infor":"同意楼上"}])";
+    if (i == 12) segments = R"([{"type":0,"infor":"第一段"},{"type":0,"infor":"第二段"}])";
+    db.run("INSERT INTO article_comments (aid, uid, time, content) VALUES (3, ?, ?, ?)",
+           {2 + i % 2, std::to_string(1701000000000 + i * 60000), segments});
+  }
+}
+
 void seed(SiteDb& db) {
   db.exec(
       "INSERT INTO portal_pictures (module_id, fid, source_type, source_id, title, pic_path, pic_to_url) VALUES "
@@ -93,6 +116,7 @@ void seed(SiteDb& db) {
       "INSERT INTO article_comments (aid, uid, time, content) VALUES (1, 2, '1700000100000', ?), "
       "(1, 3, '1700000200000', ?)",
       {R"([{"type":0,"infor":"生日快乐！"}])", R"([{"type":0,"infor":"越来越好"}])"});
+  seedLongArticle(db);
 }
 
 void createTables(SiteDb& db) {
