@@ -1,0 +1,5 @@
+#pragma once
+
+#include "qt.h"
+
+#include <gtest/gtest.h>
