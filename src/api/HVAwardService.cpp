@@ -6,7 +6,7 @@
 namespace hv {
 
 namespace {
-constexpr std::int32_t kInviteCode = 126;
+constexpr std::int32_t kAwardInviteCode = 126;
 using S = HVServiceSupport;
 }  // namespace
 
@@ -17,7 +17,7 @@ std::shared_ptr<HVAwardModel> HVAwardService::getAwardWithAct(const std::optiona
   S::setText(body, act, "act");
   S::setText(body, device, "device");
   S::setText(body, activityId, "activityId");
-  return awardParseDataWith(S::request(kInviteCode, body));
+  return awardParseDataWith(S::request(kAwardInviteCode, body));
 }
 
 std::shared_ptr<HVAwardModel> HVAwardService::awardParseDataWith(const boost::json::value& reply) {

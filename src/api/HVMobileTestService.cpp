@@ -5,7 +5,7 @@
 namespace hv {
 
 namespace {
-constexpr std::int32_t kSendCode = 122;
+constexpr std::int32_t kMobileTestCode = 122;
 constexpr std::int32_t kCheckCode = 123;
 using S = HVServiceSupport;
 }  // namespace
@@ -16,7 +16,7 @@ std::shared_ptr<HVBaseModel> HVMobileTestService::getMobileCodeWithMobile(const 
   S::setText(body, "register", "act");
   S::setText(body, "mobile", "type");
   // Each attempt sends (and may charge for) one more SMS.
-  return S::envelope<HVBaseModel>(S::request(kSendCode, body, HVRetry::Never));
+  return S::envelope<HVBaseModel>(S::request(kMobileTestCode, body, HVRetry::Never));
 }
 
 std::shared_ptr<HVBaseModel> HVMobileTestService::goMobileTsetWithMobile(const std::string& mobile,

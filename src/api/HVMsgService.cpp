@@ -9,7 +9,7 @@
 namespace hv {
 
 namespace {
-constexpr std::int32_t kSendCode = 63;
+constexpr std::int32_t kMessageSendCode = 63;
 constexpr std::int32_t kSessionListCode = 73;
 constexpr std::int32_t kPmListCode = 117;
 // The server reads this text as it stands; it is not strict JSON.
@@ -148,7 +148,7 @@ std::shared_ptr<HVMsgListModel> HVMsgService::parseDateWith(const boost::json::v
 
 boost::json::value HVMsgService::requestSendMsg(const std::string& json) {
   // A repeated send would post the message twice.
-  return requestWithField(kSendCode, "json", json, HVRetry::Never);
+  return requestWithField(kMessageSendCode, "json", json, HVRetry::Never);
 }
 
 std::shared_ptr<HVMsgModel> HVMsgService::sendMsg(const std::string& json) { return parseDate4With(requestSendMsg(json)); }

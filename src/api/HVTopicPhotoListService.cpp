@@ -8,10 +8,10 @@
 namespace hv {
 
 namespace {
-constexpr std::int32_t kTopicListCode = 49;
-constexpr std::int32_t kPortalListCode = 37;
+constexpr std::int32_t kPhotoTopicListCode = 49;
+constexpr std::int32_t kPhotoPortalListCode = 37;
 constexpr int kTopicCacheType = 1;
-constexpr int kNewsCacheType = 2;
+constexpr int kPhotoNewsCacheType = 2;
 using S = HVServiceSupport;
 }  // namespace
 
@@ -28,17 +28,17 @@ boost::json::value HVTopicPhotoListService::requestTopicPhotoListWithPage(unsign
   if (IsTopic) {
     S::setText(body, "all", "sortby");
     S::setText(body, listId, "boardId");
-    return S::request(kTopicListCode, body);
+    return S::request(kPhotoTopicListCode, body);
   }
   S::setText(body, listId, "moduleId");
   S::setText(body, longitude, "longitude");
   S::setText(body, latitude, "latitude");
-  return S::request(kPortalListCode, body);
+  return S::request(kPhotoPortalListCode, body);
 }
 
 std::shared_ptr<HVTopicPhotoListModel> HVTopicPhotoListService::getTopicPhotoListModelWithCache(bool isCache) {
   if (!isCache) return parseDateWith(requestTopicPhotoListWithPage(page));
-  return parseDateWith(HVReplyCache::read(IsTopic ? kTopicCacheType : kNewsCacheType, listId), HVReplySource::stored);
+  return parseDateWith(HVReplyCache::read(IsTopic ? kTopicCacheType : kPhotoNewsCacheType, listId), HVReplySource::stored);
 }
 
 std::shared_ptr<HVTopicPhotoListModel> HVTopicPhotoListService::getTopicPhotoListModelWithPage(unsigned newPage,
@@ -65,7 +65,7 @@ std::shared_ptr<HVTopicPhotoListModel> HVTopicPhotoListService::parseDateWith(
   const auto* list = hv_getObjectForKey(*reply, "list");
   if (list && list->is_array() && !list->get_array().empty()) model->photoList = parseTopicPhotoListWithArr(list->get_array());
   if (page == 1 && source == HVReplySource::live) {
-    HVReplyCache::save(*reply, IsTopic ? kTopicCacheType : kNewsCacheType, listId);
+    HVReplyCache::save(*reply, IsTopic ? kTopicCacheType : kPhotoNewsCacheType, listId);
   }
   return model;
 }

@@ -6,15 +6,15 @@ namespace hv {
 
 namespace {
 
-const json::value* present(const json::value* v) { return v && !v->is_null() ? v : nullptr; }
+const json::value* nonNull(const json::value* v) { return v && !v->is_null() ? v : nullptr; }
 
 json::value numberOr(const json::value* v, std::int64_t fallback) {
-  const auto* value = present(v);
+  const auto* value = nonNull(v);
   return value ? *value : json::value(fallback);
 }
 
-std::string textOrEmpty(const json::value* v) {
-  const auto* value = present(v);
+std::string updateText(const json::value* v) {
+  const auto* value = nonNull(v);
   return value ? textOf(value) : std::string();
 }
 
@@ -29,12 +29,12 @@ void HVUpdataModel::parseUpdateWithDic(const json::value* reply) {
   if (!isUpdateApp) return;
   const auto key = [&](std::string_view name) { return hv_getObjectForKey(update, name); };
   updateId = numberOr(key("id"), 0);
-  appName = textOrEmpty(key("app_name"));
+  appName = updateText(key("app_name"));
   type = numberOr(key("type"), 0);
-  versionName = textOrEmpty(key("ver_name"));
-  link = textOrEmpty(key("link"));
-  appDescription = textOrEmpty(key("desc"));
-  logoUrl = textOrEmpty(hv_getObjectForKey(reply, "logo_url"));
+  versionName = updateText(key("ver_name"));
+  link = updateText(key("link"));
+  appDescription = updateText(key("desc"));
+  logoUrl = updateText(hv_getObjectForKey(reply, "logo_url"));
   showDetail = numberOr(key("show_detail"), -1);
   time = numberOr(key("time"), 0);
   size = numberOr(key("size"), 0);

@@ -24,7 +24,7 @@ std::shared_ptr<HVBaseModel> failure(std::optional<std::string> reason = std::nu
 }
 
 // The stored attachments of one upload, or nothing when it failed.
-std::optional<std::vector<std::string>> upload(const std::vector<std::string>& files, const char* type,
+std::optional<std::vector<std::string>> uploadFiles(const std::vector<std::string>& files, const char* type,
                                                const HVQuickReply& reply, std::vector<std::string>& ids) {
   const auto model = HVUploadAttachmentService::HolvansSendattachmentandData(files, type, reply.boardId, std::nullopt,
                                                                              "forum", std::nullopt);
@@ -81,14 +81,14 @@ std::shared_ptr<HVBaseModel> HVSendTopicHelper::send(const HVQuickReply& reply) 
     return failure(HVLocalizedString("HV_Topic_reply_photo_unreadable"));
   }
   if (!files->empty()) {
-    const auto photos = upload(*files, "image", reply, ids);
+    const auto photos = uploadFiles(*files, "image", reply, ids);
     if (!photos) return failure();
     for (const auto& address : *photos) content.push_back({{"type", "1"}, {"infor", address}});
   }
   if (reply.mp3File) {
     std::ifstream file(*reply.mp3File, std::ios::binary);
     if (!file) return failure(HVLocalizedString("audioHelper_error"));
-    const auto clip = upload({std::string(std::istreambuf_iterator<char>(file), {})}, "audio", reply, ids);
+    const auto clip = uploadFiles({std::string(std::istreambuf_iterator<char>(file), {})}, "audio", reply, ids);
     if (!clip || clip->empty()) return failure();
     content.push_back({{"type", "3"}, {"infor", clip->front()}});
   }

@@ -12,7 +12,7 @@ HVAnalytics& standIn() {
   return recorder;
 }
 
-std::atomic<HVAnalytics*>& installed() {
+std::atomic<HVAnalytics*>& installedAnalytics() {
   static std::atomic<HVAnalytics*> analytics{nullptr};
   return analytics;
 }
@@ -20,10 +20,10 @@ std::atomic<HVAnalytics*>& installed() {
 }  // namespace
 
 HVAnalytics& HVAnalytics::instance() {
-  HVAnalytics* analytics = installed().load(std::memory_order_acquire);
+  HVAnalytics* analytics = installedAnalytics().load(std::memory_order_acquire);
   return analytics ? *analytics : standIn();
 }
 
-void HVAnalytics::setInstance(HVAnalytics* analytics) { installed().store(analytics, std::memory_order_release); }
+void HVAnalytics::setInstance(HVAnalytics* analytics) { installedAnalytics().store(analytics, std::memory_order_release); }
 
 }  // namespace hv

@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> cacheFile(int dataType, const std::optional
 }
 
 // A file that is missing, broken or not a map reads as an empty map.
-boost::json::object readMap(const std::filesystem::path& file) {
+boost::json::object readCacheMap(const std::filesystem::path& file) {
   auto bytes = HVAtomicFile::read(file);
   if (!bytes) return {};
   auto value = parseJson(*bytes);
@@ -77,7 +77,7 @@ void HVCache::saveCacheWithData(const boost::json::object* data, int dataType,
   auto file = cacheFile(dataType, dataKey);
   if (!file) return;
   std::lock_guard lock(saveMutex());
-  auto map = readMap(*file);
+  auto map = readCacheMap(*file);
   const auto entry = entryName(dataType, dataKey);
   // A list asked again mostly comes back unchanged; rewriting it would cost a file replaced for nothing.
   if (const auto* kept = map.if_contains(entry); data && kept && *kept == *data) return;
@@ -91,7 +91,7 @@ std::optional<boost::json::object> HVCache::getCacheWidthDataType(int dataType,
                                                                   const std::optional<std::string>& dataKey) {
   auto file = cacheFile(dataType, dataKey);
   if (!file) return std::nullopt;
-  auto map = readMap(*file);
+  auto map = readCacheMap(*file);
   const auto* entry = map.if_contains(entryName(dataType, dataKey));
   if (!entry || !entry->is_object()) return std::nullopt;
   return entry->get_object();

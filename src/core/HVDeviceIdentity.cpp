@@ -16,7 +16,7 @@ namespace {
 std::filesystem::path idFile() { return HVPaths::documentsDirectory() / "CFUUID.dat"; }
 std::filesystem::path deviceInfoFile() { return HVPaths::documentsDirectory() / "APIInfo.dat"; }
 
-std::optional<boost::json::object> readMap(const std::filesystem::path& path) {
+std::optional<boost::json::object> readStoredMap(const std::filesystem::path& path) {
   const auto bytes = HVAtomicFile::read(path);
   auto parsed = bytes ? parseJson(*bytes) : std::nullopt;
   if (!parsed || !parsed->is_object()) return std::nullopt;
@@ -55,7 +55,7 @@ HVDeviceIdentity& HVDeviceIdentity::sharedInstance() {
 std::string HVDeviceIdentity::getCFUUID() {
   // Concurrent first calls must agree: one id per installation.
   std::lock_guard lock(idMutex_);
-  if (const auto stored = readMap(idFile())) {
+  if (const auto stored = readStoredMap(idFile())) {
     if (const auto* id = stored->if_contains("CFUUID"); id && id->is_string() && !id->as_string().empty()) {
       return std::string(id->as_string());
     }
@@ -72,7 +72,7 @@ std::string HVDeviceIdentity::getCFUUID() {
 
 boost::json::object& HVDeviceIdentity::dictionary() {
   if (!data_) {
-    data_ = readMap(deviceInfoFile());
+    data_ = readStoredMap(deviceInfoFile());
     if (!data_) data_ = boost::json::object{{"FORUMID", 0}, {"IMSI", getCFUUID()}, {"FORUMKEY", ""}};
   }
   return *data_;

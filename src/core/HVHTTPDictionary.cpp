@@ -11,7 +11,7 @@
 namespace hv {
 namespace {
 
-std::optional<std::string> resourceText(std::string_view fileName, std::string_view key) {
+std::optional<std::string> settingText(std::string_view fileName, std::string_view key) {
   const auto settings = HVResources::readJson(fileName);
   const auto* value = settings ? hv_getObjectForKey(*settings, key) : nullptr;
   return value && value->is_string() ? std::optional<std::string>(value->get_string()) : std::nullopt;
@@ -29,13 +29,13 @@ boost::json::object HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody() {
   body["sdkVersion"] = HVAPISDKVersion;
   setText(body, "accessSecret", user.currentUserValue("secret"));
   setText(body, "accessToken", user.currentUserValue("token"));
-  setText(body, "forumKey", resourceText("Station-Setting.json", "ForumKey"));
+  setText(body, "forumKey", settingText("Station-Setting.json", "ForumKey"));
   setText(body, "apphash", requestStampAt(HVClock::now()));
   return body;
 }
 
 std::optional<std::string> HVHTTPDictionary::requestStampAt(double secondsSince1970) {
-  const auto word = resourceText("Builtin-Settings.json", "requestStampWord");
+  const auto word = settingText("Builtin-Settings.json", "requestStampWord");
   if (!word) return std::nullopt;
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "%f", secondsSince1970);

@@ -28,7 +28,7 @@ void moveFileSecretsTo(HVSecretStore& store) {
   }
 }
 
-std::atomic<HVSecretStore*>& installed() {
+std::atomic<HVSecretStore*>& installedStore() {
   static std::atomic<HVSecretStore*> store{nullptr};
   return store;
 }
@@ -36,11 +36,11 @@ std::atomic<HVSecretStore*>& installed() {
 }  // namespace
 
 HVSecretStore& HVSecretStore::instance() {
-  HVSecretStore* store = installed().load(std::memory_order_acquire);
+  HVSecretStore* store = installedStore().load(std::memory_order_acquire);
   return store ? *store : fileStore();
 }
 
-void HVSecretStore::setInstance(HVSecretStore* store) { installed().store(store, std::memory_order_release); }
+void HVSecretStore::setInstance(HVSecretStore* store) { installedStore().store(store, std::memory_order_release); }
 
 void HVSecretStore::chooseAtStart() {
   if (const auto removed = fileStore().removeLeftovers()) {

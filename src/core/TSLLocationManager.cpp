@@ -11,7 +11,7 @@ TSLLocationManager& idle() {
   return manager;
 }
 
-std::atomic<TSLLocationManager*>& installed() {
+std::atomic<TSLLocationManager*>& installedManager() {
   static std::atomic<TSLLocationManager*> manager{nullptr};
   return manager;
 }
@@ -19,12 +19,12 @@ std::atomic<TSLLocationManager*>& installed() {
 }  // namespace
 
 TSLLocationManager& TSLLocationManager::sharedInstance() {
-  TSLLocationManager* manager = installed().load(std::memory_order_acquire);
+  TSLLocationManager* manager = installedManager().load(std::memory_order_acquire);
   return manager ? *manager : idle();
 }
 
 void TSLLocationManager::setSharedInstance(TSLLocationManager* manager) {
-  installed().store(manager, std::memory_order_release);
+  installedManager().store(manager, std::memory_order_release);
 }
 
 void TSLLocationManager::addObserver(const void* target, Observer observer) {

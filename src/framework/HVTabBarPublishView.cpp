@@ -42,7 +42,7 @@ ui::SystemSound& clickSound() {
   return sound;
 }
 
-bool isRemote(const std::string& image) { return image.rfind("http://", 0) == 0 || image.rfind("https://", 0) == 0; }
+bool isRemoteIcon(const std::string& image) { return image.rfind("http://", 0) == 0 || image.rfind("https://", 0) == 0; }
 
 bool isQuickPublish(const std::optional<std::string>& type) {
   return type == "fastcamera" || type == "fasttext" || type == "fastaudio" || type == "fastimage";
@@ -91,7 +91,7 @@ ui::Button* HVTabBarPublishView::getPublishButton(const std::string& title, cons
                                                   ui::Point centre) {
   auto* button = new ui::Button({centre.x - 59.0 / 2, centre.y - 85.0 / 2, 59, 85});
   button->setBackgroundColor(ui::Color::clear());
-  if (isRemote(image)) {
+  if (isRemoteIcon(image)) {
     button->setImageWithURL(image, ui::StateNormal);
   } else {
     button->setImage(ui::Image::named(image + "_n.png"));

@@ -31,7 +31,7 @@ HVTopNavigationView::WeatherViewMaker& weatherMaker() {
   return maker;
 }
 
-std::shared_ptr<HVComponentModel> makeComponent(const std::string& type, std::optional<std::string> icon = {}) {
+std::shared_ptr<HVComponentModel> makeNavComponent(const std::string& type, std::optional<std::string> icon = {}) {
   auto component = std::make_shared<HVComponentModel>();
   component->type = type;
   component->icon = std::move(icon);
@@ -85,7 +85,7 @@ void HVTopNavigationView::setUpNeedBack(bool needBack) {
 }
 
 void HVTopNavigationView::addCentreArrow() {
-  auto* centre = new HVTopButton(title_->frame(), makeComponent("topCentButton"));
+  auto* centre = new HVTopButton(title_->frame(), makeNavComponent("topCentButton"));
   centre->addTarget([this](HVTopButton* button) { onclickItem(button); });
   addSubview(centre);
   const double textWidth = ui::TextLayout::sizeOfLine(title_->text(), title_->font()).width;
@@ -106,7 +106,7 @@ void HVTopNavigationView::loadLeft(bool needBack) {
     addSubview(view);
     x += view->width();
   };
-  if (needBack) place(makeComponent("goBack", "fr_forum_top_bar_button1"), kButtonWidth);
+  if (needBack) place(makeNavComponent("goBack", "fr_forum_top_bar_button1"), kButtonWidth);
   if (!model_) return;
   for (const auto& component : model_->leftTopbarList) {
     if (component) place(component, buttonWidthFor(*component));

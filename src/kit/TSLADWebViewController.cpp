@@ -16,7 +16,7 @@ namespace {
 constexpr double kTopBarHeight = 64;
 constexpr double kBarTop = 20;
 
-bool isWebAddress(const std::string& address) {
+bool isWebLink(const std::string& address) {
   return address.starts_with("http://") || address.starts_with("https://");
 }
 
@@ -71,7 +71,7 @@ void TSLADWebViewController::viewDidLoad() {
   indicatorView_->setBackgroundColor(ui::Color::skin("fr_forum_webview_progress_color"));
   page->addSubview(indicatorView_);
   resetProgressBar();
-  if (isWebAddress(url_)) webView_->loadRequest(url_);
+  if (isWebLink(url_)) webView_->loadRequest(url_);
 }
 
 void TSLADWebViewController::doGoBack() {
@@ -87,7 +87,7 @@ void TSLADWebViewController::doCloseView() { dismissViewControllerAnimated(true)
 
 // Only web pages load here; any other scheme is refused, never handed to another program.
 bool TSLADWebViewController::webViewShouldStartLoad(ui::WebView&, const std::string& url, ui::WebViewNavigationType) {
-  if (!isWebAddress(url)) return false;
+  if (!isWebLink(url)) return false;
   currentURL_ = url;
   return true;
 }

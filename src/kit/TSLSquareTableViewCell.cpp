@@ -12,12 +12,12 @@ namespace hv {
 
 namespace {
 
-double screenWidth() { return std::round(ui::Screen::main().bounds().width()); }
+double squareScreenWidth() { return std::round(ui::Screen::main().bounds().width()); }
 
 }  // namespace
 
 TSLSquareTableViewCell::TSLSquareTableViewCell() : ui::TableViewCell(kReuseIdentifier) {
-  const double w = screenWidth();
+  const double w = squareScreenWidth();
   setFrame({0, 0, w, kRowHeight});
   contentView()->setFrame(bounds());
   iconView_ = new ui::ImageView({18, 6, 37, 37});

@@ -21,7 +21,7 @@ ui::Size lineSize(const std::string& text, double size) {
   return ui::TextLayout::sizeOfLine(text, ui::Font::systemFont(size));
 }
 
-double screenW() { return static_cast<int>(ui::Screen::main().bounds().width() + 0.5); }
+double titleScreenW() { return static_cast<int>(ui::Screen::main().bounds().width() + 0.5); }
 
 ui::Label* clearLabel(ui::View* parent, const ui::Color& color, double size) {
   auto* label = new ui::Label();
@@ -113,7 +113,7 @@ void TSLWeatherTitleView::resetWeatherTopBtn(const boost::json::object& today) {
 }
 
 void TSLWeatherTitleView::resetWeatherTitle(const boost::json::object& today) {
-  const double w = screenW();
+  const double w = titleScreenW();
   const double lh = lineSize("测试", 18).height;
   weatherIconImageV_->setFrame({w - 80, 10, 70, 70});
   showIcon(today);

@@ -17,11 +17,11 @@
 namespace hv {
 namespace {
 
-constexpr double kStatusBar = 20;
+constexpr double kWeatherStatusBar = 20;
 
-double screenW() { return static_cast<int>(ui::Screen::main().bounds().width() + 0.5); }
+double weatherScreenW() { return static_cast<int>(ui::Screen::main().bounds().width() + 0.5); }
 
-ui::Color pattern(const char* name) { return ui::Color::patternImage(ui::Image::named(name)); }
+ui::Color weatherPattern(const char* name) { return ui::Color::patternImage(ui::Image::named(name)); }
 
 ui::Button* barButton(ui::View* bar, const ui::Rect& frame, const std::string& image, std::function<void()> action) {
   auto* button = new ui::Button(frame);
@@ -37,10 +37,10 @@ ui::Button* barButton(ui::View* bar, const ui::Rect& frame, const std::string& i
 TSLWeatherViewController::~TSLWeatherViewController() { TSLWeatherHelper::sharedInstance().removeObserver(this); }
 
 void TSLWeatherViewController::viewDidLoad() {
-  view()->setBackgroundColor(pattern("fr_forum_open_platform_login_bg"));
+  view()->setBackgroundColor(weatherPattern("fr_forum_open_platform_login_bg"));
   loadNavigationBar();
   loadTopView();
-  const double w = screenW();
+  const double w = weatherScreenW();
   const double tops[] = {169, 264, 359};
   for (int i = 0; i < 3; ++i) {
     tiles_[i] = new TSLWeatherPageSmallView({w - 125, tops[i], 115, 90});
@@ -56,12 +56,12 @@ void TSLWeatherViewController::viewDidLoad() {
 }
 
 void TSLWeatherViewController::loadNavigationBar() {
-  const double w = screenW();
+  const double w = weatherScreenW();
   auto* bar = new ui::View({0, 0, w, 64});
-  bar->setBackgroundColor(pattern("fr_forum_top_bar_bg"));
+  bar->setBackgroundColor(weatherPattern("fr_forum_top_bar_bg"));
   view()->addSubview(bar);
-  barButton(bar, {0, kStatusBar, 44, 44}, "fr_forum_top_bar_button1", [this] { doGoBack(); });
-  barButton(bar, {w - 44, kStatusBar, 44, 44}, "fr_forum_top_bar_button7", [this] { refreshAction(); });
+  barButton(bar, {0, kWeatherStatusBar, 44, 44}, "fr_forum_top_bar_button1", [this] { doGoBack(); });
+  barButton(bar, {w - 44, kWeatherStatusBar, 44, 44}, "fr_forum_top_bar_button7", [this] { refreshAction(); });
   const std::string title = HVLocalizedString("weather_topbar_title_normal");
   auto* label = new ui::Label();
   label->setBackgroundColor(ui::Color::clear());
@@ -72,24 +72,24 @@ void TSLWeatherViewController::loadNavigationBar() {
   bar->addSubview(label);
   if (!TSLWeatherHelper::sharedInstance().isLocationCity()) {
     const double w19 = ui::TextLayout::sizeOfLine(title, ui::Font::boldSystemFont(19)).width;
-    label->setFrame({(w - w19) * 0.5, kStatusBar, w19, 44});
+    label->setFrame({(w - w19) * 0.5, kWeatherStatusBar, w19, 44});
     return;
   }
   const double n = QString::fromStdString(title).size();
   const double x = (w - 18 * n - 12) / 2;
-  label->setFrame({x, kStatusBar, 18 * n, 40});
+  label->setFrame({x, kWeatherStatusBar, 18 * n, 40});
   auto* arrow = new ui::ImageView({x + 18 * n + 2, 35, 13, 13});
   arrow->setImage(ui::Image::named("fr_forum_top_bar_arrow.png"));
   arrow->setTag(kTitleArrowTag);
   bar->addSubview(arrow);
-  auto* choose = new ui::Button({x, kStatusBar, 18 * n + 12, 40});
+  auto* choose = new ui::Button({x, kWeatherStatusBar, 18 * n + 12, 40});
   choose->setTag(kTitleButtonTag);
   choose->addAction([this](ui::Control&) { choiceLocation(); }, ui::TouchUpInside);
   bar->addSubview(choose);
 }
 
 void TSLWeatherViewController::loadTopView() {
-  titleView_ = new TSLWeatherTitleView({0, 74, screenW(), TSLWeatherTitleView::getTitleHeight()},
+  titleView_ = new TSLWeatherTitleView({0, 74, weatherScreenW(), TSLWeatherTitleView::getTitleHeight()},
                                        TSLWeatherTitleView::kTitle, false);
   view()->addSubview(titleView_);
 }

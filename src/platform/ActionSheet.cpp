@@ -6,10 +6,10 @@
 namespace ui {
 
 namespace {
-constexpr double kButtonHeight = 44;
+constexpr double kSheetButtonHeight = 44;
 constexpr double kTitleHeight = 40;
 constexpr double kCancelGap = 6;
-constexpr double kLine = 0.5;
+constexpr double kSheetLine = 0.5;
 }  // namespace
 
 ActionSheet::ActionSheet(std::string title, ActionSheetDelegate* delegate, std::string cancelButtonTitle,
@@ -39,24 +39,24 @@ void ActionSheet::buildBox(const Rect& area) {
     label->setTextAlignment(TextAlignment::Center);
     label->setBackgroundColor(Color::white());
     box_->addSubview(label);
-    y = kTitleHeight + kLine;
+    y = kTitleHeight + kSheetLine;
   }
   // Cancel goes last, below a gap, wherever its index is.
   for (int i = 0; i < numberOfButtons(); ++i) {
     if (i == cancelIndex_) {
       continue;
     }
-    auto* button = makeButton(i, {0, y, area.width(), kButtonHeight}, false);
+    auto* button = makeButton(i, {0, y, area.width(), kSheetButtonHeight}, false);
     if (i == destructiveIndex_) {
       static_cast<Button*>(button)->setTitleColor(Color::red());
     }
     box_->addSubview(button);
-    y += kButtonHeight + kLine;
+    y += kSheetButtonHeight + kSheetLine;
   }
   if (cancelIndex_ >= 0) {
-    y += kCancelGap - kLine;
-    box_->addSubview(makeButton(cancelIndex_, {0, y, area.width(), kButtonHeight}, true));
-    y += kButtonHeight;
+    y += kCancelGap - kSheetLine;
+    box_->addSubview(makeButton(cancelIndex_, {0, y, area.width(), kSheetButtonHeight}, true));
+    y += kSheetButtonHeight;
   }
   box_->setFrame({0, area.height() - y, area.width(), y});
   addSubview(box_);

@@ -6,11 +6,11 @@
 namespace ui {
 
 namespace {
-constexpr double kTolerance = 1e-9;
+constexpr double kTrackTolerance = 1e-9;
 
 bool same(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) { return std::abs(x - y) <= kTolerance; });
+         std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) { return std::abs(x - y) <= kTrackTolerance; });
 }
 
 std::vector<double> lerp(const std::vector<double>& from, const std::vector<double>& to, double t) {

@@ -11,7 +11,7 @@ namespace ui {
 namespace {
 
 constexpr double kHeight = 36;
-constexpr double kPadding = 12;
+constexpr double kMenuPadding = 12;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void MenuController::build() {
   double x = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Font font = Font::systemFont(14);
-    const double width = TextLayout::sizeOfLine(items_[i].title, font).width + 2 * kPadding;
+    const double width = TextLayout::sizeOfLine(items_[i].title, font).width + 2 * kMenuPadding;
     auto* button = new Button(Rect(x, 0, width, kHeight));
     button->setTitle(items_[i].title);
     button->setTitleColor(Color::white());

@@ -10,9 +10,9 @@
 namespace ui {
 
 namespace {
-constexpr double kPadding = 10;
+constexpr double kToastPadding = 10;
 
-std::map<int, Toast::Observer>& observers() {
+std::map<int, Toast::Observer>& toastObservers() {
   static std::map<int, Toast::Observer> all;
   return all;
 }
@@ -22,7 +22,7 @@ Toast::Toast(std::string text) : text_(std::move(text)) {
   setBackgroundColor(Color(0, 0, 0, 0.75));
   setCornerRadius(6);
   setUserInteractionEnabled(false);
-  auto* label = new Label(Rect{kPadding, kPadding, kTextWidth, 0});
+  auto* label = new Label(Rect{kToastPadding, kToastPadding, kTextWidth, 0});
   label->setText(text_);
   label->setFont(Font::systemFont(15));
   label->setTextColor(Color::white());
@@ -31,14 +31,14 @@ Toast::Toast(std::string text) : text_(std::move(text)) {
   label->setLineBreakMode(LineBreakMode::WordWrap);
   label->setSize({kTextWidth, label->sizeThatFits({kTextWidth, 10000}).height});
   addSubview(label);
-  setSize({kTextWidth + 2 * kPadding, label->h() + 2 * kPadding});
+  setSize({kTextWidth + 2 * kToastPadding, label->h() + 2 * kToastPadding});
 }
 
 Toast* Toast::show(const std::string& text, double seconds, View* host) {
   if (text.empty()) {
     return nullptr;
   }
-  const auto watching = observers();
+  const auto watching = toastObservers();
   for (const auto& [id, observer] : watching) {
     observer(text, seconds);
   }
@@ -65,10 +65,10 @@ View* Toast::hitTest(Point) { return nullptr; }
 
 int Toast::addObserver(Observer observer) {
   static int next = 0;
-  observers().emplace(++next, std::move(observer));
+  toastObservers().emplace(++next, std::move(observer));
   return next;
 }
 
-void Toast::removeObserver(int id) { observers().erase(id); }
+void Toast::removeObserver(int id) { toastObservers().erase(id); }
 
 }  // namespace ui

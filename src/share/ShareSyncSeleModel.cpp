@@ -12,7 +12,7 @@
 namespace hv {
 namespace {
 
-std::string textAt(const boost::json::object& object, std::string_view key) {
+std::string textAtKey(const boost::json::object& object, std::string_view key) {
   return textIfPresent(object.if_contains(key)).value_or("");
 }
 
@@ -23,7 +23,7 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
-std::string stored(std::string_view key) {
+std::string storedSelection(std::string_view key) {
   return HVUserDefaults::standardUserDefaults().stringForKey(key).value_or("");
 }
 
@@ -33,12 +33,12 @@ void ShareSyncSeleModel::loadData(const std::string& language) {
   const bool same = language == lan_;
   lan_ = language;
   hasLoadData_ = false;
-  const std::string cached = stored(cacheKey(language));
+  const std::string cached = storedSelection(cacheKey(language));
   if (!same && !cached.empty()) {
     doJsonData(cached);
     hasLoadData_ = true;
   }
-  if (stored(kUserUID).empty()) return;
+  if (storedSelection(kUserUID).empty()) return;
   if (table_request) table_request->setDelegate(nullptr);
   table_request = FRSHTTPRequest::requestWithURL(FRSBaseUrl() + "/share/weibo/wbList.do");
   table_request->setDelegate(this);
@@ -57,7 +57,7 @@ bool ShareSyncSeleModel::doJsonData(const std::string& text) {
   const auto value = boost::json::parse(text, error);
   if (error || !value.is_object()) return false;
   const auto& reply = value.get_object();
-  const std::string baseUrl = textAt(reply, "baseUrl"), domainUrl = textAt(reply, "domainUrl");
+  const std::string baseUrl = textAtKey(reply, "baseUrl"), domainUrl = textAtKey(reply, "domainUrl");
   SyncSiteFeeds& bound = syncDelegate_->ShareSyncGetSyncedSiteItems();
   if (const auto* list = reply.if_contains("list"); list && list->is_array()) {
     SyncSiteFeeds next = bound;
@@ -65,18 +65,18 @@ bool ShareSyncSeleModel::doJsonData(const std::string& text) {
       if (!element.is_object()) continue;
       const auto& site = element.get_object();
       const std::int64_t id = integerOf(site.if_contains("id"));
-      const std::string picPath = textAt(site, "picPath"), bindUrl = textAt(site, "bindUrl");
+      const std::string picPath = textAtKey(site, "picPath"), bindUrl = textAtKey(site, "bindUrl");
       const std::string icon = replaceAll((picPath.empty() ? "" : baseUrl) + picPath, "xgsize", "320x480");
       const std::string bindAddress = (bindUrl.empty() ? "" : domainUrl) + bindUrl + "?mark=" + std::to_string(id) +
                                       "&packageName=" + HVPackageInfo::bundleIdentifier().value_or("") +
-                                      "&appKey=" + stored(FRSDevice::kAppKey) + "&userId=" + stored(kUserUID);
+                                      "&appKey=" + storedSelection(FRSDevice::kAppKey) + "&userId=" + storedSelection(kUserUID);
       const auto known = std::find_if(bound.begin(), bound.end(), [&](const auto& feed) { return feed->syncSiteId == id; });
       if (known != bound.end()) {
         (*known)->syncSiteUrl = bindAddress;
         continue;
       }
       next.push_back(std::make_shared<SyncSiteFeed>(
-          SyncSiteFeed{SyncSiteFeed::Unbound, id, textAt(site, "name"), icon, bindAddress}));
+          SyncSiteFeed{SyncSiteFeed::Unbound, id, textAtKey(site, "name"), icon, bindAddress}));
     }
     feeds_ = std::move(next);
   }

@@ -15,7 +15,7 @@
 namespace hv {
 
 namespace {
-const char* const kStateKeys[] = {"pull_refresh_release", "pull_refresh_normal", "pull_refresh_loading"};
+const char* const kHeaderStateKeys[] = {"pull_refresh_release", "pull_refresh_normal", "pull_refresh_loading"};
 
 std::string shortDateTime(std::chrono::system_clock::time_point when) {
   const std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -72,7 +72,7 @@ void PRFRefreshTableHeaderView::setBackgroundImage(const std::string& imageName)
 
 std::string PRFRefreshTableHeaderView::textForState(int state) const {
   if (statusTexts_.size() == 3) return statusTexts_[state];
-  return HVLocalizedString(kStateKeys[state]);
+  return HVLocalizedString(kHeaderStateKeys[state]);
 }
 
 void PRFRefreshTableHeaderView::setState(int state) {

@@ -31,7 +31,7 @@ NewTopic newTopic(std::int64_t board, std::int64_t uid, std::string name, std::s
   return topic;
 }
 
-std::int64_t count(SiteDb& db, std::string_view sql, const json::array& values) {
+std::int64_t countOf(SiteDb& db, std::string_view sql, const json::array& values) {
   return db.query(sql, values).front().at("n").as_int64();
 }
 
@@ -138,11 +138,11 @@ void SiteTopicPage::decorateTopic(ForumSite& site, json::object& topic, std::int
   json::object action{{"type", "login"}, {"title", "登录后报名"}};
   if (viewer > 0) {
     const bool applied =
-        count(db, "SELECT COUNT(*) AS n FROM activity_signups WHERE topic_id = ? AND uid = ?", {topicId, viewer}) > 0;
+        countOf(db, "SELECT COUNT(*) AS n FROM activity_signups WHERE topic_id = ? AND uid = ?", {topicId, viewer}) > 0;
     action = applied ? json::object{{"type", "cancel"}, {"title", "取消报名"}}
                      : json::object{{"type", "apply"}, {"title", "我要报名"}};
   }
-  const auto signedUp = count(db, "SELECT COUNT(*) AS n FROM activity_signups WHERE topic_id = ?", {topicId});
+  const auto signedUp = countOf(db, "SELECT COUNT(*) AS n FROM activity_signups WHERE topic_id = ?", {topicId});
   topic["activityInfo"] = {
       {"image", ""},
       {"summary", row.at("summary")},

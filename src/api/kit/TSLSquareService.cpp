@@ -10,7 +10,7 @@
 namespace hv {
 namespace {
 
-int int32Of(std::int64_t value) {
+int squareInt32(std::int64_t value) {
   return static_cast<int>(
       std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -28,7 +28,7 @@ std::optional<TSLSquareList> TSLSquareServiceHelper::getSquareListWithJson(std::
     const auto* map = kitObject(&element);
     if (!map) continue;
     modules.push_back({kitText(*map, "mn"), kitText(*map, "mpic"), kitInteger(*map, "mid"),
-                       int32Of(kitInteger(*map, "act")), int32Of(kitInteger(*map, "native_cat"))});
+                       squareInt32(kitInteger(*map, "act")), squareInt32(kitInteger(*map, "native_cat"))});
   }
   return modules;
 }

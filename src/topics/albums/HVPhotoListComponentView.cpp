@@ -14,7 +14,7 @@ namespace hv {
 
 namespace {
 
-std::string text(const std::optional<boost::json::value>& value) {
+std::string photoText(const std::optional<boost::json::value>& value) {
   return value ? textIfPresent(&*value).value_or("") : "";
 }
 
@@ -55,9 +55,9 @@ void HVPhotoViewCell::setItems(const HVPhotoModel& photo, double w) {
   setH(w + 20);
   backImageView_->setH(w + 20);
   imageView_->setH(imageView_->w());
-  loadRowPicture(*imageView_, HVxgsizeReplacingBySmall(text(photo.thumbPic)));
+  loadRowPicture(*imageView_, HVxgsizeReplacingBySmall(photoText(photo.thumbPic)));
   titleBgView_->setY(imageView_->bottom() - 20);
-  titleLabel_->setText(text(photo.title));
+  titleLabel_->setText(photoText(photo.title));
   bottomInforView_->setY(imageView_->bottom() + 6);
   timeLabel_->setText(photo.releaseDate.value_or(""));
   repliesLabel_->setText({repliesText(photo.replies)});
@@ -115,7 +115,7 @@ double HVPhotoListComponentView::heightForRowAtIndex(WFCollectionView& grid, int
 
 void HVPhotoListComponentView::didSelectCell(WFCollectionView&, ui::View&, int index) {
   std::vector<std::string> urls;
-  for (const auto& photo : tableDataArr_) urls.push_back(HVxgsizeReplacingByBig(text(photo.originPic)));
+  for (const auto& photo : tableDataArr_) urls.push_back(HVxgsizeReplacingByBig(photoText(photo.originPic)));
   HVNavigationHelper::HVNavigationHelperPushToImagePreviewWithUrlArray(urls, index);
 }
 

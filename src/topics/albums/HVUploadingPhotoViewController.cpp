@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kSendButton = "comment";
 
-std::string text(const std::optional<boost::json::value>& value) {
+std::string albumText(const std::optional<boost::json::value>& value) {
   return value ? textIfPresent(&*value).value_or("") : "";
 }
 
@@ -207,14 +207,14 @@ ui::TableViewCell* HVUploadingPhotoViewController::cellForRowAtIndexPath(ui::Tab
                       albumList_[static_cast<std::size_t>(path.row)].albumId == currentAlbumModel_->albumId;
   label->setTextColor(ui::Color::skin(chosen ? "fr_forum_bubble_press_color" : "fr_forum_bubble_normal_color"));
   if (path.row >= 0 && path.row < static_cast<int>(albumList_.size()))
-    label->setText(text(albumList_[static_cast<std::size_t>(path.row)].title));
+    label->setText(albumText(albumList_[static_cast<std::size_t>(path.row)].title));
   return cell;
 }
 
 void HVUploadingPhotoViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
   if (path.row < 0 || path.row >= static_cast<int>(albumList_.size())) return;
   currentAlbumModel_ = albumList_[static_cast<std::size_t>(path.row)];
-  selectLab_->setText(text(currentAlbumModel_->title));
+  selectLab_->setText(albumText(currentAlbumModel_->title));
   selectLab_->setTextColor(ui::Color::black());
   table.reloadData();
   downListViewHidden(true);

@@ -15,9 +15,9 @@ namespace hv {
 
 namespace {
 
-using ui::testing::TourContext;
+using ui::testing::BoardTourContext;
 
-HVTopicListComplexComponentView* openBoardPage(TourContext& t, const std::string& style) {
+HVTopicListComplexComponentView* openBoardPage(BoardTourContext& t, const std::string& style) {
   auto element = std::make_shared<HVComponentViewBaseModel>();
   element->model = std::make_shared<HVComponentModel>();
   element->model->type = "topiclist";
@@ -39,7 +39,7 @@ HVTopicListComplexComponentView* openBoardPage(TourContext& t, const std::string
   return page;
 }
 
-void tapBar(TourContext& t, HVTopicListComplexComponentView* page, const char* type) {
+void tapBar(BoardTourContext& t, HVTopicListComplexComponentView* page, const char* type) {
   if (page) tapTopBarButton(t.navigation().topViewController()->view(), type);
 }
 
@@ -47,12 +47,12 @@ void tapBar(TourContext& t, HVTopicListComplexComponentView* page, const char* t
 
 void addBoardPageTourStops() {
   auto& stops = ui::testing::TourStops::shared();
-  stops.add(420, "board-page", [](TourContext& t) { openBoardPage(t, "flat"); });
-  stops.add(421, "board-page-card", [](TourContext& t) { openBoardPage(t, "card"); });
-  stops.add(422, "board-page-filter", [](TourContext& t) {
+  stops.add(420, "board-page", [](BoardTourContext& t) { openBoardPage(t, "flat"); });
+  stops.add(421, "board-page-card", [](BoardTourContext& t) { openBoardPage(t, "card"); });
+  stops.add(422, "board-page-filter", [](BoardTourContext& t) {
     snapshotAsMember(t, "board-page-filter", [&t] { tapBar(t, openBoardPage(t, "flat"), "topCentButton"); });
   });
-  stops.add(423, "board-page-publish-menu", [](TourContext& t) {
+  stops.add(423, "board-page-publish-menu", [](BoardTourContext& t) {
     snapshotAsMember(t, "board-page-publish-menu", [&t] { tapBar(t, openBoardPage(t, "flat"), "publish"); });
   });
 }

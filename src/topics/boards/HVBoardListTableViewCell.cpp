@@ -12,7 +12,7 @@ namespace hv {
 
 namespace {
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
+double boardScreenWidth() { return ui::Screen::main().bounds().width(); }
 
 long long countOf(const HVBoardListTableItem& item) {
   if (!item.todayCount) return 0;
@@ -53,7 +53,7 @@ HVBoardSide makeSide(ui::View* parent) {
 
 HVBoardListSectionView::HVBoardListSectionView(const ui::Rect& frame, const std::string& sectionTitle, bool card)
     : ui::View(frame) {
-  const double W = screenWidth();
+  const double W = boardScreenWidth();
   setContentsImage(ui::Image::named("fr_forum_bg1"));
   bgImageView_ = new ui::ImageView(ui::Rect{0, 0, W, 30});
   bgImageView_->setImage(ui::Image::named("fr_forum_channel1_bar_bg.png"));
@@ -106,7 +106,7 @@ void openBoard(const HVBoardListTableItem& item, HVBoardListTableViewCellDelegat
 
 HVBoardListTableViewCell::HVBoardListTableViewCell(const std::string& reuseIdentifier, int type)
     : ui::TableViewCell(reuseIdentifier), type_(type) {
-  const double W = screenWidth();
+  const double W = boardScreenWidth();
   const bool card = type == 1;
   setFrame({0, 0, W, 68});
   setBackgroundColor({});
@@ -140,7 +140,7 @@ void HVBoardListTableViewCell::setValuesWithCellItem(const HVBoardListTableItem&
     return;
   cellItem_ = item;
   hasItem_ = true;
-  const double W = screenWidth();
+  const double W = boardScreenWidth();
   const double x = type_ == 1 ? 15 : 10;
   side_.icon->setHidden(item.Icon.empty());
   side_.title->setX(item.Icon.empty() ? x : x + 55);
@@ -160,7 +160,7 @@ void HVBoardListTableViewCell::buttonClickUp() { openBoard(cellItem_, delegate_)
 
 HVBoardListTwoTableViewCell::HVBoardListTwoTableViewCell(const std::string& reuseIdentifier, int type)
     : ui::TableViewCell(reuseIdentifier), style_(type == 1 ? 1 : 0) {
-  const double W = screenWidth(), half = W / 2;
+  const double W = boardScreenWidth(), half = W / 2;
   const bool card = style_ == 1;
   const double H = card ? 60 : 68;
   setFrame({0, 0, W, H});
@@ -210,7 +210,7 @@ std::string HVBoardListTwoTableViewCell::dealWithNumber(long long number) {
 
 void HVBoardListTwoTableViewCell::fillSide(HVBoardSide& side, const HVBoardListTableItem& item, double half,
                                            bool right) {
-  const double W = screenWidth();
+  const double W = boardScreenWidth();
   const bool card = style_ == 1;
   if (!item.Icon.empty()) {
     loadRowPicture(*side.icon, item.Icon);
@@ -240,7 +240,7 @@ void HVBoardListTwoTableViewCell::fillSide(HVBoardSide& side, const HVBoardListT
 
 void HVBoardListTwoTableViewCell::setValuesWithCellTwoItem(const HVBoardListTwoTableItem& item) {
   cellItem_ = item;
-  const double half = screenWidth() / 2;
+  const double half = boardScreenWidth() / 2;
   fillSide(left_, item.leftItem, half, false);
   fillSide(right_, item.rightItem, half, true);
   if (cardBg_)

@@ -12,11 +12,11 @@ namespace hv {
 
 namespace {
 
-double screenWidth() { return std::round(ui::Screen::main().bounds().width()); }
+double peripheryScreenWidth() { return std::round(ui::Screen::main().bounds().width()); }
 
 ui::Label* otherLabel(double points) { return makeRowLabel(points, "fr_forum_text4_other_normal_color"); }
 
-std::string text(const std::optional<boost::json::value>& value) {
+std::string peripheryText(const std::optional<boost::json::value>& value) {
   return value ? textIfPresent(&*value).value_or("") : "";
 }
 
@@ -46,7 +46,7 @@ HVPeripheryTopicRowParts::HVPeripheryTopicRowParts(ui::View& parent, double widt
 }
 
 void HVPeripheryTopicRowParts::setItems(const HVSurroundTopicModel& topic) {
-  const std::string picture = text(topic.picPath);
+  const std::string picture = peripheryText(topic.picPath);
   // A refilled row forgets the picture of the topic it showed before.
   imageView->setHidden(picture.empty());
   if (picture.empty()) {
@@ -56,23 +56,23 @@ void HVPeripheryTopicRowParts::setItems(const HVSurroundTopicModel& topic) {
     loadRowPicture(*imageView, HVxgsizeReplacingBySmall(picture));
   }
   const double titleWidth = width_ - (picture.empty() ? 14 : 79);
-  titleLabel->setText(text(topic.title));
+  titleLabel->setText(peripheryText(topic.title));
   titleLabel->setNumberOfLines(1);
   const double titleHeight = titleLabel->sizeThatFits({10000, 10000}).height;
   titleLabel->setFrame({7, 7, titleWidth, titleHeight});
   locationLabel->setText(HVLocalizedString("periphery_loaction_text") + topic.distance.value_or("") +
                          HVLocalizedString("periphery_loaction_text2"));
-  countLabel->setText(text(topic.replies) + "/" + text(topic.hits));
+  countLabel->setText(peripheryText(topic.replies) + "/" + peripheryText(topic.hits));
   countLabel->setW(countLabel->sizeThatFits({200, 14}).width);
   countLabel->setX(width_ - 7 - countLabel->w());
-  userNameLabel->setText(text(topic.userNickName));
+  userNameLabel->setText(peripheryText(topic.userNickName));
   descLabel->setFrame({7, titleLabel->bottom(), titleWidth, 66 - titleHeight - 14});
-  descLabel->setText(text(topic.subject));
+  descLabel->setText(peripheryText(topic.subject));
 }
 
 HVPeripheryTopicListCardCell::HVPeripheryTopicListCardCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(reuseIdentifier) {
-  const double w = screenWidth(), B = w - 10;
+  const double w = peripheryScreenWidth(), B = w - 10;
   setFrame({0, 0, w, 85});
   setBackgroundColor({});
   const auto card = [B](const char* image) {
@@ -93,7 +93,7 @@ HVPeripheryTopicListCardCell::HVPeripheryTopicListCardCell(const std::string& re
 
 HVPeripheryTopicListViewCell::HVPeripheryTopicListViewCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(reuseIdentifier) {
-  const double S = screenWidth();
+  const double S = peripheryScreenWidth();
   setFrame({0, 0, S, 80});
   setBackgroundView(new ui::ImageView(ui::Image::named("fr_forum_bg3")));
   auto* pressed = new ui::View();

@@ -10,7 +10,7 @@ namespace hv {
 
 namespace {
 
-constexpr double kPlainRowHeight = 80;
+constexpr double kCentreRowHeight = 80;
 
 }  // namespace
 
@@ -64,11 +64,11 @@ const HVTopicModel* HVUserCentTopicListComponentView::topicAt(const ui::IndexPat
 std::optional<double> HVUserCentTopicListComponentView::pullTableViewHeightForRowAtIndexPath(
     HVPullTableView&, const ui::IndexPath& path) {
   const auto* topic = topicAt(path);
-  if (!topic) return kPlainRowHeight;
+  if (!topic) return kCentreRowHeight;
   if (style_ == "card") return HVTopicListCardCell::getTopicListCellHightWithItem(*topic, &rowModel_);
   if (style_ == "flat" || style_ == "default")
     return HVTopicListTableViewCell::getTopicListCellHightWithModel(*topic, &rowModel_);
-  return kPlainRowHeight;
+  return kCentreRowHeight;
 }
 
 ui::TableViewCell* HVUserCentTopicListComponentView::cellForRowAtIndexPath(ui::TableView& table,

@@ -19,7 +19,7 @@ namespace hv {
 
 namespace {
 
-constexpr double kPlainRowHeight = 80;
+constexpr double kPortalRowHeight = 80;
 
 std::optional<std::string> positionText(const boost::json::object& device, std::string_view key) {
   const auto* value = device.if_contains(key);
@@ -100,7 +100,7 @@ double HVPortalsListComponentView::itemHeight(HVTopicModel& item) const {
 
 std::optional<double> HVPortalsListComponentView::pullTableViewHeightForRowAtIndexPath(HVPullTableView&,
                                                                                        const ui::IndexPath& path) {
-  if (path.row < 0 || path.row >= static_cast<int>(tableDataArr_.size())) return kPlainRowHeight;
+  if (path.row < 0 || path.row >= static_cast<int>(tableDataArr_.size())) return kPortalRowHeight;
   auto& row = tableDataArr_[static_cast<std::size_t>(path.row)];
   if (std::holds_alternative<std::vector<HVPicListMode>>(row))
     return slidesHidden(pageStyle_) ? 0.0 : HVNewsListPortalsCell::getCellHeightWithCellStyle(pageStyle_);

@@ -6,12 +6,12 @@
 namespace hv {
 
 namespace {
-double screenWidth() { return ui::Screen::main().bounds().width(); }
+double noticeScreenWidth() { return ui::Screen::main().bounds().width(); }
 }  // namespace
 
 HVPublicNoticeCell::HVPublicNoticeCell(const std::string& reuseIdentifier, bool card)
     : ui::TableViewCell(reuseIdentifier) {
-  setW(screenWidth());
+  setW(noticeScreenWidth());
   ui::View* holder = contentView();
   if (card) {
     setBackgroundColor({});
@@ -34,11 +34,11 @@ HVPublicNoticeCell::HVPublicNoticeCell(const std::string& reuseIdentifier, bool 
     holder->addSubview(v);
 }
 
-double HVPublicNoticeCell::getTopicListCellHight() { return layoutAnnoRow(screenWidth(), {}, false).height; }
-double HVPublicNoticeCardCell::getTopicListCellHight() { return layoutAnnoRow(screenWidth(), {}, true).height; }
+double HVPublicNoticeCell::getTopicListCellHight() { return layoutAnnoRow(noticeScreenWidth(), {}, false).height; }
+double HVPublicNoticeCardCell::getTopicListCellHight() { return layoutAnnoRow(noticeScreenWidth(), {}, true).height; }
 
 void HVPublicNoticeCell::setItems(const HVAnnoModel& anno) {
-  const auto row = layoutAnnoRow(screenWidth(), anno, isCard());
+  const auto row = layoutAnnoRow(noticeScreenWidth(), anno, isCard());
   setH(row.height);
   if (card_) card_->setFrame(row.card);
   applyRowText(*titleLabel_, row.title);

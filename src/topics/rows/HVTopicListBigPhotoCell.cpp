@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kBarText = "fr_forum_text4_flat_other_normal_color";
 
-HVRowSettings settingsOf(const HVComponentModel* componentModel) {
+HVRowSettings bigPhotoSettings(const HVComponentModel* componentModel) {
   return HVRowSettings::from(componentModel ? componentModel->extParams.get() : nullptr);
 }
 
@@ -114,7 +114,7 @@ void HVTopicListBigPhotoCell::loadButtonBox(double S) {
 
 double HVTopicListBigPhotoCell::getBigPhotoCellHightWithItem(HVTopicModel& item,
                                                              const HVComponentModel* componentModel) {
-  item.cellHight = layoutBigPhotoRow(ui::Screen::main().bounds().width(), item, settingsOf(componentModel)).height;
+  item.cellHight = layoutBigPhotoRow(ui::Screen::main().bounds().width(), item, bigPhotoSettings(componentModel)).height;
   return item.cellHight;
 }
 
@@ -125,7 +125,7 @@ void HVTopicListBigPhotoCell::resetBigPhotoCellWithItem(const std::shared_ptr<HV
   userIconBtn_->cancelImageLoad();
   if (!item) return;
   const double S = ui::Screen::main().bounds().width();
-  const auto row = layoutBigPhotoRow(S, *item, settingsOf(componentModel));
+  const auto row = layoutBigPhotoRow(S, *item, bigPhotoSettings(componentModel));
   setH(row.height);
 
   // An animated avatar shows its first frame.

@@ -9,13 +9,13 @@
 namespace hv {
 
 namespace {
-double screenWidth() { return ui::Screen::main().bounds().width(); }
+double forumInfoScreenWidth() { return ui::Screen::main().bounds().width(); }
 }  // namespace
 
 HVTopicListForumInfoCell::HVTopicListForumInfoCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(reuseIdentifier) {
   setBackgroundColor({});
-  setW(screenWidth());
+  setW(forumInfoScreenWidth());
   backImageView_ = new ui::ImageView(ui::Image::named("fr_forum_bg3"));
   iconBtn_ = new ui::ImageView();
   iconBtn_->setClipsToBounds(true);
@@ -31,7 +31,7 @@ HVTopicListForumInfoCell::HVTopicListForumInfoCell(const std::string& reuseIdent
 }
 
 double HVTopicListForumInfoCell::getTopicListCellHightWithItems(const HVTopTopicListForumInfo& info, bool hasGap) {
-  return layoutBoardHeader(screenWidth(), info, hasGap).height;
+  return layoutBoardHeader(forumInfoScreenWidth(), info, hasGap).height;
 }
 
 void HVTopicListForumInfoCell::setItems(std::shared_ptr<HVTopTopicListForumInfo> info,
@@ -39,7 +39,7 @@ void HVTopicListForumInfoCell::setItems(std::shared_ptr<HVTopTopicListForumInfo>
   topicListInfoModel_ = std::move(info);
   componentModel_ = std::move(componentModel);
   if (!topicListInfoModel_) return;
-  const auto row = layoutBoardHeader(screenWidth(), *topicListInfoModel_, hasGap);
+  const auto row = layoutBoardHeader(forumInfoScreenWidth(), *topicListInfoModel_, hasGap);
   setH(row.height);
   backImageView_->setFrame(row.background);
   viewBox_->setFrame(row.box);
@@ -53,7 +53,7 @@ void HVTopicListForumInfoCell::setItems(std::shared_ptr<HVTopTopicListForumInfo>
   applyRowText(*titleLab_, row.title);
   applyRowText(*contentLab_, row.description);
   line_->setFrame(row.line);
-  const double t = hairline(screenWidth());
+  const double t = hairline(forumInfoScreenWidth());
   for (std::size_t i = 0; i < row.pinned.size(); ++i) {
     const auto& pinned = row.pinned[i];
     auto* button = new ui::Button(pinned.frame);

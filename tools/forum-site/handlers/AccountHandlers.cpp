@@ -16,7 +16,7 @@ namespace {
 using R = SiteReplies;
 using A = SiteAccounts;
 
-void createTables(SiteDb& db) {
+void createAccountTables(SiteDb& db) {
   A::createTables(db);
   db.exec(
       "CREATE TABLE IF NOT EXISTS sms_codes (mobile TEXT PRIMARY KEY, code TEXT NOT NULL, "
@@ -296,7 +296,7 @@ void requirePhoneCheck(SiteDb& db, std::int64_t uid) {
 
 void registerAccountHandlers(ForumSite& site) {
   SiteDb& db = site.db();
-  createTables(db);
+  createAccountTables(db);
   site.route("URL_SUFFIX_FORUM_USER_REGIST", [&db](const RecordedRequest& r) { return registration(db, r); });
   site.route("URL_SUFFIX_LOGIN", [&db](const RecordedRequest& r) {
     return R::fieldOr(r, "type") == "logout" ? logout(db, r) : login(db, r);

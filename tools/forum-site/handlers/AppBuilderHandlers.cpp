@@ -16,7 +16,7 @@ namespace {
 
 using R = SiteReplies;
 
-void createTables(SiteDb& db) {
+void createAppBuilderTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS search_topics (topic_id INTEGER PRIMARY KEY, board_id INTEGER, title TEXT, "
       "subject TEXT, user_id INTEGER, user_nick_name TEXT, hits INTEGER, replies INTEGER, last_reply_date TEXT, "
@@ -127,7 +127,7 @@ boost::json::value weChatToken(SiteDb& db, const RecordedRequest& request) {
 
 void registerAppBuilderHandlers(ForumSite& site) {
   SiteDb& db = site.db();
-  createTables(db);
+  createAppBuilderTables(db);
   site.route("URL_SUFFIX_SEARCH_TOPIC", [&site, &db](const RecordedRequest& r) { return search(site, db, r); });
   site.route("/sns/oauth2/access_token", [&db](const RecordedRequest& r) { return weChatToken(db, r); });
 }

@@ -41,7 +41,7 @@ constexpr DemoBoard kBoards[] = {
     {11, 2, 5, "前端", "网页与脚本", "", 0},
 };
 
-void createTables(SiteDb& db) {
+void createBoardTables(SiteDb& db) {
   db.exec("CREATE TABLE IF NOT EXISTS board_categories (id INTEGER PRIMARY KEY, name TEXT NOT NULL, type INTEGER NOT NULL)");
   db.exec(
       "CREATE TABLE IF NOT EXISTS boards (id INTEGER PRIMARY KEY, category_id INTEGER NOT NULL, "
@@ -136,7 +136,7 @@ json::value boardList(ForumSite& site, const RecordedRequest& request) {
 }  // namespace
 
 void registerBoardHandlers(ForumSite& site) {
-  createTables(site.db());
+  createBoardTables(site.db());
   site.route("URL_SUFFIX_BOARDLIST", [&site](const RecordedRequest& request) { return boardList(site, request); });
 }
 

@@ -19,7 +19,7 @@ using A = SiteAccounts;
 constexpr std::int64_t kActivityId = 1;
 constexpr std::int64_t kFirstReward = 5, kInviteReward = 10, kExchangeMin = 10, kCreditsPerYuan = 100;
 
-void createTables(SiteDb& db) {
+void createCommunityTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS albums (album_id INTEGER PRIMARY KEY, uid INTEGER NOT NULL, title TEXT, info TEXT, "
       "thumb_pic TEXT, release_date TEXT, last_update_date TEXT)");
@@ -246,7 +246,7 @@ boost::json::value exchange(SiteDb& db, const RecordedRequest& request) {
 
 void registerCommunityHandlers(ForumSite& site) {
   SiteDb& db = site.db();
-  createTables(db);
+  createCommunityTables(db);
   site.route("URL_SUFFIX_USER_PHOTOALBUM",
              [&site, &db](const RecordedRequest& r) { return albums(db, r, site.baseUrl()); });
   site.route("URL_SUFFIX_USER_PHOTOLIST",

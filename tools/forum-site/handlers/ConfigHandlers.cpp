@@ -71,7 +71,7 @@ json::object demoLayout() {
   return {{"navigation", {{"type", "bottom"}, {"navItemList", navigation}}}, {"moduleList", std::move(all)}};
 }
 
-void createTables(SiteDb& db) {
+void createConfigTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS app_config (id INTEGER PRIMARY KEY CHECK (id = 1), layout TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS custom_modules (module_id TEXT PRIMARY KEY, components TEXT NOT NULL)");
@@ -111,7 +111,7 @@ json::value customPageReply(ForumSite& site, const RecordedRequest& request) {
 }  // namespace
 
 void registerConfigHandlers(ForumSite& site) {
-  createTables(site.db());
+  createConfigTables(site.db());
   site.route("URL_SUFFIX_APP_INIT_CONFIG", [&site](const RecordedRequest&) { return layoutReply(site); });
   site.route("URL_SUFFIX_MODULECONFIG",
              [&site](const RecordedRequest& request) { return customPageReply(site, request); });

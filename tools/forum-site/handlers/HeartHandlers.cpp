@@ -8,7 +8,7 @@ namespace {
 
 namespace json = boost::json;
 
-void createTables(SiteDb& db) {
+void createHeartTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS heart_unread (access_token TEXT NOT NULL, kind TEXT NOT NULL,"
       " count INTEGER NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (access_token, kind));"
@@ -49,7 +49,7 @@ json::value heart(SiteDb& db, const RecordedRequest& request) {
 }  // namespace
 
 void registerHeartHandlers(ForumSite& site) {
-  createTables(site.db());
+  createHeartTables(site.db());
   site.route("URL_SUFFIX_NEWHEARTBEAT", [&site](const RecordedRequest& r) { return heart(site.db(), r); });
 }
 

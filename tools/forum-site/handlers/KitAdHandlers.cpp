@@ -12,7 +12,7 @@ namespace json = boost::json;
 
 constexpr const char* kSiteKey = "Hq7bDemoSite2";
 
-std::string fieldOr(const RecordedRequest& request, const std::string& name) {
+std::string adField(const RecordedRequest& request, const std::string& name) {
   const auto it = request.fields.find(name);
   return it == request.fields.end() ? std::string() : it->second;
 }
@@ -20,7 +20,7 @@ std::string fieldOr(const RecordedRequest& request, const std::string& name) {
 json::object refused() { return {{"rs", 0}, {"errcode", "10001"}}; }
 
 json::value haveAd(const RecordedRequest& request) {
-  if (fieldOr(request, "ak") != kSiteKey) return refused();
+  if (adField(request, "ak") != kSiteKey) return refused();
   return json::object{{"rs", 1},       {"errcode", ""}, {"dt1", "8097,8102,8089,8106"},
                       {"dt2", "8099"}, {"dt3", "8107"}, {"dt4", "8104"},
                       {"dt5", "8103"}, {"dt6", "8096"}, {"dt7", "8098"},
@@ -88,7 +88,7 @@ json::array adList(const std::string& base) {
 }
 
 json::value getAd(const ForumSite& site, const RecordedRequest& request) {
-  if (fieldOr(request, "ak") != kSiteKey) return refused();
+  if (adField(request, "ak") != kSiteKey) return refused();
   return json::object{
       {"rs", 1}, {"errcode", ""}, {"polist", json::array{json::object{{"list", adList(site.baseUrl())}}}}};
 }
@@ -137,7 +137,7 @@ std::optional<RawReply> kitPage(const ForumSite& site, const RecordedRequest& re
   return RawReply{"text/html; charset=utf-8", html};
 }
 
-void createTables(SiteDb& db) {
+void createKitAdTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS kit_ad_clicks (id INTEGER PRIMARY KEY, aid TEXT, du TEXT);"
       "CREATE TABLE IF NOT EXISTS kit_ad_tracks (id INTEGER PRIMARY KEY, aid TEXT, ev TEXT)");
@@ -168,7 +168,7 @@ std::optional<RawReply> track(ForumSite& site, const RecordedRequest& request) {
 }  // namespace
 
 void registerKitAdHandlers(ForumSite& site) {
-  createTables(site.db());
+  createKitAdTables(site.db());
   site.route("/clientapi/m/haveAd.do", haveAd);
   site.route("/clientapi/m/getAd.do", [&site](const RecordedRequest& r) { return getAd(site, r); });
   site.routeFiles("/clientapi/m/linkAd.do", [&site](const RecordedRequest& r) { return linkAd(site, r); });

@@ -6,13 +6,13 @@ namespace {
 
 namespace json = boost::json;
 
-std::string fieldOr(const RecordedRequest& request, const std::string& name) {
+std::string squareField(const RecordedRequest& request, const std::string& name) {
   const auto it = request.fields.find(name);
   return it == request.fields.end() ? std::string() : it->second;
 }
 
 json::value getSquare(const ForumSite& site, const RecordedRequest& request) {
-  if (fieldOr(request, "ak") != "Hq7bDemoSite2" || fieldOr(request, "po") != "7001") return json::object{{"rs", 0}};
+  if (squareField(request, "ak") != "Hq7bDemoSite2" || squareField(request, "po") != "7001") return json::object{{"rs", 0}};
   const std::string pictures = site.baseUrl() + "/kit/ad/ad";
   json::array modules{
       json::object{{"mn", "会员活动"}, {"mpic", pictures + "71.png"}, {"mid", 7101}, {"act", 1}, {"native_cat", 0}},

@@ -27,7 +27,7 @@ void seedNotices(SiteDb& db) {
 }
 
 // Addresses in a notice that name the site's own pages become absolute.
-void absolute(boost::json::value& data, const std::string& base) {
+void absoluteNoticeAddresses(boost::json::value& data, const std::string& base) {
   auto* object = data.if_object();
   if (!object) return;
   for (const char* key : {"icon", "authorAvatar"}) {
@@ -45,7 +45,7 @@ void absolute(boost::json::value& data, const std::string& base) {
   }
 }
 
-void createTables(SiteDb& db) {
+void createMessageTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS pm_conversations (plid INTEGER PRIMARY KEY AUTOINCREMENT, uid_low INTEGER NOT NULL, "
       "uid_high INTEGER NOT NULL, UNIQUE (uid_low, uid_high))");
@@ -227,7 +227,7 @@ boost::json::value notices(ForumSite& site, const RecordedRequest& request) {
     boost::json::array items;
     for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
       auto data = boost::json::parse(rows[i].at("data").as_string());
-      absolute(data, site.baseUrl());
+      absoluteNoticeAddresses(data, site.baseUrl());
       items.push_back(std::move(data));
       db.run("UPDATE notices SET unread = 0 WHERE id = ?", {rows[i].at("id")});
     }
@@ -245,7 +245,7 @@ boost::json::value notices(ForumSite& site, const RecordedRequest& request) {
 
 void registerMessageHandlers(ForumSite& site) {
   SiteDb& db = site.db();
-  createTables(db);
+  createMessageTables(db);
   SiteMessages::registerDriver(site);
   site.route("/ferrun/app/web/index.php?r=message/pmsessionlist",
              [&db](const RecordedRequest& r) { return sessionList(db, r); });

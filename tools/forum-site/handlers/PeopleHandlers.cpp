@@ -31,7 +31,7 @@ void seedMoreNearbyTopics(SiteDb& db) {
   });
 }
 
-void createTables(SiteDb& db) {
+void createPeopleTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS signins (uid INTEGER NOT NULL, day TEXT NOT NULL, PRIMARY KEY (uid, day))");
   db.exec(
@@ -69,7 +69,7 @@ std::optional<double> coordinate(const RecordedRequest& request, std::string_vie
   return value;
 }
 
-bool related(SiteDb& db, std::string_view table, std::int64_t from, std::int64_t to) {
+bool isRelated(SiteDb& db, std::string_view table, std::int64_t from, std::int64_t to) {
   return !db.query("SELECT 1 FROM " + std::string(table) + " WHERE uid = ? AND target = ?", {from, to}).empty();
 }
 
@@ -111,8 +111,8 @@ boost::json::value userList(SiteDb& db, const RecordedRequest& request) {
         {"signature", row.at("signature")},
         {"credits", row.at("score")},
         {"status", 1},
-        {"is_black", viewer.check == A::Check::Member && related(db, "blacklist", viewer.uid, other) ? 1 : 0},
-        {"is_friend", viewer.check == A::Check::Member && related(db, "follows", viewer.uid, other) ? 1 : 0},
+        {"is_black", viewer.check == A::Check::Member && isRelated(db, "blacklist", viewer.uid, other) ? 1 : 0},
+        {"is_friend", viewer.check == A::Check::Member && isRelated(db, "follows", viewer.uid, other) ? 1 : 0},
         {"lastLogin", row.at("created").as_int64() * 1000},
         {"dateline", row.at("created").as_int64() * 1000},
         {"location", row.at("location").is_string() ? row.at("location") : boost::json::value("")},
@@ -249,7 +249,7 @@ boost::json::value nearby(const ForumSite& site, SiteDb& db, const RecordedReque
 
 void registerPeopleHandlers(ForumSite& site) {
   SiteDb& db = site.db();
-  createTables(db);
+  createPeopleTables(db);
   site.route("URL_SUFFIX_FOCUS_LIST", [&db](const RecordedRequest& r) { return userList(db, r); });
   site.route("URL_SUFFIX_GET_FRIENDSLIST_AT_USERLIST", [&db](const RecordedRequest& r) { return atList(db, r); });
   site.route("URL_SUFFIX_ADD_FOCUS", [&db](const RecordedRequest& r) { return follow(db, r); });

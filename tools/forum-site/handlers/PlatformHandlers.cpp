@@ -18,7 +18,7 @@ json::object failure(std::string_view info) {
   return {{"rs", 0}, {"head", {{"errCode", "00000001"}, {"errInfo", info}, {"alert", 1}}}};
 }
 
-void createTables(SiteDb& db) {
+void createPlatformTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS app_builds (version_code INTEGER PRIMARY KEY, ver_name TEXT, app_name TEXT, link "
       "TEXT,"
@@ -73,7 +73,7 @@ json::value addDeviceToken(SiteDb& db, const RecordedRequest& request) {
 }  // namespace
 
 void registerPlatformHandlers(ForumSite& site) {
-  createTables(site.db());
+  createPlatformTables(site.db());
   site.route("/picsdk/push/update.do", [&site](const RecordedRequest& r) { return updateNotice(site.db(), r); });
   site.route("/message/heart.do", [&site](const RecordedRequest& r) { return platformHeart(site.db(), r); });
   site.route("/tessaly/push/addDeviceToken.do",

@@ -119,7 +119,7 @@ void seed(SiteDb& db) {
   seedLongArticle(db);
 }
 
-void createTables(SiteDb& db) {
+void createPortalTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS portal_pictures (id INTEGER PRIMARY KEY AUTOINCREMENT, module_id INTEGER NOT NULL, "
       "fid INTEGER, source_type TEXT, source_id INTEGER, title TEXT, pic_path TEXT, pic_to_url TEXT)");
@@ -312,7 +312,7 @@ boost::json::value sendComment(SiteDb& db, const RecordedRequest& request) {
 
 void registerPortalHandlers(ForumSite& site) {
   SiteDb& db = site.db();
-  createTables(db);
+  createPortalTables(db);
   site.route("URL_SUFFIX_HOLVAN_PORTALS_LIST", [&site](const RecordedRequest& r) { return portalList(site, r); });
   site.route("URL_SUFFIX_HOLVAN_INFORMATION_LIST", [&db](const RecordedRequest& r) { return article(db, r); });
   site.route("URL_SUFFIX_COMMENT_LIST", [&db](const RecordedRequest& r) { return commentList(db, r); });

@@ -62,7 +62,7 @@ json::array classifications(std::initializer_list<std::pair<int, const char*>> i
   return list;
 }
 
-void createTables(SiteDb& db) {
+void createSettingTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS board_post_rules (fid TEXT PRIMARY KEY, rules TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS member_switches (access_token TEXT PRIMARY KEY, hidden TEXT, device_token TEXT);"
@@ -165,7 +165,7 @@ void setSiteSwitch(SiteDb& db, std::string_view section, std::string_view key, c
 }
 
 void registerSettingHandlers(ForumSite& site) {
-  createTables(site.db());
+  createSettingTables(site.db());
   site.route("URL_SUFFIX_GET_SETTING",
              [&site](const RecordedRequest& request) { return getSetting(site.db(), request); });
   site.route("URL_SUFFIX_USER_SETTING",

@@ -16,7 +16,7 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr std::string_view kPicturePath = "/share/pic/";
+constexpr std::string_view kSharePicturePath = "/share/pic/";
 constexpr std::string_view kBindPath = "/share/bind/";
 constexpr std::size_t kMaxContentUnits = 140;
 
@@ -27,7 +27,7 @@ struct SocialSite {
 constexpr SocialSite kSites[] = {{1, "云雀微博"}, {2, "鹊桥空间"}, {3, "竹林日志"},
                                  {4, "灯塔社区"}, {5, "松果相册"}, {6, "石榴圈"}};
 
-void createTables(SiteDb& db) {
+void createShareServerTables(SiteDb& db) {
   db.exec(R"(
     CREATE TABLE IF NOT EXISTS share_members (id INTEGER PRIMARY KEY, device TEXT, app_key TEXT,
                                               UNIQUE (device, app_key));
@@ -39,7 +39,7 @@ void createTables(SiteDb& db) {
   )");
 }
 
-std::string param(const RecordedRequest& request, const std::string& name) {
+std::string shareParam(const RecordedRequest& request, const std::string& name) {
   if (const auto field = request.fields.find(name); field != request.fields.end()) return field->second;
   const auto query = queryParams(request.query);
   const auto value = query.find(name);
@@ -55,7 +55,7 @@ std::optional<std::int64_t> integer(std::string_view text) {
 
 // The member of the asking device and app, made on first sight.
 std::int64_t memberOf(SiteDb& db, const RecordedRequest& request) {
-  const json::array key{param(request, "imei"), param(request, "appKey")};
+  const json::array key{shareParam(request, "imei"), shareParam(request, "appKey")};
   db.run("INSERT OR IGNORE INTO share_members (device, app_key) VALUES (?, ?)", key);
   return db.query("SELECT id FROM share_members WHERE device = ? AND app_key = ?", key).at(0).at("id").as_int64();
 }
@@ -85,7 +85,7 @@ json::value siteList(ForumSite& site, const RecordedRequest& request) {
                     {"bind", bound(site.db(), member, social.id) ? 1 : 0}});
   }
   return json::object{{"rs", 1},
-                      {"baseUrl", site.baseUrl() + std::string(kPicturePath)},
+                      {"baseUrl", site.baseUrl() + std::string(kSharePicturePath)},
                       {"domainUrl", site.baseUrl()},
                       {"shareUrl", site.baseUrl() + "/forum-site/download"},
                       {"content", "霍尔凡论坛手机客户端，随时随地逛论坛"},
@@ -97,7 +97,7 @@ json::value siteList(ForumSite& site, const RecordedRequest& request) {
 json::value shareTo(ForumSite& site, const RecordedRequest& request) {
   auto& db = site.db();
   const auto member = memberOf(db, request);
-  const std::string ids = param(request, "ids"), content = param(request, "content");
+  const std::string ids = shareParam(request, "ids"), content = shareParam(request, "content");
   if (utf16Units(content) > kMaxContentUnits) return refused("分享内容超过140字");
   std::vector<std::int64_t> sites;
   for (std::size_t at = 0; at < ids.size();) {
@@ -117,15 +117,15 @@ json::value shareTo(ForumSite& site, const RecordedRequest& request) {
     if (rows.at(0).at("expired").as_int64() != 0) return json::object{{"rs", 10005}};
   }
   db.run("INSERT INTO share_posts (member_id, ids, content, pic_path, share_url) VALUES (?, ?, ?, ?, ?)",
-         {member, ids, content, param(request, "picPath"), param(request, "shareUrl")});
+         {member, ids, content, shareParam(request, "picPath"), shareParam(request, "shareUrl")});
   return json::object{{"rs", 1}};
 }
 
 json::value unbind(ForumSite& site, const RecordedRequest& request) {
   auto& db = site.db();
   const auto member = memberOf(db, request);
-  if (integer(param(request, "userId")) != member) return refused("不能解除别人的绑定");
-  const auto mark = integer(param(request, "mark"));
+  if (integer(shareParam(request, "userId")) != member) return refused("不能解除别人的绑定");
+  const auto mark = integer(shareParam(request, "mark"));
   if (!mark || !bound(db, member, *mark)) return refused("该网站没有绑定");
   db.run("DELETE FROM share_bindings WHERE member_id = ? AND site_id = ?", {member, *mark});
   return json::object{{"rs", 1}};
@@ -157,20 +157,20 @@ bool looksLikeJpeg(std::string_view bytes) {
 json::value upload(ForumSite& site, const RecordedRequest& request) {
   auto& db = site.db();
   const auto member = memberOf(db, request);
-  if (integer(param(request, "userId")) != member) return refused("不能替别人上传");
+  if (integer(shareParam(request, "userId")) != member) return refused("不能替别人上传");
   const auto part = std::find_if(request.files.begin(), request.files.end(),
                                  [](const FilePart& file) { return file.name == "uploadData"; });
   if (request.files.size() != 1 || part == request.files.end() || !looksLikeJpeg(part->content)) {
     return refused("图片格式不对");
   }
   const auto id = db.run("INSERT INTO share_pictures (member_id, hex) VALUES (?, ?)", {member, hexOf(part->content)});
-  return json::object{{"image_baseUrl", site.baseUrl() + std::string(kPicturePath)},
+  return json::object{{"image_baseUrl", site.baseUrl() + std::string(kSharePicturePath)},
                       {"photoPath", std::to_string(id) + ".jpg"}};
 }
 
 // "site<id>_<size>.png" draws a site's icon; "<id>.jpg" is an uploaded picture.
 std::optional<RawReply> picture(ForumSite& site, const RecordedRequest& request) {
-  const std::string name = request.path.substr(kPicturePath.size());
+  const std::string name = request.path.substr(kSharePicturePath.size());
   if (name.starts_with("site") && name.ends_with(".png")) {
     const auto id = integer(name.substr(4, name.find('_') - 4));
     if (!id) return std::nullopt;
@@ -183,7 +183,7 @@ std::optional<RawReply> picture(ForumSite& site, const RecordedRequest& request)
   return RawReply{"image/jpeg", bytesOf(rows[0].at("hex").as_string())};
 }
 
-std::string page(std::string_view title, std::string_view body) {
+std::string sharePage(std::string_view title, std::string_view body) {
   return "<html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\"><title>" +
          std::string(title) + "</title></head><body style=\"font-family:sans-serif;text-align:center\">" +
          std::string(body) + "</body></html>";
@@ -192,18 +192,18 @@ std::string page(std::string_view title, std::string_view body) {
 // A site's authorization page: allow binds and leads to success.jsp, deny to fail.jsp.
 std::optional<RawReply> bindPage(ForumSite& site, const RecordedRequest& request) {
   const std::string name = request.path.substr(kBindPath.size());
-  const std::string mark = param(request, "mark"), userId = param(request, "userId");
+  const std::string mark = shareParam(request, "mark"), userId = shareParam(request, "userId");
   const auto siteId = integer(mark);
   const auto member = integer(userId);
   const auto social = std::find_if(std::begin(kSites), std::end(kSites),
                                    [&](const SocialSite& s) { return siteId && s.id == *siteId; });
-  if (name == "success.jsp") return RawReply{"text/html; charset=utf-8", page("绑定成功", "<h3>绑定成功</h3>")};
-  if (name == "fail.jsp") return RawReply{"text/html; charset=utf-8", page("绑定失败", "<h3>绑定失败</h3>")};
+  if (name == "success.jsp") return RawReply{"text/html; charset=utf-8", sharePage("绑定成功", "<h3>绑定成功</h3>")};
+  if (name == "fail.jsp") return RawReply{"text/html; charset=utf-8", sharePage("绑定失败", "<h3>绑定失败</h3>")};
   if (social == std::end(kSites) || !member) return std::nullopt;
   const std::string query = "?mark=" + mark + "&userId=" + userId;
   if (name == "site.jsp") {
     return RawReply{"text/html; charset=utf-8",
-                    page(social->name, "<h3>授权霍尔凡论坛使用你的" + std::string(social->name) +
+                    sharePage(social->name, "<h3>授权霍尔凡论坛使用你的" + std::string(social->name) +
                                            "帐号分享</h3><p><a id=\"allow\" href=\"" + std::string(kBindPath) +
                                            "allow.do" + query + "\">授权</a></p><p><a id=\"deny\" href=\"" +
                                            std::string(kBindPath) + "deny.do" + query + "\">拒绝</a></p>")};
@@ -220,13 +220,13 @@ std::optional<RawReply> bindPage(ForumSite& site, const RecordedRequest& request
 }  // namespace
 
 void registerShareServerHandlers(ForumSite& site) {
-  createTables(site.db());
+  createShareServerTables(site.db());
   site.route("/share/weibo/wbList.do", [&site](const RecordedRequest& r) { return siteList(site, r); });
   site.route("/share/weibo/shareTo.do", [&site](const RecordedRequest& r) { return shareTo(site, r); });
   site.route("/share/wb/ub.do", [&site](const RecordedRequest& r) { return unbind(site, r); });
   site.route("/sdk/login.do", [](const RecordedRequest&) { return json::object{{"rs", 1}, {"random", "r7"}}; });
   site.route("/uld/action/upload.do", [&site](const RecordedRequest& r) { return upload(site, r); });
-  site.routeFiles(kPicturePath, [&site](const RecordedRequest& r) { return picture(site, r); });
+  site.routeFiles(kSharePicturePath, [&site](const RecordedRequest& r) { return picture(site, r); });
   site.routeFiles(kBindPath, [&site](const RecordedRequest& r) { return bindPage(site, r); });
 }
 

@@ -17,7 +17,7 @@ namespace json = boost::json;
 constexpr std::string_view kAttachmentPath = "/forum-site/attachment/";
 constexpr std::string_view kPicturePath = "/forum-site/pic/";
 
-void createTables(SiteDb& db) {
+void createUploadTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS attachments (id INTEGER PRIMARY KEY, uid INTEGER NOT NULL, module TEXT NOT NULL, "
       "content_type TEXT NOT NULL, extension TEXT NOT NULL, data_hex TEXT NOT NULL)");
@@ -151,7 +151,7 @@ std::optional<RawReply> drawnPicture(const RecordedRequest& request) {
 }  // namespace
 
 void registerUploadHandlers(ForumSite& site) {
-  createTables(site.db());
+  createUploadTables(site.db());
   site.route("URL_SUFFIX_SEND_ATTACHMENTEX", [&site](const RecordedRequest& r) { return attachments(site, r); });
   site.route("URL_SUFFIX_UPLOAD_AVATAREX", [&site](const RecordedRequest& r) { return avatar(site, r); });
   site.route("URL_SUFFIX_SAVE_ALBUM", [&site](const RecordedRequest& r) { return fileIntoAlbum(site, r); });
