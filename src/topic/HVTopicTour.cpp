@@ -24,9 +24,9 @@ namespace hv {
 
 namespace {
 
-using ui::testing::TopicTourContext;
+using ui::testing::TourContext;
 
-void idle(TopicTourContext& t) {
+void idle(TourContext& t) {
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
   t.advance(0.5);
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
@@ -40,7 +40,7 @@ void logInMember() {
 }
 
 // Opens the board's list as a member would and taps the first topic that `pick` takes.
-HVTopicContentViewController* openFromBoard(TopicTourContext& t, const std::function<bool(const HVTopicModel&)>& pick,
+HVTopicContentViewController* openFromBoard(TourContext& t, const std::function<bool(const HVTopicModel&)>& pick,
                                             const std::string& boardId = "2") {
   auto element = std::make_shared<HVComponentViewBaseModel>();
   element->model = std::make_shared<HVComponentModel>();
@@ -79,7 +79,7 @@ bool titled(const HVTopicModel& topic, const std::string& prefix) {
   return topic.title && topic.title->rfind(prefix, 0) == 0;
 }
 
-void scrollToRow(TopicTourContext& t, HVTopicContentViewController* page, std::size_t row) {
+void scrollToRow(TourContext& t, HVTopicContentViewController* page, std::size_t row) {
   if (!page || row >= page->rows().size()) return;
   page->tableView()->setContentOffset({0, page->tableView()->rectForRowAtIndexPath({0, static_cast<int>(row)}).y()},
                                       false);
@@ -100,7 +100,7 @@ std::shared_ptr<Model> firstRow(HVTopicContentViewController* page, std::size_t*
 
 void pollStops() {
   auto& stops = ui::testing::TourStops::shared();
-  const auto openPoll = [](TopicTourContext& t, std::size_t* at) {
+  const auto openPoll = [](TourContext& t, std::size_t* at) {
     logInMember();
     // The demo's first polls are on board 4.
     auto* page = openFromBoard(
@@ -110,8 +110,8 @@ void pollStops() {
     if (!poll) t.skip();
     return std::pair{page, poll};
   };
-  stops.add(520, "topic-poll", [openPoll](TopicTourContext& t) { openPoll(t, nullptr); });
-  stops.add(521, "topic-poll-voted", [openPoll](TopicTourContext& t) {
+  stops.add(520, "topic-poll", [openPoll](TourContext& t) { openPoll(t, nullptr); });
+  stops.add(521, "topic-poll-voted", [openPoll](TourContext& t) {
     std::size_t at = 0;
     auto [page, poll] = openPoll(t, &at);
     if (!poll || poll->pollItemList.empty()) return;
@@ -173,7 +173,7 @@ void quickReplyStops() {
 void addTopicTourStops() {
   quickReplyStops();
   auto& stops = ui::testing::TourStops::shared();
-  stops.add(500, "topic-picture", [](TopicTourContext& t) {
+  stops.add(500, "topic-picture", [](TourContext& t) {
     auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
     // The pictures come in after the first frame and reload their rows to their size; a busy machine is slow.
     t.pumpUntil(
@@ -188,24 +188,24 @@ void addTopicTourStops() {
         15);
     idle(t);
   });
-  stops.add(501, "topic-replies", [](TopicTourContext& t) {
+  stops.add(501, "topic-replies", [](TourContext& t) {
     auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
     std::size_t at = 0;
     if (firstRow<HVReplyTopModel>(page, &at)) scrollToRow(t, page, at);
   });
-  stops.add(510, "topic-menu", [](TopicTourContext& t) {
+  stops.add(510, "topic-menu", [](TourContext& t) {
     auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
     if (page) page->topNavBarButtonClick("more");
     t.advance(1);
   });
-  stops.add(511, "topic-go-to-page", [](TopicTourContext& t) {
+  stops.add(511, "topic-go-to-page", [](TourContext& t) {
     auto* page = openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "图文帖"); });
     if (!page) return t.skip();
     page->jumpPageBar()->WantGoPageBecomeActive();
     t.advance(1);
   });
   pollStops();
-  stops.add(530, "topic-activity", [](TopicTourContext& t) {
+  stops.add(530, "topic-activity", [](TourContext& t) {
     logInMember();
     openFromBoard(t, [](const HVTopicModel& topic) { return titled(topic, "活动"); });
     t.advance(1);

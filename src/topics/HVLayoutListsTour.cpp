@@ -18,10 +18,10 @@ namespace hv {
 
 namespace {
 
-using ui::testing::LayoutTourContext;
+using ui::testing::TourContext;
 
 // Opens the site's module of that title as its row on the discover page does; null when the site has none.
-HVSecondaryNavViewController* openModuleTitled(LayoutTourContext& t, const std::string& title) {
+HVSecondaryNavViewController* openModuleTitled(TourContext& t, const std::string& title) {
   const auto& config = HVAppGlobals::shared().globalConfigModel();
   if (!config) return nullptr;
   for (const auto& module : config->moduleList) {
@@ -46,7 +46,7 @@ bool hasItems(ui::View* page) {
 
 // The member taps the tab in the module's strip; the stop ends once its list and pictures are in.
 void tabStop(int order, const std::string& name, const std::string& module, int tab) {
-  ui::testing::TourStops::shared().add(order, name, [module, tab](LayoutTourContext& t) {
+  ui::testing::TourStops::shared().add(order, name, [module, tab](TourContext& t) {
     auto* page = openModuleTitled(t, module);
     if (!page || !page->segmentedControl()) return t.skip();
     page->segmentedControl()->setSelectedSegmentIndex(tab, false, true);

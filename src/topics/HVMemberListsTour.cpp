@@ -27,9 +27,9 @@ namespace hv {
 
 namespace {
 
-using ui::testing::MemberTourContext;
+using ui::testing::TourContext;
 
-void settle(MemberTourContext& t) {
+void settle(TourContext& t) {
   t.advance(0.3);
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
   t.advance(0.5);
@@ -60,7 +60,7 @@ std::optional<double> storedCoordinate(const boost::json::object& device, const 
 
 // A fresh start on a device whose location is switched off: no position is known, the list asks without one
 // and shows the site's answer. The demo's device and its position come back for the later stops.
-void showNearbyWithoutAPosition(MemberTourContext& t) {
+void showNearbyWithoutAPosition(TourContext& t) {
   auto& identity = HVDeviceIdentity::sharedInstance();
   const auto device = identity.data();
   auto& location = kit::TSLLocationManager::sharedInstance();
@@ -83,7 +83,7 @@ void showNearbyWithoutAPosition(MemberTourContext& t) {
 }
 
 void splitStop(int order, const std::string& name, int tab) {
-  ui::testing::TourStops::shared().add(order, name, [tab](MemberTourContext& t) {
+  ui::testing::TourStops::shared().add(order, name, [tab](TourContext& t) {
     auto* split = dynamic_cast<HVBoardListSplitComponentView*>(openTourList(t, "forumlist", "boardSplit", "", "版块"));
     settle(t);
     if (split && tab != HVBoardListSplitComponentView::kFollowedTab) split->buttonClickTopicListCategoryWithIndex(tab);
@@ -97,26 +97,26 @@ void addMemberListsTourStops() {
   auto& stops = ui::testing::TourStops::shared();
   splitStop(450, "board-split-followed", HVBoardListSplitComponentView::kFollowedTab);
   splitStop(451, "board-split-category", 1);
-  stops.add(452, "board-split-followed-member", [](MemberTourContext& t) {
+  stops.add(452, "board-split-followed-member", [](TourContext& t) {
     snapshotAsMember(t, "board-split-followed-member", [&t] {
       openTourList(t, "forumlist", "boardSplit", "", "版块");
       settle(t);
     });
   });
-  stops.add(460, "user-topics", [](MemberTourContext& t) {
+  stops.add(460, "user-topics", [](TourContext& t) {
     HVNavigationHelper::HVNavigationHelperPushToUserCentTopicListWithConmentModel(nullptr, "2", 1, "TA的发表");
     settle(t);
   });
   stops.add(461, "nearby-no-position", showNearbyWithoutAPosition);
-  stops.add(470, "albums", [](MemberTourContext& t) {
+  stops.add(470, "albums", [](TourContext& t) {
     HVNavigationHelper::HVNAvigationHelperPushToAlbumListViewWithUid("5", nullptr, nullptr);
     settle(t);
   });
-  stops.add(471, "photos", [](MemberTourContext& t) {
+  stops.add(471, "photos", [](TourContext& t) {
     HVNavigationHelper::HVNAvigationHelperPushToPhotoListViewWithUid("5", "101", nullptr, nullptr);
     settle(t);
   });
-  stops.add(472, "photo-upload-five", [](MemberTourContext& t) {
+  stops.add(472, "photo-upload-five", [](TourContext& t) {
     giveLibraryFivePictures();
     auto upload = std::make_shared<HVUploadingPhotoViewController>();
     HVAlbumModel album;
@@ -138,7 +138,7 @@ void addMemberListsTourStops() {
     t.advance(0.6);
   });
   for (const auto& [order, style] : {std::pair{462, "flat"}, std::pair{463, "card"}}) {
-    stops.add(order, std::string("nearby-") + style, [style](MemberTourContext& t) {
+    stops.add(order, std::string("nearby-") + style, [style](TourContext& t) {
       HVDeviceIdentity::sharedInstance().setPosition(116.397, 39.909);
       openTourList(t, "surroudingPostlist", style, "", "附近的帖子");
       settle(t);

@@ -22,10 +22,10 @@ namespace hv {
 
 namespace {
 
-using ui::testing::TopicsTourContext;
+using ui::testing::TourContext;
 
 // The server load follows the cached one a moment later on the animation clock, which only the tour moves.
-void waitForRows(TopicsTourContext& t, HVTopicListComponentView* list) {
+void waitForRows(TourContext& t, HVTopicListComponentView* list) {
   t.advance(0.3);
   t.pumpUntil([list] { return list && !list->rows().empty(); });
   t.advance(0.5);
@@ -35,14 +35,14 @@ void waitForRows(TopicsTourContext& t, HVTopicListComponentView* list) {
 }
 
 void topicListStop(int order, const std::string& style, const std::string& boardId) {
-  ui::testing::TourStops::shared().add(order, "topic-list-" + style, [style, boardId](TopicsTourContext& t) {
+  ui::testing::TourStops::shared().add(order, "topic-list-" + style, [style, boardId](TourContext& t) {
     auto* list = dynamic_cast<HVTopicListComponentView*>(openTourList(t, "topiclistSimple", style, boardId, "茶馆"));
     waitForRows(t, list);
   });
 }
 
 void boardListStop(int order, const std::string& style) {
-  ui::testing::TourStops::shared().add(order, "board-list-" + style, [style](TopicsTourContext& t) {
+  ui::testing::TourStops::shared().add(order, "board-list-" + style, [style](TourContext& t) {
     auto* boards = dynamic_cast<HVBoardListComponentView*>(openTourList(t, "forumlist", style, "", "版块"));
     t.advance(0.3);
     t.pumpUntil([boards] { return boards && !boards->sections().empty(); });
@@ -59,7 +59,7 @@ void addTopicsTourStops() {
   topicListStop(402, "tieba", "2");
   topicListStop(430, "imageSudoku", "2");
   topicListStop(431, "neteaseNews", "2");
-  ui::testing::TourStops::shared().add(403, "topic-list-end", [](TopicsTourContext& t) {
+  ui::testing::TourStops::shared().add(403, "topic-list-end", [](TourContext& t) {
     auto* list = dynamic_cast<HVTopicListComponentView*>(openTourList(t, "topiclistSimple", "flat", "2", "茶馆"));
     waitForRows(t, list);
     for (int page = 0; page < 3 && list; ++page) {
@@ -75,7 +75,7 @@ void addTopicsTourStops() {
   boardListStop(411, "card");
 }
 
-HVBaseComponentView* openTourList(TopicsTourContext& t, const std::string& type, const std::string& style,
+HVBaseComponentView* openTourList(TourContext& t, const std::string& type, const std::string& style,
                                   const std::string& boardId, const std::string& title) {
   auto element = std::make_shared<HVComponentViewBaseModel>();
   element->model = std::make_shared<HVComponentModel>();
@@ -90,7 +90,7 @@ HVBaseComponentView* openTourList(TopicsTourContext& t, const std::string& type,
   return controller->componentView();
 }
 
-HVBaseComponentView* openTourPortal(TopicsTourContext& t, const std::string& type, const std::string& style) {
+HVBaseComponentView* openTourPortal(TourContext& t, const std::string& type, const std::string& style) {
   auto element = std::make_shared<HVComponentViewBaseModel>();
   element->model = std::make_shared<HVComponentModel>();
   element->model->type = type;
@@ -103,7 +103,7 @@ HVBaseComponentView* openTourPortal(TopicsTourContext& t, const std::string& typ
   return controller->componentView();
 }
 
-void waitForPictures(TopicsTourContext& t, double seconds) {
+void waitForPictures(TourContext& t, double seconds) {
   // Rows ask for their pictures when laid out, a turn after their data arrives: quiet for a few turns in a row.
   int quiet = 0;
   t.pumpUntil(
@@ -128,7 +128,7 @@ bool tapTopBarButton(ui::View* screen, const std::string& type) {
   return false;
 }
 
-void snapshotAsMember(TopicsTourContext& t, const std::string& name, const std::function<void()>& show) {
+void snapshotAsMember(TourContext& t, const std::string& name, const std::function<void()>& show) {
   auto& session = HVUserData::sharedInstance();
   const auto token = session.currentUserValue("token");
   const bool visitor = !token || token->size() <= 1;

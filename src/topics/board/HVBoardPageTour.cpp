@@ -15,9 +15,9 @@ namespace hv {
 
 namespace {
 
-using ui::testing::BoardTourContext;
+using ui::testing::TourContext;
 
-HVTopicListComplexComponentView* openBoardPage(BoardTourContext& t, const std::string& style) {
+HVTopicListComplexComponentView* openBoardPage(TourContext& t, const std::string& style) {
   auto element = std::make_shared<HVComponentViewBaseModel>();
   element->model = std::make_shared<HVComponentModel>();
   element->model->type = "topiclist";
@@ -39,7 +39,7 @@ HVTopicListComplexComponentView* openBoardPage(BoardTourContext& t, const std::s
   return page;
 }
 
-void tapBar(BoardTourContext& t, HVTopicListComplexComponentView* page, const char* type) {
+void tapBar(TourContext& t, HVTopicListComplexComponentView* page, const char* type) {
   if (page) tapTopBarButton(t.navigation().topViewController()->view(), type);
 }
 
@@ -47,12 +47,12 @@ void tapBar(BoardTourContext& t, HVTopicListComplexComponentView* page, const ch
 
 void addBoardPageTourStops() {
   auto& stops = ui::testing::TourStops::shared();
-  stops.add(420, "board-page", [](BoardTourContext& t) { openBoardPage(t, "flat"); });
-  stops.add(421, "board-page-card", [](BoardTourContext& t) { openBoardPage(t, "card"); });
-  stops.add(422, "board-page-filter", [](BoardTourContext& t) {
+  stops.add(420, "board-page", [](TourContext& t) { openBoardPage(t, "flat"); });
+  stops.add(421, "board-page-card", [](TourContext& t) { openBoardPage(t, "card"); });
+  stops.add(422, "board-page-filter", [](TourContext& t) {
     snapshotAsMember(t, "board-page-filter", [&t] { tapBar(t, openBoardPage(t, "flat"), "topCentButton"); });
   });
-  stops.add(423, "board-page-publish-menu", [](BoardTourContext& t) {
+  stops.add(423, "board-page-publish-menu", [](TourContext& t) {
     snapshotAsMember(t, "board-page-publish-menu", [&t] { tapBar(t, openBoardPage(t, "flat"), "publish"); });
   });
 }
