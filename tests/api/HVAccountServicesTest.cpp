@@ -65,8 +65,12 @@ TEST_F(HVAccountServicesTest, RefusedLoginWritesNoSession) {
 }
 
 TEST_F(HVAccountServicesTest, TypedTextsReachTheSiteIntact) {
-  const std::string names[] = {"引号\"和'单引号", "a&b=c%d+e", "表情😀👍", std::string(300, 'n') + "长"};
-  const std::string password = "p@ss w&rd%'\";--😀" + std::string(500, 'x');
+  // Grown in place: GCC 12 at -O3 takes a moved long string for an overflow of its small buffer.
+  std::string longName(300, 'n');
+  longName += "长";
+  const std::string names[] = {"引号\"和'单引号", "a&b=c%d+e", "表情😀👍", longName};
+  std::string password = "p@ss w&rd%'\";--😀";
+  password.append(500, 'x');
   for (const auto& name : names) {
     const auto registered = hv::HVRegistService().registAppWithUserName(name, password, "a+b@c.d", std::nullopt,
                                                                           std::nullopt);
