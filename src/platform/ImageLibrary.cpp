@@ -33,9 +33,9 @@ ImageLibrary::ImageLibrary(std::filesystem::path folder) : folder_(std::move(fol
 std::string ImageLibrary::baseName(std::string_view name) {
   std::string base(name);
   for (const std::string_view ext : {".png", ".jpg", ".gif", ".svg"}) {
-    while (base.size() > ext.size() && base.ends_with(ext)) base.resize(base.size() - ext.size());
+    while (base.size() > ext.size() && base.ends_with(ext)) base.erase(base.size() - ext.size());
   }
-  if (base.ends_with("@2x")) base.resize(base.size() - 3);
+  if (base.ends_with("@2x")) base.erase(base.size() - 3);
   return base;
 }
 

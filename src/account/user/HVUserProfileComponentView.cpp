@@ -89,7 +89,8 @@ std::string HVUserProfileComponentView::editPageAddress() {
   for (const auto& [key, value] : HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody()) {
     const auto text = HVHTTPDictionary::fieldText(value);
     if (!text) continue;
-    query += "&" + stringByURLEncodingStringParameter(key) + "=" + stringByURLEncodingStringParameter(*text);
+    query.append("&").append(stringByURLEncodingStringParameter(key)).append("=").append(
+        stringByURLEncodingStringParameter(*text));
   }
   return *page + query;
 }

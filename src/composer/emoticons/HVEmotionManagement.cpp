@@ -34,7 +34,7 @@ std::string HVEmotionManagement::nameOfFile(const std::string& relativePath) {
 std::vector<std::string> HVEmotionManagement::allPictureName() const {
   std::vector<std::string> tokens;
   tokens.reserve(picPathArray_.size());
-  for (const auto& path : picPathArray_) tokens.push_back("[" + nameOfFile(path) + "]");
+  for (const auto& path : picPathArray_) tokens.push_back(std::string("[").append(nameOfFile(path)).append("]"));
   return tokens;
 }
 
