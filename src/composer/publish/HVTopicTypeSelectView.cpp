@@ -1,5 +1,6 @@
 #include "composer/publish/HVTopicTypeSelectView.h"
 
+#include "composer/publish/PublishInk.h"
 #include "core/HVJson.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
@@ -15,15 +16,13 @@ ui::Image chipImage(bool selected) {
   return image.stretchable(image.size().width / 2, image.size().height / 2);
 }
 
-ui::Color inkColor() { return ui::Color::fromHexString("333333"); }
-
 }  // namespace
 
 HVTopicTypeSelectItemView::HVTopicTypeSelectItemView(const ui::Rect& frame) : ui::ImageView(frame) {
   setUserInteractionEnabled(true);
   label_ = new ui::Label(ui::Rect{5, 0, frame.width() - 10, frame.height()});
   label_->setFont(ui::Font::systemFont(12));
-  label_->setTextColor(inkColor());
+  label_->setTextColor(publishInkColor());
   addSubview(label_);
   setImage(chipImage(false));
 }
@@ -49,14 +48,14 @@ void HVTopicTypeSelectItemView::doSelectedOption() {
 void HVTopicTypeSelectItemView::doNoSelectedOption() {
   isSelected_ = false;
   setImage(chipImage(false));
-  label_->setTextColor(inkColor());
+  label_->setTextColor(publishInkColor());
 }
 
 HVTopicTypeSelectView::HVTopicTypeSelectView(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::white());
   auto* name = new ui::Label(ui::Rect{10, 0, 60, frame.height()});
   name->setText("主 题:");
-  name->setTextColor(inkColor());
+  name->setTextColor(publishInkColor());
   name->setFont(ui::Font::systemFont(16));
   addSubview(name);
   const double thin = ui::Screen::main().bounds().width() > 375 ? 0.33 : 0.5;

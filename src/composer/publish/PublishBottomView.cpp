@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "composer/HVAudioHelper.h"
+#include "composer/publish/PublishInk.h"
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
 #include "core/HVLocationHelper.h"
@@ -17,8 +18,6 @@
 namespace hv {
 
 namespace {
-
-ui::Color inkColor() { return ui::Color::fromHexString("333333"); }
 
 std::string coordinate(double value) {
   char text[32];
@@ -42,7 +41,7 @@ publishLocationView::publishLocationView(const ui::Rect& frame, Found found)
   addSubview(button_);
   inforLabel_ = new ui::Label(ui::Rect{33, 8, ui::Screen::main().bounds().width(), 14});
   inforLabel_->setText(HVLocalizedString("sendTopic_show_location"));
-  inforLabel_->setTextColor(inkColor());
+  inforLabel_->setTextColor(publishInkColor());
   inforLabel_->setFont(ui::Font::systemFont(14));
   addSubview(inforLabel_);
 }
@@ -145,7 +144,7 @@ void PublishBottomView::buildSpeakView(double width) {
   speakView_->addSubview(mp3Play_);
   speakBtn_ = new ui::Button(ui::Rect{40, 0, width - 90, kRowHeight});
   speakBtn_->setTitle(HVLocalizedString("sendTopic_additional_voice"));
-  speakBtn_->setTitleColor(inkColor());
+  speakBtn_->setTitleColor(publishInkColor());
   speakBtn_->titleLabel()->setFont(ui::Font::systemFont(16));
   speakBtn_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
   speakBtn_->addAction([this](ui::Control&) { SpeakButtonClick(); }, ui::TouchUpInside);
@@ -166,7 +165,7 @@ void PublishBottomView::buildLimitsView(double width) {
   limitsView_->setHidden(true);
   auto* name = new ui::Label(ui::Rect{10, 0, 80, kRowHeight});
   name->setText("可见设置");
-  name->setTextColor(inkColor());
+  name->setTextColor(publishInkColor());
   name->setFont(ui::Font::systemFont(16));
   limitsView_->addSubview(name);
   auto* arrow = new ui::ImageView(ui::Rect{screen - 28, 14, 14, 14});

@@ -4,6 +4,7 @@
 
 #include "api/HVBoardListModel.h"
 #include "api/HVBoardListService.h"
+#include "composer/publish/PublishInk.h"
 #include "core/HVGlobal.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVStringHelpers.h"
@@ -18,8 +19,6 @@
 namespace hv {
 
 namespace {
-
-ui::Color inkColor() { return ui::Color::fromHexString("333333"); }
 
 double thinLine() { return ui::Screen::main().bounds().width() > 375 ? 0.33 : 0.5; }
 
@@ -89,7 +88,7 @@ void PublishContentView::buildTitleRow(double width) {
   titleRow_ = new ui::View(ui::Rect{0, 0, width, kTitleRowHeight});
   titleField_ = new ui::TextField(ui::Rect{10, 15, width - 20, 20});
   titleField_->setFont(ui::Font::systemFont(16));
-  titleField_->setTextColor(inkColor());
+  titleField_->setTextColor(publishInkColor());
   titleField_->setPlaceholder(HVLocalizedString("sendTopic_need_title"));
   titleRow_->addSubview(titleField_);
   titleButton_ = new ui::Button(ui::Rect{0, 0, width, kTitleRowHeight});
@@ -106,14 +105,14 @@ void PublishContentView::buildContentArea(double width) {
   contentArea_ = new ui::View(ui::Rect{0, 0, width, kContentHeight});
   placeholderField_ = new ui::TextField(ui::Rect{10, 12, width, 20});
   placeholderField_->setFont(ui::Font::systemFont(16));
-  placeholderField_->setTextColor(inkColor());
+  placeholderField_->setTextColor(publishInkColor());
   placeholderField_->setPlaceholder(HVLocalizedString("sendTopic_placeholder_content"));
   placeholderField_->setEnabled(false);
   contentArea_->addSubview(placeholderField_);
   contentText_ = new ui::TextView(ui::Rect{6, 9, width - 12, 150});
   contentText_->setFont(ui::Font::systemFont(16));
   contentText_->setBackgroundColor(ui::Color::clear());
-  contentText_->setTextColor(inkColor());
+  contentText_->setTextColor(publishInkColor());
   contentText_->setDelegate(this);
   contentArea_->addSubview(contentText_);
   contentButton_ = new ui::Button(ui::Rect{0, 0, width, 115});

@@ -1,5 +1,6 @@
 #include "composer/publish/PublishImageView.h"
 
+#include "composer/publish/PublishInk.h"
 #include "core/HVGlobal.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
@@ -45,7 +46,7 @@ PublishImageView::PublishImageView(const ui::Rect& frame, const std::vector<ui::
   addSubview(addButton_);
   inforLabel_ = new ui::Label(ui::Rect{81, 0, 80, kEmptyHeight});
   inforLabel_->setText("添加照片");
-  inforLabel_->setTextColor(ui::Color::fromHexString("333333"));
+  inforLabel_->setTextColor(publishInkColor());
   inforLabel_->setFont(ui::Font::systemFont(16));
   addSubview(inforLabel_);
   if (!items.empty()) {
