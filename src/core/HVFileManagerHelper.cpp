@@ -70,7 +70,9 @@ std::optional<std::filesystem::path> HVFileManagerHelper::writeNewFile(const std
   std::optional<std::filesystem::path> named;
   constexpr int kAttempts = 1000;
   for (int n = 0; written && closed && n < kAttempts; ++n) {
-    const auto path = folder / (stem + (n == 0 ? "" : "_" + std::to_string(n)) + extension);
+    std::string name = stem;
+    if (n > 0) name.append("_").append(std::to_string(n));
+    const auto path = folder / name.append(extension);
     if (::link(temporary.c_str(), path.c_str()) == 0) {
       named = path;
       break;

@@ -80,7 +80,7 @@ void seedLongArticle(SiteDb& db) {
   }
 }
 
-void seed(SiteDb& db) {
+void seedPortals(SiteDb& db) {
   db.exec(
       "INSERT INTO portal_pictures (module_id, fid, source_type, source_id, title, pic_path, pic_to_url) VALUES "
       "(3, 1, 'news', 1, '霍尔凡社区两周年', '/forum-site/photo/3001_xgsize.png', ''), "
@@ -134,7 +134,7 @@ void createPortalTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS article_comments (id INTEGER PRIMARY KEY AUTOINCREMENT, aid INTEGER NOT NULL, "
       "uid INTEGER NOT NULL, time TEXT NOT NULL, content TEXT NOT NULL)");
-  if (db.query("SELECT 1 FROM articles LIMIT 1").empty()) seed(db);
+  if (db.query("SELECT 1 FROM articles LIMIT 1").empty()) seedPortals(db);
 }
 
 SitePage paging(const boost::json::object& json, std::int64_t defaultSize) {
