@@ -56,9 +56,9 @@ std::int64_t storedInteger(const std::string& key) {
   return value ? integerOf(&*value) : 0;
 }
 
-std::int64_t integerOf(const std::optional<boost::json::value>& value) { return value ? hv::integerOf(&*value) : 0; }
+std::int64_t managerIntegerOf(const std::optional<boost::json::value>& value) { return value ? hv::integerOf(&*value) : 0; }
 
-std::int64_t integerOf(const std::string& text) {
+std::int64_t managerIntegerOf(const std::string& text) {
   const boost::json::value value(text);
   return hv::integerOf(&value);
 }
@@ -193,7 +193,7 @@ void HVMessageManager::notificationMessageTag() {
   int total = HVMsgDBHelper::sharedInstance().getCacheAllUserNumberNewMsgWithUserId(
       HVUserData::sharedInstance().currentUid());
   for (int type : {kAtType, kReplyType, kFriendType}) {
-    total += static_cast<int>(std::clamp<std::int64_t>(integerOf(getMessageUnReadCountWithType(type)), 0, 1 << 24));
+    total += static_cast<int>(std::clamp<std::int64_t>(managerIntegerOf(getMessageUnReadCountWithType(type)), 0, 1 << 24));
   }
   ui::Application::shared().setApplicationIconBadgeNumber(total);
   notificationWithState(kBadge, total);
@@ -235,7 +235,7 @@ void HVMessageManager::handleHeartModel(const HVHeartModel& heartModel) {
       {&kReply, &heartModel.replyInfoModel}, {&kAt, &heartModel.atInfoModel}, {&kFriend, &heartModel.friendInfoModel}};
   for (const auto& [kind, part] : parts) {
     const auto& info = *part;
-    const std::int64_t time = info ? integerOf(info->time) : 0;
+    const std::int64_t time = info ? managerIntegerOf(info->time) : 0;
     if (time <= storedInteger(timeKey(uid, *kind))) continue;
     const auto count = std::to_string(info->count);
     defaults.setObject(boost::json::value(count), countKey(uid, *kind));
@@ -277,7 +277,7 @@ void HVMessageManager::fetchAfterHeart(const std::string& uid, const std::vector
     const auto cached = latest.find(partner);
     if (cached == latest.end()) {
       entries.push_back(HVPmRequestText::entry(partner, plid, pmid, std::nullopt, "startTime", std::nullopt));
-    } else if (integerOf(info.time) > integerOf(cached->second.first)) {
+    } else if (managerIntegerOf(info.time) > managerIntegerOf(cached->second.first)) {
       entries.push_back(HVPmRequestText::entry(partner, plid, pmid,
                                                HVPmRequestText::Cached{cached->second.second, cached->second.first},
                                                "startTime", cached->second.first));
@@ -301,7 +301,7 @@ bool HVMessageManager::saveMessageWithJsonParm(const std::string& json, const st
     const auto cachedIds = table.getCacheMsgIdsWithUserId(uid, otherIds);
     for (const auto& pm : model->pmList) {
       std::erase_if(pm->msgList, [&](const std::shared_ptr<HVMsgModel>& msg) {
-        return std::find(cachedIds.begin(), cachedIds.end(), integerOf(msg->pmid)) != cachedIds.end();
+        return std::find(cachedIds.begin(), cachedIds.end(), managerIntegerOf(msg->pmid)) != cachedIds.end();
       });
     }
     if (!table.saveMsgArrayWithUserId(uid, *model, isReaded)) return false;

@@ -7,6 +7,7 @@
 #include "composer/photos/HVPhotoEditViewController.h"
 #include "composer/photos/HVPhotoGroupViewCell.h"
 #include "core/HVFormatText.h"
+#include "composer/photos/HVPhotoPageBars.h"
 #include "core/HVGlobal.h"
 #include "framework/HVAppGlobals.h"
 #include "platform/Animation.h"
@@ -18,7 +19,6 @@ namespace hv {
 
 namespace {
 
-constexpr double kTopBar = 64, kStatusBar = 20, kBottomBar = 45;
 
 ui::Color titleColor() { return ui::Color::skin("fr_forum_topbar_title_color"); }
 
@@ -51,24 +51,24 @@ ui::Button* HVPhotoAlbumViewController::barButton(const ui::Rect& frame, int tag
 void HVPhotoAlbumViewController::loadView() {
   HVBaseViewController::loadView();
   const ui::Rect screen = ui::Screen::main().bounds();
-  const double W = screen.width(), H = screen.height(), C = H - kTopBar - kBottomBar;
+  const double W = screen.width(), H = screen.height(), C = H - kPhotoTopBar - kPhotoBottomBar;
 
-  auto* topBar = new ui::View(ui::Rect{0, 0, W, kTopBar});
+  auto* topBar = new ui::View(ui::Rect{0, 0, W, kPhotoTopBar});
   topBar->setContentsImage(ui::Image::named("fr_forum_top_bar_bg.png"));
-  auto* title = new ui::Label(ui::Rect{98, kStatusBar, W - 196, 44});
+  auto* title = new ui::Label(ui::Rect{98, kPhotoStatusBar, W - 196, 44});
   title->setText(HVLocalizedString("photo_album_topbar_photo"));
   title->setFont(ui::Font::systemFont(16));
   title->setTextAlignment(ui::TextAlignment::Center);
   title->setTextColor(titleColor());
   topBar->addSubview(title);
-  auto* back = barButton({0, kStatusBar, 44, 44}, BackButton, nullptr, topBar);
+  auto* back = barButton({0, kPhotoStatusBar, 44, 44}, BackButton, nullptr, topBar);
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_n"));
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_h"), ui::StateHighlighted);
-  previewButton_ = barButton({W - 45, kStatusBar, 45, 45}, PreviewButton, "photo_album_topbar_preview", topBar);
+  previewButton_ = barButton({W - 45, kPhotoStatusBar, 45, 45}, PreviewButton, "photo_album_topbar_preview", topBar);
   previewButton_->setTitleColor(titleColor());
   previewButton_->setHidden(true);
 
-  auto* content = new ui::View(ui::Rect{0, kTopBar, W, C});
+  auto* content = new ui::View(ui::Rect{0, kPhotoTopBar, W, C});
   content->setClipsToBounds(true);
   waterFallView_ = new HVWaterFallView(content->bounds(), "fr_forum_refresh",
                                        ui::Color::skin("fr_forum_text4_normal_color"), "fr_forum_bg1");
@@ -98,7 +98,7 @@ void HVPhotoAlbumViewController::loadView() {
   for (ui::View* v : std::initializer_list<ui::View*>{waterFallView_, groupsBackgroundView_, groupTableView_})
     content->addSubview(v);
 
-  auto* bottomBar = new ui::View(ui::Rect{0, H - kBottomBar, W, kBottomBar});
+  auto* bottomBar = new ui::View(ui::Rect{0, H - kPhotoBottomBar, W, kPhotoBottomBar});
   bottomBar->setBackgroundColor(ui::Color::fromRGB255(255, 204, 0));
   bottomBar->setContentsImage(ui::Image::named("fr_forum_camera_bottom_bg"));
   barButton({0, 0, 45, 45}, GroupButton, "photo_album_bottombar_group", bottomBar)->setTitleColor(ui::Color::white());

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "composer/photos/HVPhotoPageBars.h"
 #include "core/HVGlobal.h"
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
@@ -10,10 +11,6 @@
 #include "widgets/HVImagePreviewView.h"
 
 namespace hv {
-
-namespace {
-constexpr double kTopBar = 64, kStatusBar = 20, kBottomBar = 45;
-}
 
 HVPhotoPreviewViewController::HVPhotoPreviewViewController(std::vector<ui::PhotoAsset> assets, int position,
                                                            HVPhotoAlbumManger* picker)
@@ -30,24 +27,24 @@ ui::Button* HVPhotoPreviewViewController::button(const ui::Rect& frame, int tag,
 void HVPhotoPreviewViewController::loadView() {
   HVBaseViewController::loadView();
   const ui::Rect screen = ui::Screen::main().bounds();
-  const double W = screen.width(), H = screen.height(), C = H - kTopBar - kBottomBar;
-  auto* topBar = new ui::View(ui::Rect{0, 0, W, kTopBar});
+  const double W = screen.width(), H = screen.height(), C = H - kPhotoTopBar - kPhotoBottomBar;
+  auto* topBar = new ui::View(ui::Rect{0, 0, W, kPhotoTopBar});
   topBar->setContentsImage(ui::Image::named("fr_forum_top_bar_bg.png"));
-  auto* back = button({0, kStatusBar, 44, 44}, BackButton, topBar);
+  auto* back = button({0, kPhotoStatusBar, 44, 44}, BackButton, topBar);
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_n"));
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_h"), ui::StateHighlighted);
-  numberLabel_ = new ui::Label(ui::Rect{54, kTopBar - 44, W, 44});
+  numberLabel_ = new ui::Label(ui::Rect{54, kPhotoTopBar - 44, W, 44});
   numberLabel_->setFont(ui::Font::systemFont(14));
   numberLabel_->setTextColor(ui::Color::white());
   topBar->addSubview(numberLabel_);
 
-  auto* content = new ui::View(ui::Rect{0, kTopBar, W, C});
+  auto* content = new ui::View(ui::Rect{0, kPhotoTopBar, W, C});
   content->setBackgroundColor(ui::Color::black());
   pageScrollView_ = new HVPageScrollView(content->bounds());
   pageScrollView_->pageDelegate = this;
   content->addSubview(pageScrollView_);
 
-  auto* bottomBar = new ui::View(ui::Rect{0, H - kBottomBar, W, kBottomBar});
+  auto* bottomBar = new ui::View(ui::Rect{0, H - kPhotoBottomBar, W, kPhotoBottomBar});
   bottomBar->setContentsImage(ui::Image::named("fr_forum_camera_bottom_bg"));
   delButton_ = button({7, 7, 30, 30}, CheckButton, bottomBar);
   delButton_->setImage(ui::Image::named("fr_forum_camera_icon6_n"));
