@@ -4,48 +4,31 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
-#include <memory>
-
-#if defined(__SANITIZE_THREAD__)
-#define HV_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define HV_THREAD_SANITIZER 1
-#endif
-#endif
-
-#ifdef HV_THREAD_SANITIZER
-extern "C" void __tsan_acquire(void* address);
-extern "C" void __tsan_release(void* address);
-#endif
 
 namespace ui {
 
-namespace {
-
-// Qt's event queue hands the task over under locks the thread checker cannot see: tell it that all the poster
-// did happens before the task runs.
-std::function<void()> handedOver(std::function<void()> task) {
-#ifdef HV_THREAD_SANITIZER
-  auto handed = std::make_shared<std::function<void()>>(std::move(task));
-  __tsan_release(handed.get());
-  return [handed] {
-    __tsan_acquire(handed.get());
-    (*handed)();
-  };
-#else
-  return task;
-#endif
-}
-
-}  // namespace
-
 void QtMainThread::post(std::function<void()> task) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr) {
+  if (QCoreApplication::instance() == nullptr) {
     return;  // the application has gone: nothing is left to hand results to
   }
-  QMetaObject::invokeMethod(app, handedOver(std::move(task)), Qt::QueuedConnection);
+  {
+    const std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  QMetaObject::invokeMethod(this, "runNext", Qt::QueuedConnection);
+}
+
+void QtMainThread::runNext() {
+  std::function<void()> task;
+  {
+    const std::lock_guard lock(mutex_);
+    if (tasks_.empty()) {
+      return;
+    }
+    task = std::move(tasks_.front());
+    tasks_.pop_front();
+  }
+  task();
 }
 
 bool QtMainThread::runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {

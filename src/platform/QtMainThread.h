@@ -1,13 +1,18 @@
 #pragma once
+#include <QObject>
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <mutex>
 
 #include "core/MainThread.h"
 
 namespace ui {
 
 // The app's main thread: tasks posted from any thread run on the Qt event loop, in order.
-class QtMainThread : public hv::MainThread {
+class QtMainThread : public QObject, public hv::MainThread {
+  Q_OBJECT
+
  public:
   QtMainThread() = default;
   QtMainThread(const QtMainThread&) = delete;
@@ -19,6 +24,14 @@ class QtMainThread : public hv::MainThread {
   // Runs the event loop nested until done() holds or the bound passes; true when done() held. Events, timers and
   // posted tasks keep flowing meanwhile; the loop also looks at done() every 10 ms for changes made elsewhere.
   static bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
+
+ private:
+  // Each post queues one call of this; it runs the oldest task.
+  Q_INVOKABLE void runNext();
+
+  // Tasks travel through this queue, not through Qt's event, so the hand-over is a lock every checker sees.
+  std::mutex mutex_;
+  std::deque<std::function<void()>> tasks_;
 };
 
 }  // namespace ui
