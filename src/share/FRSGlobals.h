@@ -22,6 +22,12 @@ inline constexpr int kShareWeibo = 23;
 // The property list whose URL types carry the platform ids.
 inline constexpr std::string_view kShareAppInfo = "Info.json";
 
+// Settings the sheet and its pages share: the share server's address and title for the app share, and
+// whether the last share went to WeChat.
+inline constexpr std::string_view kShareCurrentAppShareUrl = "FerrunShareSDK_CurrentAppShareUrl";
+inline constexpr std::string_view kShareCurrentContentTitle = "FerrunShareSDK_CurrentContentTitle";
+inline constexpr std::string_view kShareToWX = "FerrunShareSDK_ShareToWX";
+
 std::string FRSLocalizedString(std::string_view key);
 
 // The share server's and its picture upload server's bases, scheme included ("http://host:port"), from the

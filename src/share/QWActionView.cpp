@@ -14,13 +14,13 @@
 #include "platform/Screen.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/Window.h"
+#include "share/FRSGlobals.h"
 #include "share/FRSDevice.h"
 #include "share/QWGridMenu.h"
 
 namespace hv {
 namespace {
 
-constexpr std::string_view kShareToWX = "FerrunShareSDK_ShareToWX";
 constexpr double kFetchTimeOut = 30;
 
 ui::Color dimColor(int style) { return ui::Color::fromWhite(style == 0 ? 0.2 : 1.0, 0.7); }
@@ -126,8 +126,8 @@ void QWActionView::loadSyncSelectorInBackGround(const std::string& appKey) {
     boost::system::error_code error;
     const auto reply = boost::json::parse(*exchange->body, error);
     const auto* object = !error && reply.is_object() ? &reply.get_object() : nullptr;
-    storeReplyValue(object, "shareUrl", "FerrunShareSDK_CurrentAppShareUrl");
-    storeReplyValue(object, "content", "FerrunShareSDK_CurrentContentTitle");
+    storeReplyValue(object, "shareUrl", kShareCurrentAppShareUrl);
+    storeReplyValue(object, "content", kShareCurrentContentTitle);
   };
   HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(kSheet, std::move(fetch), std::move(finish)));
 }

@@ -8,6 +8,7 @@
 #include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
+#include "share/FRSGlobals.h"
 #include "share/FRSPlatformSender.h"
 #include "share/FRSShareAppController.h"
 #include "share/HVShareFerrunHelp.h"
@@ -15,9 +16,6 @@
 
 namespace hv {
 namespace {
-
-constexpr std::string_view kCurrentAppShareUrl = "FerrunShareSDK_CurrentAppShareUrl";
-constexpr std::string_view kCurrentContentTitle = "FerrunShareSDK_CurrentContentTitle";
 
 ui::Color darkText() { return ui::Color::fromWhite(0.2); }
 ui::Color lightText() { return ui::Color::fromWhite(0.9); }
@@ -147,10 +145,10 @@ void QWGridMenu::tapIndex(int code) {
   auto& sheet = QWActionView::sharedActionView();
   FRShareItem& item = sheet.item();
   if (!item.appUrl.empty()) {
-    const std::string appShareUrl = stored(kCurrentAppShareUrl);
+    const std::string appShareUrl = stored(kShareCurrentAppShareUrl);
     item.url = !item.isFreeShare && !appShareUrl.empty() ? appShareUrl : item.appUrl;
   }
-  const std::string contentTitle = stored(kCurrentContentTitle);
+  const std::string contentTitle = stored(kShareCurrentContentTitle);
   if (!item.isFreeShare && item.msgType == FRShareItem::App && !contentTitle.empty()) item.title = contentTitle;
   HVUserDefaults::standardUserDefaults().setObject(boost::json::value(std::to_string(code)),
                                                    HVUserDefaults::kShareCurrentPlatform);

@@ -20,8 +20,6 @@
 namespace hv {
 namespace {
 
-constexpr std::string_view kContentTitle = "FerrunShareSDK_CurrentContentTitle";
-constexpr std::string_view kAppShareUrl = "FerrunShareSDK_CurrentAppShareUrl";
 constexpr int kWaitTag = 1;
 
 std::string textAt(const boost::json::object& reply, std::string_view key) {
@@ -76,7 +74,7 @@ void ShareNewInputViewController::viewDidLoad() {
   layOutContent(W, H);
   showPicture();
   const bool appTitle = !isFreeShare_ && viewTitle_ == "应用分享";
-  inputTextView_->setText(appTitle ? HVUserDefaults::standardUserDefaults().stringForKey(kContentTitle).value_or("")
+  inputTextView_->setText(appTitle ? HVUserDefaults::standardUserDefaults().stringForKey(kShareCurrentContentTitle).value_or("")
                                    : defaultWords_);
   showCount(FRSLength(inputTextView_->text()));
   ui::DelayedCall::performAfterDelay(kSitesDelay, [this] { loadSites(); }, this);
@@ -242,8 +240,8 @@ void ShareNewInputViewController::loadSites() {
 void ShareNewInputViewController::sitesReplied(const boost::json::object& reply) {
   const std::string baseUrl = textAt(reply, "baseUrl"), shareUrl = textAt(reply, "shareUrl");
   const std::string content = textAt(reply, "content");
-  if (!content.empty()) store(kContentTitle, content);
-  store(kAppShareUrl, shareUrl);
+  if (!content.empty()) store(kShareCurrentContentTitle, content);
+  store(kShareCurrentAppShareUrl, shareUrl);
   if (finishedShareUrl_.empty()) {
     finishedShareUrl_ = contentUrl_ + " " + (isFreeShare_ || shareUrl.empty() ? shareLinkUrl_ : shareUrl);
   }
