@@ -204,7 +204,9 @@ json::value videoList(ForumSite& site, const RecordedRequest& request) {
   for (const auto& row : db.query("SELECT * FROM live_videos WHERE live = 1 ORDER BY video_id")) {
     videos.push_back(videoFields(site, row));
   }
-  const auto limit = std::stoll("0" + SiteReplies::fieldOr(request, "limit").substr(0, 9));
+  std::string digits = "0";  // grown in place: the release build's compiler misreads "0" + a moved string
+  digits += SiteReplies::fieldOr(request, "limit").substr(0, 9);
+  const auto limit = std::stoll(digits);
   return liveSuccess({{"count", videos.size()},
                       {"hasNext", 0},
                       {"skip", 0},
