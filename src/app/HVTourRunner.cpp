@@ -2,12 +2,16 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "framework/HVAppGlobals.h"
+#include "platform/AlertPanel.h"
 #include "platform/AnimationClock.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
@@ -75,13 +79,38 @@ bool chosen(const ui::testing::TourStop& stop) {
   return stop.order < 100 || (stop.order >= first && stop.order <= last);
 }
 
+// Each stop starts clean: an alert an earlier stop left up (a failed send, say) is answered with its cancel.
+class LeftAlerts {
+ public:
+  LeftAlerts()
+      : observer_(ui::AlertPanel::addShowObserver([this](ui::AlertPanel& panel) { shown_.emplace_back(&panel); })) {}
+  ~LeftAlerts() { ui::AlertPanel::removeShowObserver(observer_); }
+  LeftAlerts(const LeftAlerts&) = delete;
+  LeftAlerts& operator=(const LeftAlerts&) = delete;
+
+  void dismiss() {
+    auto shown = std::move(shown_);
+    for (auto& panel : shown) {
+      if (panel && panel->isVisible())
+        panel->dismissWithClickedButtonIndex(std::max(panel->cancelButtonIndex(), 0), false);
+    }
+    ui::testing::pumpEvents();
+  }
+
+ private:
+  int observer_;
+  std::vector<QPointer<ui::AlertPanel>> shown_;
+};
+
 }  // namespace
 
 int runTour(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   int written = 0;
+  LeftAlerts alerts;
   for (const auto& stop : ui::testing::TourStops::shared().stops()) {
     if (!chosen(stop)) continue;
+    alerts.dismiss();
     if (auto* nav = HVAppGlobals::shared().navigationController()) nav->popToRootViewControllerAnimated(false);
     Context context(folder, stop);
     context.advance(0.5);
