@@ -63,11 +63,8 @@ void Keyboard::post(std::string_view will, std::string_view did, Rect begin, Rec
   boost::json::object info = frameInfo("frameBegin", begin);
   for (const auto& [key, value] : frameInfo("frameEnd", end)) info[key] = value;
   info["animationDuration"] = kAnimationDuration;
-  auto send = [&info](std::string_view name) {
-    if (!name.empty()) hv::HVNotificationCenter::postNow({std::string(name), std::nullopt, info});
-  };
-  send(WillChangeFrameNotification);
-  send(will);
+  // The did-notifications are due before the will-notifications go out: an observer that moves the keyboard
+  // again replaces them with its own.
   auto& clock = AnimationClock::shared();
   clock.cancel(didEvent_);
   didEvent_ = clock.schedule(clock.now() + kAnimationDuration, [this, did, info] {
@@ -76,6 +73,11 @@ void Keyboard::post(std::string_view will, std::string_view did, Rect begin, Rec
       if (!name.empty()) hv::HVNotificationCenter::postNow({std::string(name), std::nullopt, info});
     }
   });
+  auto send = [&info](std::string_view name) {
+    if (!name.empty()) hv::HVNotificationCenter::postNow({std::string(name), std::nullopt, info});
+  };
+  send(WillChangeFrameNotification);
+  send(will);
 }
 
 Rect Keyboard::endFrame(const hv::HVNotification& n) { return readFrame(n, "frameEnd"); }

@@ -163,6 +163,8 @@ bool TextField::becomeFirstResponder() {
   if (!TextInput::begin(*this, [this] { return !delegate_ || delegate_->textFieldShouldBeginEditing(*this); })) {
     return false;
   }
+  // A keyboard observer may have taken the input straight back; focusing now would begin editing all over again.
+  if (!isFirstResponder()) return false;
   if (!editor_->hasFocus()) editor_->setFocus(Qt::OtherFocusReason);
   updateClearButton();
   if (delegate_) delegate_->textFieldDidBeginEditing(*this);

@@ -121,6 +121,8 @@ bool TextView::becomeFirstResponder() {
   if (!TextInput::begin(*this, [this] { return !delegate_ || delegate_->textViewShouldBeginEditing(*this); })) {
     return false;
   }
+  // A keyboard observer may have taken the input straight back; focusing now would begin editing all over again.
+  if (!isFirstResponder()) return false;
   if (!editor_->hasFocus()) editor_->setFocus(Qt::OtherFocusReason);
   if (delegate_) delegate_->textViewDidBeginEditing(*this);
   return true;

@@ -148,6 +148,27 @@ TEST_F(TextInputTest, MovingFocusBetweenInputsKeepsTheKeyboardUp) {
                                                  "view didBegin"}));
 }
 
+TEST_F(TextInputTest, AnInputTakenBackWhileTheKeyboardRisesStaysEndedAndTheKeyboardDown) {
+  // As a screen whose custom input area is up takes the keyboard's place.
+  hv::HVNotificationCenter::addObserver(&log, Keyboard::WillShowNotification, [this](const hv::HVNotification&) {
+    view->resignFirstResponder();
+  });
+  ui::Window window;
+  window.addSubview(view);
+  window.makeKeyAndVisible();
+  window.activateWindow();
+  ui::testing::tap(view);
+  EXPECT_FALSE(view->isFirstResponder());
+  EXPECT_FALSE(Keyboard::shared().isVisible());
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"view shouldBegin", "view didEnd"}));
+  ui::testing::advanceTime(Keyboard::kAnimationDuration);
+  EXPECT_EQ(keyboard, (std::vector<std::string>{"KeyboardWillShowNotification 451 216",
+                                                "KeyboardWillHideNotification 667 216"}))
+      << "no did-show for a keyboard that went down again";
+  hv::HVNotificationCenter::removeObserver(&log);
+  root.addSubview(view);
+}
+
 TEST_F(TextInputTest, TheKeyboardFollowsTheScreenSize) {
   ui::Screen::main().setBoundsForTesting({0, 0, 320, 480});
   field->becomeFirstResponder();
