@@ -145,8 +145,10 @@ Size Button::sizeThatFits(Size) const {
 void Button::layoutSubviews() {
   const Rect content = bounds().inset(contentInsets_);
   const Size image = imageView_->isHidden() ? Size{} : imageView_->image().size();
-  Size title = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({});
-  title.width = std::min(title.width, std::max(0.0, content.width() - image.width));
+  const double room = std::max(0.0, content.width() - image.width);
+  // Measured within the room left, so a title of several lines wraps there rather than being cut.
+  Size title = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({room, 0});
+  title.width = std::min(title.width, room);
   const double total = image.width + title.width;
   double left = content.midX() - total / 2;
   if (horizontal_ == ContentHorizontalAlignment::Left) left = content.x();

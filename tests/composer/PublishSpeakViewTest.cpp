@@ -111,6 +111,13 @@ TEST_F(PublishSpeakViewTest, LevelPicturesRunFromOneToSevenAndATapOutsideCloses)
   auto* screen = openTopic();
   ASSERT_NE(screen, nullptr);
   auto* overlay = screen->bottomView()->voiceView();
+  // The hold button's four characters outgrow its 60 points on one line: they wrap inside it, whole.
+  auto* hold = overlay->speakBtn();
+  hold->layoutIfNeeded();
+  const auto* title = hold->titleLabel();
+  EXPECT_LE(title->w(), hold->w());
+  EXPECT_GE(title->h(), 2 * title->font().lineHeight() - 1) << "two lines";
+  EXPECT_TRUE(title->y() >= 0 && title->bottom() <= hold->h());
   kit::tapAt(screen->view(), overlay->convertPoint({20, 100}, nullptr));
   EXPECT_TRUE(overlay->isHidden());
 }
