@@ -9,6 +9,9 @@
 #include "core/HVNotificationCenter.h"
 #include "core/HVStringHelpers.h"
 #include "core/HVUserData.h"
+#include "framework/HVNavigationHelper.h"
+#include "platform/Keyboard.h"
+#include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
@@ -68,6 +71,7 @@ PublishContentView::PublishContentView(const ui::Rect& frame, int publishType, b
   const double width = ui::Screen::main().bounds().width();
   buildTitleRow(width);
   buildContentArea(width);
+  buildToolView(width);
   stack();
   if (boardListArr_ && boardListArr_->size() == 1) {
     const auto& only = boardListArr_->front();
@@ -75,7 +79,77 @@ PublishContentView::PublishContentView(const ui::Rect& frame, int publishType, b
   }
 }
 
-PublishContentView::~PublishContentView() { HVNotificationCenter::removeObserverHVAtFriendNotificationWithTaget(this); }
+PublishContentView::~PublishContentView() {
+  HVNotificationCenter::removeObserver(this);
+  delete toolView_.data();
+}
+
+// The toolbar lives in the host's view, so it can ride on the keyboard whatever the scroll position.
+void PublishContentView::buildToolView(double width) {
+  if (!taget_) return;
+  toolView_ = new PublishToolView({0, 0, width, 258}, contentText_);
+  toolView_->setDelegate(this);
+  toolView_->setHidden(true);
+  taget_->view()->addSubview(toolView_);
+  HVNotificationCenter::addObserver(this, ui::Keyboard::WillShowNotification, [this](const HVNotification& note) {
+    keyboardWillChangeFrame(true, ui::Keyboard::endFrame(note).height());
+  });
+  HVNotificationCenter::addObserver(this, ui::Keyboard::WillHideNotification,
+                                    [this](const HVNotification&) { keyboardWillChangeFrame(false, 0); });
+}
+
+bool PublishContentView::emojiSelected() const { return toolView_ && toolView_->imageButton()->isSelected(); }
+
+void PublishContentView::placeToolView(double y, bool shown) {
+  if (!toolView_) return;
+  toolView_->setY(y);
+  toolView_->setHidden(!shown);
+  if (shown) toolView_->superview()->bringSubviewToFront(toolView_);
+}
+
+void PublishContentView::keyboardWillChangeFrame(bool showing, double height) {
+  if (!toolView_) return;
+  const double hostHeight = toolView_->superview()->h();
+  const double pagesUp = hostHeight - toolView_->h();
+  if (!showing) {
+    // The emoticon pages stay up when they took the keyboard's place.
+    placeToolView(emojiSelected() ? pagesUp : hostHeight, emojiSelected());
+    return;
+  }
+  if (titleField_->isFirstResponder()) {
+    placeToolView(hostHeight, false);
+  } else if (emojiSelected()) {
+    // The text was tapped with the pages up: the pages keep the place, the text gives the keyboard back.
+    placeToolView(pagesUp, true);
+    if (contentText_->isFirstResponder()) {
+      contentText_->resignFirstResponder();
+      contentButton_->setHidden(false);
+    }
+  } else if (contentText_->isFirstResponder()) {
+    placeToolView(hostHeight - height - PublishToolView::kBarHeight, true);
+  } else {
+    placeToolView(toolView_->y(), false);
+  }
+}
+
+void PublishContentView::PublishToolViewEmojiViewShow() {
+  if (!contentText_->isFirstResponder()) return;
+  contentText_->resignFirstResponder();
+  contentButton_->setHidden(true);
+  ui::Animation::animateWithDuration(0.3, [this] { toolView_->EmojiView()->setAlpha(1); });
+}
+
+void PublishContentView::PublishToolViewEmojiViewHidden() {
+  ui::Animation::animateWithDuration(0.3, [this] { toolView_->EmojiView()->setAlpha(0); });
+  toolView_->imageButton()->setSelected(false);
+  contentText_->becomeFirstResponder();
+}
+
+void PublishContentView::PublishToolViewAtFriend() {
+  placeToolView(toolView_->superview()->h(), false);
+  HVNavigationHelper::HVNAvigationHelperPushToFriendListViewWithUid(HVUserData::sharedInstance().currentUid(), nullptr,
+                                                                    nullptr);
+}
 
 ui::View* PublishContentView::hairline(double y, double thickness) {
   auto* line = new ui::ImageView(ui::Rect{0, y, w(), thickness});
@@ -208,7 +282,7 @@ void PublishContentView::setBodyHeight(double height) {
 }
 
 void PublishContentView::doSelectTitle() {
-  if (contentText_->isFirstResponder()) endContentEditing();
+  if (contentText_->isFirstResponder() || emojiSelected()) endContentEditing();
   titleButton_->setHidden(true);
   titleField_->setHidden(false);
   titleField_->becomeFirstResponder();
@@ -223,6 +297,7 @@ void PublishContentView::doSelectContent() {
   placeholderField_->setHidden(true);
   contentText_->setHidden(false);
   if (delegate_) delegate_->PublishContentViewContentInfoTextViewShouldBeginEditingAndFrameHight(contentArea_->y());
+  if (toolView_) toolView_->imageButton()->setSelected(false);
   contentText_->becomeFirstResponder();
 }
 
@@ -231,6 +306,7 @@ void PublishContentView::endContentEditing() {
   contentText_->setHidden(false);
   contentText_->resignFirstResponder();
   contentButton_->setHidden(false);
+  if (toolView_) placeToolView(toolView_->superview()->h(), false);
 }
 
 void PublishContentView::closeKeyboards() {
@@ -240,7 +316,7 @@ void PublishContentView::closeKeyboards() {
     titleField_->resignFirstResponder();
     titleButton_->setHidden(false);
   }
-  if (contentText_->isFirstResponder()) endContentEditing();
+  if (contentText_->isFirstResponder() || emojiSelected()) endContentEditing();
   contentTitle_ = titleField_->text();
   contentInfo_ = contentText_->text();
 }
@@ -253,6 +329,7 @@ void PublishContentView::textViewDidChange(ui::TextView& view) {
 void PublishContentView::atUser(const std::string& name) {
   contentText_->setText(contentText_->text() + " @" + name + " ");
   placeholderField_->setHidden(true);
+  if (toolView_) toolView_->imageButton()->setSelected(false);
 }
 
 void PublishContentView::didSelectorBoardId(const std::string& boardId, const std::string& titleName,

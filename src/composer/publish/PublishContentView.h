@@ -1,6 +1,7 @@
 #pragma once
 // The composer's upper half: the title row and the content input, and the choices a send carries (board, topic
 // kind, topic type). Its title and content are snapshots, taken when the keyboards close and by the checks.
+#include <QPointer>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "api/HVExtParamsFastpostForumModel.h"
 #include "composer/classified/ClassifiedInfoView.h"
 #include "composer/publish/FRUIs_VotingView.h"
+#include "composer/publish/PublishToolView.h"
 #include "platform/TextView.h"
 #include "platform/View.h"
 
@@ -32,7 +34,8 @@ class PublishContentViewDelegate {
 class PublishContentView : public ui::View,
                            public ui::TextViewDelegate,
                            public FRUIs_VotingViewDelegate,
-                           public ClassifiedInfoViewDelegate {
+                           public ClassifiedInfoViewDelegate,
+                           public PublishToolViewDelegate {
   Q_OBJECT
 
  public:
@@ -82,11 +85,16 @@ class PublishContentView : public ui::View,
   ui::View* titleRow() const { return titleRow_; }
   ui::View* contentArea() const { return contentArea_; }
   FRUIs_VotingView* votingView() const { return votingView_; }
+  // In the host's view; none without a host.
+  PublishToolView* toolView() const { return toolView_; }
   ClassifiedInfoView* classifiedInfoView() const { return classifiedInfoView_; }
 
   void textViewDidChange(ui::TextView& view) override;
   void changeHeight() override { restack(); }
   void classifiedInfoViewHeightChanged(double, double) override { restack(); }
+  void PublishToolViewEmojiViewShow() override;
+  void PublishToolViewEmojiViewHidden() override;
+  void PublishToolViewAtFriend() override;
 
  private:
   void buildTitleRow(double width);
@@ -102,6 +110,10 @@ class PublishContentView : public ui::View,
   bool pollOptionsFilled() const;
   void stackPoll(double width);
   void restack();
+  void buildToolView(double width);
+  void keyboardWillChangeFrame(bool showing, double height);
+  void placeToolView(double y, bool shown);
+  bool emojiSelected() const;
   void removeClassifiedInfoView();
   ui::View* hairline(double y, double thickness);
 
@@ -120,6 +132,7 @@ class PublishContentView : public ui::View,
   ui::Button* contentButton_ = nullptr;
   FRUIs_VotingView* votingView_ = nullptr;
   ClassifiedInfoView* classifiedInfoView_ = nullptr;
+  QPointer<PublishToolView> toolView_;
   std::optional<std::string> boardID_, classificationTopId_, classificationTypeId_, boardNameText_;
   std::string contentTitle_, contentInfo_;
   bool isOnlyTopicType_ = false;
