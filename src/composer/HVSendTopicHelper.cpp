@@ -1,128 +1,232 @@
 #include "composer/HVSendTopicHelper.h"
 
 #include <boost/json.hpp>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "api/HVTopicSendService.h"
 #include "api/HVUploadAttachmentService.h"
+#include "composer/HVDraftDBHelper.h"
+#include "core/HVAnalytics.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
-#include "core/HVOperationQueue.h"
-#include "composer/HVDraftDBHelper.h"
+#include "core/HVNotificationCenter.h"
 #include "core/HVUserData.h"
+#include "core/MainThread.h"
+#include "widgets/HVAlertView.h"
+#include "widgets/HVImageHelpers.h"
 
 namespace hv {
 
 namespace {
 
-std::shared_ptr<HVBaseModel> failure(std::optional<std::string> reason = std::nullopt) {
+std::optional<std::string> flag(bool on) { return on ? std::optional<std::string>("1") : std::nullopt; }
+
+std::shared_ptr<HVBaseModel> failed(const std::string& text) {
   auto model = std::make_shared<HVBaseModel>();
-  model->errorInfo = reason ? reason : std::optional(HVLocalizedString("request_error_normal"));
+  model->errorInfo = text;
   return model;
 }
 
-// The stored attachments of one upload, or nothing when it failed.
-std::optional<std::vector<std::string>> uploadFiles(const std::vector<std::string>& files, const char* type,
-                                               const HVQuickReply& reply, std::vector<std::string>& ids) {
-  const auto model = HVUploadAttachmentService::HolvansSendattachmentandData(files, type, reply.boardId, std::nullopt,
-                                                                             "forum", std::nullopt);
-  if (!model || !model->rs) return std::nullopt;
-  std::vector<std::string> addresses;
+struct Outcome {
+  std::shared_ptr<HVBaseModel> model;
+  std::optional<std::string> alertKey;  // a failure before the post: its alert, and the draft is kept
+};
+
+// The photos as JPEG at most 800 wide, quality 0.7; nothing when one cannot be read.
+std::optional<std::vector<std::string>> photoData(const std::vector<ui::PhotoAsset>& photos) {
+  std::vector<std::string> data;
+  for (const auto& photo : photos) {
+    auto jpeg = scaleImageSmall(photo.fullScreenImage(), 800).jpegData(0.7);
+    if (jpeg.empty()) return std::nullopt;
+    data.push_back(std::move(jpeg));
+  }
+  return data;
+}
+
+// The uploaded attachments' addresses and ids, or nothing when fewer came back than were sent.
+std::optional<std::vector<std::pair<std::string, std::string>>> upload(const std::vector<std::string>& files,
+                                                                         const char* type,
+                                                                         const std::optional<std::string>& board) {
+  const auto model =
+      HVUploadAttachmentService::HolvansSendattachmentandData(files, type, board, std::nullopt, "forum", std::nullopt);
+  if (!model || !model->rs || model->AttachmentModelArray.size() < files.size()) return std::nullopt;
+  std::vector<std::pair<std::string, std::string>> stored;
   for (const auto& attachment : model->AttachmentModelArray) {
-    if (attachment->ID) ids.push_back(*attachment->ID);
-    addresses.push_back(attachment->urlName.value_or(""));
+    stored.emplace_back(attachment->urlName.value_or(""), attachment->ID.value_or(""));
   }
-  return addresses;
+  return stored;
 }
 
-constexpr double kReplyPhotoWidth = 800;
+std::string join(const std::vector<std::string>& ids) {
+  std::string out;
+  for (const auto& id : ids) out += (out.empty() ? "" : ",") + id;
+  return out;
+}
 
-// The picked photos upright, at most 800 wide, after the ready ones; nothing when one no longer reads.
-std::optional<std::vector<std::string>> photoBytes(const HVQuickReply& reply) {
-  std::vector<std::string> photos = reply.photos;
-  for (const auto& asset : reply.assets) {
-    const ui::Image image = asset.fullScreenImage();
-    if (image.isNull()) return std::nullopt;
-    photos.push_back(image.redrawnToMaxWidth(kReplyPhotoWidth).jpegData(0.8));
+Outcome run(const HVPublishInput& in) {
+  if (!isConnectionAvailable()) return {nullptr, "sendTopic_net_error_content"};
+  boost::json::array content;
+  if (in.content) content.push_back({{"type", "0"}, {"infor", *in.content}});
+  std::vector<std::string> ids;
+  if (in.images) {
+    const auto data = photoData(*in.images);
+    const auto stored = data ? upload(*data, "image", in.boardId) : std::nullopt;
+    if (!stored) return {nullptr, "sendTopic_pic_upload_err"};
+    for (const auto& [address, id] : *stored) {
+      content.push_back({{"type", "1"}, {"infor", address}});
+      if (!id.empty()) ids.push_back(id);
+    }
   }
-  return photos;
+  if (in.mp3File && !in.mp3File->empty()) {
+    std::ifstream file(*in.mp3File, std::ios::binary);
+    std::string clip((std::istreambuf_iterator<char>(file)), {});
+    const auto stored = file && !clip.empty() ? upload({clip}, "audio", in.boardId) : std::nullopt;
+    if (!stored || stored->empty()) return {nullptr, "sendTopic_voice_upload_err"};
+    content.push_back({{"type", "3"}, {"infor", stored->back().first}});
+    if (!stored->back().second.empty()) ids.push_back(stored->back().second);
+  }
+  const auto body = boost::json::serialize(content);
+  if (in.poll) {
+    HVPollPost poll;
+    poll.BoardId = in.boardId;
+    poll.classifiedTopID = in.topId;
+    poll.ClassifiedclassifiedTypeId = in.typeId;
+    poll.Title = in.title;
+    poll.Content = body;
+    poll.Type = in.poll->typeItem;
+    poll.IsVissible = 1;
+    poll.Expiration = in.poll->expiration;
+    poll.PollItems = in.poll->pollJson;
+    poll.Longitude = in.longitude;
+    poll.Latitude = in.latitude;
+    poll.Location = in.location;
+    poll.R = in.longitude ? 1 : 0;
+    poll.Aid = join(ids);
+    poll.TopicIsHidden = in.hidden;
+    poll.TopicIsAnonymous = in.anonymous;
+    poll.TopicIsOnlyAuthor = in.onlyAuthor;
+    return {HVTopicSendService::holvanPulishPollWithBoardId(poll), std::nullopt};
+  }
+  HVTopicPost post;
+  post.TopID = in.topId;
+  post.TypeId = in.typeId;
+  post.Classified = in.classified;
+  post.BoardId = in.boardId;
+  post.Title = in.title;
+  post.Content = body;
+  // A position goes only when the member attached one.
+  post.Longitude = in.longitude;
+  post.Latitude = in.latitude;
+  post.Location = in.location;
+  post.Aid = join(ids);
+  post.TopicIsHidden = in.hidden;
+  post.TopicIsAnonymous = in.anonymous;
+  post.TopicIsOnlyAuthor = in.onlyAuthor;
+  post.Act = in.act;
+  post.Tid = in.tid;
+  post.ReplyId = in.replyId;
+  post.IsQuote = in.isQuote;
+  return {HVTopicSendService::SendPostWithTopID(post), std::nullopt};
 }
 
-void keepReplyDraft(const HVQuickReply& reply) {
-  HVPublishDraftModel draft;
-  draft.act = "reply";
-  draft.tid = reply.topicId;
-  draft.boardId = reply.boardId;
-  draft.content = reply.content;
-  draft.isQuote = "0";
-  draft.r = "0";
-  draft.member = reply.member;
-  HVDraftDBHelper::saveDraftBoxWith(draft);
-}
-
-std::string coordinate(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
+void report(const HVPublishInput& in, const HVPublishDraftModel& draft, const Outcome& outcome,
+            const HVSendTopicHelper::Finish& finish) {
+  if (outcome.alertKey) {
+    HVDraftDBHelper::saveDraftBoxWith(draft);
+    HVAlertViewShowWithTitle("", HVLocalizedString(*outcome.alertKey));
+    if (finish) finish(failed(HVLocalizedString(*outcome.alertKey)));
+    return;
+  }
+  auto model = outcome.model ? outcome.model : failed(HVLocalizedString("request_error_normal"));
+  const auto server = model->errorInfo.value_or("");
+  if (model->rs) {
+    HVAlertViewShowWithTitleAutoDismiss(in.poll ? HVLocalizedString("sendTopic_succeed") : server, 3);
+    if (draft.draftId != 0) HVDraftDBHelper::deleteDraftWithDraftID(draft.draftId);
+    // What the member left unsent on the topic page went with this reply.
+    if (in.act == "reply" && in.tid) HVDraftDBHelper::deleteDraftWithTopicID(*in.tid, draft.member);
+    if (!in.poll) HVAnalytics::instance().event(in.act == "new" ? "发表" : "回复", std::nullopt, {});
+  } else {
+    const bool topic = in.act == "new";
+    const auto key = topic ? "sendTopic_send_error_put_in_draft_box" : "sendTopic_Err";
+    HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString(key) + (topic ? " \n" : "\n") + server, 4);
+    HVDraftDBHelper::saveDraftBoxWith(draft);
+  }
+  if (finish) finish(model);
+  if (in.poll) return;
+  boost::json::object info{{"errmsg", model->rs ? "OK" : "FAIL"}};
+  if (model->errorInfo) info["errInfo"] = *model->errorInfo;
+  HVNotificationCenter::post({std::string(HVNotificationCenter::HVSendTopicCallBackNotification), std::nullopt, info});
 }
 
 }  // namespace
 
-std::shared_ptr<HVBaseModel> HVSendTopicHelper::send(const HVQuickReply& reply) {
-  boost::json::array content;
-  if (!reply.content.empty()) content.push_back({{"type", "0"}, {"infor", reply.content}});
-  std::vector<std::string> ids;
-  const auto files = photoBytes(reply);
-  if (!files) {
-    // A photo deleted or spoilt since it was picked fails the reply as a failed upload does.
-    if (!reply.content.empty()) keepReplyDraft(reply);
-    return failure(HVLocalizedString("HV_Topic_reply_photo_unreadable"));
-  }
-  if (!files->empty()) {
-    const auto photos = uploadFiles(*files, "image", reply, ids);
-    if (!photos) return failure();
-    for (const auto& address : *photos) content.push_back({{"type", "1"}, {"infor", address}});
-  }
-  if (reply.mp3File) {
-    std::ifstream file(*reply.mp3File, std::ios::binary);
-    if (!file) return failure(HVLocalizedString("audioHelper_error"));
-    const auto clip = uploadFiles({std::string(std::istreambuf_iterator<char>(file), {})}, "audio", reply, ids);
-    if (!clip || clip->empty()) return failure();
-    content.push_back({{"type", "3"}, {"infor", clip->front()}});
-  }
-  HVTopicPost post;
-  post.BoardId = reply.boardId;
-  post.Content = boost::json::serialize(content);
-  if (reply.location) {
-    post.Longitude = coordinate(reply.location->lng);
-    post.Latitude = coordinate(reply.location->lat);
-    post.Location = reply.location->simpleAddress;
-  }
-  std::string aid;
-  for (const auto& id : ids) aid += (aid.empty() ? "" : ",") + id;
-  if (!aid.empty()) post.Aid = aid;
-  post.Act = "reply";
-  post.Tid = reply.topicId;
-  auto model = HVTopicSendService::SendPostWithTopID(post);
-  if (model && model->rs) {
-    HVDraftDBHelper::deleteDraftWithTopicID(reply.topicId, reply.member);
-  } else if (!reply.mp3File && !reply.content.empty()) {
-    keepReplyDraft(reply);
-  }
-  return model ? model : failure();
+std::string HVPollInput::draftText() const {
+  return boost::json::serialize(
+      boost::json::object{{"typeItem", typeItem}, {"expiration", expiration}, {"pollJson", pollJson}});
 }
 
-void HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(const HVOwner& owner, HVQuickReply reply, Finish finish) {
-  // Whose draft a failure makes is fixed now: the member may log out while it sends.
-  if (!reply.member) reply.member = HVUserData::sharedInstance().currentUid();
+std::optional<HVPollInput> HVPollInput::fromDraftText(const std::string& text) {
+  boost::json::error_code ec;
+  const auto kept = boost::json::parse(text, ec);
+  const auto* object = ec ? nullptr : kept.if_object();
+  if (!object) return std::nullopt;
+  const auto* typeItem = object->if_contains("typeItem");
+  const auto* expiration = object->if_contains("expiration");
+  const auto* options = object->if_contains("pollJson");
+  if (!typeItem || !typeItem->is_int64() || !expiration || !expiration->is_int64() || !options ||
+      !options->is_string())
+    return std::nullopt;
+  return HVPollInput{typeItem->get_int64(), expiration->get_int64(), std::string(options->get_string())};
+}
+
+HVOperationQueue& HVSendTopicHelper::sendQueue() {
+  static auto* queue = new HVOperationQueue(4);  // lives for the run, as the shared one does
+  return *queue;
+}
+
+HVPublishDraftModel HVSendTopicHelper::draftOf(const HVPublishInput& in) {
+  HVPublishDraftModel d;
+  d.draftId = in.draft ? in.draft->draftId : 0;
+  d.newDraft = in.draft ? !in.draft->newDraft : true;
+  d.topId = in.topId;
+  d.typeId = in.typeId;
+  d.classified = in.classified;
+  d.boardId = in.boardId;
+  d.title = in.title;
+  d.content = in.content;
+  d.longitude = in.longitude;
+  d.latitude = in.latitude;
+  d.location = in.location;
+  std::string aid;
+  for (const auto& photo : in.images.value_or(std::vector<ui::PhotoAsset>{})) aid += photo.url() + ",";
+  d.aid = aid;
+  d.isHiddent = flag(in.hidden);
+  d.isAnonymous = flag(in.anonymous);
+  d.isOnlyAuthor = flag(in.onlyAuthor);
+  d.act = in.act;
+  d.tid = in.tid;
+  d.replyId = in.replyId;
+  d.isQuote = in.isQuote ? "1" : "0";
+  d.r = in.r ? std::to_string(*in.r) : "(null)";
+  d.sendType = in.sendType;
+  d.isShowTopicTitle = in.isShowTopicTitle;
+  d.mp3File = in.mp3File;
+  if (in.poll) d.poll = in.poll->draftText();
+  d.member = HVUserData::sharedInstance().currentUid();
+  return d;
+}
+
+void HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(HVPublishInput input, Finish finish) {
+  // A send outlives the screen that started it.
+  static const HVOwner process;
+  auto draft = draftOf(input);
   auto op = HVInvocationOperation::create(
-      owner, [reply = std::move(reply)] { return send(reply); },
-      [finish = std::move(finish)](std::shared_ptr<HVBaseModel> model) {
-        if (finish) finish(model);
+      process, [input] { return std::make_shared<Outcome>(run(input)); },
+      [input, draft, finish = std::move(finish)](std::shared_ptr<Outcome> outcome) {
+        report(input, draft, outcome ? *outcome : Outcome{}, finish);
       });
-  HVOperationQueue::GlobalQueue().addOperation(op);
+  sendQueue().addOperation(op);
 }
 
 }  // namespace hv

@@ -6,34 +6,53 @@
 #include <vector>
 
 #include "api/HVBaseModel.h"
-#include "core/HVOwner.h"
-#include "core/TSLLocationModel.h"
+#include "api/HVPublishDraftModel.h"
+#include "core/HVOperationQueue.h"
 #include "platform/PhotoAsset.h"
 
 namespace hv {
 
-// A reply from the quick-reply panel: text with photos, or a voice clip file.
-struct HVQuickReply {
-  std::optional<std::string> boardId;
-  std::string topicId;
-  std::string content;
-  std::vector<std::string> photos;       // JPEG bytes, sent as they are
-  std::vector<ui::PhotoAsset> assets;    // picked photos, decoded and scaled where the send runs
-  std::optional<std::string> mp3File;
-  std::optional<TSLLocationModel> location;  // only when the member attached a place
-  std::optional<std::string> member;  // whose reply draft a failure keeps; the current member when none
+// A poll as the poll editor gives it.
+struct HVPollInput {
+  std::int64_t typeItem = 1;  // choices a ballot may make
+  std::int64_t expiration = 0;  // days
+  std::string pollJson;       // [{"itemName": ...}, ...]
+
+  // As a draft keeps it, and back; nothing from a text that is no kept poll.
+  std::string draftText() const;
+  static std::optional<HVPollInput> fromDraftText(const std::string& text);
 };
 
-// Sends a reply on the shared queue: its photos in one upload, then its clip, then the reply itself. The
-// topic's reply draft goes only once the reply is stored; a failed text reply is kept as the draft.
+// Everything a member entered in the composer for one topic, reply or poll.
+struct HVPublishInput {
+  std::optional<std::vector<ui::PhotoAsset>> images;  // in strip order; present but empty still uploads
+  std::optional<std::string> mp3File, topId, typeId, classified, boardId, title, content, longitude, latitude,
+      location;
+  std::optional<int> r;
+  bool hidden = false, anonymous = false, onlyAuthor = false;
+  std::string act = "new";
+  std::optional<std::string> tid, replyId;
+  bool isQuote = false;
+  std::optional<HVPollInput> poll;
+  int sendType = 373;
+  bool isShowTopicTitle = true;
+  std::optional<HVPublishDraftModel> draft;  // the draft it was reopened from
+};
+
+// One send of a topic, reply or poll, from the composer or the quick-reply panel: a draft record first, then the
+// photos in one upload, the clip in a second, then the topic or reply (code 54) or poll (code 103), on the send
+// queue. Alerts, toasts, the draft's removal or saving, the completion and the result notification follow on the
+// main thread. A failure of any kind keeps the post as a draft and calls the completion with a model that is no
+// success; so does a failed poll. A stored reply takes its topic's reply draft with it.
 class HVSendTopicHelper {
  public:
   using Finish = std::function<void(std::shared_ptr<HVBaseModel>)>;
-  // finish runs on the main thread while owner lives; a failed upload gives a model that is no success.
-  static void HVSendTopicHelperSendTopicWithImages(const HVOwner& owner, HVQuickReply reply, Finish finish);
-
-  // Sends at once on the calling thread; what the queued send runs.
-  static std::shared_ptr<HVBaseModel> send(const HVQuickReply& reply);
+  // The completion runs even when whoever started the send is gone: guard it with the caller's owner.
+  static void HVSendTopicHelperSendTopicWithImages(HVPublishInput input, Finish finish);
+  // The queue sends run on, apart from the shared one.
+  static HVOperationQueue& sendQueue();
+  // The draft record a send keeps on failure; photos by their library address, in strip order.
+  static HVPublishDraftModel draftOf(const HVPublishInput& input);
 };
 
 }  // namespace hv

@@ -76,6 +76,12 @@ std::string nextTarget() {
   return "topic-page-" + std::to_string(++serial);
 }
 
+std::string HVTopicContentViewControllerCoordinate(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%f", value);
+  return text;
+}
+
 }  // namespace
 
 HVTopicContentViewController::HVTopicContentViewController(std::optional<std::string> boardId, std::string topicId,
@@ -431,11 +437,34 @@ void HVTopicContentViewController::HV_FastPublishViewRecordingEndWithFileUrl(con
   sendQuickReply({}, {}, fileUrl, nullptr);
 }
 
+HVPublishInput HVTopicContentViewController::quickReplyInput(const std::string& text,
+                                                             const std::vector<ui::PhotoAsset>& photos,
+                                                             const std::optional<std::string>& fileUrl,
+                                                             const TSLLocationModel* location) const {
+  HVPublishInput in;
+  in.boardId = boardId_;
+  in.act = "reply";
+  in.tid = topicId_;
+  in.r = 0;
+  in.sendType = 0;
+  in.isShowTopicTitle = false;
+  if (fileUrl) {
+    in.mp3File = fileUrl;
+    return in;
+  }
+  in.content = text;
+  if (!photos.empty()) in.images = photos;
+  if (location) {
+    in.longitude = HVTopicContentViewControllerCoordinate(location->lng);
+    in.latitude = HVTopicContentViewControllerCoordinate(location->lat);
+    in.location = location->simpleAddress;
+  }
+  return in;
+}
+
 void HVTopicContentViewController::sendQuickReply(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
                                                   const std::optional<std::string>& fileUrl,
                                                   const std::shared_ptr<const TSLLocationModel>& location) {
-  HVQuickReply reply{boardId_, topicId_, text, {}, photos, fileUrl,
-                     location ? std::optional<TSLLocationModel>(*location) : std::nullopt, {}};
   // The pending rows show the thumbnails the strip already has; nothing decodes here.
   std::vector<ui::Image> shown;
   for (const auto& asset : photos)
@@ -443,15 +472,12 @@ void HVTopicContentViewController::sendQuickReply(const std::string& text, const
   const auto footer = insertTempCellWithText(fileUrl ? std::nullopt : std::optional(text), shown, fileUrl);
   markTemporaryReply(footer, "HV_Topic_reply_pending");
   auto finish = [this, footer, text, voice = fileUrl.has_value()](std::shared_ptr<HVBaseModel> result) {
-    if (result && result->rs) {
-      markTemporaryReply(footer, "HV_Topic_reply_sent");
-      return;
-    }
-    markTemporaryReply(footer, "HV_Topic_reply_failed");
-    HVAlertViewShowWithTitleAutoDismiss(result ? result->errorInfo.value_or("") : std::string(), 1.0);
-    if (!voice) restoreFailedText(text);
+    // The send has told the member why it failed.
+    markTemporaryReply(footer, result && result->rs ? "HV_Topic_reply_sent" : "HV_Topic_reply_failed");
+    if (!(result && result->rs) && !voice) restoreFailedText(text);
   };
-  HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(owner_, std::move(reply), std::move(finish));
+  HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(quickReplyInput(text, photos, fileUrl, location.get()),
+                                                          owner_.guard(std::move(finish)));
 }
 
 // The failed text goes back even while the member types another: ahead of it, so neither is lost.

@@ -11,6 +11,7 @@
 #include "api/HVTopicRow.h"
 #include "core/HVOwner.h"
 #include "framework/HVBaseViewController.h"
+#include "composer/HVSendTopicHelper.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "widgets/HVPullTableView.h"
 
@@ -113,6 +114,9 @@ class HVTopicContentViewController : public HVBaseViewController,
   void markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer, const char* stateKey);
   void sendQuickReply(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
                       const std::optional<std::string>& fileUrl, const std::shared_ptr<const TSLLocationModel>& location);
+  // What the send takes from the panel: its text, photos and place, or only a clip.
+  HVPublishInput quickReplyInput(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
+                                 const std::optional<std::string>& fileUrl, const TSLLocationModel* location) const;
   void restoreFailedText(const std::string& text);
 
   std::optional<std::string> boardId_;

@@ -9,7 +9,7 @@
 
 #include "composer/ComposerRegistration.h"
 #include "composer/ComposerScreenTest.h"
-#include "composer/HVPublishSend.h"
+#include "composer/HVSendTopicHelper.h"
 #include "composer/classified/ClassifiedInfoView.h"
 #include "composer/publish/NewPublishViewController.h"
 #include "core/HVFormatText.h"

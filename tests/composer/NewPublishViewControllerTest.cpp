@@ -86,7 +86,7 @@ class NewPublishViewControllerTest : public ComposerMemberTest {
   bool sendSettled() {
     return pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").empty(); },
                      std::chrono::seconds(30)) &&
-           pumpUntil([] { return hv::HVPublishSend::sendQueue().operationCount() == 0; }, std::chrono::seconds(30));
+           pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; }, std::chrono::seconds(30));
   }
 };
 
@@ -255,6 +255,33 @@ TEST_F(NewPublishViewControllerTest, PhotosOnABoardThatRefusesThemAlertAndNothin
   EXPECT_TRUE(site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").empty());
 }
 
+TEST_F(NewPublishViewControllerTest, AReplyQuotingAPostGoesWithItAndTheSiteKeepsTheQuote) {
+  const auto row = site()
+                       .db()
+                       .query("SELECT p.topic_id AS t, p.id AS id, p.content AS c FROM posts p JOIN topics x ON "
+                              "x.id = p.topic_id WHERE x.board_id = 2 AND p.is_main = 0 LIMIT 1")
+                       .front();
+  const auto topicId = std::to_string(row.at("t").as_int64());
+  const auto replyId = std::to_string(row.at("id").as_int64());
+  hv::HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), topicId, replyId, true);
+  settle();
+  auto* screen = composer();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(kit::isVisible(screen->contentView()->titleRow())) << "a reply has no title";
+  type(*screen, "", "引用一下这条");
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(sendSettled());
+  const auto post = sentPost();
+  EXPECT_EQ(post.at("tid").as_string(), topicId);
+  EXPECT_EQ(post.at("replyId").as_string(), replyId);
+  EXPECT_EQ(post.at("isQuote").as_string(), "1");
+  EXPECT_FALSE(post.contains("title"));
+  const auto stored = site().db().query("SELECT quote_content AS q FROM posts WHERE content LIKE '%引用一下这条%'");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_FALSE(stored.front().at("q").as_string().empty()) << "the site keeps what it quotes";
+  EXPECT_TRUE(hv::HVDraftDBHelper::getDraftBoxListWithActTypeReply().empty());
+}
+
 TEST_F(NewPublishViewControllerTest, LeavingKeepsADraftThatReopensWholeAndCancellingItThenDeletesIt) {
   auto* screen = openNewTopic();
   ASSERT_NE(screen, nullptr);
@@ -311,6 +338,61 @@ TEST_F(NewPublishViewControllerTest, LeavingKeepsADraftThatReopensWholeAndCancel
   ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_cancel")));
   settle();
   EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
+}
+
+TEST_F(NewPublishViewControllerTest, AFailedSendIsKeptWholeOfferedOnceAndGoesWithTheNextGoodSend) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "没发出去", "正文还在");
+  screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {1, 0}));
+  const auto picked = screen->bottomView()->doSendWithBoardId();
+  screen->propertyViewSelectedTopicHidden(std::nullopt, "1", std::nullopt, "");
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errInfo":"服务器忙"}})", .times = 1});
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(sendSettled());
+  settle();
+  ASSERT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(alerts_->toasts().back(),
+            std::pair(hv::HVLocalizedString("sendTopic_send_error_put_in_draft_box") + " \n服务器忙", 4.0));
+
+  // The next new topic asks once whether to look at it; the member goes to the box instead.
+  const auto alertsBefore = alerts_->alerts().size();
+  hv::HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::nullopt, 373);
+  settle();
+  ASSERT_EQ(alerts_->alerts().size(), alertsBefore + 1);
+  EXPECT_EQ(alerts_->alerts().back().message, hv::HVLocalizedString("sendTopic_view_draft_alert"));
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_view")));
+  settle();
+  auto* box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->draftList().size(), 1u);
+  nav_->popViewControllerAnimated(false);
+  hv::HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::nullopt, 373);
+  settle();
+  EXPECT_EQ(alerts_->alerts().size(), alertsBefore + 1) << "announced once";
+  ASSERT_NE(composer(), nullptr);
+  nav_->popViewControllerAnimated(false);
+
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+  kit::tap(kit::findViewWithText(box->view(), "没发出去"));
+  settle();
+  auto* reopened = composer();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->contentView()->titleField()->text(), "没发出去");
+  EXPECT_EQ(reopened->contentView()->contentText()->text(), "正文还在");
+  EXPECT_EQ(reopened->bottomView()->doSendWithBoardId(), picked);
+  EXPECT_EQ(reopened->visibility().anonymous, "1");
+
+  site().clearRequests();
+  kit::tap(reopened->sendButton());
+  ASSERT_TRUE(sendSettled());
+  settle();
+  EXPECT_EQ(unescape(std::string(sentPost().at("title").as_string())), "没发出去");
+  EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty()) << "the good send takes its draft";
 }
 
 TEST_F(NewPublishViewControllerTest, TheDraftBoxListsOnlyTopicDraftsOffersEditOnlyWithSomeAndDeletes) {

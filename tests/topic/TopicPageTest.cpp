@@ -1,6 +1,7 @@
 #include "topic/TopicPageTest.h"
 
 #include "SiteTopicPage.h"
+#include "composer/HVSendTopicHelper.h"
 #include "core/HVGlobal.h"
 #include "core/HVOperationQueue.h"
 #include "framework/HVAppGlobals.h"
@@ -29,6 +30,7 @@ void record(const std::string& name) {
 
 void TopicPageTest::SetUp() {
   ScreenSiteTest::SetUp();
+  hv::setConnectionProbeForTesting("127.0.0.1", site().port());  // replies check the network first
   alerts_ = std::make_unique<ui::testing::AlertSink>();
   hv::TSLADManager::resetForTesting();
   hv::TSLADManager::sharedInstance().setRandomSourceForTesting([] { return 1u; });
@@ -56,6 +58,8 @@ void TopicPageTest::SetUp() {
 
 void TopicPageTest::TearDown() {
   hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+  hv::HVSendTopicHelper::sendQueue().waitUntilAllOperationsAreFinished();
+  hv::setConnectionProbeForTesting("", 0);
   ui::testing::pumpEvents();
   nav_->popToRootViewControllerAnimated(false);
   ui::testing::pumpEvents();
@@ -95,11 +99,15 @@ std::string TopicPageTest::topRouteName() {
 
 void TopicPageTest::settle(double seconds) {
   ui::testing::advanceTime(seconds);
+  const auto idle = [] {
+    return hv::HVOperationQueue::GlobalQueue().operationCount() == 0 &&
+           hv::HVSendTopicHelper::sendQueue().operationCount() == 0;
+  };
   for (int quiet = 0, round = 0; quiet < 2 && round < 50; ++round) {
-    pumpUntil([] { return hv::HVOperationQueue::GlobalQueue().operationCount() == 0; });
+    pumpUntil(idle);
     ui::testing::pumpEvents();
     ui::testing::advanceTime(0.4);
-    quiet = hv::HVOperationQueue::GlobalQueue().operationCount() == 0 ? quiet + 1 : 0;
+    quiet = idle() ? quiet + 1 : 0;
   }
 }
 

@@ -39,7 +39,7 @@ class TopicPageTest : public ScreenSiteTest {
     return recorded ? std::any_cast<Args>(&recorded->args) : nullptr;
   }
   std::string topRouteName();
-  // Moves the clock and pumps until the shared queue has been idle twice in a row.
+  // Moves the clock and pumps until the shared and send queues have been idle twice in a row.
   void settle(double seconds = 0.3);
   void setWidth(double W);
   // Opens the page's menu with its more button and taps the row showing that string key's text.

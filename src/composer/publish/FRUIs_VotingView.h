@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "composer/HVPublishSend.h"
+#include "composer/HVSendTopicHelper.h"
 #include "platform/AlertView.h"
 #include "platform/TextField.h"
 #include "platform/View.h"

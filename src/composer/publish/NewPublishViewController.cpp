@@ -2,7 +2,7 @@
 
 #include "composer/HVDraftDBHelper.h"
 #include "composer/HVPublishDraft.h"
-#include "composer/HVPublishSend.h"
+#include "composer/HVSendTopicHelper.h"
 #include "core/HVGlobal.h"
 #include "core/HVUserData.h"
 #include "framework/HVSlipNavigationController.h"
@@ -311,7 +311,8 @@ void NewPublishViewController::sendTopic() {
   HVPublishInput input = currentInput();
   if (imageArr_.empty()) input.images.reset();
   const bool stay = classifeidTopId_.has_value();
-  HVPublishSend::send(std::move(input), owner_.guard([this](std::shared_ptr<HVBaseModel> result) { finished(result); }));
+  HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(
+      std::move(input), owner_.guard([this](std::shared_ptr<HVBaseModel> result) { finished(result); }));
   if (stay) {
     HVAlertLoadingView::sharedInstance().showLoadingView(HVLocalizedString("sendTopic_sending"));
     return;
@@ -354,7 +355,7 @@ void NewPublishViewController::GoBack() {
 void NewPublishViewController::saveDraftAndLeave() {
   imageArr_ = bottomView_->doSendWithBoardId();
   titleString_ = contentView_->contentTitle();
-  const HVPublishDraftModel draft = HVPublishSend::draftOf(currentInput());
+  const HVPublishDraftModel draft = HVSendTopicHelper::draftOf(currentInput());
   if (!HVDraftDBHelper::saveDraftBoxWith(draft)) {
     // Nothing entered is lost: the composer stays.
     HVAlertViewShowWithTitle("", HVLocalizedString("sendTopic_save_draft_fail"));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/HVPublishDraftModel.h"
-#include "composer/HVPublishSend.h"
+#include "composer/HVSendTopicHelper.h"
 #include "composer/publish/HVPublishBoardListViewControll.h"
 #include "composer/publish/PropertyViewController.h"
 #include "composer/publish/PublishBottomView.h"

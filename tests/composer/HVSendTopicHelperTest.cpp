@@ -1,18 +1,26 @@
 // The composer's send against the local site: uploads then the post, and what every failure keeps.
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 #include <QImage>
 #include <boost/json.hpp>
 #include <fstream>
 
+#include "SiteVoice.h"
+#include "api/HVMainTopicTitleModel.h"
+#include "api/HVTopicDetailService.h"
+#include "api/HVTopicListService.h"
+
 #include "composer/HVDraftDBHelper.h"
-#include "composer/HVPublishSend.h"
+#include "composer/HVSendTopicHelper.h"
 #include "core/HVGlobal.h"
 #include "core/HVNotificationCenter.h"
 #include "platform/testing/AlertSink.h"
 #include "screen-support/ScreenSiteTest.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
+#include "support/TopicRows.h"
 
 namespace hvtest {
 namespace {
@@ -22,9 +30,24 @@ using hv::HVPublishInput;
 std::string unescape(const std::string& text) {
   return QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)).toStdString();
 }
-using hv::HVPublishSend;
+using hv::HVSendTopicHelper;
 
-class HVPublishSendTest : public ScreenSiteTest {
+// The body at an address, fetched as a player fetches a clip; empty when the fetch fails.
+std::string HVSendTopicHelperTestFetch(const std::string& address) {
+  std::string body;
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t n, void* out) {
+    static_cast<std::string*>(out)->append(data, size * n);
+    return size * n;
+  });
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  const bool ok = curl_easy_perform(curl) == CURLE_OK;
+  curl_easy_cleanup(curl);
+  return ok ? body : std::string();
+}
+
+class HVSendTopicHelperTest : public ScreenSiteTest {
  protected:
   void SetUp() override {
     ScreenSiteTest::SetUp();
@@ -56,7 +79,7 @@ class HVPublishSendTest : public ScreenSiteTest {
   std::shared_ptr<hv::HVBaseModel> send(HVPublishInput in) {
     std::shared_ptr<hv::HVBaseModel> result;
     bool done = false;
-    HVPublishSend::send(std::move(in), [&](std::shared_ptr<hv::HVBaseModel> model) {
+    HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(std::move(in), [&](std::shared_ptr<hv::HVBaseModel> model) {
       result = std::move(model);
       done = true;
     });
@@ -69,11 +92,12 @@ class HVPublishSendTest : public ScreenSiteTest {
     const auto json = unescape(sentField(sent.back(), "json"));
     return boost::json::parse(json).at("body").at("json").as_object();
   }
+  std::int64_t count(const std::string& sql) { return site().db().query(sql).front().at("n").as_int64(); }
   ui::testing::AlertSink alerts_;
   std::string board_;
 };
 
-TEST_F(HVPublishSendTest, PhotosAndAClipGoFirstThenTheTopicWithItsItemsInOrder) {
+TEST_F(HVSendTopicHelperTest, PhotosAndAClipGoFirstThenTheTopicWithItsItemsInOrder) {
   auto in = topic();
   in.images = std::vector{photo(1), photo(2), photo(3, 400)};
   const auto clip = tempRoot() / "clip.mp3";
@@ -117,13 +141,13 @@ TEST_F(HVPublishSendTest, PhotosAndAClipGoFirstThenTheTopicWithItsItemsInOrder) 
   hv::HVNotificationCenter::removeObserver(this);
 }
 
-TEST_F(HVPublishSendTest, WithoutAPositionNoneIsSent) {
+TEST_F(HVSendTopicHelperTest, WithoutAPositionNoneIsSent) {
   ASSERT_TRUE(send(topic())->rs);
   EXPECT_FALSE(sentPost().contains("longitude"));
   EXPECT_FALSE(sentPost().contains("latitude"));
 }
 
-TEST_F(HVPublishSendTest, EveryFailureKeepsTheWholePostAsADraftAndTellsTheMember) {
+TEST_F(HVSendTopicHelperTest, EveryFailureKeepsTheWholePostAsADraftAndTellsTheMember) {
   struct Case {
     std::string name;
     std::string route;
@@ -179,7 +203,7 @@ TEST_F(HVPublishSendTest, EveryFailureKeepsTheWholePostAsADraftAndTellsTheMember
   EXPECT_TRUE(hv::HVDraftDBHelper::getDraftBoxList().empty());
 }
 
-TEST_F(HVPublishSendTest, APollReachesItsRouteAndAFailedOneIsKept) {
+TEST_F(HVSendTopicHelperTest, APollReachesItsRouteAndAFailedOneIsKept) {
   auto in = topic();
   in.poll = hv::HVPollInput{1, 7, R"([{"itemName":"甲"},{"itemName":"乙"}])"};
   in.typeId = "3";
@@ -190,6 +214,119 @@ TEST_F(HVPublishSendTest, APollReachesItsRouteAndAFailedOneIsKept) {
   in.poll->pollJson = R"([{"itemName":"甲"}])";  // the site wants two
   EXPECT_FALSE(send(in)->rs);
   EXPECT_EQ(hv::HVDraftDBHelper::getDraftBoxList().size(), 1u);
+}
+
+TEST_F(HVSendTopicHelperTest, ATopicTopsItsBoardAndItsPageShowsItsPicturesAClipThatPlaysAndNoAuthor) {
+  auto in = topic();
+  in.title = "山顶见";
+  in.images = std::vector{photo(1), photo(2), photo(3)};
+  const auto clip = tempRoot() / "clip.mp3";
+  const auto mp3 = forumsite::SiteVoice::mp3Clip(3);
+  std::ofstream(clip, std::ios::binary) << mp3;
+  in.mp3File = clip.string();
+  in.anonymous = true;
+  ASSERT_TRUE(send(in)->rs);
+
+  logInDemoMember(site(), 3);  // as others see it
+  const auto list = hv::HVTopicListService(board_, 20).getTopicListModelWithCache(false);
+  ASSERT_TRUE(list && list->rs);
+  std::shared_ptr<hv::HVTopicModel> first;
+  for (const auto& row : list->topicList)
+    if (const auto* topic = std::get_if<std::shared_ptr<hv::HVTopicModel>>(&row); topic && !first) first = *topic;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->title, "山顶见");
+  EXPECT_EQ(first->userNickName, "匿名");
+
+  const auto detail =
+      hv::HVTopicDetailService(board_, first->sourceId.value_or(""), std::nullopt, "0").refreshGetTopicDetail();
+  ASSERT_TRUE(detail && detail->rs);
+  const auto kinds = rowKinds(detail->cellListArr);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "image"), 3);
+  std::shared_ptr<hv::HVContentAudioInfo> voice;
+  std::shared_ptr<hv::HVMainTopicTitleModel> head;
+  for (std::size_t i = 0; i < detail->cellListArr.size(); ++i) {
+    if (!voice) voice = rowAs<hv::HVContentAudioInfo>(detail->cellListArr, i);
+    if (!head) head = rowAs<hv::HVMainTopicTitleModel>(detail->cellListArr, i);
+  }
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(HVSendTopicHelperTestFetch(voice->infor.value_or("")), mp3) << "the clip's address gives the clip back";
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->userNickName, "匿名");
+}
+
+TEST_F(HVSendTopicHelperTest, OddTextGoesAsTypedAndBadInputFailsWithItsAlertKeepingThePost) {
+  // Texts that go through exactly as typed.
+  const std::vector<std::string> texts{"it's \"quoted\" '); DROP TABLE posts; --", std::string("a\0b", 3),
+                                       std::string(100 * 1024, 'x')};
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.size());
+    auto in = topic();
+    in.content = text;
+    ASSERT_TRUE(send(in)->rs);
+    const auto items = boost::json::parse(unescape(std::string(sentPost().at("content").as_string()))).as_array();
+    EXPECT_EQ(items.at(0).at("infor").as_string(), text);
+  }
+  EXPECT_TRUE(hv::HVDraftDBHelper::getDraftBoxList().empty());
+
+  // A reply to a topic id that is no number: the site refuses it, changes nothing, and the reply is kept.
+  const auto posts = count("SELECT COUNT(*) AS n FROM posts");
+  auto reply = topic();
+  reply.act = "reply";
+  reply.title.reset();
+  reply.tid = "0 or 1=1";
+  reply.content = "回复";
+  EXPECT_FALSE(send(reply)->rs);
+  EXPECT_EQ(count("SELECT COUNT(*) AS n FROM posts"), posts);
+  ASSERT_FALSE(alerts_.toasts().empty());
+  EXPECT_EQ(alerts_.toasts().back().first.rfind(hv::HVLocalizedString("sendTopic_Err"), 0), 0u);
+  const auto replies = hv::HVDraftDBHelper::getDraftBoxListWithActTypeReply();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].tid, "0 or 1=1");
+
+  struct Case {
+    std::string name;
+    std::function<void(HVPublishInput&)> spoil;
+    std::string alertKey;
+  };
+  const auto broken = tempRoot() / "broken.jpg";
+  std::ofstream(broken, std::ios::binary) << "not a picture";
+  const auto clip = tempRoot() / "ok.mp3";
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(1);
+  const std::vector<Case> cases{
+      {"unreadable photo",
+       [&](HVPublishInput& in) { in.images = std::vector{photo(1), ui::PhotoAsset(broken, "broken.jpg")}; },
+       "sendTopic_pic_upload_err"},
+      {"missing clip", [&](HVPublishInput& in) { in.mp3File = (tempRoot() / "gone.mp3").string(); },
+       "sendTopic_voice_upload_err"},
+      {"refused clip",
+       [&](HVPublishInput& in) {
+         in.mp3File = clip.string();
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.body = R"({"rs":0,"head":{"errInfo":"no"}})", .times = 1});
+       },
+       "sendTopic_voice_upload_err"},
+      {"clip upload cut off",
+       [&](HVPublishInput& in) {
+         in.mp3File = clip.string();
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.truncate = true, .times = 1});
+       },
+       "sendTopic_voice_upload_err"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& d : hv::HVDraftDBHelper::getDraftBoxList()) hv::HVDraftDBHelper::deleteDraftWithDraftID(d.draftId);
+    site().clearRequests();
+    auto in = topic();
+    c.spoil(in);
+    EXPECT_FALSE(send(in)->rs);
+    ASSERT_FALSE(alerts_.alerts().empty());
+    EXPECT_EQ(alerts_.alerts().back().message, hv::HVLocalizedString(c.alertKey));
+    EXPECT_TRUE(site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").empty()) << "nothing is posted";
+    const auto drafts = hv::HVDraftDBHelper::getDraftBoxList();
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0].content, in.content);
+    EXPECT_EQ(drafts[0].mp3File, in.mp3File);
+    site().clearInjections();
+  }
 }
 
 }  // namespace
