@@ -1,7 +1,10 @@
 #include "composer/publish/ComposerTour.h"
 
+#include <algorithm>
+
 #include "composer/HVDraftDBHelper.h"
 #include "composer/HVPublishDraft.h"
+#include "composer/HVSendTopicHelper.h"
 #include "composer/drafts/HVDraftBoxViewController.h"
 #include "composer/photos/HVPhotoPickerTour.h"
 #include "composer/publish/NewPublishViewController.h"
@@ -9,10 +12,12 @@
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/NavigationController.h"
+#include "platform/AlertPanel.h"
 #include "platform/Button.h"
 #include "platform/DatePicker.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/TextField.h"
+#include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
 
 namespace hv {
@@ -26,7 +31,22 @@ void idle(TourContext& t) {
   t.advance(0.6);
 }
 
+// A stop's picture may end on a page or an alert over the composer; the next stop starts without them.
+void clearLeftovers(TourContext& t) {
+  for (auto* view : ui::testing::findViews(&t.window(), [](ui::View* v) {
+         return dynamic_cast<ui::AlertPanel*>(v) != nullptr;
+       })) {
+    auto* panel = static_cast<ui::AlertPanel*>(view);
+    panel->dismissWithClickedButtonIndex(std::max(panel->cancelButtonIndex(), 0), false);
+  }
+  ui::ViewController* root = &t.navigation();
+  while (root->parentViewController()) root = root->parentViewController();
+  if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
+  idle(t);
+}
+
 NewPublishViewController* openComposer(TourContext& t, bool reply) {
+  clearLeftovers(t);
   if (reply) {
     HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::string("3"), std::nullopt,
                                                                    false);
@@ -39,6 +59,7 @@ NewPublishViewController* openComposer(TourContext& t, bool reply) {
 
 // A poll or classified topic of a kind on board 2, as the board's menu opens it.
 NewPublishViewController* openKind(TourContext& t, const std::string& kind, int type) {
+  clearLeftovers(t);
   HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), kind, type);
   idle(t);
   idle(t);
@@ -160,6 +181,16 @@ void addComposerTourStops() {
     if (auto* picker = screen->contentView()->classifiedInfoView()->datePicker()) picker->setDate({2027, 3, 1});
     t.advance(0.6);
   });
+  stops.add(609, "composer-emoticons", [](TourContext& t) {
+    auto* screen = openComposer(t, false);
+    if (!screen) return;
+    fill(*screen, "表情", "今天心情不错[微笑]");
+    auto* body = screen->contentView();
+    body->contentButton()->sendActionsForControlEvents(ui::TouchUpInside);
+    t.advance(0.4);
+    if (body->toolView()) body->toolView()->EmojiBtnClick();
+    t.advance(0.6);
+  });
   stops.add(610, "composer-voice", [](TourContext& t) {
     auto* screen = openComposer(t, false);
     if (!screen) return;
@@ -167,13 +198,48 @@ void addComposerTourStops() {
     screen->bottomView()->SpeakButtonClick();
     t.advance(0.6);
   });
+  stops.add(611, "composer-mention", [](TourContext& t) {
+    auto* screen = openComposer(t, false);
+    if (!screen || !screen->contentView()->toolView()) return;
+    fill(*screen, "约饭", "今晚谁有空");
+    screen->contentView()->contentButton()->sendActionsForControlEvents(ui::TouchUpInside);
+    t.advance(0.4);
+    screen->contentView()->toolView()->AtButtonClick();
+    idle(t);
+  });
+  stops.add(612, "composer-sending", [](TourContext& t) {
+    // A topic of a kind waits on its send; one without fields goes at once.
+    auto* screen = openKind(t, "2", 375);
+    if (!screen) return;
+    fill(*screen, "二手自行车出售", "九成新，自提");
+    screen->sendButton()->sendActionsForControlEvents(ui::TouchUpInside);
+    t.advance(0.3);
+    t.snapshot("composer-sending");
+    t.pumpUntil([] { return HVSendTopicHelper::sendQueue().operationCount() == 0; });
+    idle(t);
+  });
+  stops.add(613, "composer-send-failed", [](TourContext& t) {
+    // A board the site no longer has refuses the topic; the member is told it waits in the draft box.
+    clearDrafts();
+    clearLeftovers(t);
+    HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("99999"), std::nullopt, 373);
+    idle(t);
+    auto* screen = dynamic_cast<NewPublishViewController*>(t.navigation().topViewController());
+    if (!screen) return;
+    fill(*screen, "发不出去的帖子", "这个版块已经没有了");
+    screen->sendButton()->sendActionsForControlEvents(ui::TouchUpInside);
+    t.pumpUntil([] { return HVSendTopicHelper::sendQueue().operationCount() == 0; });
+    t.pumpUntil([] { return false; }, 0.3);
+  });
   stops.add(640, "draft-box", [](TourContext& t) {
+    clearLeftovers(t);
     clearDrafts();
     keepDrafts(4);
     HVNavigationHelper::HVNavigationHelperPushToDraftBox();
     idle(t);
   });
   stops.add(641, "draft-box-empty", [](TourContext& t) {
+    clearLeftovers(t);
     clearDrafts();
     HVNavigationHelper::HVNavigationHelperPushToDraftBox();
     idle(t);
