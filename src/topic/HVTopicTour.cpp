@@ -1,5 +1,6 @@
 #include "topic/HVTopicTour.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,9 @@
 #include "core/HVLocationHelper.h"
 #include "core/HVUserData.h"
 #include "framework/HVPublicViewController.h"
+#include "platform/AudioRecorder.h"
 #include "platform/NavigationController.h"
+#include "platform/testing/TestWav.h"
 #include "platform/testing/TourStops.h"
 #include "topic/HVBottomJumpPageCell.h"
 #include "topic/HVTopicContentViewController.h"
@@ -132,8 +135,44 @@ HV_FastPublishView* openQuickReply(TourContext& t) {
   return page ? page->fastPublishView() : nullptr;
 }
 
+// Holds the topic page panel's hold-to-talk button; a tone plays as the microphone a demo machine may lack.
+void holdTourVoice(HV_FastPublishView& panel) {
+  const auto tone = std::filesystem::temp_directory_path() / "hv-tour-voice.wav";
+  ui::testing::writeTestWav(tone, 10, 0.5);
+  ui::AudioRecorder::setSourceFileForTesting(tone.string());
+  panel.HV_FastPublishViewButtonAction(kFastPublishVoice);
+  panel.FR_FastPublishVoiceViewTouchBegin();
+}
+
+// Lets go above the cancel line, so the tour sends nothing, and gives the input back.
+void cancelTourVoice(TourContext& t, HV_FastPublishView& panel) {
+  panel.FR_FastPublishVoiceViewTouchMoveWillCancle(true);
+  panel.FR_FastPublishVoiceViewTouchEnd();
+  t.advance(0.6);
+  ui::AudioRecorder::setSourceFileForTesting({});
+}
+
 void quickReplyStops() {
   auto& stops = ui::testing::TourStops::shared();
+  stops.add(653, "quick-reply-voice", [](TourContext& t) {
+    auto* panel = openQuickReply(t);
+    if (!panel) return t.skip();
+    holdTourVoice(*panel);
+    t.advance(5.1);
+    t.snapshot("quick-reply-voice");
+    cancelTourVoice(t, *panel);
+  });
+  stops.add(654, "quick-reply-voice-short", [](TourContext& t) {
+    auto* panel = openQuickReply(t);
+    if (!panel) return t.skip();
+    holdTourVoice(*panel);
+    t.advance(0.9);
+    panel->FR_FastPublishVoiceViewTouchEnd();
+    t.advance(0.1);
+    t.snapshot("quick-reply-voice-short");
+    t.advance(0.5);
+    ui::AudioRecorder::setSourceFileForTesting({});
+  });
   stops.add(650, "quick-reply-grid", [](TourContext& t) {
     auto* panel = openQuickReply(t);
     if (!panel) return t.skip();

@@ -2,9 +2,6 @@
 // and the errors of a broken source, an unwritable folder and a stop without a recording.
 #include <gtest/gtest.h>
 
-#include <QAudioDecoder>
-#include <QCoreApplication>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -12,10 +9,11 @@
 
 #include "composer/HVAudioHelper.h"
 #include "composer/HVMp3Converter.h"
-#include "composer/TestWav.h"
 #include "core/HVPaths.h"
 #include "platform/AudioRecorder.h"
+#include "platform/testing/TestWav.h"
 #include "platform/testing/Testing.h"
+#include "screen-support/TestAudio.h"
 #include "support/PlatformTest.h"
 #include "support/TempDir.h"
 
@@ -42,7 +40,7 @@ class HVAudioRecordTest : public hvtest::PlatformTest {
   }
   void useSource(double seconds, double amplitude = 0.5) {
     const auto wav = temp_.path() / "source.wav";
-    hvtest::writeTestWav(wav, seconds, amplitude);
+    ui::testing::writeTestWav(wav, seconds, amplitude);
     ui::AudioRecorder::setSourceFileForTesting(wav.string());
   }
   bool converted() {
@@ -55,22 +53,6 @@ class HVAudioRecordTest : public hvtest::PlatformTest {
   std::vector<int> states_;
   std::vector<std::pair<int, int>> ticks_;  // seconds, decibels at each report
 };
-
-double decodedSeconds(const std::string& path) {
-  QAudioDecoder decoder;
-  decoder.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-  double seconds = 0;
-  bool done = false;
-  QObject::connect(&decoder, &QAudioDecoder::bufferReady, [&] {
-    const auto buffer = decoder.read();
-    seconds += static_cast<double>(buffer.duration()) / 1e6;
-  });
-  QObject::connect(&decoder, &QAudioDecoder::finished, [&] { done = true; });
-  QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), [&] { done = true; });
-  decoder.start();
-  ui::testing::pumpUntil([&] { return done; }, std::chrono::seconds(10));
-  return seconds;
-}
 
 TEST_F(HVAudioRecordTest, ARecordingReportsInOrderAndItsMp3LastsAsLong) {
   useSource(10);
@@ -95,7 +77,7 @@ TEST_F(HVAudioRecordTest, ARecordingReportsInOrderAndItsMp3LastsAsLong) {
   ASSERT_TRUE(mp3);
   EXPECT_EQ(fs::path(*mp3).parent_path(), fs::path(HVAudioHelper::mp3FileDirectory()));
   EXPECT_FALSE(fs::exists(HVAudioHelper::recordedFilePath())) << "the recording goes once converted";
-  const double seconds = decodedSeconds(*mp3);
+  const double seconds = hvtest::decodedSeconds(*mp3);
   EXPECT_GE(seconds, 2.95);
   EXPECT_LT(seconds, 3.3) << "no more than the encoder's padding";
 

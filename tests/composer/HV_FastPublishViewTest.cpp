@@ -2,9 +2,12 @@
 // hand-over, with the picker and camera over the drawn library.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "composer/ComposerScreenTest.h"
+#include "composer/HVAudioHelper.h"
 #include "composer/photos/HVPhotoPreviewViewController.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "core/HVGlobal.h"
@@ -13,6 +16,8 @@
 #include "platform/Keyboard.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/testing/Testing.h"
+#include "screen-support/TestAudio.h"
+#include "screen-support/routed/HoldToTalk.h"
 #include "screen-support/routed/PhotoPicking.h"
 #include "support/SiteMember.h"
 
@@ -40,6 +45,10 @@ class Host : public ui::ViewController, public hv::HV_FastPublishViewDelegate {
     picks.push_back(assets ? *assets : std::vector<ui::PhotoAsset>{});
   }
   void HV_FastPublishViewChangeHightWith(double v) override { heights.push_back(v); }
+  void HV_FastPublishViewRecordingEndWithFileUrl(const std::string& mp3) override { clips.push_back({mp3, {}}); }
+  void HV_FastPublishViewRecordingEndWithFileUrl(const std::string& mp3, const std::string& seconds) override {
+    clips.push_back({mp3, seconds});
+  }
 
   struct Reply {
     std::string text;
@@ -50,6 +59,7 @@ class Host : public ui::ViewController, public hv::HV_FastPublishViewDelegate {
   std::vector<Reply> replies;
   std::vector<std::vector<ui::PhotoAsset>> picks;
   std::vector<double> heights;
+  std::vector<std::pair<std::string, std::optional<std::string>>> clips;  // MP3, seconds when told
 
  private:
   std::set<Method> methods_;
@@ -247,6 +257,94 @@ TEST_F(HV_FastPublishViewTest, ThePlaceGoesWhileItsLineShowsAndAFixWithoutAddres
   hv::HVLocationHelper::sharedInstance().observeLocationInfo(blank);
   ui::testing::pumpEvents();
   EXPECT_EQ(line->locationLabel()->text(), hv::HVLocalizedString("sendTopic_on_locationFail"));
+}
+
+// Hold-to-talk with the recorder on a tone: what a press hands over, and when nothing.
+class HV_FastPublishViewVoiceTest : public HV_FastPublishViewTest {
+ protected:
+  void SetUp() override {
+    HV_FastPublishViewTest::SetUp();
+    logInDemoMember(site(), 4);
+    source_.emplace(tempRoot() / "voice.wav", 30);
+    hv::HVAudioHelper::sharedInstance().addObserver(this, [this](const hv::HVAudioStateModel& model) {
+      if (model.state == hv::HVAudioHelper::Mp3Ready || model.state == hv::HVAudioHelper::RecordError) ++ended_;
+    });
+  }
+  void TearDown() override {
+    hv::HVAudioHelper::sharedInstance().removeObserver(this);
+    source_.reset();
+    HV_FastPublishViewTest::TearDown();
+  }
+  // Holds, then pumps until that press's conversion has ended, whatever it made.
+  bool holdUntilConverted(hv::HV_FastPublishView& panel, double seconds, bool aboveCancelLine = false,
+                          const std::function<void()>& whileHeld = {}) {
+    const int before = ended_;
+    holdToTalk(panel, seconds, aboveCancelLine, whileHeld);
+    return pumpUntil([&] { return ended_ > before; }, std::chrono::seconds(10));
+  }
+  std::optional<TestVoiceSource> source_;
+  int ended_ = 0;
+};
+
+TEST_F(HV_FastPublishViewVoiceTest, AHeldPressHandsItsClipToTheFirstRecordingMethodOnceItsMp3IsReady) {
+  struct Case {
+    std::set<Method> methods;
+    std::optional<std::string> seconds;  // what the second method is told
+  };
+  for (const auto& c : {Case{{Method::RecordingEndWithFileUrl, Method::RecordingEndWithFileUrlAndRecordTime}, {}},
+                        Case{{Method::RecordingEndWithFileUrlAndRecordTime}, "5"}}) {
+    auto* panel = openPanel(c.methods, true, {"831", "836", "837"});
+    std::string shown;
+    bool hostTouchable = true;
+    holdToTalk(*panel, 5, false, [&] {
+      shown = panel->voiceView()->currentTimeLab()->text();
+      hostTouchable = host_->view()->isUserInteractionEnabled();
+    });
+    EXPECT_EQ(shown, "5''");
+    EXPECT_FALSE(hostTouchable) << "the screen waits for the release";
+    EXPECT_TRUE(host_->view()->isUserInteractionEnabled());
+    EXPECT_EQ(panel->voiceView()->currentTimeLab()->text(), "0''") << "waiting for the MP3";
+    EXPECT_EQ(panel->voiceView()->recordTime(), "5");
+    ASSERT_TRUE(pumpUntil([&] { return !host_->clips.empty(); }, std::chrono::seconds(10)));
+    ASSERT_EQ(host_->clips.size(), 1u);
+    EXPECT_EQ(host_->clips[0].second, c.seconds);
+    EXPECT_NEAR(decodedSeconds(host_->clips[0].first), 5, 0.5);
+    ui::testing::advanceTime(0.5);
+    EXPECT_FALSE(ui::testing::isVisible(panel->voiceView())) << "the square fades out";
+  }
+}
+
+TEST_F(HV_FastPublishViewVoiceTest, AShortPressACancelledOneOrAFailedConversionHandNothingAndTheBarWorksOn) {
+  auto* panel = openPanel({Method::RecordingEndWithFileUrlAndRecordTime}, true, {"831"});
+  int picture = 0;
+  ASSERT_TRUE(holdUntilConverted(*panel, 1));
+  EXPECT_EQ(panel->voiceView()->currentTimeLab()->text(), hv::HVLocalizedString("fast_publish_voice_shortTime"));
+  EXPECT_EQ(panel->voiceView()->shownPicture(), hv::FR_FastPublishVoiceView::kCancelPicture);
+
+  ASSERT_TRUE(holdUntilConverted(*panel, 3, true, [&] { picture = panel->voiceView()->shownPicture(); }));
+  EXPECT_EQ(picture, hv::FR_FastPublishVoiceView::kCancelPicture) << "above the cancel line";
+  EXPECT_FALSE(panel->voiceView()->isDeleteState()) << "the release puts the finger back";
+
+  // No folder for the MP3: the conversion fails.
+  const auto folder = std::filesystem::path(hv::HVAudioHelper::mp3FileDirectory());
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "a file where the folder goes";
+  ASSERT_TRUE(holdUntilConverted(*panel, 3));
+  ui::testing::pumpEvents();
+  EXPECT_TRUE(host_->clips.empty());
+
+  std::filesystem::remove(folder);
+  holdToTalk(*panel, 3);
+  ASSERT_TRUE(pumpUntil([&] { return !host_->clips.empty(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(host_->clips.size(), 1u);
+  EXPECT_EQ(host_->clips[0].second, "3");
+}
+
+TEST(FR_FastPublishVoiceViewTest, TheLevelPictureIsTheLevelPlusOneWithinOneToTen) {
+  const std::pair<int, int> levels[] = {{-16, 1}, {-1, 1}, {0, 1}, {4, 5}, {9, 10}, {10, 10}, {11, 10}};
+  for (const auto& [decibels, picture] : levels) {
+    EXPECT_EQ(hv::FR_FastPublishVoiceView::levelPicture(decibels), picture) << decibels;
+  }
 }
 
 }  // namespace

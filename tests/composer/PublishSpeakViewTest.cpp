@@ -4,7 +4,6 @@
 
 #include "composer/ComposerScreenTest.h"
 #include "composer/HVAudioHelper.h"
-#include "composer/TestWav.h"
 #include "composer/publish/NewPublishViewController.h"
 #include "composer/publish/PublishSpeakView.h"
 #include "core/HVPaths.h"
@@ -12,6 +11,7 @@
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/testing/TestWav.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TouchSteps.h"
 
@@ -27,7 +27,7 @@ class PublishSpeakViewTest : public ComposerMemberTest {
   void SetUp() override {
     ComposerMemberTest::SetUp();
     hv::HVPaths::setRootForTesting(tempRoot() / "app");
-    writeTestWav(tempRoot() / "voice.wav", 8, 0.5);
+    ui::testing::writeTestWav(tempRoot() / "voice.wav", 8, 0.5);
     ui::AudioRecorder::setSourceFileForTesting((tempRoot() / "voice.wav").string());
   }
   void TearDown() override {

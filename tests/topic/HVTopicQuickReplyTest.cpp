@@ -11,6 +11,7 @@
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
 #include "support/TopicRows.h"
+#include "screen-support/routed/HoldToTalk.h"
 #include "screen-support/routed/PhotoPicking.h"
 #include "composer/photos/HVPhotoPreviewViewController.h"
 #include "composer/HVPublishDraft.h"
@@ -161,6 +162,25 @@ TEST_F(HVTopicQuickReplyTest, PhotosAndAClipGoUpFirstAndAFailedClipIsMarked) {
   page->HV_FastPublishViewRecordingEndWithFileUrl((tempRoot() / "missing.mp3").string());
   settle();
   EXPECT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_failed")) << "a voice reply fails visibly too";
+}
+
+TEST_F(HVTopicQuickReplyTest, AHeldVoiceReplyReachesTheSiteAsAClipThatPlays) {
+  const TestVoiceSource source(tempRoot() / "voice.wav", 30);
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  const auto clipsBefore = storedReplies(".mp3");
+  // The page's panel offers no voice item, and its bottom bar covers a bar in voice input: the press is
+  // reported to the panel as the bar reports it.
+  auto* panel = page->fastPublishView();
+  panel->FR_FastPublishVoiceViewTouchBegin();
+  for (int tick = 0; tick < 26; ++tick) ui::testing::advanceTime(0.2);
+  panel->FR_FastPublishVoiceViewTouchEnd();
+  const auto sent = hv::HVLocalizedString("HV_Topic_reply_sent");
+  ASSERT_TRUE(pumpUntil([&] { return lastFooter(*page) == sent; }, std::chrono::seconds(20)));
+  EXPECT_EQ(storedReplies(".mp3"), clipsBefore + 1) << "the reply carries the clip";
+  const auto seconds = newestStoredClipSeconds(site());
+  ASSERT_TRUE(seconds);
+  EXPECT_NEAR(*seconds, 5, 0.5);
 }
 
 TEST_F(HVTopicQuickReplyTest, PhotosPickedInThePanelGoUpUprightThenWithTheReplyAndTheNextPickStartsEmpty) {

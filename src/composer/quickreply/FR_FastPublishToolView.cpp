@@ -179,7 +179,7 @@ void FR_FastPublishToolView::fastPublishToolViewPrepareToVoice() {
     VoiceBtn_->setTitleColor(ui::Color::skin("fr_forum_text6_normal_color"));
     VoiceBtn_->setTitleColor(ui::Color::skin("fr_forum_text1_normal_color"), ui::StateSelected);
     auto* press = new ui::LongPressGestureRecognizer(VoiceBtn_, [this](ui::GestureRecognizer& r) { touchBeginRecording(r); });
-    press->setMinimumPressDuration(1.0);
+    press->setMinimumPressDuration(kPressSeconds);
     addSubview(VoiceBtn_);
   }
   VoiceBtn_->setHidden(false);

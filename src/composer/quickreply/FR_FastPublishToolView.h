@@ -52,6 +52,8 @@ class FR_FastPublishToolView : public ui::View, public ui::TextViewDelegate {
   static constexpr double kEmoticonsHeight = 216;
   // The finger this far above the host view's bottom edge cancels a recording: 380 on a 568-point screen.
   static constexpr double kCancelLineAboveBottom = 188;
+  // A shorter hold starts no recording.
+  static constexpr double kPressSeconds = 1.0;
 
   FR_FastPublishToolView(const ui::Rect& frame, int titleButtonType, bool needMore);
   ~FR_FastPublishToolView() override;

@@ -48,6 +48,7 @@ HV_FastPublishView::HV_FastPublishView(ui::ViewController* host, int titleButton
 HV_FastPublishView::~HV_FastPublishView() {
   delete bgButton_.data();
   delete photoContentView_.data();
+  delete voiceView_.data();
 }
 
 ui::View* HV_FastPublishView::hostView() const {
@@ -177,6 +178,49 @@ void HV_FastPublishView::openPhotos(int code) {
     imagePickView_->startSelector();
   } else {
     imagePickView_->startCamere();
+  }
+}
+
+void HV_FastPublishView::FR_FastPublishVoiceViewTouchBegin() {
+  auto* host = hostView();
+  if (!host) return;
+  if (!voiceView_) {
+    using Voice = FR_FastPublishVoiceView;
+    voiceView_ = new Voice(ui::Rect{(host->w() - Voice::kSide) / 2, (host->h() - Voice::kSide) / 2, Voice::kSide,
+                                    Voice::kSide},
+                           [this](const std::string& mp3, const std::string& seconds) { recordingEnd(mp3, seconds); });
+    host->addSubview(voiceView_);
+  }
+  voiceView_->setAlpha(1);
+  voiceView_->setHidden(false);
+  voiceView_->startRecording();
+  host->setUserInteractionEnabled(false);
+}
+
+void HV_FastPublishView::FR_FastPublishVoiceViewTouchMoveWillCancle(bool willCancel) {
+  if (voiceView_) voiceView_->setIsDeleteState(willCancel);
+}
+
+void HV_FastPublishView::FR_FastPublishVoiceViewTouchEnd() {
+  if (auto* host = hostView()) host->setUserInteractionEnabled(true);
+  if (!voiceView_) return;
+  // The too-short or cancel look shows while the square fades.
+  ui::Animation::animateWithDuration(
+      0.4, [voice = voiceView_] { if (voice) voice->setAlpha(0); },
+      [voice = voiceView_](bool finished) {
+        if (!voice || !finished) return;
+        voice->setAlpha(1);
+        voice->setHidden(true);
+      });
+  voiceView_->doPauseRecord();
+}
+
+// At most one of the two recording methods hears of a clip.
+void HV_FastPublishView::recordingEnd(const std::string& mp3, const std::string& seconds) {
+  if (has(Method::RecordingEndWithFileUrl)) {
+    delegate->HV_FastPublishViewRecordingEndWithFileUrl(mp3);
+  } else if (has(Method::RecordingEndWithFileUrlAndRecordTime)) {
+    delegate->HV_FastPublishViewRecordingEndWithFileUrl(mp3, seconds);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "composer/quickreply/FR_FastPublishBottomView.h"
 #include "composer/quickreply/FR_FastPublishToolView.h"
+#include "composer/quickreply/FR_FastPublishVoiceView.h"
 #include "composer/quickreply/FR_ImagePickView.h"
 #include "composer/quickreply/FR_LocationView.h"
 #include "composer/quickreply/FR_PhotoContentListView.h"
@@ -85,6 +86,9 @@ class HV_FastPublishView : public ui::View,
   // For the children.
   void HV_FastPublishViewButtonAction(int code) override;
   void setToolViewMoveOffSet(double visibleHeight) override;
+  void FR_FastPublishVoiceViewTouchBegin() override;
+  void FR_FastPublishVoiceViewTouchEnd() override;
+  void FR_FastPublishVoiceViewTouchMoveWillCancle(bool willCancel) override;
   void FR_ImagePickSendImage(const ui::Image& image, const std::string& path) override;
   void FR_ImagePickSendImages(const HVAssetArray& assets) override;
   void FR_PhotoContentListDidPreVieWithIndex(int index) override;
@@ -96,6 +100,7 @@ class HV_FastPublishView : public ui::View,
   FR_ImagePickView* imagePickView() const { return imagePickView_; }
   FR_LocationView* locationView() const { return locationView_; }
   FR_PhotoContentListView* photoContentView() const { return photoContentView_; }
+  FR_FastPublishVoiceView* voiceView() const { return voiceView_; }
   ui::Button* bgButton() const { return bgButton_; }
 
  private:
@@ -110,6 +115,7 @@ class HV_FastPublishView : public ui::View,
   void toggleLocation();
   void placeStrip();
   void resetAfterSend(bool clearText);
+  void recordingEnd(const std::string& mp3, const std::string& seconds);
 
   std::weak_ptr<ui::ViewController> actOnControll_;
   int type_;
@@ -123,6 +129,7 @@ class HV_FastPublishView : public ui::View,
   // These live on the host's view; the panel deletes them with itself.
   QPointer<FR_PhotoContentListView> photoContentView_;
   QPointer<ui::Button> bgButton_;
+  QPointer<FR_FastPublishVoiceView> voiceView_;
 };
 
 }  // namespace hv

@@ -1,10 +1,10 @@
-#include "composer/TestWav.h"
+#include "platform/testing/TestWav.h"
 
 #include <cstdint>
 #include <fstream>
 #include <string>
 
-namespace hvtest {
+namespace ui::testing {
 
 void writeTestWav(const std::filesystem::path& path, double seconds, double amplitude) {
   const auto frames = static_cast<std::uint32_t>(seconds * 8000);
@@ -23,4 +23,4 @@ void writeTestWav(const std::filesystem::path& path, double seconds, double ampl
                                         << le(16, 2) << "data" << le(static_cast<std::uint32_t>(data.size()), 4) << data;
 }
 
-}  // namespace hvtest
+}  // namespace ui::testing
