@@ -27,6 +27,7 @@
 #include "platform/Screen.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
 #include "platform/testing/Testing.h"
+#include "screen-support/routed/HoldToTalk.h"
 #include "support/SentFields.h"
 
 namespace hvtest {
@@ -135,6 +136,34 @@ TEST_F(HVMsgChatRoomCellTest, RowHeightsComeFromTheClassAndBubblesSitBySide) {
       EXPECT_EQ(bubble.x(), 61);
       EXPECT_EQ(cell.headImageView()->x(), 8);
     }
+  }
+}
+
+TEST_F(HVMsgChatRoomCellTest, BubblesDrawTheirTopEdgeAndTailWhateverTheirSize) {
+  struct Row {
+    const char* type;
+    std::string content;
+    int source;
+  };
+  const std::vector<Row> rows{{"text", "好", 1},  {"text", "好", 0},  {"audio", "http://127.0.0.1:1/v.mp3", 1},
+                              {"audio", "http://127.0.0.1:1/v.mp3", 0}, {"text", std::string(300, 'x'), 1}};
+  HVMsgChatRoomTableViewCell cell("Cell");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.type) + " " + row.content.substr(0, 3) + (row.source ? " partner" : " own"));
+    cell.setItems(message(row.type, row.content, 100000, row.source), at(99000));
+    auto* box = cell.contentBox();
+    const auto caps = box->image().capInsets();
+    EXPECT_LE(caps.top + caps.bottom, box->h()) << "the picture's fixed parts fit the bubble";
+    EXPECT_LE(caps.left + caps.right, box->w());
+    // Drawn at scale 2: one pixel is half a point.
+    const QImage drawn = box->renderImage(2);
+    const int w = drawn.width(), h = drawn.height();
+    const int outer = row.source ? 4 : w - 5;  // beyond the body, where only the tail reaches
+    EXPECT_GT(qAlpha(drawn.pixel(outer, 24)), 0) << "the tail points at the writer, high on the bubble";
+    EXPECT_EQ(qAlpha(drawn.pixel(outer, h - 8)), 0) << "and nowhere lower";
+    const QColor edge = drawn.pixelColor(w / 2, 1), inside = drawn.pixelColor(w / 2, 6);
+    EXPECT_GT(edge.alpha(), 0) << "the top edge is drawn";
+    EXPECT_NE(edge.rgb(), inside.rgb()) << "as an edge, not covered by the inside";
   }
 }
 
@@ -248,7 +277,8 @@ TEST_F(HVMsgChatRoomTest, TextsAPictureAndAVoiceClipSpinReachTheSiteAndTurnSent)
   ui::PhotoLibrary::shared().setFolder(library.folder);
   auto* chat = openChat(kFriend, "小红");
   ASSERT_NE(chat, nullptr);
-  site().inject("URL_SUFFIX_SEND_MESSAGE", {.delay = std::chrono::milliseconds(700)});
+  // The site answers no send until all four are seen spinning, however slow the machine.
+  site().inject("URL_SUFFIX_SEND_MESSAGE", {.held = true});
   auto* panel = chat->fastPublishView();
   for (const char* text : {"a&b c", "第二条[微笑]"}) {
     ASSERT_TRUE(ui::testing::typeText(panel->toolView()->textView(), text));
@@ -270,8 +300,8 @@ TEST_F(HVMsgChatRoomTest, TextsAPictureAndAVoiceClipSpinReachTheSiteAndTurnSent)
   };
   ASSERT_TRUE(pumpUntil(spinning, std::chrono::seconds(10))) << "all four show as sending first";
   for (int row = 0; row < 4; ++row) EXPECT_TRUE(cellAt(chat, row)->loadingView()->isAnimating()) << row;
-  settle();
   site().clearInjections();
+  settle();
 
   EXPECT_EQ(onSite("a&b c"), 1u) << "the text reaches the site as written";
   EXPECT_EQ(onSite("第二条[微笑]"), 1u);
@@ -287,6 +317,20 @@ TEST_F(HVMsgChatRoomTest, TextsAPictureAndAVoiceClipSpinReachTheSiteAndTurnSent)
     EXPECT_EQ(hv::textOf(&*msg->content).rfind(site().baseUrl(), 0), 0u) << "pictures and clips point at the upload";
   }
   ui::PhotoLibrary::shared().setFolder({});
+}
+
+TEST_F(HVMsgChatRoomTest, AHeldVoiceClipReachesTheSiteAndTurnsSent) {
+  const TestVoiceSource source(tempRoot() / "voice.wav", 30);
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  holdToTalk(*chat->fastPublishView(), 3);
+  ASSERT_TRUE(pumpUntil([&] { return chat->msgList().size() == 1 && chat->msgList()[0]->status == 0; },
+                        std::chrono::seconds(20)));
+  EXPECT_EQ(hv::textOf(&*chat->msgList()[0]->type), "audio");
+  EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE type = 'audio'").size(), 1u);
+  const auto seconds = newestStoredClipSeconds(site());
+  ASSERT_TRUE(seconds);
+  EXPECT_NEAR(*seconds, 3, 0.5);
 }
 
 TEST_F(HVMsgChatRoomTest, AFailedTextShowsTheIconWhoseSheetResendsItOnceTheSiteIsBack) {

@@ -234,7 +234,7 @@ void ForumSite::stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  stopped_.notify_all();
+  wake_.notify_all();
   server_->stop();
   if (thread_.joinable()) thread_.join();
 }
@@ -254,12 +254,24 @@ std::string ForumSite::routeKey(std::string_view urlKeyOrPath) {
 
 void ForumSite::inject(std::string_view urlKeyOrPath, Injection injection) {
   std::lock_guard lock(mutex_);
+  if (injection.held) holding_ = true;
   injections_[routeKey(urlKeyOrPath)] = std::move(injection);
 }
 
 void ForumSite::clearInjections() {
-  std::lock_guard lock(mutex_);
-  injections_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    injections_.clear();
+  }
+  releaseHeld();
+}
+
+void ForumSite::releaseHeld() {
+  {
+    std::lock_guard lock(mutex_);
+    holding_ = false;
+  }
+  wake_.notify_all();
 }
 
 std::vector<RecordedRequest> ForumSite::requests() const {
@@ -321,7 +333,13 @@ std::optional<ForumSite::FileHandler> ForumSite::fileHandlerFor(const std::strin
 
 bool ForumSite::waitUnlessStopping(std::chrono::milliseconds delay) {
   std::unique_lock lock(mutex_);
-  return !stopped_.wait_for(lock, delay, [this] { return stopping_; });
+  return !wake_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+bool ForumSite::waitUntilReleased() {
+  std::unique_lock lock(mutex_);
+  wake_.wait_for(lock, std::chrono::minutes(1), [this] { return stopping_ || !holding_; });
+  return !stopping_;
 }
 
 void ForumSite::serve(const httplib::Request& request, httplib::Response& response) {
@@ -332,7 +350,8 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
     requests_.push_back(r);
   }
   const auto injection = takeInjection(key);
-  if (injection && injection->delay.count() > 0 && !waitUnlessStopping(injection->delay)) {
+  if (injection && ((injection->delay.count() > 0 && !waitUnlessStopping(injection->delay)) ||
+                    (injection->held && !waitUntilReleased()))) {
     sendNothing(response);
     return;
   }

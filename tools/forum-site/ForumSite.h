@@ -40,6 +40,7 @@ struct Injection {
   std::optional<std::string> body{};  // replaces the handler's reply
   int status = 200;
   std::chrono::milliseconds delay{0};
+  bool held = false;            // waits for releaseHeld() (at most a minute) before answering
   bool truncate = false;        // announces the whole body, sends half, closes
   bool dropConnection = false;  // closes before any reply body
   bool gzip = false;            // sends the body gzip-encoded
@@ -71,7 +72,10 @@ class ForumSite {
 
   // A URL key of resources/urlAddressList.json or a literal path ("/a/b.do", "/x.php?r=m/a").
   void inject(std::string_view urlKeyOrPath, Injection injection);
+  // Clearing the injections releases held replies too.
   void clearInjections();
+  // Held replies, waiting or still to come, answer now.
+  void releaseHeld();
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requestsTo(std::string_view urlKeyOrPath) const;
   void clearRequests();
@@ -95,14 +99,16 @@ class ForumSite {
   std::optional<Handler> handlerFor(const std::string& key) const;
   std::optional<FileHandler> fileHandlerFor(const std::string& path, const std::string& key) const;
   bool waitUnlessStopping(std::chrono::milliseconds delay);
+  bool waitUntilReleased();
 
   SiteDb db_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
   bool stopping_ = false;
+  bool holding_ = false;
   mutable std::mutex mutex_;
-  std::condition_variable stopped_;
+  std::condition_variable wake_;  // a stop or a release
   std::map<std::string, Handler> handlers_;
   std::vector<std::pair<std::string, FileHandler>> fileHandlers_;
   std::map<std::string, Injection> injections_;
