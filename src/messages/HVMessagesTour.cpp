@@ -133,6 +133,7 @@ void addMessagesTourStops() {
   stops.add(758, "chat-sending-failed", [](TourContext& t) { openTourChatWithUnsent(t); });
   stops.add(759, "chat-sheet", [](TourContext& t) {
     auto* chat = openTourChatWithUnsent(t);
+    if (chat->msgList().empty()) return;  // nothing came: the stop shows the empty chat
     chat->longClickItem(chat->msgList().back());
     t.advance(0.5);
   });

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   const int port = argc > 1 ? std::atoi(argv[1]) : 8870;
-  const std::filesystem::path dataDir = argc > 2 ? argv[2] : "forum-site-data";
+  // Absolute, as the stream server runs with its own folder as the working one.
+  const auto dataDir = std::filesystem::absolute(argc > 2 ? argv[2] : "forum-site-data");
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
