@@ -1,6 +1,7 @@
 #include "composer/quickreply/FR_FastPublishVoiceView.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/HVGlobal.h"
@@ -11,6 +12,13 @@ namespace hv {
 namespace {
 
 std::string voiceViewSeconds(int seconds) { return std::to_string(seconds) + "''"; }
+
+// Levels 1 to 10, then the cancel picture.
+constexpr std::array<const char*, FR_FastPublishVoiceView::kCancelPicture> kVoiceViewPictures{
+    "fr_forum_recording_img1_1.png", "fr_forum_recording_img1_2.png",  "fr_forum_recording_img1_3.png",
+    "fr_forum_recording_img1_4.png", "fr_forum_recording_img1_5.png",  "fr_forum_recording_img1_6.png",
+    "fr_forum_recording_img1_7.png", "fr_forum_recording_img1_8.png",  "fr_forum_recording_img1_9.png",
+    "fr_forum_recording_img1_10.png", "fr_forum_recording_img1_11.png"};
 
 }  // namespace
 
@@ -33,7 +41,7 @@ int FR_FastPublishVoiceView::levelPicture(int decibels) { return std::clamp(deci
 
 void FR_FastPublishVoiceView::showPicture(int number) {
   shownPicture_ = number;
-  setImage(ui::Image::named("fr_forum_recording_img1_" + std::to_string(number) + ".png"));
+  setImage(ui::Image::named(kVoiceViewPictures[static_cast<std::size_t>(number - 1)]));
 }
 
 bool FR_FastPublishVoiceView::startRecording() {
