@@ -13,6 +13,7 @@
 #include "framework/HVAppGlobals.h"
 #include "platform/AlertPanel.h"
 #include "platform/AnimationClock.h"
+#include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
@@ -102,6 +103,17 @@ class LeftAlerts {
   std::vector<QPointer<ui::AlertPanel>> shown_;
 };
 
+// Each stop starts on the tabs: a screen an earlier stop presented (a camera, a share page) is closed, as is
+// every page pushed.
+void closeLeftScreens() {
+  auto* nav = HVAppGlobals::shared().navigationController();
+  if (!nav) return;
+  ui::ViewController* root = nav;
+  while (root->parentViewController()) root = root->parentViewController();
+  if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
+  nav->popToRootViewControllerAnimated(false);
+}
+
 }  // namespace
 
 int runTour(const std::filesystem::path& folder) {
@@ -111,7 +123,7 @@ int runTour(const std::filesystem::path& folder) {
   for (const auto& stop : ui::testing::TourStops::shared().stops()) {
     if (!chosen(stop)) continue;
     alerts.dismiss();
-    if (auto* nav = HVAppGlobals::shared().navigationController()) nav->popToRootViewControllerAnimated(false);
+    closeLeftScreens();
     Context context(folder, stop);
     context.advance(0.5);
     stop.run(context);
