@@ -1,7 +1,5 @@
 #include "composer/publish/ComposerTour.h"
 
-#include <algorithm>
-
 #include "composer/HVDraftDBHelper.h"
 #include "composer/HVPublishDraft.h"
 #include "composer/HVSendTopicHelper.h"
@@ -12,12 +10,10 @@
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/NavigationController.h"
-#include "platform/AlertPanel.h"
 #include "platform/Button.h"
 #include "platform/DatePicker.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/TextField.h"
-#include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
 
 namespace hv {
@@ -31,22 +27,7 @@ void idle(TourContext& t) {
   t.advance(0.6);
 }
 
-// A stop's picture may end on a page or an alert over the composer; the next stop starts without them.
-void clearLeftovers(TourContext& t) {
-  for (auto* view : ui::testing::findViews(&t.window(), [](ui::View* v) {
-         return dynamic_cast<ui::AlertPanel*>(v) != nullptr;
-       })) {
-    auto* panel = static_cast<ui::AlertPanel*>(view);
-    panel->dismissWithClickedButtonIndex(std::max(panel->cancelButtonIndex(), 0), false);
-  }
-  ui::ViewController* root = &t.navigation();
-  while (root->parentViewController()) root = root->parentViewController();
-  if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
-  idle(t);
-}
-
 NewPublishViewController* openComposer(TourContext& t, bool reply) {
-  clearLeftovers(t);
   if (reply) {
     HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::string("3"), std::nullopt,
                                                                    false);
@@ -59,7 +40,6 @@ NewPublishViewController* openComposer(TourContext& t, bool reply) {
 
 // A poll or classified topic of a kind on board 2, as the board's menu opens it.
 NewPublishViewController* openKind(TourContext& t, const std::string& kind, int type) {
-  clearLeftovers(t);
   HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), kind, type);
   idle(t);
   idle(t);
@@ -221,8 +201,7 @@ void addComposerTourStops() {
   stops.add(613, "composer-send-failed", [](TourContext& t) {
     // A board the site no longer has refuses the topic; the member is told it waits in the draft box.
     clearDrafts();
-    clearLeftovers(t);
-    HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("99999"), std::nullopt, 373);
+      HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("99999"), std::nullopt, 373);
     idle(t);
     auto* screen = dynamic_cast<NewPublishViewController*>(t.navigation().topViewController());
     if (!screen) return;
@@ -232,15 +211,13 @@ void addComposerTourStops() {
     t.pumpUntil([] { return false; }, 0.3);
   });
   stops.add(640, "draft-box", [](TourContext& t) {
-    clearLeftovers(t);
-    clearDrafts();
+      clearDrafts();
     keepDrafts(4);
     HVNavigationHelper::HVNavigationHelperPushToDraftBox();
     idle(t);
   });
   stops.add(641, "draft-box-empty", [](TourContext& t) {
-    clearLeftovers(t);
-    clearDrafts();
+      clearDrafts();
     HVNavigationHelper::HVNavigationHelperPushToDraftBox();
     idle(t);
   });
