@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -16,9 +17,9 @@ struct UrlDeleter {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
 
-std::optional<std::string> part(CURLU* url, CURLUPart which) {
+std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned flags = 0) {
   char* text = nullptr;
-  if (curl_url_get(url, which, &text, 0) != CURLUE_OK) return std::nullopt;
+  if (curl_url_get(url, which, &text, flags) != CURLUE_OK) return std::nullopt;
   std::string value = text ? text : "";
   curl_free(text);
   return value;
@@ -64,8 +65,9 @@ std::optional<HVURLParts> HVURLParts::parse(std::string_view url) {
   auto scheme = part(handle.get(), CURLUPART_SCHEME);
   auto host = part(handle.get(), CURLUPART_HOST);
   if (!scheme || !host || host->empty()) return std::nullopt;
-  return HVURLParts{HVLowercaseASCII(*scheme), HVLowercaseASCII(*host),
-                    part(handle.get(), CURLUPART_QUERY).value_or("")};
+  const auto port = part(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  return HVURLParts{HVLowercaseASCII(*scheme), HVLowercaseASCII(*host), part(handle.get(), CURLUPART_QUERY).value_or(""),
+                    port ? std::atoi(port->c_str()) : 0};
 }
 
 std::string HVLowercaseASCII(std::string_view text) {

@@ -7,11 +7,13 @@
 
 namespace hv {
 
-// The parts dispatch looks at; scheme and host in lower case, the query as it stood (without "?" and fragment).
+// The parts dispatch looks at; scheme and host in lower case, the query as it stood (without "?" and fragment), the
+// port as written or the scheme's own (0 when the scheme has none).
 struct HVURLParts {
   std::string scheme;
   std::string host;
   std::string query;
+  int port = 0;
 
   // Nothing when the text is no address with a scheme and a host.
   static std::optional<HVURLParts> parse(std::string_view url);

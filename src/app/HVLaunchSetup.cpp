@@ -2,12 +2,27 @@
 
 #include <cstdlib>
 
+#include "api/HVIncomingURL.h"
 #include "api/kit/TSLKitSettings.h"
 #include "api/live/ZVAPI_Data.h"
+#include "core/HVGlobal.h"
 #include "core/VIDAZ_Data.h"
 #include "share/FRSGlobals.h"
 
 namespace hv {
+
+namespace {
+
+// Whether the network is there is asked of the site itself, which may be a machine with no way out.
+void probeSite(const std::string& base) {
+  const auto parts = HVURLParts::parse(base);
+  if (!parts || parts->port <= 0) return;
+  std::string host = parts->host;
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  setConnectionProbe(host, parts->port);
+}
+
+}  // namespace
 
 void HVUseDataFolder(const std::filesystem::path& folder) {
   const auto absolute = std::filesystem::absolute(folder);
@@ -28,6 +43,7 @@ void HVUseSite(const std::string& base) {
   kit.setGeocoderUrls(base + "/geocoder/v2/", base + "/maps/api/geocode/json");
   FRSSetBaseUrls(base, base);
   ZVAPI_Data::sharedInstance().setBaseAddress(base);
+  probeSite(base);
 }
 
 }  // namespace hv

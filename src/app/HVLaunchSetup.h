@@ -8,7 +8,7 @@ namespace hv {
 // The app's data, caches and settings go under this folder. Call before anything opens them.
 void HVUseDataFolder(const std::filesystem::path& folder);
 // The forum site (its base address), which also stands in for the app-builder's, the kit's and the share
-// server's services.
+// server's services, and answers the network check.
 void HVUseSite(const std::string& base);
 
 }  // namespace hv

@@ -73,9 +73,12 @@ std::string intervalYYMMDD(std::int64_t milliseconds);
 // text when the build has none or only a template value.
 std::string HVGetInfoDicKeyWithStr(std::string_view name);
 
-// Whether the probe host (resources/network.json) accepts a TCP connection within the
+// Whether the probe host (resources/network.json, or the one set below) accepts a TCP connection within the
 // probe's time-out. Blocks its caller: call it off the main thread.
 bool isConnectionAvailable();
+// The host and port to probe in place of the resource's, with its time-out: a client started against a site of
+// its own asks that site.
+void setConnectionProbe(std::string host, int port);
 // Test seam: another host and port to probe; an empty host returns to the resource's.
 void setConnectionProbeForTesting(std::string host, int port);
 

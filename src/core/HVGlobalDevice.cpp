@@ -34,11 +34,7 @@ std::optional<ProbeTarget>& probeOverride() {
   return target;
 }
 
-ProbeTarget probeTarget() {
-  {
-    std::lock_guard lock(probeMutex());
-    if (probeOverride()) return *probeOverride();
-  }
+ProbeTarget resourceTarget() {
   const auto settings = HVResources::readJson("network.json");
   const json::value* root = settings ? &*settings : nullptr;
   ProbeTarget target;
@@ -48,6 +44,19 @@ ProbeTarget probeTarget() {
   const auto milliseconds = doubleOf(hv_getObjectForKey(root, "reachabilityTimeoutSeconds")) * 1000;
   if (milliseconds >= 1 && milliseconds <= 86400000) target.timeoutMilliseconds = static_cast<int>(milliseconds);
   return target;
+}
+
+ProbeTarget probeTarget() {
+  {
+    std::lock_guard lock(probeMutex());
+    if (probeOverride()) return *probeOverride();
+  }
+  return resourceTarget();
+}
+
+void overrideProbe(std::optional<ProbeTarget> target) {
+  std::lock_guard lock(probeMutex());
+  probeOverride() = std::move(target);
 }
 
 bool connectsWithin(const addrinfo& address, int timeoutMilliseconds) {
@@ -165,13 +174,16 @@ bool isConnectionAvailable() {
   return reachable;
 }
 
+void setConnectionProbe(std::string host, int port) {
+  ProbeTarget target = resourceTarget();
+  target.host = std::move(host);
+  target.port = port;
+  overrideProbe(target);
+}
+
 void setConnectionProbeForTesting(std::string host, int port) {
-  std::lock_guard lock(probeMutex());
-  if (host.empty()) {
-    probeOverride().reset();
-  } else {
-    probeOverride() = ProbeTarget{std::move(host), port, 2000};
-  }
+  if (host.empty()) return overrideProbe(std::nullopt);
+  overrideProbe(ProbeTarget{std::move(host), port, 2000});
 }
 
 }  // namespace hv
