@@ -121,7 +121,10 @@ WebView::~WebView() {
 
 bool WebView::pageShouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) {
   const bool allowed = shouldStartLoad(url, type, isMainFrame);
-  if (!allowed && isMainFrame) refused_.push_back(url);
+  if (!allowed && isMainFrame) {
+    refused_.push_back(url);
+    asked_ = false;
+  }
   return allowed;
 }
 
@@ -166,12 +169,14 @@ bool WebView::isRefusedLoad(const std::string& url, bool forget) {
 
 void WebView::pageDidStartLoad(const std::string& url) {
   if (isRefusedLoad(url, false)) return;
+  asked_ = false;
   loading_ = true;
   if (delegate_) delegate_->webViewDidStartLoad(*this);
 }
 
 void WebView::pageDidFinishLoad(const std::string& url, bool ok) {
   if (isRefusedLoad(url, true)) return;
+  asked_ = false;
   loading_ = false;
   if (!delegate_) return;
   if (ok) {
@@ -186,7 +191,9 @@ void WebView::layoutSubviews() {
 }
 
 void WebView::loadRequest(const std::string& url) {
-  if (page_) page_->load(url);
+  if (!page_) return;
+  asked_ = isWebScheme(schemeOf(url));
+  page_->load(url);
 }
 
 void WebView::reload() {
@@ -196,7 +203,9 @@ void WebView::reload() {
 std::string WebView::title() const { return page_ ? page_->title() : std::string(); }
 
 void WebView::loadRequest(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) {
-  if (page_) page_->load(url, headers);
+  if (!page_) return;
+  asked_ = isWebScheme(schemeOf(url));
+  page_->load(url, headers);
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
@@ -204,6 +213,7 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl
 }
 
 void WebView::stopLoading() {
+  asked_ = false;
   if (page_) page_->stop();
 }
 

@@ -64,7 +64,9 @@ class WebView : public View, private WebPageClient {
   void loadRequest(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers);
   void loadHTMLString(const std::string& html, const std::string& baseUrl);
   void stopLoading();
-  bool isLoading() const { return loading_; }
+  // From the moment a load is asked until its page has finished (or it is refused), so a caller waiting for a page
+  // never runs in the one before it.
+  bool isLoading() const { return loading_ || asked_; }
   bool canGoBack() const;
   void goBack();
   std::string currentURL() const;  // the address the page shows now
@@ -100,6 +102,7 @@ class WebView : public View, private WebPageClient {
   WebViewDelegate* delegate_ = nullptr;
   std::vector<std::string> refused_;  // main-frame addresses refused whose load reports are still to come
   bool loading_ = false;
+  bool asked_ = false;  // a load asked whose start is still to come
   bool scrollEnabled_ = true;
   bool bounces_ = true;
   bool scalesPageToFit_ = false;

@@ -69,13 +69,14 @@ void addWebTourStops() {
     page->doSelectedMore();
     t.advance(0.5);
   });
-  // The confirm waits in a loop of its own: once its panel is up, the picture is taken, and the panel answered,
-  // from inside that loop.
+  // The confirm waits in a loop of its own: once its panel is up and faded in on the tour's clock, the picture is
+  // taken, and the panel answered, from inside that loop.
   tour.add(802, "web-page-confirm", [](TourContext& t) {
     auto page = openPage(t, "/web/panels.html");
     bool answered = false;
     const int observer = ui::AlertPanel::addShowObserver([&t, &answered](ui::AlertPanel& panel) {
-      QTimer::singleShot(500, [&t, &answered, shown = QPointer<ui::AlertPanel>(&panel)] {
+      QTimer::singleShot(0, [&t, &answered, shown = QPointer<ui::AlertPanel>(&panel)] {
+        t.advance(0.5);
         t.snapshot("web-page-confirm");
         if (shown) shown->dismissWithClickedButtonIndex(0, false);
         answered = true;

@@ -141,6 +141,22 @@ TEST_F(HVWebViewControllerTest, ARedirectIsFormedAndRetryLoadsItOrReloads) {
   ASSERT_TRUE(waitForRecord(site(), "ready")) << "after a load the retry reloads the page";
 }
 
+// A caller waiting for the page asked for never runs in the empty one before it: the load counts from the ask.
+TEST_F(HVWebViewControllerTest, APageAskedForIsLoadingUntilItsScriptsHaveRun) {
+  auto page = std::make_shared<hv::HVWebViewController>(site().baseUrl() + "/web/panels.html");
+  nav_->pushViewController(page, false);
+  auto* web = page->webAppComponentView()->webView();
+  EXPECT_TRUE(web->isLoading());
+  ASSERT_TRUE(waitForLoad(web, "/web/panels.html"));
+  std::string type;
+  web->evaluateJavaScript("typeof ask", [&type](const std::string& answer) { type = answer; });
+  ASSERT_TRUE(pumpUntil([&type] { return !type.empty(); }));
+  EXPECT_EQ(type, "function");
+
+  web->loadRequest("mailto:tea@example.org");
+  EXPECT_FALSE(web->isLoading()) << "an address no page loads from is no load";
+}
+
 TEST_F(HVWebViewControllerTest, AConfirmAnswersThePageAndTheMenuCopiesTheAddress) {
   ui::testing::AlertSink sink;
   auto page = openBrowser(site().baseUrl() + "/web/panels.html");
