@@ -83,6 +83,14 @@ TEST_F(PublishSpeakViewTest, AHeldPressHandsItsClipToThePaneOnceItsMp3IsReady) {
   EXPECT_EQ(overlay->currentTimeLab()->text(), "0''") << "shown again, it starts afresh";
 }
 
+TEST_F(PublishSpeakViewTest, TheHoldButtonsTitleBreaksIntoTwoEvenLines) {
+  auto* screen = openTopic();
+  ASSERT_NE(screen, nullptr);
+  auto* button = screen->bottomView()->voiceView()->speakBtn();
+  button->layoutIfNeeded();
+  EXPECT_EQ(button->titleLabel()->layout().lineTexts(), (std::vector<std::string>{"按住", "说话"}));
+}
+
 TEST_F(PublishSpeakViewTest, AReleaseAboveTheLevelPictureOrWithoutInputHandsNothing) {
   auto* screen = openTopic();
   ASSERT_NE(screen, nullptr);

@@ -54,9 +54,10 @@ PublishSpeakView::PublishSpeakView(const ui::Rect& frame, SpeakEnd speakEnd)
   speakBtn_->setTitle(HVLocalizedString("sendTopic_recording"));
   speakBtn_->setTitleColor(ui::Color::fromHexString("FFFFFF"));
   speakBtn_->titleLabel()->setFont(ui::Font::systemFont(16));
-  // Four characters at 16 points outgrow the 60-point button: two to a line.
+  // Four characters at 16 points outgrow the 60-point button: two to a line, inset so the lines break evenly.
   speakBtn_->titleLabel()->setNumberOfLines(2);
   speakBtn_->titleLabel()->setLineBreakMode(ui::LineBreakMode::CharWrap);
+  speakBtn_->setTitleEdgeInsets({0, 10, 0, 10});
   auto* hold = new ui::LongPressGestureRecognizer(speakBtn_, [this](ui::GestureRecognizer& r) { touchBeginRecording(r); });
   hold->setMinimumPressDuration(0.01);
   addSubview(speakBtn_);
