@@ -145,7 +145,8 @@ Size Button::sizeThatFits(Size) const {
 void Button::layoutSubviews() {
   const Rect content = bounds().inset(contentInsets_);
   const Size image = imageView_->isHidden() ? Size{} : imageView_->image().size();
-  const double room = std::max(0.0, content.width() - image.width);
+  // The title's side insets narrow its room (or widen it, when negative), as on the phone platform.
+  const double room = std::max(0.0, content.width() - image.width - titleInsets_.left - titleInsets_.right);
   // Measured within the room left, so a title of several lines wraps there rather than being cut.
   Size title = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({room, 0});
   title.width = std::min(title.width, room);

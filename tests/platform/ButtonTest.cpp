@@ -126,6 +126,18 @@ TEST_F(ButtonTest, ImageAndTitleSitSideBySideMovedByTheirInsets) {
   EXPECT_DOUBLE_EQ(button.titleLabel()->y(), title.y() + 5);
 }
 
+TEST_F(ButtonTest, SideTitleInsetsNarrowTheRoomTheTitleWrapsIn) {
+  Button button(Rect{0, 0, 60, 60});
+  button.setTitle("按住说话");
+  button.titleLabel()->setFont(ui::Font::systemFont(16));
+  button.titleLabel()->setNumberOfLines(2);
+  button.titleLabel()->setLineBreakMode(ui::LineBreakMode::CharWrap);
+  button.setTitleEdgeInsets({0, 10, 0, 10});
+  ui::testing::pumpEvents();
+  EXPECT_LE(button.titleLabel()->width(), 40);
+  EXPECT_NEAR(button.titleLabel()->frame().midX(), 30, 0.01);
+}
+
 TEST_F(ButtonTest, AStretchableBackgroundFillsTheButton) {
   Button button(Rect{0, 0, 120, 30});
   button.setBackgroundImage(solid(10, 10).stretchable(5, 5));
