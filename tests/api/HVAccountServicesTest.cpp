@@ -171,7 +171,8 @@ TEST_F(HVAccountServicesTest, ProfileChangeWithoutPictureSendsNoAvatar) {
   EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_UPDATE_PASSWORD", "avatar"), "<absent>");
   EXPECT_EQ(hv::HVUserCentService("2").getUserCentData()->gender, 2);
   ASSERT_TRUE(hv::HVChangeUserAndPWService().changeUserInfoWithIcon("/upload/new.png", "1")->rs);
-  EXPECT_EQ(hv::textIfPresent(&*hv::HVUserCentService("2").getUserCentData()->icon), "/upload/new.png");
+  EXPECT_EQ(hv::textIfPresent(&*hv::HVUserCentService("2").getUserCentData()->icon),
+            site().baseUrl() + "/upload/new.png");
 }
 
 TEST_F(HVAccountServicesTest, OwnProfileRefreshesTheStoredFiguresAndOthersDoNot) {
@@ -186,7 +187,7 @@ TEST_F(HVAccountServicesTest, OwnProfileRefreshesTheStoredFiguresAndOthersDoNot)
   EXPECT_EQ(current("score"), "320");
   EXPECT_EQ(current("gold"), "45");
   EXPECT_EQ(current("sex"), "1");
-  EXPECT_EQ(current("avator"), "/avatar/2.png");
+  EXPECT_EQ(current("avator"), site().baseUrl() + "/avatar/2.png");
   ASSERT_EQ(own->creditList.size(), 2u);
   EXPECT_EQ(own->creditList[0].data, boost::json::value("320"));
 }

@@ -1,4 +1,5 @@
 #include "ForumSite.h"
+#include "SiteAccounts.h"
 #include "core/HVHttpRequest.h"
 #include "core/HVJson.h"
 #include "support/SiteTest.h"
@@ -67,6 +68,27 @@ TEST_F(ForumSiteTest, TheDatabaseBindsValuesAndRollsBackFailedTransactions) {
                }),
                std::runtime_error);
   EXPECT_EQ(db.query("SELECT COUNT(*) AS n FROM t").front().at("n"), 1);
+}
+
+// Stored paths go out as addresses of the site, as a forum sends them: the client loads them as they come.
+TEST_F(ForumSiteTest, StoredPathsOfTheSiteGoOutAsItsAddresses) {
+  const struct {
+    boost::json::value stored;
+    boost::json::value sent;
+  } cases[] = {
+      {"/avatar/2.png", boost::json::value(site().baseUrl() + "/avatar/2.png")},
+      {"http://example.org/a.png", "http://example.org/a.png"},
+      {"avatar/2.png", "avatar/2.png"},
+      {"", ""},
+      {nullptr, nullptr},
+      {7, 7},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(site().db().query("SELECT site_address(?) AS a", {c.stored}).front().at("a"), c.sent) << c.stored;
+  }
+  const auto member = forumsite::SiteAccounts::account(site().db(), 2);
+  ASSERT_TRUE(member);
+  EXPECT_EQ(member->at("avatar"), boost::json::value(site().baseUrl() + "/avatar/2.png"));
 }
 
 }  // namespace

@@ -221,6 +221,7 @@ void ForumSite::start(int port) {
     port_ = -1;
   }
   if (port_ < 0) throw std::runtime_error("the forum site cannot listen on 127.0.0.1");
+  db().setSiteBase(baseUrl());
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // A stop that came before the accept loop started would be lost, so wait for it.
   const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -124,8 +124,8 @@ bool SiteAccounts::setPassword(SiteDb& db, std::int64_t uid, std::string_view pa
 
 std::optional<boost::json::object> SiteAccounts::account(SiteDb& db, std::int64_t uid) {
   auto rows = db.query(
-      "SELECT uid, username, email, mobile, avatar, gender, title, signature, score, gold, created FROM accounts "
-      "WHERE uid = ?",
+      "SELECT uid, username, email, mobile, site_address(avatar) AS avatar, gender, title, signature, score, gold, "
+      "created FROM accounts WHERE uid = ?",
       {uid});
   if (rows.empty()) return std::nullopt;
   return std::move(rows.front());

@@ -61,6 +61,18 @@ boost::json::value column(sqlite3_stmt* statement, int index) {
   }
 }
 
+// site_address(text): a path of the site under its base.
+void siteAddress(sqlite3_context* context, int, sqlite3_value** values) {
+  const auto& base = *static_cast<const std::string*>(sqlite3_user_data(context));
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+  if (sqlite3_value_type(values[0]) != SQLITE_TEXT || !text || text[0] != '/') {
+    sqlite3_result_value(context, values[0]);
+    return;
+  }
+  const std::string address = base + text;
+  sqlite3_result_text(context, address.data(), static_cast<int>(address.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 SiteDb::SiteDb(const std::filesystem::path& file) {
@@ -71,6 +83,16 @@ SiteDb::SiteDb(const std::filesystem::path& file) {
     throw std::runtime_error("open " + file.string() + ": " + message);
   }
   sqlite3_busy_timeout(db_, 5000);
+  if (sqlite3_create_function_v2(db_, "site_address", 1, SQLITE_UTF8, &base_, siteAddress, nullptr, nullptr, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db_);
+    throw std::runtime_error("site_address: out of memory");
+  }
+}
+
+void SiteDb::setSiteBase(std::string base) {
+  std::lock_guard lock(mutex_);
+  base_ = std::move(base);
 }
 
 SiteDb::~SiteDb() { sqlite3_close(db_); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,10 @@ class SiteDb {
   // One statement; returns the row id of the last insert.
   std::int64_t run(std::string_view sql, const boost::json::array& values = {});
 
+  // The site's own address, which `site_address(text)` in a statement puts before a path of the site
+  // ("/avatar/2.png"); other texts stay as stored. Paths are stored, so the data outlives the port.
+  void setSiteBase(std::string base);
+
   // Runs `work` inside one transaction holding the lock; rolls back when it throws.
   template <class Work>
   void transaction(Work&& work) {
@@ -44,6 +49,7 @@ class SiteDb {
  private:
   std::recursive_mutex mutex_;
   sqlite3* db_ = nullptr;
+  std::string base_;
 };
 
 }  // namespace forumsite

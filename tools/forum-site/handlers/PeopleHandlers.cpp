@@ -75,7 +75,7 @@ bool isRelated(SiteDb& db, std::string_view table, std::int64_t from, std::int64
 
 std::string listSql(std::string_view type) {
   const std::string columns =
-      "SELECT a.uid, a.username, a.avatar, a.gender, a.title, a.signature, a.score, a.created, "
+      "SELECT a.uid, a.username, site_address(a.avatar) AS avatar, a.gender, a.title, a.signature, a.score, a.created, "
       "p.longitude, p.latitude, p.location FROM accounts a LEFT JOIN positions p ON p.uid = a.uid ";
   if (type == "follow") return columns + "WHERE a.uid IN (SELECT target FROM follows WHERE uid = ?1)";
   if (type == "followed") return columns + "WHERE a.uid IN (SELECT uid FROM follows WHERE target = ?1)";
@@ -211,8 +211,9 @@ boost::json::value nearby(const ForumSite& site, SiteDb& db, const RecordedReque
   boost::json::array pois;
   const auto rows = topics ? db.query("SELECT * FROM nearby_topics")
                            : db.query(
-                                 "SELECT a.uid, a.username, a.avatar, a.gender, p.longitude, p.latitude, p.location "
-                                 "FROM positions p JOIN accounts a ON a.uid = p.uid WHERE a.uid <> ?",
+                                 "SELECT a.uid, a.username, site_address(a.avatar) AS avatar, a.gender, p.longitude, "
+                                 "p.latitude, p.location FROM positions p JOIN accounts a ON a.uid = p.uid "
+                                 "WHERE a.uid <> ?",
                                  {viewer.uid});
   for (const auto& row : rows) {
     const double metres =

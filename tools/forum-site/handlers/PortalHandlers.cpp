@@ -248,8 +248,8 @@ boost::json::value commentList(SiteDb& db, const RecordedRequest& request) {
   if (!json || !json->is_object()) return R::failure("参数错误");
   const auto page = paging(json->as_object(), 10);
   const auto rows = db.query(
-      "SELECT c.*, a.username, a.avatar FROM article_comments c JOIN accounts a ON a.uid = c.uid WHERE c.aid = ? "
-      "ORDER BY c.id DESC LIMIT ? OFFSET ?",
+      "SELECT c.*, a.username, site_address(a.avatar) AS avatar FROM article_comments c JOIN accounts a "
+      "ON a.uid = c.uid WHERE c.aid = ? ORDER BY c.id DESC LIMIT ? OFFSET ?",
       {textIn(json->as_object(), "id"), page.size + 1, page.offset()});
   boost::json::array list;
   for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
