@@ -130,8 +130,8 @@ TEST_F(HVPortalServicesTest, ArticleItemsAndShareData) {
   EXPECT_EQ(model->shareMode.get(), article.shareMode.get());
   EXPECT_EQ(article.shareMode->shareTitle, "霍尔凡社区两周年");
   EXPECT_EQ(article.shareMode->shareContent, "霍尔凡社区已经两岁了！");
-  EXPECT_EQ(article.shareMode->shareIcon, "/portal/a1_small.jpg");
-  EXPECT_EQ(article.shareMode->shareUrl, "/portal/article/1");
+  EXPECT_EQ(article.shareMode->shareIcon, site().baseUrl() + "/forum-site/pic/32.png");
+  EXPECT_EQ(article.shareMode->shareUrl, site().baseUrl() + "/portal/article/1");
   const auto json = hv::parseJson(hvtest::lastSentField(site(), "URL_SUFFIX_HOLVAN_INFORMATION_LIST", "json"));
   EXPECT_EQ(*json, (boost::json::value{{"page", "1"}, {"aid", "1"}}));
 }

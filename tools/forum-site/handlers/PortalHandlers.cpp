@@ -99,7 +99,7 @@ void seedPortals(SiteDb& db) {
       "'/portal/article/2')");
   seedFeed(db);
   const auto content1 = R"([{"type":"text","content":"霍尔凡社区已经两岁了！"},
-      {"type":"image","content":"/portal/a1_small.jpg","extraInfo":{"source":"/portal/a1.jpg"}},
+      {"type":"image","content":"/forum-site/pic/32.png","extraInfo":{"source":"/forum-site/pic/32.png"}},
       {"type":"text","content":"感谢大家一路相伴，\"未来\"更精彩 & 100%用心。"},
       {"type":"url","content":"活动详情","url":"http://127.0.0.1/activity"}])";
   db.run(
@@ -221,7 +221,23 @@ boost::json::value portalList(ForumSite& site, const RecordedRequest& request) {
                      {"has_next", static_cast<std::int64_t>(rows.size()) > page.size ? 1 : 0}});
 }
 
-boost::json::value article(SiteDb& db, const RecordedRequest& request) {
+// An article's blocks with the site's own paths (pictures, clips) as its addresses.
+boost::json::value articleContent(ForumSite& site, const boost::json::value& stored) {
+  auto content = boost::json::parse(stored.as_string());
+  if (!content.is_array()) return content;
+  for (auto& block : content.as_array()) {
+    auto* fields = block.if_object();
+    if (!fields || textIn(*fields, "type") == "text" || textIn(*fields, "type") == "url") continue;
+    if (auto* address = fields->if_contains("content")) *address = siteAddress(site, *address);
+    auto* extra = fields->if_contains("extraInfo");
+    auto* source = extra && extra->is_object() ? extra->as_object().if_contains("source") : nullptr;
+    if (source) *source = siteAddress(site, *source);
+  }
+  return content;
+}
+
+boost::json::value article(ForumSite& site, const RecordedRequest& request) {
+  auto& db = site.db();
   const auto json = R::jsonField(request, "json");
   if (!json || !json->is_object()) return R::failure("参数错误");
   const auto rows = db.query("SELECT * FROM articles WHERE aid = ?", {textIn(json->as_object(), "aid")});
@@ -239,8 +255,8 @@ boost::json::value article(SiteDb& db, const RecordedRequest& request) {
                          {"commentNum", comments.front().at("n")},
                          {"summary", row.at("summary")},
                          {"allowComment", row.at("allow_comment")},
-                         {"articleUrl", row.at("article_url")},
-                         {"content", boost::json::parse(row.at("content").as_string())}}}}}});
+                         {"articleUrl", siteAddress(site, row.at("article_url"))},
+                         {"content", articleContent(site, row.at("content"))}}}}}});
 }
 
 boost::json::value commentList(SiteDb& db, const RecordedRequest& request) {
@@ -314,7 +330,7 @@ void registerPortalHandlers(ForumSite& site) {
   SiteDb& db = site.db();
   createPortalTables(db);
   site.route("URL_SUFFIX_HOLVAN_PORTALS_LIST", [&site](const RecordedRequest& r) { return portalList(site, r); });
-  site.route("URL_SUFFIX_HOLVAN_INFORMATION_LIST", [&db](const RecordedRequest& r) { return article(db, r); });
+  site.route("URL_SUFFIX_HOLVAN_INFORMATION_LIST", [&site](const RecordedRequest& r) { return article(site, r); });
   site.route("URL_SUFFIX_COMMENT_LIST", [&db](const RecordedRequest& r) { return commentList(db, r); });
   site.route("URL_SUFFIX_COMMENT", [&db](const RecordedRequest& r) { return sendComment(db, r); });
 }
