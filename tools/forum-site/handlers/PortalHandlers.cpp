@@ -104,12 +104,12 @@ void seedPortals(SiteDb& db) {
       {"type":"url","content":"活动详情","url":"http://127.0.0.1/activity"}])";
   db.run(
       "INSERT INTO articles (aid, title, author, source, dateline, view_num, summary, allow_comment, article_url, "
-      "content) VALUES (1, '霍尔凡社区两周年', '霍尔凡管理员', '社区公告', '1700000000000', 1024, '', 1, "
+      "content) VALUES (1, '霍尔凡社区两周年', '霍尔凡管理员', '社区公告', '2023-11-15 06:13', 1024, '', 1, "
       "'/portal/article/1', ?)",
       {content1});
   db.run(
       "INSERT INTO articles (aid, title, author, source, dateline, view_num, summary, allow_comment, article_url, "
-      "content) VALUES (2, '社区文明公约', '霍尔凡管理员', '社区公告', '1699000000000', 300, '请文明发言', 0, "
+      "content) VALUES (2, '社区文明公约', '霍尔凡管理员', '社区公告', '2023-11-03 16:26', 300, '请文明发言', 0, "
       "'/portal/article/2', ?)",
       {R"([{"type":"text","content":"一、文明发言。二、禁止广告。"}])"});
   db.run(
