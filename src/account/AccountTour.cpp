@@ -163,7 +163,10 @@ void addAccountTourStops() {
     HVNavigationHelper::HVNavigationHelperPushToExotericTerraceLoginPage();
     settle(t);
     auto* page = dynamic_cast<HVExotericTerraceViewController*>(t.navigation().topViewController());
-    if (page) t.pumpUntil([page] { return page->indicatorView()->indicatorType() == HVIndicatorView::Hidden; });
+    if (!page) return;
+    // Loaded, then drawn: the engine paints a finished page a moment later.
+    t.pumpUntil([page] { return page->indicatorView()->indicatorType() == HVIndicatorView::Hidden; });
+    t.pumpUntil([page] { return !ui::testing::drawsBlank(page->contentWebView()); }, 10);
   });
   stop(716, "own-full-page", [](TourContext& t) {
     asMember(t, "own-full-page", [&t] { pushFullCentre(t, HVUserData::sharedInstance().currentUid()); });
