@@ -1,9 +1,13 @@
 #include "core/HVStringHelpers.h"
 
 #include <openssl/evp.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
 
 #include <array>
 #include <cctype>
+#include <climits>
+#include <memory>
 
 namespace hv {
 namespace {
@@ -104,6 +108,21 @@ std::string stringByAddingAddressEscapes(std::string_view address) {
     else appendEscape(out, c);
   }
   return out;
+}
+
+std::size_t gb18030ByteCount(std::string_view text) {
+  if (text.empty() || text.size() > INT32_MAX / 2) return text.size() * 2;
+  UErrorCode status = U_ZERO_ERROR;
+  std::u16string wide(text.size(), u'\0');
+  int32_t units = 0;
+  u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &units, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) return text.size() * 2;
+  const std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open("GB18030", &status), ucnv_close);
+  if (U_FAILURE(status)) return text.size() * 2;
+  // Preflighting: the converter reports the length it would need and an overflow.
+  const auto bytes = ucnv_fromUChars(converter.get(), nullptr, 0, wide.data(), units, &status);
+  return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status) ? static_cast<std::size_t>(bytes) : text.size() * 2;
 }
 
 }  // namespace hv

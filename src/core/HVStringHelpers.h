@@ -26,4 +26,7 @@ std::string stringByURLEncodingStringParameter(std::string_view text);
 // existing escapes ("%" and two hex digits) stay, so escaping twice changes nothing.
 std::string stringByAddingAddressEscapes(std::string_view address);
 
+// Bytes the text takes in GB 18030; a byte that is not valid UTF-8 counts as a replacement character.
+std::size_t gb18030ByteCount(std::string_view text);
+
 }  // namespace hv

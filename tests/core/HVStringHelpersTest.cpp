@@ -38,4 +38,18 @@ TEST(HVStringHelpersTest, AddressEscapingKeepsReservedCharactersAndEscapes) {
   EXPECT_EQ(hv::stringByAddingAddressEscapes(once), once);
 }
 
+TEST(HVStringHelpersTest, Gb18030CountsTwoBytesAHanCharacterAndFourOutsideTheTwoByteRange) {
+  struct Case {
+    std::string text;
+    std::size_t bytes;
+  };
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += "你";
+  const Case cases[] = {
+      {"", 0},         {"abc", 3},      {"你好", 4},       {"a你b", 4},          {"😀", 4},
+      {"€", 2},        {"\xff", 4},    {hundred, 200},  {hundred + "a", 201},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hv::gb18030ByteCount(c.text), c.bytes) << c.text;
+}
+
 }  // namespace
