@@ -13,12 +13,18 @@
 #include "core/HVOperationQueue.h"
 #include "core/HVPackageInfo.h"
 #include "framework/HVSlipNavigationController.h"
+#include "live/ZVChatRoomMessageView.h"
 #include "live/ZVGradientColorView.h"
 #include "live/ZVLiveGlobals.h"
 #include "live/ZVLiveShowExtendViewPlayErrView.h"
 #include "live/ZVLiveShowPhotoBrowseView.h"
 #include "live/ZVLiveShowVideoInfoViewStyle2.h"
 #include "live/ZVRtmpPlayView.h"
+#include "live/ZVUserInfoView.h"
+#include "api/live/ZVLiveCredentials.h"
+#include "core/HVJson.h"
+#include "platform/ActionSheet.h"
+#include "platform/LongPressGestureRecognizer.h"
 #include "platform/Application.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
@@ -34,6 +40,7 @@ namespace hv {
 ZVPlayViewController::ZVPlayViewController(ZVLiveVideoModel videoModel) : videoModel_(std::move(videoModel)) {}
 
 ZVPlayViewController::~ZVPlayViewController() {
+  if (messageView_) messageView_->stopTimer();
   leaveRoom();
   if (rebindTimer_) rebindTimer_->invalidate();
   HVNotificationCenter::removeObserver(this);
@@ -75,6 +82,9 @@ void ZVPlayViewController::viewDidLoad() {
   // Four thirds of the screen's width, so the picture fills the height of a tall screen.
   playView_ = new ZVRtmpPlayView(ui::Rect{(width - width / 0.75) / 2, 0, width / 0.75, height});
   root->insertSubviewBelow(playView_, waitView_);
+  messageView_ = new ZVChatRoomMessageView(root->bounds(), false, "");
+  root->addSubview(messageView_);
+  makeChatRoomView();
   HVNotificationCenter::addObserver(this, ui::Application::kWillResignActiveNotification,
                                     [this](const HVNotification&) { applicationWillResignActive(); });
   HVNotificationCenter::addObserver(this, ui::Application::kDidBecomeActiveNotification,
@@ -91,6 +101,12 @@ void ZVPlayViewController::viewDidLoad() {
   shade->setImage(ui::Image::named("video_detail_icon11@2x.png"));
   shade->setBackgroundColor(ui::Color::clear());
   root->addSubview(shade);
+  chatBtn_ = makeButton({10, height - 49, 38, 38}, "video_detail2_icon2_n@2x.png", "video_detail2_icon2_h@2x.png");
+  chatBtn_->addAction(owner_.guard([this](ui::Control&) { openChatRoom(); }), ui::TouchUpInside);
+  auto* press = new ui::LongPressGestureRecognizer(chatBtn_, owner_.guard([this](ui::GestureRecognizer& gesture) {
+    if (gesture.state() == ui::GestureRecognizer::State::Began) changeChatRoomStyle();
+  }));
+  press->setMinimumPressDuration(1.0);
   closeBtn_ = makeButton({width - 58, height - 49, 38, 38}, "video_detail_icon4_n@2x.png", "video_detail_icon4_h@2x.png");
   closeBtn_->addAction(owner_.guard([this](ui::Control&) { goBack(); }), ui::TouchUpInside);
   shareBtn_ = makeButton({width - 114, height - 49, 38, 38}, "video_detail_icon1_n@2x.png", "video_detail_icon1_h@2x.png");
@@ -137,6 +153,7 @@ void ZVPlayViewController::doRequestResult(const std::shared_ptr<ZVGetVideoInfoM
   rebindDelay_ = kFirstRebindSeconds;
   currentVideoModel_ = reply;
   const auto& video = reply->videoModel;
+  if (messageView_) messageView_->setChatRoomId(video.chatroomId);
   infoView_->setLocation(video.address, video.userNickname, video.title, video.userIcon,
                          std::to_string(video.onlineNumber));
   if (reply->isLive) {
@@ -178,6 +195,8 @@ void ZVPlayViewController::showOffAir() {
   }
   photoBrowseView_->loadViewWithItems(currentVideoModel_->iconlist.value_or(std::vector<ZVVideoInfoIconModel>{}));
   shareBtn_->setHidden(true);
+  chatBtn_->setHidden(true);
+  removeChatViews();
 }
 
 void ZVPlayViewController::replay() {
@@ -222,15 +241,31 @@ void ZVPlayViewController::playStateChanged(unsigned state) {
       errView_->setErrInfoStateDidEnd();
       netErrView_->setHidden(true);
       errView_->setHidden(false);
+      if (messageView_) messageView_->closeKeyboard();
       break;
     default:
       break;
   }
 }
 
-// Stream controls count only from the video's anchor, whose identity the chat room takes from the sender.
+void ZVPlayViewController::makeChatRoomView() {
+  chatRoomView_ = new ZVChatRoomView(ui::Rect{0, 80, ui::Screen::main().bounds().width(), 0});
+  chatRoomView_->setDelegate(std::static_pointer_cast<ZVPlayViewController>(shared_from_this()));
+  view()->insertSubviewAbove(chatRoomView_, messageView_ ? static_cast<ui::View*>(messageView_.data()) : playView_);
+}
+
+void ZVPlayViewController::removeChatViews() {
+  delete messageView_.data();
+  delete chatRoomView_.data();
+}
+
 void ZVPlayViewController::responseOnReceivedWithMessage(const ZVChatMessageModel& message) {
-  if (!currentVideoModel_ || message.userId != currentVideoModel_->videoModel.userId) return;
+  if (!currentVideoModel_) return;
+  if (messageView_ && message.command == ZVMessageCommandMessage) messageView_->reloadItem(message);
+  if (messageView_ && message.command == ZVMessageCommandJoin) showJoin(message);
+  if (messageView_ && message.command == ZVMessageCommandLove) messageView_->popLoveView(message);
+  // Stream controls count only from the video's anchor, whose identity the chat room takes from the sender.
+  if (message.userId != currentVideoModel_->videoModel.userId) return;
   if (message.command == ZVMessageCommandClose) {
     playView_->chatRoomReceivePlayStateChange(ZVRtmpPlayView::kCommandClose);
   } else if (message.command == ZVMessageCommandInterrupt) {
@@ -238,6 +273,49 @@ void ZVPlayViewController::responseOnReceivedWithMessage(const ZVChatMessageMode
   } else if (message.command == ZVMessageCommandForceClose) {
     playView_->chatRoomReceivePlayStateChange(ZVRtmpPlayView::kCommandForceClose);
   }
+}
+
+// The member's own join and the anchor's add no line.
+void ZVPlayViewController::showJoin(ZVChatMessageModel message) {
+  const auto decimal = [](const std::string& text) {
+    const boost::json::value value(boost::json::string{text});
+    return integerOf(&value);
+  };
+  const auto sender = decimal(message.userId);
+  if (sender == decimal(ZVLiveCredentials::userId()) || sender == decimal(currentVideoModel_->videoModel.userId)) return;
+  message.content = HVFormatText("%@...[%@]", {HVLocalizedString("ZVChatRoom_join"),
+                                                   ZVLocalTimeText(message.sentTime / 1000, "%H:%M")});
+  messageView_->reloadItem(message);
+}
+
+void ZVPlayViewController::responseOnReceivedWithUserList(const ZVChatRoomUserListModel& list, int type) {
+  if (messageView_ && list.praiseNumber) messageView_->setPraiseNumber(integerOf(&*list.praiseNumber));
+  if (!chatRoomView_) return;
+  if (type == 0) chatRoomView_->setChatUserCount(list.onlineNumber ? integerOf(&*list.onlineNumber) : 0);
+  chatRoomView_->reloadView(list.usersArr, type);
+}
+
+void ZVPlayViewController::selectedUserModel(const ZVChatRoomUserModel& user) {
+  ZVUserInfoView::showUserInfoViewWithIcon(user.icon, user.name, "", user.userId,
+                                           [message = messageView_](const ZVUserInfoModel& at) {
+                                             if (message) message->openChatTextViewWithAtUserModel(at);
+                                           });
+}
+
+void ZVPlayViewController::openChatRoom() {
+  if (messageView_) messageView_->openChatTextView();
+}
+
+void ZVPlayViewController::changeChatRoomStyle() {
+  auto* sheet = new ui::ActionSheet(HVLocalizedString("ZV_LiveShow_chatRoom_show_style"), nullptr,
+                                    HVLocalizedString("ZV_live_alert_cancel"), {},
+                                    {HVLocalizedString("ZV_LiveShow_chatRoom_show_style_eatyOut"),
+                                     HVLocalizedString("ZV_LiveShow_chatRoom_show_style_default"),
+                                     HVLocalizedString("ZV_LiveShow_chatRoom_show_style_close")});
+  sheet->showWithCompletion(owner_.guard([this](ui::AlertPanel&, int index) {
+    static constexpr int kStyles[] = {1, 0, 2};
+    if (messageView_ && index >= 0 && index < 3) messageView_->showChatRoomStyle(kStyles[index]);
+  }), view());
 }
 
 void ZVPlayViewController::shareBtnCall() {
@@ -258,11 +336,16 @@ void ZVPlayViewController::goBack() {
 }
 
 void ZVPlayViewController::applicationWillResignActive() {
-  if (isLiveMode()) leaveRoom();
+  if (!isLiveMode()) return;
+  leaveRoom();
+  delete chatRoomView_.data();
 }
 
+// A new strip waits for the rejoined room's whole list.
 void ZVPlayViewController::applicationDidBecomeActive() {
-  if (isLiveMode()) joinRoom();
+  if (!isLiveMode()) return;
+  if (!chatRoomView_) makeChatRoomView();
+  joinRoom();
 }
 
 }  // namespace hv

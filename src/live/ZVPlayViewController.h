@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen watch screen of one live video: the stream under the anchor's info band, its pills and
 // overlays, and its chat room joined while it plays; a video off the air shows its photos instead.
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "api/live/ZVGetVideoInfoModel.h"
 #include "api/live/ZVLiveVideoModel.h"
 #include "core/HVOwner.h"
+#include "live/ZVChatRoomMessageView.h"
+#include "live/ZVChatRoomView.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/ViewController.h"
@@ -23,7 +26,7 @@ class ZVLiveShowExtendViewPlayErrView;
 class ZVLiveShowVideoInfoViewStyle2;
 class ZVLiveShowPhotoBrowseView;
 
-class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageDelegate {
+class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageDelegate, public ZVChatRoomViewDelegate {
  public:
   static constexpr int kMostRebinds = 10;
   static constexpr double kFirstRebindSeconds = 1;
@@ -46,9 +49,15 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
   void replay();
   void shareBtnCall();
   void goBack();
+  void openChatRoom();
+  // The long press on the chat button: the member picks bubbles, the list or no chat.
+  void changeChatRoomStyle();
 
   // ZVReceiveMessageDelegate
   void responseOnReceivedWithMessage(const ZVChatMessageModel& message) override;
+  void responseOnReceivedWithUserList(const ZVChatRoomUserListModel& list, int type) override;
+  // ZVChatRoomViewDelegate
+  void selectedUserModel(const ZVChatRoomUserModel& user) override;
 
   ZVRtmpPlayView* playView() const { return playView_; }
   // Null once the stream played or the video turned out off the air.
@@ -59,6 +68,11 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
   ZVLiveShowPhotoBrowseView* photoBrowseView() const { return photoBrowseView_; }
   ui::Button* shareButton() const { return shareBtn_; }
   ui::Button* closeButton() const { return closeBtn_; }
+  ui::Button* chatButton() const { return chatBtn_; }
+  // Null off the air.
+  ZVChatRoomMessageView* messageView() const { return messageView_.data(); }
+  // Null while the app is in the background and off the air.
+  ZVChatRoomView* chatRoomView() const { return chatRoomView_.data(); }
   // The chat room this screen joined and has not left.
   const std::string& joinedRoom() const { return joinedRoom_; }
 
@@ -72,6 +86,9 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
   void joinRoom();
   void leaveRoom();
   void scheduleRebind();
+  void makeChatRoomView();
+  void removeChatViews();
+  void showJoin(ZVChatMessageModel message);
   void applicationWillResignActive();
   void applicationDidBecomeActive();
   bool isLiveMode() const { return currentVideoModel_ && currentVideoModel_->isLive; }
@@ -90,6 +107,10 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
   ZVLiveShowPhotoBrowseView* photoBrowseView_ = nullptr;
   ui::Button* closeBtn_ = nullptr;
   ui::Button* shareBtn_ = nullptr;
+  ui::Button* chatBtn_ = nullptr;
+  // The screen's view may go before the screen does.
+  QPointer<ZVChatRoomMessageView> messageView_;
+  QPointer<ZVChatRoomView> chatRoomView_;
   HVOwner owner_;
 };
 

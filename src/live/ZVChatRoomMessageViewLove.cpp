@@ -1,0 +1,158 @@
+// The like column of the chat view: hearts that rise, the counter and the pooled report.
+#include <random>
+
+#include "api/live/ZVChatRoomHelper.h"
+#include "api/live/ZVChatRoomService.h"
+#include "api/live/ZVLiveCredentials.h"
+#include "core/HVInvocationOperation.h"
+#include "core/HVOperationQueue.h"
+#include "live/ZVChatRoomMessageView.h"
+#include "platform/Animation.h"
+#include "platform/TapGestureRecognizer.h"
+#include "platform/Timer.h"
+
+namespace hv {
+namespace {
+
+int zvRandom(int below) {
+  static std::mt19937 engine{std::random_device{}()};
+  return std::uniform_int_distribution<int>(0, below - 1)(engine);
+}
+
+std::string zvHeartName(int number) { return "video_detail_dianzan_icon" + std::to_string(number); }
+
+// Only this app's own hearts: a received name is outside input and picks no other picture.
+bool zvIsHeartName(const std::string& name) {
+  if (name == ZVChatRoomMessageView::kSpecialHeart) return true;
+  for (int number = 1; number <= ZVChatRoomMessageView::kHeartCount; ++number) {
+    if (name == zvHeartName(number)) return true;
+  }
+  return false;
+}
+
+constexpr double kLoveTop = 120;
+
+}  // namespace
+
+void ZVChatRoomMessageView::makeLoveBox() {
+  loveBoxView_ = new ui::View(ui::Rect{w() - 80, kLoveTop, 80, h() - 180});
+  loveBoxView_->setBackgroundColor(ui::Color::clear());
+  loveBoxView_->setUserInteractionEnabled(false);
+  const double height = loveBoxView_->h();
+  auto* ornament = new ui::ImageView(ui::Rect{27.5, height - 45, 25, 25});
+  ornament->setImage(ui::Image::named("video_detail_dianzan_special_icon1"));
+  loveBoxView_->addSubview(ornament);
+  loveNumberLabel_ = new ui::Label(ui::Rect{0, height - 20, 80, 15});
+  loveNumberLabel_->setBackgroundColor(ui::Color::clear());
+  loveNumberLabel_->setFont(ui::Font::systemFont(11));
+  loveNumberLabel_->setTextColor(ui::Color::white());
+  loveNumberLabel_->setTextAlignment(ui::TextAlignment::Center);
+  loveNumberLabel_->setText("0");
+  loveBoxView_->addSubview(loveNumberLabel_);
+  addSubview(loveBoxView_);
+  if (!isRecordClient_) {
+    singleTap_ = new ui::TapGestureRecognizer(this, [this](ui::GestureRecognizer&) { onClickLove(); });
+    singleTap_->setDelegate(this);
+    setUserInteractionEnabled(true);
+  }
+  loveImageName_ = zvHeartName(zvRandom(kHeartCount) + 1);
+}
+
+bool ZVChatRoomMessageView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+  return !(inputViewBox_ && touch.view && touch.view->isDescendantOf(inputViewBox_));
+}
+
+std::vector<ui::ImageView*> ZVChatRoomMessageView::hearts() const {
+  std::vector<ui::ImageView*> flying;
+  const auto parts = loveBoxView_->subviews();
+  for (std::size_t i = 2; i < parts.size(); ++i) {
+    if (auto* heart = dynamic_cast<ui::ImageView*>(parts[i])) flying.push_back(heart);
+  }
+  return flying;
+}
+
+void ZVChatRoomMessageView::onClickLove() { popLoveView(std::nullopt); }
+
+// The 31st own heart and every 30th after it is the special one.
+std::string ZVChatRoomMessageView::ownHeart() {
+  std::string name = loveImageName_;
+  if (loveCount30_ >= 30) {
+    loveCount30_ -= 30;
+    name = kSpecialHeart;
+  }
+  ++loveCount30_;
+  return name;
+}
+
+void ZVChatRoomMessageView::popLoveView(const std::optional<ZVChatMessageModel>& message) {
+  // One's own like comes back once sent; it showed already.
+  if (message && !message->userId.empty() && message->userId == ZVLiveCredentials::userId()) return;
+  if (chatRoomId_.empty()) return;
+  const int seconds = zvRandom(3) + 4;
+  auto* heart = new ui::ImageView(ui::Rect{loveBoxView_->w() / 2, loveBoxView_->h() - 50, 40, 40});
+  std::string name;
+  if (message) {
+    name = zvIsHeartName(message->icon) ? message->icon : kStandbyHeart;
+  } else {
+    name = ownHeart();
+    ++loveCountPool_;
+    if (addPraiseTimer_) addPraiseTimer_->invalidate();
+    addPraiseTimer_ = ui::Timer::scheduledTimerWithTimeInterval(
+        kPraiseWait, false, owner_.guard([this, number = std::to_string(loveCountPool_)](ui::Timer&) { addPraise(number); }));
+    if (auto helper = ZVChatRoomHelper::sharedInstance()) helper->sendMessageCommand(chatRoomId_, ZVMessageCommandLove, name);
+  }
+  heart->setImage(ui::Image::named(name));
+  setPraiseNumber(std::nullopt);
+  loveBoxView_->addSubview(heart);
+  const bool keyboardUp = loveBoxView_->y() < kLoveTop;
+  const double flight = keyboardUp ? seconds / 2 : seconds;
+  flyHeart(heart, flight, keyboardUp ? 2 : 4);
+  heart->setAlpha(0);
+  QPointer<ui::ImageView> held(heart);
+  ui::Animation::animateWithDuration(
+      0.3, [held] { held->setAlpha(1); },
+      [held, flight](bool) {
+        if (!held) return;
+        ui::Animation::animateWithDuration(
+            flight, [held] { held->setAlpha(0); },
+            [held](bool) {
+              if (held) delete held.data();
+            });
+      });
+}
+
+// Every flight ends at the column's resting top, however high the keyboard lifted the column.
+void ZVChatRoomMessageView::flyHeart(ui::ImageView* heart, double seconds, int steps) {
+  const double width = loveBoxView_->w(), height = loveBoxView_->h();
+  const double step = (height - (kLoveTop - loveBoxView_->y())) / steps;
+  ui::KeyframeAnimation flight;
+  flight.keyPath = "position";
+  flight.values.push_back({width / 2, height - 50});
+  for (int k = 1; k <= steps; ++k) flight.values.push_back({static_cast<double>(zvRandom(65)), height - k * step});
+  flight.curves = {ui::AnimationCurve::Linear};
+  flight.duration = seconds;
+  flight.removedOnCompletion = false;
+  ui::Animation::addAnimation(*heart, "position", std::move(flight));
+}
+
+void ZVChatRoomMessageView::setPraiseNumber(const std::optional<std::int64_t>& number) {
+  loveNumber_ = number ? *number : loveNumber_ + 1;
+  loveNumberLabel_->setText(ZVCountText(loveNumber_));
+}
+
+void ZVChatRoomMessageView::addPraise(const std::string& number) {
+  if (!chatRoomService_) chatRoomService_ = std::make_shared<ZVChatRoomService>();
+  HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
+      owner_,
+      [service = chatRoomService_, room = chatRoomId_, number] { return service->addPraiseWithChatRoomId(room, number); },
+      [this](std::shared_ptr<ZVBaseModel> reply) {
+        if (reply && reply->rs) loveCountPool_ = 0;
+      }));
+}
+
+void ZVChatRoomMessageView::stopTimer() {
+  if (addPraiseTimer_) addPraiseTimer_->invalidate();
+  addPraiseTimer_.reset();
+}
+
+}  // namespace hv
