@@ -83,6 +83,8 @@ void ZVChatRoomMessageView::makeTable() {
   tableView_->setBackgroundColor(ui::Color::clear());
   tableView_->setDelegate(this);
   tableView_->setDataSource(this);
+  // Only rows that come into view are measured: a full list reloads with each line.
+  tableView_->setEstimatedRowHeight(30);
   addSubview(tableView_);
 }
 
@@ -202,20 +204,26 @@ ui::View* ZVChatRoomMessageView::messageBubble(const ZVChatMessageModel& message
   return bubble;
 }
 
+// Older bubbles stack upwards; one pushed wholly above the box is gone, so a busy room keeps a screenful.
 void ZVChatRoomMessageView::showBubble(ui::View* bubble) {
   auto* box = chatBoxView_;
+  std::vector<std::pair<ui::View*, double>> stacked;
+  double y = box->h() - bubble->h() - 5;
+  const auto older = box->subviews();
+  for (auto it = older.rbegin(); it != older.rend(); ++it) {
+    y -= (*it)->h() + 5;
+    if (y + (*it)->h() < 0) {
+      delete *it;
+    } else {
+      stacked.emplace_back(*it, y);
+    }
+  }
   box->addSubview(bubble);
   ui::DelayedCall::performAfterDelay(kBubbleStays, [bubble = QPointer<ui::View>(bubble)] { fadeBubble(bubble); }, this);
   ui::Animation::animateWithDuration(
       kBubbleShows,
-      [box, bubble] {
-        auto older = box->subviews();
-        double y = box->h() - bubble->h() - 5;
-        for (auto it = older.rbegin(); it != older.rend(); ++it) {
-          if (*it == bubble) continue;
-          y -= (*it)->h() + 5;
-          (*it)->setY(y);
-        }
+      [stacked] {
+        for (const auto& [view, top] : stacked) view->setY(top);
       },
       [bubble = QPointer<ui::View>(bubble)](bool) {
         if (bubble) ui::Animation::animateWithDuration(kBubbleShows, [bubble] { bubble->setAlpha(1); });

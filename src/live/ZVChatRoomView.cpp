@@ -55,13 +55,12 @@ void ZVChatRoomView::reloadView(const std::vector<ZVChatRoomUserModel>& users, i
       chatUserList_.assign(users.begin(), users.begin() + static_cast<long>(std::min(users.size(), kMostViewers)));
       for (auto it = chatUserList_.rbegin(); it != chatUserList_.rend(); ++it) reloadScrollView(*it, 1);
     }
-  } else if (type == 1 || type == 2) {
-    if (!isUserListTypeInit_) return;
+  } else if ((type == 1 || type == 2) && isUserListTypeInit_) {
     if (type == 2) --chatUserCount_;
     if (users.empty()) return;
     if (type == 1 && !join(users.front())) return;
     if (type == 2) leave(users.front());
-  } else {
+  } else if (type != 1 && type != 2) {
     return;
   }
   const double n = static_cast<double>(chatUserList_.size());
