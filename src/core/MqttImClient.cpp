@@ -263,6 +263,8 @@ void MqttImClient::receive(const mosquitto_message& message, const mosquitto_pro
     received.senderId = tail.substr(2);
     received.sentTime = mqttImNowMs();
   } else if (tail == "last") {
+    // Only the copy kept for newcomers: a later update of it repeats a line the room already delivered.
+    if (!message.retain) return;
     received.senderId = mqttImProperty(props, "sender");
     const auto time = mqttImProperty(props, "time");
     std::from_chars(time.data(), time.data() + time.size(), received.sentTime);

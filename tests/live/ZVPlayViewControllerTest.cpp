@@ -129,6 +129,9 @@ TEST_F(ZVPlayViewControllerTest, AVideoOffTheAirShowsItsPhotosAndJoinsNothing) {
   EXPECT_EQ(photos->pageLabel()->text(), "1/3");
   EXPECT_FALSE(photos->timeLabel()->text().empty());
   EXPECT_TRUE(screen->shareButton()->isHidden());
+  EXPECT_TRUE(screen->chatButton()->isHidden());
+  EXPECT_EQ(screen->messageView(), nullptr) << "no chat off the air";
+  EXPECT_EQ(screen->chatRoomView(), nullptr);
   EXPECT_FALSE(screen->closeButton()->isHidden());
   EXPECT_EQ(screen->waitView(), nullptr);
   EXPECT_EQ(players.count(), 0u) << "no stream";

@@ -1,0 +1,217 @@
+// The watch screen's chat, likes, viewer strip and viewer card against the site, its broker and its ingest.
+#include <gtest/gtest.h>
+
+#include "SiteLive.h"
+#include "ZVWatchScreenTest.h"
+#include "api/live/ZVGlobal.h"
+#include "framework/HVAppGlobals.h"
+#include "live/ZVChatRoomMessageView.h"
+#include "live/ZVChatRoomView.h"
+#include "live/ZVUserInfoExtendView.h"
+#include "live/ZVUserInfoView.h"
+#include "platform/Toast.h"
+#include "platform/testing/FakeMediaPlayer.h"
+#include "support/DemoMembers.h"
+
+namespace {
+
+constexpr std::int64_t kOtherViewer = 880005;
+
+class ZVWatchScreenChatTest : public hvtest::ZVWatchScreenTest {
+ protected:
+  void SetUp() override {
+    ZVWatchScreenTest::SetUp();
+    toasts_ = ui::Toast::addObserver([this](const std::string& text, double) { toasts.push_back(text); });
+  }
+  void TearDown() override {
+    ui::Toast::removeObserver(toasts_);
+    ZVWatchScreenTest::TearDown();
+  }
+  // A watch screen on air, joined, with its viewer list shown.
+  hv::ZVPlayViewController* watching() {
+    auto* screen = open("1001");
+    if (!loaded() || !joined()) return nullptr;
+    pumpUntil([&] {
+      ui::testing::advanceTime(0.5);
+      return screen->chatRoomView() && !screen->chatRoomView()->headViews().empty();
+    });
+    return screen;
+  }
+  std::vector<hv::ZVUserInfoView*> cards() {
+    return ui::testing::findViews<hv::ZVUserInfoView>(hv::HVAppGlobals::shared().window());
+  }
+  boost::json::object viewerLine(const char* command) {
+    return {{"command", command}, {"name", "路人甲"}, {"icon", "video_detail_dianzan_icon3"},
+            {"forumKey", hv::ZVForumKey().value_or("")}, {"openId", "9000000005"}, {"isRecord", "0"}};
+  }
+
+  ui::testing::FakeMediaPlayers players_;
+  std::vector<std::string> toasts;
+  int toasts_ = 0;
+};
+
+TEST_F(ZVWatchScreenChatTest, ASentLineReachesTheBrokerAndTheChatAndItsOwnRowOpensNoCard) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  auto* chat = screen->messageView();
+  ui::testing::tap(screen->chatButton());
+  ASSERT_TRUE(chat->textView()->isFirstResponder());
+  std::string tooLong;
+  for (int i = 0; i < 100; ++i) tooLong += "长";
+  ui::testing::typeText(chat->textView(), tooLong + "!");
+  ui::testing::tap(chat->sendBtn());
+  EXPECT_EQ(toasts, std::vector<std::string>{"发言太长了，请删减后再发送"});
+  chat->textView()->setText("");
+  ui::testing::typeText(chat->textView(), "大家好<b>&amp;</b>");
+  ui::testing::tap(chat->sendBtn());
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "MESSAGE") == 1; }));
+  EXPECT_EQ(seen(ownId_, "MESSAGE"), 1u) << "the refused text never left";
+  ASSERT_TRUE(pumpUntil([&] {
+    ui::testing::advanceTime(0.05);
+    return chat->messageList().back().content == "大家好<b>&amp;</b>";
+  })) << "the broker's answer shows the line";
+  const auto& own = chat->messageList().back();
+  EXPECT_EQ(own.openId, "2") << "one's own line carries one's forum uid";
+  ASSERT_FALSE(chat->chatBoxView()->subviews().empty());
+  ui::testing::tap(chat->chatBoxView()->subviews().back());
+  EXPECT_TRUE(cards().empty()) << "one's own card never opens";
+}
+
+TEST_F(ZVWatchScreenChatTest, TenTapsSendTenLovesAndOneReportOfTenFiveSecondsAfterTheLast) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  auto* chat = screen->messageView();
+  const auto before = chat->loveNumber();
+  const auto kept = forumsite::SiteLive::praiseOf(site().db(), "1001");
+  for (int tap = 0; tap < 10; ++tap) {
+    ui::testing::tap(chat);
+    ui::testing::advanceTime(0.4);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "LOVE") == 10; }));
+  for (const auto& line : stack_->observed()) {
+    const auto* kind = line.message.if_contains("command");
+    if (line.senderId == ownId_ && kind && *kind == "LOVE") {
+      EXPECT_EQ(line.message.at("icon"), chat->loveImageName().c_str());
+    }
+  }
+  pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  ui::testing::advanceTime(0.01);
+  EXPECT_EQ(chat->loveNumber(), before + 10) << "one's own hearts coming back count once";
+  ui::testing::advanceTime(4.5);
+  EXPECT_TRUE(site().requestsTo("/zorvikApi/video/addPraise.json").empty());
+  ui::testing::advanceTime(0.2);
+  ASSERT_TRUE(pumpUntil([&] { return chat->loveCountPool() == 0; }));
+  const auto reports = site().requestsTo("/zorvikApi/video/addPraise.json");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports.front().fields.find("num")->second, "10");
+  EXPECT_EQ(forumsite::SiteLive::praiseOf(site().db(), "1001"), kept + 10);
+}
+
+TEST_F(ZVWatchScreenChatTest, TheStripShowsThisSitesViewersAndOthersJoinsAndLeavesMoveIt) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  auto* strip = screen->chatRoomView();
+  const auto shown = strip->headViews().size();
+  for (const auto& user : strip->chatUserList()) EXPECT_EQ(user.forumKey, hv::ZVForumKey().value_or(""));
+  const auto count = strip->chatUserCount();
+  EXPECT_GT(count, 999) << "the server's online number";
+  stack_->publishAs(kOtherViewer, "31001", viewerLine("JOIN"));
+  ASSERT_TRUE(pumpUntil([&] { return strip->chatUserCount() == count + 1; }));
+  ui::testing::advanceTime(0.3);
+  EXPECT_EQ(strip->headViews().size(), shown + 1);
+  EXPECT_EQ(strip->headViews().front()->uid, 9000000005LL);
+  ui::testing::tap(strip->headViews().front());
+  ASSERT_EQ(cards().size(), 1u) << "a viewer's card opens from the strip";
+  cards().front()->dismiss();
+  ui::testing::advanceTime(0.1);
+  const auto& join = screen->messageView()->messageList().back();
+  EXPECT_EQ(join.command, "JOIN");
+  EXPECT_TRUE(join.content.starts_with("来了...[")) << join.content;
+  stack_->publishAs(kOtherViewer, "31001", viewerLine("LOVE"));
+  ASSERT_TRUE(pumpUntil([&] { return !screen->messageView()->hearts().empty(); }));
+  EXPECT_EQ(screen->messageView()->hearts().back()->image().name(), "video_detail_dianzan_icon3");
+  stack_->publishAs(kOtherViewer, "31001", viewerLine("EXIT"));
+  ASSERT_TRUE(pumpUntil([&] { return strip->chatUserCount() == count; }));
+  ui::testing::advanceTime(0.3);
+  EXPECT_EQ(strip->headViews().size(), shown);
+}
+
+TEST_F(ZVWatchScreenChatTest, TheCardLoadsTheUserCentreFollowsMentionsAndClosesOnAPullPastFifty) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  screen->selectedUserModel({"3", "", "", "", ""});
+  ASSERT_EQ(cards().size(), 1u);
+  auto* card = cards().front();
+  ASSERT_TRUE(pumpUntil([&] { return !card->inforView()->nameLabel()->text().empty(); }));
+  EXPECT_EQ(card->inforView()->nameLabel()->text(), hvtest::kXiaoHong);
+  ui::testing::advanceTime(0.7);
+  EXPECT_NEAR(card->inforView()->centerY(), 667 / 2.0, 1) << "the card rose into the middle";
+  const auto follows = site().requestsTo("URL_SUFFIX_ADD_FOCUS").size();
+  ui::testing::tap(card->inforView()->followButton());
+  ASSERT_TRUE(pumpUntil([&] { return !card->inforView()->unfollowButton()->isHidden(); }));
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_ADD_FOCUS").size(), follows + 1);
+  EXPECT_FALSE(card->inforView()->avatarSign()->isHidden());
+
+  ui::Point target;
+  card->contentView()->setContentOffset({0, -50});
+  card->scrollViewWillEndDragging(*card->contentView(), {}, target);
+  ui::testing::advanceTime(0.4);
+  EXPECT_EQ(cards().size(), 1u) << "fifty points bounce back";
+  card->contentView()->setContentOffset({0, -51});
+  card->scrollViewWillEndDragging(*card->contentView(), {}, target);
+  ui::testing::advanceTime(0.4);
+  pumpUntil([&] { return cards().empty(); });
+  EXPECT_TRUE(cards().empty()) << "fifty-one close the card";
+
+  screen->selectedUserModel({"3", "", "", "", ""});
+  card = cards().front();
+  ASSERT_TRUE(pumpUntil([&] { return !card->inforView()->nameLabel()->text().empty(); }));
+  ui::testing::advanceTime(0.7);
+  ui::testing::tap(card->inforView()->atButton());
+  EXPECT_EQ(screen->messageView()->textView()->text(), std::string("@") + hvtest::kXiaoHong + " ");
+  EXPECT_TRUE(screen->messageView()->textView()->isFirstResponder());
+}
+
+TEST_F(ZVWatchScreenChatTest, BackFromTheBackgroundANewStripFillsFromTheRejoinedRoom) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  auto& app = ui::Application::shared();
+  app.setApplicationState(ui::Application::State::Inactive);
+  EXPECT_EQ(screen->chatRoomView(), nullptr);
+  app.setApplicationState(ui::Application::State::Active);
+  auto* strip = screen->chatRoomView();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(strip->headViews().empty());
+  ASSERT_TRUE(pumpUntil([&] {
+    ui::testing::advanceTime(0.5);
+    return !strip->headViews().empty();
+  }));
+  EXPECT_GT(strip->chatUserCount(), 999);
+}
+
+TEST_F(ZVWatchScreenChatTest, BrokenChatLinesAreDroppedOrShownAsText) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  auto* chat = screen->messageView();
+  auto line = viewerLine("MESSAGE");
+  line["content"] = "<script>alert(1)</script>";
+  line["name"] = 12;
+  stack_->publishAs(kOtherViewer, "31001", line);
+  stack_->publishAs(kOtherViewer, "31001", {{"command", boost::json::array{1}}, {"openId", nullptr}});
+  stack_->publishAs(kOtherViewer, "31001", {{"command", "JOIN"}, {"forumKey", hv::ZVForumKey().value_or("")}, {"openId", "x"}});
+  const auto shown = [&](const std::string& command) {
+    return std::count_if(chat->messageList().begin(), chat->messageList().end(),
+                         [&](const hv::ZVChatMessageModel& m) { return m.command == command; });
+  };
+  ASSERT_TRUE(pumpUntil([&] {
+    ui::testing::advanceTime(0.05);
+    return shown("JOIN") == 1;
+  }));
+  pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  ui::testing::advanceTime(0.05);
+  EXPECT_EQ(shown("MESSAGE"), 1) << "a line shows once, though the room keeps it as its last";
+  EXPECT_EQ(chat->messageList().at(3).content, "<script>alert(1)</script>") << "shown as text";
+  EXPECT_EQ(chat->messageList().at(3).name, "12");
+}
+
+}  // namespace
