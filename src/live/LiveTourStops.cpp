@@ -4,11 +4,15 @@
 #include "api/live/ZVLoginBindService.h"
 #include "core/HVOperationQueue.h"
 #include "framework/HVNavigationHelper.h"
+#include "live/ZVChatRoomMessageView.h"
 #include "live/ZVLiveListView.h"
 #include "live/ZVLiveShowExtendViewPlayErrView.h"
 #include "live/ZVPlayViewController.h"
 #include "live/ZVRtmpPlayView.h"
+#include "live/ZVUserInfoExtendView.h"
+#include "live/ZVUserInfoView.h"
 #include "platform/NavigationController.h"
+#include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
 
@@ -49,6 +53,41 @@ ZVPlayViewController* playingWatchScreen(TourContext& t, const std::string& vide
   return screen;
 }
 
+// Lines other viewers of the room would send; the tour hands them to the screen as the chat room does.
+void chatAsViewers(ZVPlayViewController& screen) {
+  const std::pair<const char*, const char*> lines[] = {
+      {"小红", "主播好！"}, {"路人甲", "这个画面好清楚"}, {"阿飞", "来自上海的问候"}, {"小红", "点个赞👍"}};
+  int sender = 0;
+  for (const auto& [name, content] : lines) {
+    ZVChatMessageModel message;
+    message.command = ZVMessageCommandMessage;
+    message.name = name;
+    message.content = content;
+    message.userId = std::to_string(7001 + sender);
+    message.openId = std::to_string(3 + sender++);
+    screen.responseOnReceivedWithMessage(message);
+  }
+  ZVChatMessageModel join;
+  join.command = ZVMessageCommandJoin;
+  join.name = "新观众";
+  join.userId = "7100";
+  join.sentTime = 1765700000000;
+  screen.responseOnReceivedWithMessage(join);
+}
+
+// The watch screen playing with the chat and some hearts in flight.
+ZVPlayViewController* chattingWatchScreen(TourContext& t) {
+  auto* screen = playingWatchScreen(t, "1001");
+  if (!screen || !screen->messageView()) return nullptr;
+  t.pumpUntil([&] { return screen->chatRoomView() && !screen->chatRoomView()->headViews().empty(); }, 5);
+  chatAsViewers(*screen);
+  for (int tap = 0; tap < 6; ++tap) {
+    screen->messageView()->onClickLove();
+    t.advance(0.25);
+  }
+  return screen;
+}
+
 }  // namespace
 
 void addLiveTourStops() {
@@ -82,6 +121,44 @@ void addLiveTourStops() {
     t.pumpUntil([&] { return screen->photoBrowseView() != nullptr; }, 10);
     t.pumpUntil([] { return false; }, 0.5);  // the photos arrive
     t.snapshot("live-off-air");
+  });
+  ui::testing::TourStops::shared().add(904, "live-watch-chat", [](TourContext& t) {
+    if (!chattingWatchScreen(t)) return t.skip();
+    t.advance(0.5);
+    t.snapshot("live-watch-chat");
+  });
+  ui::testing::TourStops::shared().add(905, "live-watch-chat-list", [](TourContext& t) {
+    auto* screen = chattingWatchScreen(t);
+    if (!screen) return t.skip();
+    screen->messageView()->showChatRoomStyle(0);
+    chatAsViewers(*screen);
+    t.advance(1);
+    t.snapshot("live-watch-chat-list");
+  });
+  ui::testing::TourStops::shared().add(906, "live-watch-input", [](TourContext& t) {
+    auto* screen = chattingWatchScreen(t);
+    if (!screen) return t.skip();
+    ui::testing::tap(screen->chatButton());
+    ui::testing::typeText(screen->messageView()->textView(), "大家晚上好");
+    t.advance(0.5);
+    t.snapshot("live-watch-input");
+  });
+  ui::testing::TourStops::shared().add(907, "live-watch-card", [](TourContext& t) {
+    auto* screen = chattingWatchScreen(t);
+    if (!screen) return t.skip();
+    screen->selectedUserModel({"3", "", "", "", ""});
+    ZVUserInfoView* card = nullptr;
+    t.pumpUntil([&] {
+      const auto cards = ui::testing::findViews<ZVUserInfoView>(&t.window());
+      card = cards.empty() ? nullptr : cards.front();
+      return card && !card->inforView()->nameLabel()->text().empty();
+    });
+    if (!card) return t.skip();
+    t.advance(1);
+    t.pumpUntil([] { return false; }, 0.5);  // the avatar arrives
+    t.snapshot("live-watch-card");
+    card->dismiss();
+    t.advance(0.5);
   });
 }
 
