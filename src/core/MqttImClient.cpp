@@ -3,6 +3,7 @@
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <vector>
@@ -245,6 +246,14 @@ std::uint64_t MqttImClient::sendText(const std::string& roomId, const std::strin
   return static_cast<std::uint64_t>(mid);
 }
 
+bool MqttImClient::repeatsRecentLine(const std::string& senderId, const std::string& text) {
+  std::lock_guard lock(mutex_);
+  const auto found = std::find(recentLines_.begin(), recentLines_.end(), std::make_pair(senderId, text));
+  if (found == recentLines_.end()) return false;
+  recentLines_.erase(found);
+  return true;
+}
+
 void MqttImClient::onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property* props) {
   static_cast<MqttImClient*>(self)->receive(*message, props);
 }
@@ -262,10 +271,13 @@ void MqttImClient::receive(const mosquitto_message& message, const mosquitto_pro
   if (tail.starts_with("u/")) {
     received.senderId = tail.substr(2);
     received.sentTime = mqttImNowMs();
+    std::lock_guard lock(mutex_);
+    recentLines_.emplace_back(received.senderId, received.text);
+    if (recentLines_.size() > kRecentLines) recentLines_.pop_front();
   } else if (tail == "last") {
-    // Only the copy kept for newcomers: a later update of it repeats a line the room already delivered.
-    if (!message.retain) return;
     received.senderId = mqttImProperty(props, "sender");
+    // The room keeps each new line as its last: heard live from its sender, that copy is a repeat.
+    if (!message.retain && repeatsRecentLine(received.senderId, received.text)) return;
     const auto time = mqttImProperty(props, "time");
     std::from_chars(time.data(), time.data() + time.size(), received.sentTime);
   }

@@ -3,6 +3,7 @@
 // the topic tree "<app key>/room/<id>", and a member publishes only under its own id there
 // ("…/u/<id>"), so the topic names the sender. The room's last chat line stays retained on "…/last",
 // written by the service alone with the sender and time as properties.
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,6 +18,9 @@ namespace hv {
 
 class MqttImClient : public ImClient {
  public:
+  // Lines heard from a room's members that its kept last line may repeat.
+  static constexpr std::size_t kRecentLines = 16;
+
   MqttImClient(std::string host, int port, std::string appKey);
   ~MqttImClient() override;
   MqttImClient(const MqttImClient&) = delete;
@@ -50,6 +54,8 @@ class MqttImClient : public ImClient {
   static void close(mosquitto* old);
   std::function<void(bool)> takeAcknowledgement(mosquitto* mosq, int mid);
   void receive(const mosquitto_message& message, const mosquitto_property* props);
+  // Whether a room's last line repeats one of the lines just heard from its members.
+  bool repeatsRecentLine(const std::string& senderId, const std::string& text);
 
   const std::string host_, appKey_;
   const int port_;
@@ -61,6 +67,7 @@ class MqttImClient : public ImClient {
   std::weak_ptr<Delegate> delegate_;
   std::map<int, std::function<void(bool)>> acknowledgements_;  // subscribe and unsubscribe, by message id
   std::map<int, bool> publishes_;                              // sent and not yet answered
+  std::deque<std::pair<std::string, std::string>> recentLines_;  // sender and text, newest last
 };
 
 }  // namespace hv
