@@ -14,6 +14,7 @@
 #include "platform/AlertPanel.h"
 #include "platform/AnimationClock.h"
 #include "platform/NavigationController.h"
+#include "platform/Toast.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
@@ -114,6 +115,16 @@ void closeLeftScreens() {
   nav->popToRootViewControllerAnimated(false);
 }
 
+// A toast an earlier stop showed goes as well: it outlasts a stop on the tour's clock.
+void removeLeftToasts() {
+  for (auto* window : ui::Window::windows()) {
+    for (auto* toast : ui::testing::findViews<ui::Toast>(window)) {
+      toast->removeFromSuperview();
+      toast->deleteLater();
+    }
+  }
+}
+
 }  // namespace
 
 int runTour(const std::filesystem::path& folder) {
@@ -123,6 +134,7 @@ int runTour(const std::filesystem::path& folder) {
   for (const auto& stop : ui::testing::TourStops::shared().stops()) {
     if (!chosen(stop)) continue;
     alerts.dismiss();
+    removeLeftToasts();
     closeLeftScreens();
     Context context(folder, stop);
     context.advance(0.5);
