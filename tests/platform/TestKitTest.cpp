@@ -2,6 +2,7 @@
 
 #include "core/MainThread.h"
 #include "platform/DelayedCall.h"
+#include "platform/Label.h"
 #include "platform/View.h"
 #include "support/PlatformTest.h"
 
@@ -25,6 +26,19 @@ TEST_F(TestKitTest, APumpDeletesWhatWasLetGoAsTheRunningLoopDoes) {
   EXPECT_FALSE(views[2].isNull()) << "its time has not come";
   ui::testing::advanceTime(0.5);
   EXPECT_TRUE(views[2].isNull());
+}
+
+// Blank is one colour wherever anything is drawn: clear parts beside a white one are still nothing shown.
+TEST_F(TestKitTest, AViewIsBlankUntilSomethingOfAnotherColourIsDrawn) {
+  ui::View clear(ui::Rect{0, 0, 40, 40});
+  auto* white = new ui::View(ui::Rect{0, 0, 40, 20});
+  white->setBackgroundColor(ui::Color::white());
+  clear.addSubview(white);
+  EXPECT_TRUE(ui::testing::drawsBlank(&clear));
+  auto* text = new ui::Label(ui::Rect{0, 20, 40, 20});
+  text->setText("字");
+  clear.addSubview(text);
+  EXPECT_FALSE(ui::testing::drawsBlank(&clear));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "platform/AnimationClock.h"
 #include "platform/TextField.h"
@@ -192,12 +193,13 @@ bool pressBackspace(View* input, int times) {
 bool drawsBlank(View* view) {
   pumpEvents();
   const QImage image = view->renderImage(1).convertToFormat(QImage::Format_ARGB32);
-  if (image.isNull()) return true;
-  const QRgb first = image.pixel(0, 0);
+  std::optional<QRgb> colour;
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {
-      if (line[x] != first) return false;
+      if (qAlpha(line[x]) == 0) continue;
+      if (!colour) colour = line[x];
+      if (line[x] != *colour) return false;
     }
   }
   return true;

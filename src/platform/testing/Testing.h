@@ -56,7 +56,8 @@ View* drag(View* root, Point from, Point to, int steps = 10, double secondsPerSt
 bool typeText(View* input, const std::string& text);
 bool pressBackspace(View* input, int times = 1);
 
-// Whether the view draws as one colour all over: nothing on it yet.
+// Whether the view draws as one colour all over, where it draws at all: nothing on it yet. Clear parts do not
+// count, so a page the engine has only partly cleared is still blank.
 bool drawsBlank(View* view);
 
 // The view drawn at scale 2 into a PNG file; answers whether it was written.
