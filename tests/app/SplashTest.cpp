@@ -49,7 +49,9 @@ TEST_F(SplashTest, AFailedDownloadKeepsThePictureAndTheSplashStillHides) {
   EXPECT_TRUE(pumpUntil([&] { return !site().requestsTo("/ferrun/launch/launch750x1334.png").empty(); }));
   ui::testing::advanceTime(hv::HVLoadingPageHelp::kShowSeconds);
   EXPECT_TRUE(splash->isHidden());
-  EXPECT_FALSE(std::filesystem::exists(hv::HVLoadingPageHelp::cacheFile()));
+  // The failed answer may still be on its way: give a wrongly kept picture time to appear.
+  EXPECT_FALSE(pumpUntil([] { return std::filesystem::exists(hv::HVLoadingPageHelp::cacheFile()); },
+                         std::chrono::seconds(1)));
 }
 
 TEST_F(SplashTest, SizeNamesFollowTheScreen) {

@@ -362,7 +362,9 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
   }
   std::string body;
   response.status = 200;
-  if (const auto files = fileHandlerFor(r.path, key); files && !(injection && injection->body)) {
+  // An injected body or failure status stands in for a file too; a delay alone still serves it.
+  const bool replaced = injection && (injection->body || injection->status != 200);
+  if (const auto files = fileHandlerFor(r.path, key); files && !replaced) {
     if (auto file = (*files)(r)) {
       if (!file->location.empty()) response.set_redirect(file->location);
       response.set_content(std::move(file->body), file->contentType);
@@ -385,7 +387,7 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
     response.status = 404;
     body = errorReply("404", "no such request: " + key);
   }
-  if (injection && (injection->body || injection->status != 200)) response.status = injection->status;
+  if (replaced) response.status = injection->status;
   if (injection && injection->truncate) {
     sendTruncated(response, std::move(body));
     return;
