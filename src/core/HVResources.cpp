@@ -1,4 +1,5 @@
 #include "core/HVResources.h"
+#include "core/HVResourcesDir.h"
 
 #include "core/HVAtomicFile.h"
 #include "core/HVJson.h"

@@ -1,5 +1,7 @@
 #include "platform/ImageLibrary.h"
 
+#include "core/HVResources.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -24,7 +26,7 @@ Image renderSvg(const std::filesystem::path& file) {
 }  // namespace
 
 ImageLibrary& ImageLibrary::shared() {
-  static ImageLibrary library(std::filesystem::path(HV_RESOURCES_DIR) / "images");
+  static ImageLibrary library(hv::HVResources::directory() / "images");
   return library;
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/HVResources.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/ImageLibrary.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 class ResourcesTest : public hvtest::PlatformTest {};
 
-fs::path sourceRoot() { return fs::path(HV_RESOURCES_DIR).parent_path(); }
+fs::path sourceRoot() { return hv::HVResources::directory().parent_path(); }
 
 std::string withoutComments(std::istream& in) {
   std::string text, line;

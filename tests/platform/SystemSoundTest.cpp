@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QSoundEffect>
 
+#include "core/HVResources.h"
 #include "platform/SystemSound.h"
 #include "support/HelperProcess.h"
 
@@ -13,7 +14,7 @@ namespace {
 // A process-wide sound, as the menus keep one, played once and then outliving the application, or, as in the
 // test programs, going at exit while the application is never deleted.
 TEST(DISABLED_HelperProcess, SoundOutlivingItsApplication) {
-  static ui::SystemSound sound(std::string(HV_RESOURCES_DIR) + "/paly.wav");
+  static ui::SystemSound sound(hv::HVResources::pathOf("paly.wav").string());
   int argc = 1;
   char name[] = "sound";
   char* argv[] = {name, nullptr};

@@ -2,6 +2,7 @@
 #include "ForumSite.h"
 #include "SiteAccounts.h"
 #include "SitePictures.h"
+#include "core/HVResources.h"
 #include "SiteReplies.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ boost::json::value absolute(ForumSite& site, const boost::json::value& value) {
 // "/anno/<n>.png" drawn by the site; "/anno/2.gif" the one that moves.
 std::optional<RawReply> announcementIcon(const RecordedRequest& request) {
   if (request.path == "/anno/2.gif") {
-    std::ifstream in(std::filesystem::path(HV_RESOURCES_DIR) / "VIDAZ.bundle" / "02_大笑.gif", std::ios::binary);
+    std::ifstream in(hv::HVResources::directory() / "VIDAZ.bundle" / "02_大笑.gif", std::ios::binary);
     if (!in) return std::nullopt;
     return RawReply{"image/gif", std::string(std::istreambuf_iterator<char>(in), {})};
   }

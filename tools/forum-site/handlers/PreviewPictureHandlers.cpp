@@ -12,6 +12,7 @@
 
 #include "ForumSite.h"
 #include "SitePictures.h"
+#include "core/HVResources.h"
 
 namespace forumsite {
 namespace {
@@ -37,7 +38,7 @@ std::optional<RawReply> photo(const RecordedRequest& request) {
 // The laughing emoticon, animated, as a remote emoticon.
 std::optional<RawReply> phiz(const RecordedRequest& request) {
   if (request.path != std::string(kPhizPath) + "laugh.gif") return std::nullopt;
-  std::ifstream in(std::filesystem::path(HV_RESOURCES_DIR) / "VIDAZ.bundle" / "02_大笑.gif", std::ios::binary);
+  std::ifstream in(hv::HVResources::directory() / "VIDAZ.bundle" / "02_大笑.gif", std::ios::binary);
   if (!in) return std::nullopt;
   return RawReply{"image/gif", std::string(std::istreambuf_iterator<char>(in), {})};
 }
