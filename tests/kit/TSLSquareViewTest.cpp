@@ -64,12 +64,14 @@ class TSLSquareViewTest : public kittest::KitTest {
 };
 
 TEST_F(TSLSquareViewTest, FourBuiltInRowsThenTheSiteModulesBetweenThemAndTheHostsRows) {
+  site().inject(kSquarePath, {.held = true, .times = 1});  // the rows before the site answers
   TSLSquareView* square = openSquare({}, {{.type = 8, .title = "本站活动", .icon = "fr_square_module", .object = {}}});
   EXPECT_EQ(square->sectionArray(), (std::vector<std::string>{"default", "module"}));
   EXPECT_EQ(titlesIn(square, 0), (std::vector<std::string>{"个人中心", "附近的人", "附近的帖子", "推荐用户"}));
   EXPECT_EQ(square->tableView()->tableHeaderView()->height(), 11);
   EXPECT_EQ(square->slideView(), nullptr);
 
+  site().releaseHeld();
   ASSERT_TRUE(pumpUntil([square] { return square->noChangedViewArray().size() == 5; }));
   EXPECT_EQ(square->sectionArray(), (std::vector<std::string>{"default", "noChanged", "module"}));
   EXPECT_EQ(titlesIn(square, 1),
