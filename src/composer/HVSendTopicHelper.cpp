@@ -33,17 +33,6 @@ struct Outcome {
   std::optional<std::string> alertKey;  // a failure before the post: its alert, and the draft is kept
 };
 
-// The photos as JPEG at most 800 wide, quality 0.7; nothing when one cannot be read.
-std::optional<std::vector<std::string>> photoData(const std::vector<ui::PhotoAsset>& photos) {
-  std::vector<std::string> data;
-  for (const auto& photo : photos) {
-    auto jpeg = scaleImageSmall(photo.fullScreenImage(), 800).jpegData(0.7);
-    if (jpeg.empty()) return std::nullopt;
-    data.push_back(std::move(jpeg));
-  }
-  return data;
-}
-
 // The uploaded attachments' addresses and ids, or nothing when fewer came back than were sent.
 std::optional<std::vector<std::pair<std::string, std::string>>> upload(const std::vector<std::string>& files,
                                                                          const char* type,
@@ -70,7 +59,7 @@ Outcome run(const HVPublishInput& in) {
   if (in.content) content.push_back({{"type", "0"}, {"infor", *in.content}});
   std::vector<std::string> ids;
   if (in.images) {
-    const auto data = photoData(*in.images);
+    const auto data = HVSendTopicHelper::photoData(*in.images);
     const auto stored = data ? upload(*data, "image", in.boardId) : std::nullopt;
     if (!stored) return {nullptr, "sendTopic_pic_upload_err"};
     for (const auto& [address, id] : *stored) {
@@ -160,6 +149,16 @@ void report(const HVPublishInput& in, const HVPublishDraftModel& draft, const Ou
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> HVSendTopicHelper::photoData(const std::vector<ui::PhotoAsset>& photos) {
+  std::vector<std::string> data;
+  for (const auto& photo : photos) {
+    auto jpeg = scaleImageSmall(photo.fullScreenImage(), 800).jpegData(0.7);
+    if (jpeg.empty()) return std::nullopt;
+    data.push_back(std::move(jpeg));
+  }
+  return data;
+}
 
 std::string HVPollInput::draftText() const {
   return boost::json::serialize(

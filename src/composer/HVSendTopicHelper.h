@@ -53,6 +53,8 @@ class HVSendTopicHelper {
   static HVOperationQueue& sendQueue();
   // The draft record a send keeps on failure; photos by their library address, in strip order.
   static HVPublishDraftModel draftOf(const HVPublishInput& input);
+  // The photos as the upload sends them: JPEG at most 800 wide, quality 0.7; nothing when one cannot be read.
+  static std::optional<std::vector<std::string>> photoData(const std::vector<ui::PhotoAsset>& photos);
 };
 
 }  // namespace hv
