@@ -124,6 +124,7 @@ void HVUserData::reloadFromFile() {
 // A session without a usable current uid starts with nobody logged in.
 void HVUserData::adopt(boost::json::object data) {
   data_ = std::move(data);
+  written_.reset();
   const auto* current = data_.if_contains(kCurrentUid);
   const bool usable = current && (current->is_string() || current->is_number());
   makeCurrent(usable ? textOf(current) : std::string(kNobody));
@@ -147,13 +148,18 @@ bool HVUserData::updateCurrentRecord(const std::function<void(boost::json::objec
   auto record = takeCurrentRecord();
   change(record);
   data_[currentUid_] = std::move(record);
+  // Every profile load stores the same figures again: a synced rewrite of them would only delay the screen.
+  if (written_ && *written_ == data_) return true;
   return writeFile();
 }
 
 // The whole session goes out with every write, so the next one that succeeds carries what a
 // failed one missed.
 bool HVUserData::writeFile() const {
-  if (HVAtomicFile::write(sessionFile(), prettyJson(sealed(data_)))) return true;
+  if (HVAtomicFile::write(sessionFile(), prettyJson(sealed(data_)))) {
+    written_ = data_;
+    return true;
+  }
   HVLog::line("Session file " + sessionFile().string() +
               " not written: the session is kept in memory and written whole with the next change");
   return false;

@@ -112,12 +112,14 @@ class HVUserData {
   void adopt(boost::json::object data);
   void makeCurrent(std::string uid);
   boost::json::object takeCurrentRecord();
-  // Changes the current record and writes the session file.
+  // Changes the current record and writes the session file, unless the file already holds it all.
   bool updateCurrentRecord(const std::function<void(boost::json::object&)>& change);
   bool writeFile() const;
 
   mutable std::mutex mutex_;
   boost::json::object data_;
+  // What the last good write put in the file; none once the session came from elsewhere.
+  mutable std::optional<boost::json::object> written_;
   std::string currentUid_;
   std::optional<boost::json::object> currentUserSetting_;
   std::atomic<bool> isLoginNow_{false};

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hv {
@@ -193,6 +194,32 @@ TEST_F(HVUserDataTest, AnUnwritableFolderKeepsTheLoginInMemoryAndSaysSoUntilAWri
   EXPECT_EQ(store().currentUid(), "7");
   EXPECT_EQ(store().currentUserValue("token"), "tok");
   EXPECT_EQ(store().currentUserValue("AtRemind"), "1");
+}
+
+TEST_F(HVUserDataTest, StoringWhatTheFileHoldsWritesNothingWhileAChangeOrAnEarlierFailureWrites) {
+  const auto file = root_.path() / "Documents" / "hvuserInfo.dat";
+  // Each write replaces the file by a new one.
+  const auto fileId = [&] {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  ASSERT_TRUE(store().setSex("1", "10", "5", "7"));
+  const auto first = fileId();
+  ASSERT_NE(first, 0u);
+  EXPECT_TRUE(store().setSex("1", "10", "5", "7"));
+  EXPECT_EQ(fileId(), first) << "the same figures again";
+
+  EXPECT_TRUE(store().setSex("1", "11", "5", "7"));
+  EXPECT_NE(fileId(), first);
+  EXPECT_EQ(textOf(hv_getObjectForKey(hv_getObjectForKey(boost::json::value(fileJson()), "7"), "score")), "11");
+
+  const auto documents = root_.path() / "Documents";
+  std::filesystem::remove_all(documents);
+  std::ofstream(documents) << "not a folder";
+  EXPECT_FALSE(store().setSex("1", "12", "5", "7"));
+  std::filesystem::remove(documents);
+  EXPECT_TRUE(store().setSex("1", "12", "5", "7")) << "what the failed write missed goes out now";
+  EXPECT_EQ(textOf(hv_getObjectForKey(hv_getObjectForKey(boost::json::value(fileJson()), "7"), "score")), "12");
 }
 
 TEST_F(HVUserDataTest, TwoUsersKeepTheirOwnRecords) {
