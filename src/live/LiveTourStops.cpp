@@ -56,7 +56,7 @@ ZVPlayViewController* playingWatchScreen(TourContext& t, const std::string& vide
 // Lines other viewers of the room would send; the tour hands them to the screen as the chat room does.
 void chatAsViewers(ZVPlayViewController& screen) {
   const std::pair<const char*, const char*> lines[] = {
-      {"小红", "主播好！"}, {"路人甲", "这个画面好清楚"}, {"阿飞", "来自上海的问候"}, {"小红", "点个赞👍"}};
+      {"小红", "主播好！"}, {"路人甲", "这个画面好清楚"}, {"阿飞", "来自上海的问候"}, {"小红", "点个赞！"}};
   int sender = 0;
   for (const auto& [name, content] : lines) {
     ZVChatMessageModel message;
@@ -79,7 +79,12 @@ void chatAsViewers(ZVPlayViewController& screen) {
 ZVPlayViewController* chattingWatchScreen(TourContext& t) {
   auto* screen = playingWatchScreen(t, "1001");
   if (!screen || !screen->messageView()) return nullptr;
-  t.pumpUntil([&] { return screen->chatRoomView() && !screen->chatRoomView()->headViews().empty(); }, 5);
+  // The viewer list comes a second after the join, on the tour's clock.
+  const auto listed = [&] { return screen->chatRoomView() && !screen->chatRoomView()->headViews().empty(); };
+  for (int wait = 0; wait < 20 && !listed(); ++wait) {
+    t.advance(0.5);
+    t.pumpUntil(listed, 0.25);
+  }
   chatAsViewers(*screen);
   for (int tap = 0; tap < 6; ++tap) {
     screen->messageView()->onClickLove();

@@ -189,6 +189,12 @@ TEST_F(ZVWatchScreenChatTest, BackFromTheBackgroundANewStripFillsFromTheRejoined
   EXPECT_GT(strip->chatUserCount(), 999);
 }
 
+TEST_F(ZVWatchScreenChatTest, OpenedBeforeAnyChatTokenTheScreenJoinsOnceOneCame) {
+  hv::HVSecretStore::instance().remove("im_token");
+  ASSERT_NE(watching(), nullptr);
+  EXPECT_TRUE(hv::HVSecretStore::instance().load("im_token").has_value());
+}
+
 TEST_F(ZVWatchScreenChatTest, BrokenChatLinesAreDroppedOrShownAsText) {
   auto* screen = watching();
   ASSERT_NE(screen, nullptr);

@@ -70,10 +70,10 @@ void ZVChatRoomHelper::initChatRoom(bool clearToken) {
   initRongToken();
 }
 
-void ZVChatRoomHelper::initRongToken() {
+void ZVChatRoomHelper::initRongToken(std::function<void()> then) {
   if (!chatRoomService_) chatRoomService_ = std::make_shared<ZVChatRoomService>();
   rongToken_ = HVSecretStore::instance().load(kTokenSecretName).value_or("");
-  if (isEmpty(std::string_view(rongToken_))) fetchToken(nullptr);
+  if (isEmpty(std::string_view(rongToken_))) fetchToken(std::move(then));
 }
 
 void ZVChatRoomHelper::fetchToken(std::function<void()> then) {
@@ -198,9 +198,12 @@ void ZVChatRoomHelper::scheduleReconnect() {
   });
 }
 
+// Without a token yet, the room is joined once one came.
 void ZVChatRoomHelper::reconnectChatRoom() {
   if (currentChatRoomId_.empty()) return;
-  initRongToken();
+  initRongToken([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->reconnectChatRoom();
+  });
   if (rongToken_.empty()) return;
   if (isConnected_) {
     joinCloudRoom();

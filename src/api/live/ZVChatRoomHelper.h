@@ -40,7 +40,8 @@ class ZVChatRoomHelper : public ImClient::Delegate, public std::enable_shared_fr
 
   // Main thread. Loads or fetches the chat token; with clearToken a fresh one is asked for.
   void initChatRoom(bool clearToken = false);
-  void initRongToken();
+  // Loads the stored token, or asks for one and then runs `then`.
+  void initRongToken(std::function<void()> then = nullptr);
   // The anchor's live user id is the only sender whose "isRecord" counts.
   void joinChatRoom(const std::string& chatRoomId, std::weak_ptr<ZVReceiveMessageDelegate> delegate,
                     const std::string& anchorUserId);
