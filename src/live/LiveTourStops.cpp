@@ -85,6 +85,11 @@ ZVPlayViewController* chattingWatchScreen(TourContext& t) {
     t.advance(0.5);
     t.pumpUntil(listed, 0.25);
   }
+  // The clock ran ahead of the stream: its watchdog sees it play again once frames came in real time.
+  for (int check = 0; check < 5 && !screen->netErrView()->isHidden(); ++check) {
+    t.pumpUntil([] { return false; }, 0.5);
+    t.advance(2);
+  }
   chatAsViewers(*screen);
   for (int tap = 0; tap < 6; ++tap) {
     screen->messageView()->onClickLove();

@@ -43,6 +43,7 @@
 #include "api/HVUserCentTopicListService.h"
 #include "api/HVUserListService.h"
 #include "api/HVUserSettingService.h"
+#include "api/live/ZVChatRoomHelper.h"
 #include "api/live/ZVChatRoomService.h"
 #include "api/live/ZVGetVideoInfoService.h"
 #include "api/live/ZVLiveVideoListService.h"
@@ -73,6 +74,11 @@ void readSettings(const hv::HVUserSettingModel& model) {
   settings.getClassificationTypeListInfoWithBoardID("2");
   settings.getClassificationTypeNameListInfoWithBoardID("2", "1");
   settings.getIsOnlyTopicTypeListInfoWithBoardID("2");
+}
+
+void decodeChatLine(const boost::json::value& line) {
+  const hv::ImClient::Message message{boost::json::serialize(line), "5001", 1700000000000};
+  if (const auto model = hv::ZVChatRoomHelper::decode(message)) hv::ZVChatRoomHelper::encode(*model);
 }
 
 const std::vector<Parse>& parsers() {
@@ -126,6 +132,8 @@ const std::vector<Parse>& parsers() {
       [](const auto& r) { hv::ZVLoginBindService::parseLoginDateWithDic(r); },
       [](const auto& r) { hv::ZVChatRoomService::parseGetCommuniteToken(r); },
       [](const auto& r) { hv::ZVChatRoomService::parseReferUserListWith(r); },
+      // A chat line as the broker hands it over, and the line sent back.
+      [](const auto& r) { decodeChatLine(r); },
   };
   return all;
 }
