@@ -19,6 +19,15 @@ inline std::pair<long, long> switches() {
   return {usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
+// Per frame: how often the thread waited and how often it was preempted since `before`.
+inline void countSwitchesSince(benchmark::State& state, std::pair<long, long> before) {
+  const auto after = switches();
+  state.counters["waits"] =
+      benchmark::Counter(static_cast<double>(after.first - before.first), benchmark::Counter::kAvgIterations);
+  state.counters["preempted"] =
+      benchmark::Counter(static_cast<double>(after.second - before.second), benchmark::Counter::kAvgIterations);
+}
+
 // From the newest content back, 13 points a frame over at most 8,000 points; `settle` runs before each drawing.
 template <class Settle>
 void scrollBackFrames(benchmark::State& state, ui::ScrollView& scrolled, ui::View& drawn, Settle settle) {
@@ -35,11 +44,7 @@ void scrollBackFrames(benchmark::State& state, ui::ScrollView& scrolled, ui::Vie
     drawn.render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
     benchmark::DoNotOptimize(frame.constBits());
   }
-  const auto after = switches();
-  state.counters["waits"] =
-      benchmark::Counter(static_cast<double>(after.first - before.first), benchmark::Counter::kAvgIterations);
-  state.counters["preempted"] =
-      benchmark::Counter(static_cast<double>(after.second - before.second), benchmark::Counter::kAvgIterations);
+  countSwitchesSince(state, before);
 }
 
 }  // namespace hvbench

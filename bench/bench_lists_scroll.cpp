@@ -2,7 +2,6 @@
 // into view through their row classes and draws the table. Against the platform's plain table of the same size
 // and row heights in the same run. Pictures are not fetched (rows show their grey or placeholder).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QImage>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "ScrollFrames.h"
 #include "api/HVComponentModel.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
@@ -78,13 +78,6 @@ class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
   int style_;
 };
 
-// The calling thread's context switches so far: voluntary (it waited), involuntary (it was preempted).
-std::pair<long, long> switches() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  return {usage.ru_nvcsw, usage.ru_nivcsw};
-}
-
 // Arguments: rows, style (0 flat, 1 card, 2 the platform's plain table with the flat rows' heights).
 void BM_ListScrollFrame(benchmark::State& state) {
   ui::testing::ensureApplication();
@@ -99,7 +92,7 @@ void BM_ListScrollFrame(benchmark::State& state) {
   frame.setDevicePixelRatio(2.0);
   const double start = table->contentSize().height / 2;
   double y = start;
-  const auto before = switches();
+  const auto before = hvbench::switches();
   for (auto _ : state) {
     y += 13;
     if (y > start + 8000) y = start;
@@ -108,11 +101,7 @@ void BM_ListScrollFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.constBits());
   }
   // Waits (the thread gave up the processor) tell a blocked frame from one only preempted on a busy machine.
-  const auto after = switches();
-  state.counters["waits"] =
-      benchmark::Counter(static_cast<double>(after.first - before.first), benchmark::Counter::kAvgIterations);
-  state.counters["preempted"] =
-      benchmark::Counter(static_cast<double>(after.second - before.second), benchmark::Counter::kAvgIterations);
+  hvbench::countSwitchesSince(state, before);
 }
 BENCHMARK(BM_ListScrollFrame)
     ->ArgsProduct({{1000, 10000}, {0, 1, 2}})
