@@ -189,6 +189,26 @@ TEST_F(ZVWatchScreenChatTest, BackFromTheBackgroundANewStripFillsFromTheRejoined
   EXPECT_GT(strip->chatUserCount(), 999);
 }
 
+TEST_F(ZVWatchScreenChatTest, ALeaveTheSiteHearsLateNeverUndoesTheRejoinAfterIt) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  site().inject("/zorvikApi/talk/quitChatroom.json", {.held = true, .times = 1});
+  auto& app = ui::Application::shared();
+  app.setApplicationState(ui::Application::State::Inactive);
+  app.setApplicationState(ui::Application::State::Active);
+  pumpUntil([] { return false; }, std::chrono::milliseconds(300));  // time for a rejoin to overtake the leave
+  site().releaseHeld();
+  auto* strip = screen->chatRoomView();
+  ASSERT_TRUE(pumpUntil([&] {
+    ui::testing::advanceTime(0.5);
+    return !strip->headViews().empty();
+  }));
+  const auto ownLiveId = forumsite::SiteLive::liveUserOf(site().db(), 2);
+  ASSERT_TRUE(ownLiveId);
+  EXPECT_EQ(site().db().query("SELECT 1 FROM live_presence WHERE live_id = ?", {*ownLiveId}).size(), 1u)
+      << "the site still counts the member in the room";
+}
+
 TEST_F(ZVWatchScreenChatTest, OpenedBeforeAnyChatTokenTheScreenJoinsOnceOneCame) {
   hv::HVSecretStore::instance().remove("im_token");
   ASSERT_NE(watching(), nullptr);

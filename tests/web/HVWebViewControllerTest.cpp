@@ -46,9 +46,7 @@ TEST_F(HVWebViewControllerTest, TheSitesPageGetsTheBridgeAndItsAnswersInOrder) {
   site().clearRequests();
   page->webAppComponentView()->webView()->evaluateJavaScript(
       "TessalyJavascriptBridge.send('tessaly://onLogin')", nullptr);
-  ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
-  ui::testing::advanceTime(0.3);
-  ASSERT_TRUE(waitForRecord(site(), "loginCallBack"));
+  ASSERT_TRUE(waitForRecord(site(), "loginCallBack", 1, 0.05));
   seen = records(site());
   ASSERT_EQ(names(seen), (std::vector<std::string>{"tessalyCallBack", "loginCallBack"})) << "generic first";
   EXPECT_EQ(seen[1].payload["userId"], "2");

@@ -82,9 +82,11 @@ bool webPageNoPostMissing(const std::vector<PageRecord>& records) {
 
 }  // namespace
 
-bool WebPageTest::waitForRecord(const forumsite::ForumSite& site, const std::string& name, std::size_t count) {
+bool WebPageTest::waitForRecord(const forumsite::ForumSite& site, const std::string& name, std::size_t count,
+                                double clockStep) {
   return pumpUntil(
       [&] {
+        if (clockStep > 0) ui::testing::advanceTime(clockStep);
         const auto all = records(site);
         const auto named = std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.name == name; });
         return static_cast<std::size_t>(named) >= count && webPageNoPostMissing(all);

@@ -33,7 +33,10 @@ class WebPageTest : public RoutedScreenTest {
   static std::vector<PageRecord> records(const forumsite::ForumSite& site);
   static std::vector<std::string> names(const std::vector<PageRecord>& records);
   // Waits for the named record and for every post its page numbered before it.
-  bool waitForRecord(const forumsite::ForumSite& site, const std::string& name, std::size_t count = 1);
+  // A clock step moves the test clock on while waiting, so answers the client delays fire however late the
+  // page's call reaches it.
+  bool waitForRecord(const forumsite::ForumSite& site, const std::string& name, std::size_t count = 1,
+                     double clockStep = 0);
   void clickLink(ui::WebView* web, const std::string& id);
 };
 

@@ -1,6 +1,7 @@
 #include "api/live/ZVChatRoomHelper.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "api/live/ZVGlobal.h"
 #include "api/live/ZVLiveCredentials.h"
@@ -122,24 +123,41 @@ void ZVChatRoomHelper::joinCloudRoom() {
         return;
       }
       helper.sendMessageCommand(room, ZVMessageCommandJoin);
-      zvChatRoomQueue<ZVBaseModel>(
-          helper.chatRoomService_, [room](ZVChatRoomService& s) { return s.joinChatRoomWithChatRoomId(room); },
-          [weak = helper.weak_from_this(), room](std::shared_ptr<ZVBaseModel>) {
-            auto joined = weak.lock();
-            if (!joined || room != joined->currentChatRoomId_) return;
-            zvChatRoomQueue<ZVChatRoomUserListModel>(
-                joined->chatRoomService_, [room](ZVChatRoomService& s) { return s.getReferUserListWithChatRoomId(room); },
-                [weak, room](std::shared_ptr<ZVChatRoomUserListModel> list) {
-                  auto listed = weak.lock();
-                  if (!listed || !list) return;
-                  listed->scheduler_(1, [weak, room, list] {
-                    auto shown = weak.lock();
-                    if (shown && room == shown->currentChatRoomId_) shown->afterJoin(*list);
-                  });
-                });
-          });
+      helper.afterLeaving([weak = helper.weak_from_this(), room] {
+        if (auto self = weak.lock(); self && room == self->currentChatRoomId_) self->tellSiteJoined(room);
+      });
     });
   });
+}
+
+// The site hears of a leave and a rejoin in that order, or would drop the member it just counted in.
+void ZVChatRoomHelper::afterLeaving(std::function<void()> then) {
+  if (leavesInFlight_ == 0) return then();
+  afterLeaves_ = std::move(then);
+}
+
+void ZVChatRoomHelper::leaveEnded() {
+  if (--leavesInFlight_ > 0 || !afterLeaves_) return;
+  std::exchange(afterLeaves_, nullptr)();
+}
+
+void ZVChatRoomHelper::tellSiteJoined(const std::string& room) {
+  zvChatRoomQueue<ZVBaseModel>(
+      chatRoomService_, [room](ZVChatRoomService& s) { return s.joinChatRoomWithChatRoomId(room); },
+      [weak = weak_from_this(), room](std::shared_ptr<ZVBaseModel>) {
+        auto joined = weak.lock();
+        if (!joined || room != joined->currentChatRoomId_) return;
+        zvChatRoomQueue<ZVChatRoomUserListModel>(
+            joined->chatRoomService_, [room](ZVChatRoomService& s) { return s.getReferUserListWithChatRoomId(room); },
+            [weak, room](std::shared_ptr<ZVChatRoomUserListModel> list) {
+              auto listed = weak.lock();
+              if (!listed || !list) return;
+              listed->scheduler_(1, [weak, room, list] {
+                auto shown = weak.lock();
+                if (shown && room == shown->currentChatRoomId_) shown->afterJoin(*list);
+              });
+            });
+      });
 }
 
 void ZVChatRoomHelper::afterJoin(ZVChatRoomUserListModel list) {
@@ -153,8 +171,12 @@ void ZVChatRoomHelper::exitChatRoom() {
   const std::string room = currentChatRoomId_;
   sendMessageCommand(room, ZVMessageCommandExit);
   client_->quitChatRoom(room, nullptr);
+  ++leavesInFlight_;
   zvChatRoomQueue<ZVBaseModel>(
-      chatRoomService_, [room](ZVChatRoomService& s) { return s.quitChatRoomWithChatRoomId(room); }, nullptr);
+      chatRoomService_, [room](ZVChatRoomService& s) { return s.quitChatRoomWithChatRoomId(room); },
+      [weak = weak_from_this()](std::shared_ptr<ZVBaseModel>) {
+        if (auto self = weak.lock()) self->leaveEnded();
+      });
   currentChatRoomId_.clear();
   anchorUserId_.clear();
   delegate_.reset();

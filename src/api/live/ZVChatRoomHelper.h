@@ -80,6 +80,9 @@ class ZVChatRoomHelper : public ImClient::Delegate, public std::enable_shared_fr
   void storeToken(const std::string& token);
   void responseOnReceived(const ZVChatMessageModel& message);
   void afterJoin(ZVChatRoomUserListModel list);
+  void afterLeaving(std::function<void()> then);
+  void leaveEnded();
+  void tellSiteJoined(const std::string& room);
   void sendFinished(int code, ZVChatMessageModel message);
   std::shared_ptr<ZVReceiveMessageDelegate> delegate() const { return delegate_.lock(); }
   // Runs on the main thread while the helper lives.
@@ -92,6 +95,8 @@ class ZVChatRoomHelper : public ImClient::Delegate, public std::enable_shared_fr
   std::weak_ptr<ZVReceiveMessageDelegate> delegate_;
   bool isConnected_ = false;
   bool retryScheduled_ = false;
+  int leavesInFlight_ = 0;
+  std::function<void()> afterLeaves_;  // the latest join waiting for the site to hear the leaves
   double retryDelay_ = kFirstRetrySeconds;
   std::map<std::uint64_t, ZVChatMessageModel> sending_;
 };
