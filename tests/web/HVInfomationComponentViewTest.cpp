@@ -2,6 +2,8 @@
 // none, article 3 has every kind of block, a two-line title and twelve comments (one quoting, one with two texts).
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
 #include "framework/HVNavigationHelper.h"
@@ -164,6 +166,8 @@ TEST_F(HVInfomationComponentViewTest, CommentsPageQuoteAndShowEveryText) {
   const double height = quoting->setInfoReplyItem(list->tableDataArr()[1]);
   EXPECT_DOUBLE_EQ(height, hv::HVInfoReplyCell::heightWithItem(list->tableDataArr()[1]));
   EXPECT_DOUBLE_EQ(quoting->timeLabel()->y(), height - 30);
+  EXPECT_TRUE(std::regex_match(quoting->timeLabel()->text(), std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2})")))
+      << "the site's time text, not its milliseconds: " << quoting->timeLabel()->text();
 
   static_cast<hv::HVPullRefreshViewDelegate*>(list)->pullRefreshViewDidTriggerLoadMore(*table);
   ASSERT_TRUE(pumpUntil([&] { return list->tableDataArr().size() == 12; }));

@@ -264,7 +264,9 @@ boost::json::value commentList(SiteDb& db, const RecordedRequest& request) {
   if (!json || !json->is_object()) return R::failure("参数错误");
   const auto page = paging(json->as_object(), 10);
   const auto rows = db.query(
-      "SELECT c.*, a.username, site_address(a.avatar) AS avatar FROM article_comments c JOIN accounts a "
+      // Comments keep their moment in ms; a client shows the time text as delivered, so it goes out as a date.
+      "SELECT c.*, strftime('%Y-%m-%d %H:%M', c.time / 1000, 'unixepoch', 'localtime') AS shown, a.username, "
+      "site_address(a.avatar) AS avatar FROM article_comments c JOIN accounts a "
       "ON a.uid = c.uid WHERE c.aid = ? ORDER BY c.id DESC LIMIT ? OFFSET ?",
       {textIn(json->as_object(), "id"), page.size + 1, page.offset()});
   boost::json::array list;
@@ -274,7 +276,7 @@ boost::json::value commentList(SiteDb& db, const RecordedRequest& request) {
                                        {"uid", row.at("uid")},
                                        {"username", row.at("username")},
                                        {"avatar", row.at("avatar")},
-                                       {"time", row.at("time")},
+                                       {"time", row.at("shown")},
                                        {"content", boost::json::parse(row.at("content").as_string())},
                                        {"managePanel", boost::json::array{}}});
   }
