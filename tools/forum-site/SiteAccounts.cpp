@@ -91,6 +91,10 @@ void SiteAccounts::createTables(SiteDb& db) {
   }
 }
 
+void SiteAccounts::seedDemoFollows(SiteDb& db) {
+  db.exec("INSERT OR IGNORE INTO follows (uid, target) VALUES (2, 3), (3, 2), (2, 4), (4, 2), (2, 1), (5, 2)");
+}
+
 std::optional<std::int64_t> SiteAccounts::createAccount(SiteDb& db, const NewAccount& account) {
   if (account.userName.empty() || uidOfName(db, account.userName)) return std::nullopt;
   const auto salt = randomHex(16);

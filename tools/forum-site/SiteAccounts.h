@@ -24,6 +24,10 @@ class SiteAccounts {
   // Creates the tables and the demo members (uids 1 to 5, password "123456").
   static void createTables(SiteDb& db);
 
+  // The demo's circle: 小明 (2) and 小红, 阿强 follow each other, 小明 follows the admin, 李雷 follows 小明 (his
+  // friend request is still open). Tests start without follows and make their own.
+  static void seedDemoFollows(SiteDb& db);
+
   // The new uid; nothing when the name is taken or empty.
   static std::optional<std::int64_t> createAccount(SiteDb& db, const NewAccount& account);
   // The uid when the name exists and the password matches.

@@ -2,6 +2,7 @@
 // next port; the videos on air stream from an ingest on a free one.
 #include "ForumSite.h"
 #include "LiveStack.h"
+#include "SiteAccounts.h"
 #include "SiteHostileTexts.h"
 
 #include <csignal>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   try {
     forumsite::ForumSite site(dataDir);
     forumsite::SiteHostileTexts::seed(site);  // the demo shows them; tests seed them where they need them
+    forumsite::SiteAccounts::seedDemoFollows(site.db());
     site.start(port);
     forumsite::LiveStack live(site, dataDir / "live", port + 1);
     for (const char* videoId : {"1001", "1002", "1003"}) live.startVideo(videoId);
