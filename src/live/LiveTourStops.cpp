@@ -53,10 +53,20 @@ ZVPlayViewController* playingWatchScreen(TourContext& t, const std::string& vide
   return screen;
 }
 
+// The tour's clock moves no faster than the stream plays: the player's watchdog counts a check without a frame
+// between as a stall and shows the network pill, which a stream that plays does not show.
+void playFor(TourContext& t, double seconds) {
+  constexpr double kStep = 0.25;
+  for (double played = 0; played < seconds; played += kStep) {
+    t.pumpUntil([] { return false; }, kStep);
+    t.advance(kStep);
+  }
+}
+
 // Lines other viewers of the room would send; the tour hands them to the screen as the chat room does.
 void chatAsViewers(ZVPlayViewController& screen) {
   const std::pair<const char*, const char*> lines[] = {
-      {"小红", "主播好！"}, {"路人甲", "这个画面好清楚"}, {"阿飞", "来自上海的问候"}, {"小红", "点个赞！"}};
+      {"小红", "主播好！"}, {"路人甲", "这个画面好清楚"}, {"阿飞", "来自上海的问候"}, {"小红", "点个赞👍"}};
   int sender = 0;
   for (const auto& [name, content] : lines) {
     ZVChatMessageModel message;
@@ -93,7 +103,7 @@ ZVPlayViewController* chattingWatchScreen(TourContext& t) {
   chatAsViewers(*screen);
   for (int tap = 0; tap < 6; ++tap) {
     screen->messageView()->onClickLove();
-    t.advance(0.25);
+    playFor(t, 0.25);
   }
   return screen;
 }
@@ -134,7 +144,7 @@ void addLiveTourStops() {
   });
   ui::testing::TourStops::shared().add(904, "live-watch-chat", [](TourContext& t) {
     if (!chattingWatchScreen(t)) return t.skip();
-    t.advance(0.5);
+    playFor(t, 0.5);
     t.snapshot("live-watch-chat");
   });
   ui::testing::TourStops::shared().add(905, "live-watch-chat-list", [](TourContext& t) {
@@ -142,7 +152,7 @@ void addLiveTourStops() {
     if (!screen) return t.skip();
     screen->messageView()->showChatRoomStyle(0);
     chatAsViewers(*screen);
-    t.advance(1);
+    playFor(t, 1);
     t.snapshot("live-watch-chat-list");
   });
   ui::testing::TourStops::shared().add(906, "live-watch-input", [](TourContext& t) {
@@ -150,7 +160,7 @@ void addLiveTourStops() {
     if (!screen) return t.skip();
     ui::testing::tap(screen->chatButton());
     ui::testing::typeText(screen->messageView()->textView(), "大家晚上好");
-    t.advance(0.5);
+    playFor(t, 0.5);
     t.snapshot("live-watch-input");
   });
   ui::testing::TourStops::shared().add(907, "live-watch-card", [](TourContext& t) {
@@ -164,8 +174,7 @@ void addLiveTourStops() {
       return card && !card->inforView()->nameLabel()->text().empty();
     });
     if (!card) return t.skip();
-    t.advance(1);
-    t.pumpUntil([] { return false; }, 0.5);  // the avatar arrives
+    playFor(t, 1);  // the avatar arrives
     t.snapshot("live-watch-card");
     card->dismiss();
     t.advance(0.5);

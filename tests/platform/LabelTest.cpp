@@ -1,5 +1,7 @@
 #include "platform/Label.h"
 
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <vector>
 
 #include "platform/LineSizes.h"
@@ -15,6 +17,21 @@ using ui::Rect;
 using ui::TextLayout;
 
 class LabelTest : public hvtest::PlatformTest {};
+
+// Members write Chinese, full-width marks and emoji (a chat's "点个赞👍"): an installed font has every one, so none
+// is drawn as the empty box of a missing glyph.
+TEST_F(LabelTest, MembersTextsFindAGlyphForEveryCharacter) {
+  for (const char* text : {"点个赞👍", "主播好！", "😀🎉❤️", "Hello, world"}) {
+    QTextLayout layout(QString::fromUtf8(text), Font::systemFont(14).toQFont());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const auto& run : layout.glyphRuns()) {
+      for (const auto glyph : run.glyphIndexes())
+        EXPECT_NE(glyph, 0u) << text << " in " << run.rawFont().familyName().toStdString();
+    }
+  }
+}
 
 TEST_F(LabelTest, LongLinesAreMeasuredButNotRemembered) {
   const Font font = Font::systemFont(14);
