@@ -46,4 +46,6 @@ void HVUseSite(const std::string& base) {
   probeSite(base);
 }
 
+void HVUseLiveChatPort(int port) { ZVAPI_Data::sharedInstance().setChatPort(port); }
+
 }  // namespace hv

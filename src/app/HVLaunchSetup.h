@@ -10,5 +10,7 @@ void HVUseDataFolder(const std::filesystem::path& folder);
 // The forum site (its base address), which also stands in for the app-builder's, the kit's and the share
 // server's services, and answers the network check.
 void HVUseSite(const std::string& base);
+// The live chat broker listens on this port of the chat host. Call before the screens are registered.
+void HVUseLiveChatPort(int port);
 
 }  // namespace hv

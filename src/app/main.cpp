@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   const auto line = hv::HVCommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
     std::cerr << "hvforum: " << line.error
-              << "\nusage: hvforum [--site URL] [--data DIR] [--tour DIR] [--push FILE] [--open-url URL]\n";
+              << "\nusage: hvforum [--site URL] [--chat-port PORT] [--data DIR] [--tour DIR] [--push FILE]"
+                 " [--open-url URL]\n";
     return 2;
   }
   if (line.tour) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   ui::QtMainThread mainThread;
   hv::MainThread::setInstance(&mainThread);
   if (line.site) hv::HVUseSite(*line.site);
+  if (line.chatPort) hv::HVUseLiveChatPort(*line.chatPort);
   hv::registerAllScreens();
   if (line.tour) {
     ui::AnimationClock::shared().runManually();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "api/live/ZVAPI_Data.h"
 #include "api/live/ZVChatRoomHelper.h"
 #include "api/live/ZVGlobal.h"
 #include "core/MqttImClient.h"
@@ -15,10 +16,10 @@
 namespace hv {
 namespace {
 
-// The chat broker of the build's settings.
+// The chat broker of the build's settings, on the port the client was started with where it was given one.
 std::shared_ptr<ImClient> liveChatClient() {
-  const auto port = ZVSettingText("liveChatPort").value_or("0");
-  return std::make_shared<MqttImClient>(ZVSettingText("liveChatHost").value_or("127.0.0.1"), std::atoi(port.c_str()),
+  return std::make_shared<MqttImClient>(ZVSettingText("liveChatHost").value_or("127.0.0.1"),
+                                        ZVAPI_Data::sharedInstance().chatPort(),
                                         ZVSettingText("liveChatAppKey").value_or(""));
 }
 

@@ -1,9 +1,10 @@
 #include "api/live/ZVAPI_Data.h"
 
-#include "api/live/ZVGlobal.h"
-
 #include <array>
+#include <cstdlib>
 #include <string_view>
+
+#include "api/live/ZVGlobal.h"
 
 namespace hv {
 namespace {
@@ -72,6 +73,7 @@ void ZVAPI_Data::load() {
   weChatBase_ = zvSettingText("liveWeChatBase");
   weiboBase_ = zvSettingText("liveWeiboBase");
   weiboUploadBase_ = zvSettingText("liveWeiboUploadBase");
+  chatPort_ = std::atoi(zvSettingText("liveChatPort").c_str());
 }
 
 std::string ZVAPI_Data::stringWithRequestPath(std::int32_t code) const {
@@ -92,6 +94,16 @@ std::string ZVAPI_Data::baseAddress() const {
 void ZVAPI_Data::setBaseAddress(std::string base) {
   std::lock_guard lock(mutex_);
   base_ = std::move(base);
+}
+
+int ZVAPI_Data::chatPort() const {
+  std::lock_guard lock(mutex_);
+  return chatPort_;
+}
+
+void ZVAPI_Data::setChatPort(int port) {
+  std::lock_guard lock(mutex_);
+  chatPort_ = port;
 }
 
 void ZVAPI_Data::resetForTesting() { load(); }

@@ -28,6 +28,10 @@ class ZVAPI_Data {
   std::string baseAddress() const;
   // Test and demo seam: the live server's base (scheme, host and port, no trailing slash).
   void setBaseAddress(std::string base);
+  // The live chat broker's port on the chat host; 0 when the settings name none.
+  int chatPort() const;
+  // Demo seam: the broker that came up beside the site the client was started against.
+  void setChatPort(int port);
   // Rereads the built-in settings.
   void resetForTesting();
 
@@ -40,6 +44,7 @@ class ZVAPI_Data {
 
   mutable std::mutex mutex_;
   std::string base_, weChatBase_, weiboBase_, weiboUploadBase_;
+  int chatPort_ = 0;
 };
 
 }  // namespace hv
