@@ -1,7 +1,8 @@
 // Frames of the picker's album grid scrolled over a camera roll, headless at scale 2: each frame moves the
 // offset, lets the thumbnails the workers decoded land, fills the cells that came into view and draws the grid.
 // Against the platform's plain table with as many rows of the same height in the same run; 5,000 photos against
-// 500. The counter "main_decodes" counts pictures decoded on the main thread: it should stay 0.
+// 500. The counter "main_decodes" counts pictures decoded on the main thread: it should stay 0; "shown" and
+// "waiting" count the grid's visible cells drawn with their thumbnail and still without it, per frame.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -15,11 +16,15 @@
 #include "RatioReporter.h"
 #include "ScrollFrames.h"
 #include "composer/photos/HVPhotoAlbumManger.h"
+#include "composer/photos/HVPhotoAlbumViewCell.h"
 #include "composer/photos/HVPhotoAlbumViewController.h"
+#include "core/MainThread.h"
 #include "platform/PhotoLibrary.h"
+#include "platform/QtMainThread.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "platform/testing/Testing.h"
+#include "widgets/HVWaterFallView.h"
 
 namespace {
 
@@ -60,11 +65,33 @@ class PlainRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
   double height_;
 };
 
-// Thumbnails the workers decoded land between frames; no picture may decode on the main thread.
-void scrollGrid(benchmark::State& state, ui::ScrollView& scrolled, ui::View& drawn) {
+// The grid's visible cells that show their thumbnail and those still waiting for it.
+struct CellCounts {
+  long shown = 0, waiting = 0;
+
+  void add(const hv::HVWaterFallView& grid) {
+    for (const auto& entry : grid.visibleViews()) {
+      const auto* cell = dynamic_cast<const hv::HVPhotoAlbumViewCell*>(entry.second);
+      if (cell) ++(cell->isLoadingThumbnail() ? waiting : shown);
+    }
+  }
+};
+
+// Thumbnails the workers decoded land between frames through the main thread's queue, as in the app; no picture
+// may decode on the main thread.
+void scrollGrid(benchmark::State& state, ui::ScrollView& scrolled, ui::View& drawn,
+                const hv::HVWaterFallView* grid = nullptr) {
   const int decodesBefore = ui::PhotoLibrary::mainThreadDecodeCount();
-  hvbench::scrollBackFrames(state, scrolled, drawn, [] { ui::testing::pumpEvents(); });
+  CellCounts cells;
+  hvbench::scrollBackFrames(state, scrolled, drawn, [&] {
+    ui::testing::pumpEvents();
+    if (grid) cells.add(*grid);
+  });
   state.counters["main_decodes"] = ui::PhotoLibrary::mainThreadDecodeCount() - decodesBefore;
+  if (!grid) return;
+  state.counters["shown"] = benchmark::Counter(static_cast<double>(cells.shown), benchmark::Counter::kAvgIterations);
+  state.counters["waiting"] =
+      benchmark::Counter(static_cast<double>(cells.waiting), benchmark::Counter::kAvgIterations);
 }
 
 // Arguments: photos, plain (1: the platform's plain table with the grid's rows).
@@ -93,7 +120,7 @@ void BM_PhotoGridScrollFrame(benchmark::State& state) {
     state.SkipWithError("the camera roll did not list every photo");
     return;
   }
-  scrollGrid(state, *grid->waterFallView(), *page);
+  scrollGrid(state, *grid->waterFallView(), *page, grid->waterFallView());
 }
 BENCHMARK(BM_PhotoGridScrollFrame)
     ->ArgsProduct({{500, 5000}, {0, 1}})
@@ -103,9 +130,14 @@ BENCHMARK(BM_PhotoGridScrollFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-  return hvbench::runWithRatios(
+  ui::testing::ensureApplication();
+  ui::QtMainThread mainThread;
+  hv::MainThread::setInstance(&mainThread);
+  const int code = hvbench::runWithRatios(
       argc, argv,
       {{"BM_PhotoGridScrollFrame/photos:5000/plain:0", "BM_PhotoGridScrollFrame/photos:500/plain:0"},
        {"BM_PhotoGridScrollFrame/photos:500/plain:0", "BM_PhotoGridScrollFrame/photos:500/plain:1"},
        {"BM_PhotoGridScrollFrame/photos:5000/plain:0", "BM_PhotoGridScrollFrame/photos:5000/plain:1"}});
+  hv::MainThread::setInstance(nullptr);
+  return code;
 }
