@@ -1,5 +1,6 @@
 #include "composer/publish/ComposerTour.h"
 
+#include "api/HVLoginService.h"
 #include "composer/HVDraftDBHelper.h"
 #include "composer/HVPublishDraft.h"
 #include "composer/HVSendTopicHelper.h"
@@ -27,7 +28,11 @@ void idle(TourContext& t) {
   t.advance(0.6);
 }
 
+// The composer sits behind the login gate: the demo member writes, whoever an earlier stop left logged in.
+void logInDemoMember() { HVLoginService().loginAppWithUserName("小明", "123456", "1", std::nullopt, std::nullopt); }
+
 NewPublishViewController* openComposer(TourContext& t, bool reply) {
+  logInDemoMember();
   if (reply) {
     HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::string("3"), std::nullopt,
                                                                    false);
@@ -40,6 +45,7 @@ NewPublishViewController* openComposer(TourContext& t, bool reply) {
 
 // A poll or classified topic of a kind on board 2, as the board's menu opens it.
 NewPublishViewController* openKind(TourContext& t, const std::string& kind, int type) {
+  logInDemoMember();
   HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), kind, type);
   idle(t);
   idle(t);
@@ -201,6 +207,7 @@ void addComposerTourStops() {
   stops.add(613, "composer-send-failed", [](TourContext& t) {
     // A board the site no longer has refuses the topic; the member is told it waits in the draft box.
     clearDrafts();
+    logInDemoMember();
       HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("99999"), std::nullopt, 373);
     idle(t);
     auto* screen = dynamic_cast<NewPublishViewController*>(t.navigation().topViewController());
