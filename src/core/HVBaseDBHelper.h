@@ -11,8 +11,8 @@
 namespace hv {
 
 // The shared part of the local database's table keepers: where the file lives
-// (Library/db/hvforum.sqlite) and rows as maps. Every call opens a fresh queue;
-// nothing is kept between calls.
+// (Library/db/hvforum.sqlite) and rows as maps. Every call gives the process's one queue on that file,
+// whose blocks run one at a time from any thread.
 class HVBaseDBHelper {
  public:
   virtual ~HVBaseDBHelper() = default;

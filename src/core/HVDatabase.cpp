@@ -61,7 +61,6 @@ HVDatabase::HVDatabase(const std::optional<std::filesystem::path>& path) {
     connection_ = nullptr;
     return;
   }
-  sqlite3_busy_timeout(connection_, busyTimeout().load());
 }
 
 void HVDatabase::setBusyTimeoutForTesting(std::optional<int> milliseconds) {
@@ -74,6 +73,11 @@ HVDatabase::~HVDatabase() {
 
 sqlite3_stmt* HVDatabase::prepare(std::string_view sql, const std::vector<HVSqlValue>& values) {
   if (!connection_) return nullptr;
+  // A connection lives as long as the process, so the wait follows the setting when it changes.
+  if (const int wait = busyTimeout().load(); wait != busyTimeoutApplied_) {
+    sqlite3_busy_timeout(connection_, wait);
+    busyTimeoutApplied_ = wait;
+  }
   sqlite3_stmt* statement = nullptr;
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK ||

@@ -37,7 +37,7 @@ class HVDatabase {
   // nothing when it is empty or holds NUL, which no quoting can carry.
   static std::optional<std::string> quoteIdentifier(std::string_view name);
 
-  // How long connections opened from now on wait for a locked file; nothing restores the 5 s.
+  // How long every connection waits for a locked file from its next statement on; nothing restores the 5 s.
   static void setBusyTimeoutForTesting(std::optional<int> milliseconds);
 
  private:
@@ -45,6 +45,7 @@ class HVDatabase {
   sqlite3_stmt* prepare(std::string_view sql, const std::vector<HVSqlValue>& values);
 
   sqlite3* connection_ = nullptr;
+  int busyTimeoutApplied_ = -1;
 };
 
 }  // namespace hv

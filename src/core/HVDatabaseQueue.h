@@ -15,6 +15,7 @@ class HVDatabaseQueue {
   explicit HVDatabaseQueue(const std::optional<std::filesystem::path>& path);
 
   const std::optional<std::filesystem::path>& path() const { return path_; }
+  bool isOpen() const { return database_.isOpen(); }
 
   void inDatabase(const std::function<void(HVDatabase&)>& block);
   // Runs the block inside a transaction that it may ask to roll back by setting the flag;

@@ -220,6 +220,10 @@ void HVMsgChatRoomViewController::finishRefresh(const std::shared_ptr<HVMsgListM
 void HVMsgChatRoomViewController::finishLoadMore(const std::shared_ptr<HVMsgListModel>& page) {
   if (!tableView_) return;
   tableView_->onRefreshComplete();
+  // Rows only join at the end, so the rows seen now are those the reader sees after the reload.
+  const auto visible = tableView_->indexPathsForVisibleRows();
+  // One tiling for the reload and the follow: the rows at the top are never built just to be scrolled away.
+  tableView_->beginUpdates();
   if (page && page->msgList) {
     for (const auto& msg : *page->msgList) {
       // A load that read the table before a send's outcome was told brings the row as it was then.
@@ -234,12 +238,12 @@ void HVMsgChatRoomViewController::finishLoadMore(const std::shared_ptr<HVMsgList
     }
     tableView_->reloadData();
   }
-  const auto visible = tableView_->indexPathsForVisibleRows();
   const int firstVisible = visible.empty() ? 0 : visible.front().row;
   const int rows = static_cast<int>(msgList_.size());
   if (rows > 0 && rows - firstVisible <= kFollowRows) {
     tableView_->selectRowAtIndexPath({0, rows - 1}, isAnimatedSelectRow_, ui::TableViewScrollPosition::Bottom);
   }
+  tableView_->endUpdates();
   isAnimatedSelectRow_ = true;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "platform/ImageDecoders.h"
 #include "platform/ImageLibrary.h"
@@ -155,12 +156,36 @@ Image Image::frameImage(std::size_t index) const {
   return Image(frames()[index].pixels, scale()).withName(name());
 }
 
+namespace {
+
+constexpr int kSolidScanPixels = 64 * 64;
+
+// The one colour of a small picture drawn larger than it is, when all its pixels are that colour: filling
+// costs a fraction of smoothly stretching a tile over a screen-sized background.
+std::optional<QColor> solidColourWhenStretched(const QImage& px, const Rect& rect) {
+  const int pixels = px.width() * px.height();
+  if (pixels > kSolidScanPixels || rect.width() * rect.height() <= pixels) return std::nullopt;
+  const QRgb first = px.pixel(0, 0);
+  for (int y = 0; y < px.height(); ++y) {
+    for (int x = 0; x < px.width(); ++x) {
+      if (px.pixel(x, y) != first) return std::nullopt;
+    }
+  }
+  return px.pixelColor(0, 0);
+}
+
+}  // namespace
+
 void Image::draw(QPainter& painter, const Rect& rect) const {
   if (isNull() || rect.isEmpty()) return;
   const QImage& px = pixels();
   const EdgeInsets c = capInsets();
   if (c == EdgeInsets{}) {
-    painter.drawImage(rect.toQt(), px);
+    if (const auto colour = solidColourWhenStretched(px, rect)) {
+      painter.fillRect(rect.toQt(), *colour);
+    } else {
+      painter.drawImage(rect.toQt(), px);
+    }
     return;
   }
   // Nine patches: corners keep their size, edges stretch along one axis, the middle along both.

@@ -61,20 +61,29 @@ Image ImageLibrary::imageNamed(std::string_view name) {
   const std::string base = baseName(name);
   if (base.empty() || !isPlainName(name)) return {};
   std::lock_guard lock(mutex_);
-  if (auto it = cache_.find(base); it != cache_.end()) return it->second;
-  Image image = load(base);
-  if (image.isNull()) {
-    missing_.insert(base);
-    image = placeholder();
-  }
-  image = image.withName(base);
-  cache_.emplace(base, image);
-  return image;
+  if (const Image* image = cachedOrLoaded(base)) return *image;
+  missing_.insert(base);
+  return cache_.emplace(base, placeholder().withName(base)).first->second;
 }
 
-bool ImageLibrary::hasImageNamed(std::string_view name) const {
+bool ImageLibrary::hasImageNamed(std::string_view name) {
   const std::string base = baseName(name);
-  return !base.empty() && isPlainName(name) && !load(base).isNull();
+  if (base.empty() || !isPlainName(name)) return false;
+  std::lock_guard lock(mutex_);
+  return cachedOrLoaded(base) != nullptr;
+}
+
+// Decoding a shipped picture (an SVG above all) costs far more than the lookup, so each name is read once; a
+// name found absent stays absent, as the shipped folder does not change while the app runs.
+const Image* ImageLibrary::cachedOrLoaded(const std::string& base) {
+  if (missing_.contains(base) || absent_.contains(base)) return nullptr;
+  if (auto it = cache_.find(base); it != cache_.end()) return &it->second;
+  Image image = load(base);
+  if (image.isNull()) {
+    absent_.insert(base);
+    return nullptr;
+  }
+  return &cache_.emplace(base, image.withName(base)).first->second;
 }
 
 std::set<std::string> ImageLibrary::missingNames() const {

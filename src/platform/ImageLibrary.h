@@ -19,7 +19,7 @@ class ImageLibrary {
   explicit ImageLibrary(std::filesystem::path folder);
 
   Image imageNamed(std::string_view name);
-  bool hasImageNamed(std::string_view name) const;
+  bool hasImageNamed(std::string_view name);
   std::set<std::string> missingNames() const;
   const std::filesystem::path& folder() const { return folder_; }
   // The base name a file name refers to: "a_n.png" and "a_n.png.png" are both "a_n".
@@ -30,11 +30,14 @@ class ImageLibrary {
 
  private:
   Image load(const std::string& base) const;
+  // The picture kept for the base name, read on first use; nullptr when the folder has none. Under mutex_.
+  const Image* cachedOrLoaded(const std::string& base);
 
   std::filesystem::path folder_;
   mutable std::mutex mutex_;
   std::map<std::string, Image> cache_;
-  std::set<std::string> missing_;
+  std::set<std::string> missing_;  // asked for by imageNamed and drawn as the placeholder
+  std::set<std::string> absent_;   // found absent by hasImageNamed alone
 };
 
 }  // namespace ui

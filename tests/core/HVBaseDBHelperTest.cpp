@@ -40,17 +40,35 @@ class HVBaseDBHelperTest : public ::testing::Test {
   hvtest::TempDir root_;
 };
 
-TEST_F(HVBaseDBHelperTest, FirstUseCreatesTheFolderAndFileAndEachCallGivesItsOwnQueue) {
+TEST_F(HVBaseDBHelperTest, FirstUseCreatesTheFolderAndFileAndEveryCallSharesOneQueue) {
   const auto file = root_.path() / "Library" / "db" / "hvforum.sqlite";
   HVBaseDBHelper helper;
   auto first = helper.getDatabaseQueue();
   auto second = HVBaseDBHelper::helperGetDatabaseQueue();
-  EXPECT_NE(first, second);
+  EXPECT_EQ(first, second);
   EXPECT_EQ(first->path(), file);
-  EXPECT_EQ(second->path(), file);
   createNotes(*first);
   EXPECT_TRUE(fs::is_regular_file(file));
   EXPECT_EQ(countRows(*second, "notes"), 0);
+}
+
+TEST_F(HVBaseDBHelperTest, AFileRemovedOrAnotherRootGetsAConnectionOfItsOwn) {
+  const auto kept = HVBaseDBHelper::helperGetDatabaseQueue();
+  createNotes(*kept);
+  fs::remove(*kept->path());
+  const auto afterRemoval = HVBaseDBHelper::helperGetDatabaseQueue();
+  EXPECT_NE(afterRemoval, kept);
+  EXPECT_EQ(countRows(*afterRemoval, "notes"), -1) << "the new file has no table of the removed one";
+  createNotes(*afterRemoval);
+
+  hvtest::TempDir otherRoot;
+  HVPaths::setRootForTesting(otherRoot.path());
+  const auto other = HVBaseDBHelper::helperGetDatabaseQueue();
+  EXPECT_NE(other, afterRemoval);
+  EXPECT_EQ(other->path(), otherRoot.path() / "Library" / "db" / "hvforum.sqlite");
+  EXPECT_EQ(countRows(*other, "notes"), -1);
+  HVPaths::setRootForTesting(root_.path());
+  EXPECT_EQ(countRows(*HVBaseDBHelper::helperGetDatabaseQueue(), "notes"), 0);
 }
 
 TEST_F(HVBaseDBHelperTest, RowsBecomeMapsOfTextWithoutNullColumns) {

@@ -185,6 +185,19 @@ TEST_F(ImageLibraryTest, NamesFindPngOrSvgAndMissingNamesShowAPlaceholderAndAreL
   EXPECT_TRUE(library.imageNamed("").isNull());
 }
 
+TEST_F(ImageLibraryTest, APictureAskedAfterIsReadOnceAndAnAbsentOneIsNoMissingPicture) {
+  ui::ImageLibrary library(dir.path());
+  EXPECT_TRUE(library.hasImageNamed("dot.png"));
+  EXPECT_FALSE(library.hasImageNamed("fr_forum_nothing"));
+  std::filesystem::remove(dir.path() / "dot.svg");
+  EXPECT_TRUE(library.hasImageNamed("dot")) << "the first reading is kept";
+  EXPECT_EQ(library.imageNamed("dot").size(), (ui::Size{10, 8}));
+  EXPECT_TRUE(library.missingNames().empty()) << "asking whether a picture exists lists nothing";
+  library.imageNamed("fr_forum_nothing");
+  EXPECT_EQ(library.missingNames(), (std::set<std::string>{"fr_forum_nothing"}));
+  EXPECT_FALSE(library.hasImageNamed("fr_forum_nothing")) << "the placeholder is no picture";
+}
+
 TEST_F(ImageLibraryTest, NamesThatReachOutsideTheFolderAreRefused) {
   const auto inner = dir.path() / "images";
   std::filesystem::create_directories(inner / "sub");
