@@ -1,6 +1,7 @@
 #include "platform/TextView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,7 +14,11 @@ TextView::TextView(const Rect& frame) : View(frame), editor_(new QPlainTextEdit(
   editor_->setFrameShape(QFrame::NoFrame);
   editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor_->setStyleSheet("QPlainTextEdit { background: transparent; border: none; }");
+  // A palette, not a style sheet: parsing one costs more than the rest of the view.
+  QPalette clear = editor_->palette();
+  clear.setColor(QPalette::Base, Qt::transparent);
+  editor_->setPalette(clear);
+  editor_->setAutoFillBackground(false);
   editor_->viewport()->setAutoFillBackground(false);
   editor_->setFont(font_.toQFont());
   editor_->document()->setDocumentMargin(4);

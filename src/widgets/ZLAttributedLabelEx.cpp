@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,11 +74,51 @@ double ZLAttributedLabelEx::heightWithText(const std::string& text, const ui::Fo
       .height;
 }
 
+namespace {
+
+// A list measures each row for its height and again when the row is shown, and again on every reopening:
+// the sizes of recent texts are kept, a bounded number, forgotten all at once when full.
+class FittedSizes {
+ public:
+  template <typename Measure>
+  ui::Size sizeOf(const std::string& text, const ui::Font& font, double maxWidth, double kerning, Measure measure) {
+    std::lock_guard lock(mutex_);
+    auto& entries = sizes_[text];
+    for (const auto& entry : entries) {
+      if (entry.maxWidth == maxWidth && entry.kerning == kerning && entry.font == font) return entry.size;
+    }
+    const ui::Size size = measure();
+    if (sizes_.size() > kTexts) {
+      sizes_.clear();
+      sizes_[text].push_back({font, maxWidth, kerning, size});
+    } else {
+      entries.push_back({font, maxWidth, kerning, size});
+    }
+    return size;
+  }
+
+ private:
+  static constexpr std::size_t kTexts = 512;
+  struct Entry {
+    ui::Font font;
+    double maxWidth;
+    double kerning;
+    ui::Size size;
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::vector<Entry>> sizes_;
+};
+
+}  // namespace
+
 ui::Rect ZLAttributedLabelEx::frameWithText(const std::string& text, const ui::Font& font, ui::Point origin,
                                             double maxWidth, double kerning) {
-  return {origin, ZLAttributedLabel::fittedSize(help2GetAttributedStringWithText(text, font), font,
-                                                ZLAttributedLabel::kDefaultLeading, kerning,
-                                                {maxWidth, std::numeric_limits<double>::max()})};
+  static FittedSizes sizes;
+  return {origin, sizes.sizeOf(text, font, maxWidth, kerning, [&] {
+            return ZLAttributedLabel::fittedSize(help2GetAttributedStringWithText(text, font), font,
+                                                 ZLAttributedLabel::kDefaultLeading, kerning,
+                                                 {maxWidth, std::numeric_limits<double>::max()});
+          })};
 }
 
 void ZLAttributedLabelEx::updateUI() {
