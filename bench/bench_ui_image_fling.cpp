@@ -179,5 +179,6 @@ BENCHMARK(BM_OnePicture)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return hvbench::runWithRatios(argc, argv, {{"BM_StoppedRowPictureAfterFling", "BM_OnePicture"}});
+  return hvbench::runWithRatios(argc, argv,
+                                {{"BM_StoppedRowPictureAfterFling/manual_time", "BM_OnePicture/manual_time"}});
 }
