@@ -2,6 +2,7 @@
 
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <charconv>
@@ -44,6 +45,19 @@ std::string mqttImProperty(const mosquitto_property* props, const char* wanted) 
 
 struct MqttImLibrary {
   MqttImLibrary() { mosquitto_lib_init(); }
+};
+
+// Stopping the network thread cancels it. Inside our callbacks a cancellation would unwind our frames half-way
+// (a lock or a hand-over left undone), so they run to their end and the thread stops back in the library.
+class MqttImUncancelled {
+ public:
+  MqttImUncancelled() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &before_); }
+  ~MqttImUncancelled() { pthread_setcancelstate(before_, nullptr); }
+  MqttImUncancelled(const MqttImUncancelled&) = delete;
+  MqttImUncancelled& operator=(const MqttImUncancelled&) = delete;
+
+ private:
+  int before_ = PTHREAD_CANCEL_ENABLE;
 };
 
 }  // namespace
@@ -131,6 +145,7 @@ void MqttImClient::connect(const std::string& userId, const std::string& token) 
 }
 
 void MqttImClient::onConnect(mosquitto* mosq, void* self, int rc, int, const mosquitto_property*) {
+  const MqttImUncancelled uncancelled;
   auto& client = *static_cast<MqttImClient*>(self);
   {
     std::lock_guard lock(client.mutex_);
@@ -148,6 +163,7 @@ void MqttImClient::onConnect(mosquitto* mosq, void* self, int rc, int, const mos
 }
 
 void MqttImClient::onDisconnect(mosquitto* mosq, void* self, int rc) {
+  const MqttImUncancelled uncancelled;
   auto& client = *static_cast<MqttImClient*>(self);
   std::vector<int> unanswered;
   bool wasConnected = false;
@@ -172,6 +188,7 @@ void MqttImClient::onDisconnect(mosquitto* mosq, void* self, int rc) {
 }
 
 void MqttImClient::onPublish(mosquitto* mosq, void* self, int mid, int reason, const mosquitto_property*) {
+  const MqttImUncancelled uncancelled;
   auto& client = *static_cast<MqttImClient*>(self);
   {
     std::lock_guard lock(client.mutex_);
@@ -194,6 +211,7 @@ std::function<void(bool)> MqttImClient::takeAcknowledgement(mosquitto* mosq, int
 
 void MqttImClient::onSubscribe(mosquitto* mosq, void* self, int mid, int count, const int* granted,
                                const mosquitto_property*) {
+  const MqttImUncancelled uncancelled;
   auto done = static_cast<MqttImClient*>(self)->takeAcknowledgement(mosq, mid);
   if (!done) return;
   bool ok = count > 0;
@@ -202,6 +220,7 @@ void MqttImClient::onSubscribe(mosquitto* mosq, void* self, int mid, int count, 
 }
 
 void MqttImClient::onUnsubscribe(mosquitto* mosq, void* self, int mid) {
+  const MqttImUncancelled uncancelled;
   if (auto done = static_cast<MqttImClient*>(self)->takeAcknowledgement(mosq, mid)) done(true);
 }
 
@@ -255,6 +274,7 @@ bool MqttImClient::repeatsRecentLine(const std::string& senderId, const std::str
 }
 
 void MqttImClient::onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property* props) {
+  const MqttImUncancelled uncancelled;
   static_cast<MqttImClient*>(self)->receive(*message, props);
 }
 
