@@ -112,36 +112,48 @@ void MqttImClient::disconnect() {
   close(old);
 }
 
+// Made outside our lock: the library holds its own locks while it calls us back, and the callbacks take ours.
+mosquitto* MqttImClient::open(const std::string& userId, const std::string& token) {
+  auto* mosq = mosquitto_new(nullptr, true, this);
+  if (!mosq) return nullptr;
+  mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+  mosquitto_username_pw_set(mosq, userId.c_str(), token.c_str());
+  mosquitto_reconnect_delay_set(mosq, kMqttImLibraryRetrySeconds, kMqttImLibraryRetrySeconds, false);
+  mosquitto_connect_v5_callback_set(mosq, onConnect);
+  mosquitto_disconnect_callback_set(mosq, onDisconnect);
+  mosquitto_publish_v5_callback_set(mosq, onPublish);
+  mosquitto_message_v5_callback_set(mosq, onMessage);
+  mosquitto_subscribe_v5_callback_set(mosq, onSubscribe);
+  mosquitto_unsubscribe_callback_set(mosq, onUnsubscribe);
+  return mosq;
+}
+
 void MqttImClient::connect(const std::string& userId, const std::string& token) {
   disconnect();
-  int failure = 0;
-  mosquitto* failed = nullptr;
   {
     std::lock_guard lock(mutex_);
     userId_ = userId;
-    if (!isPlainId(userId)) {
-      failure = kConnectTokenRefused;
-    } else {
-      mosq_ = mosquitto_new(nullptr, true, this);
-      mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-      mosquitto_username_pw_set(mosq_, userId.c_str(), token.c_str());
-      mosquitto_reconnect_delay_set(mosq_, kMqttImLibraryRetrySeconds, kMqttImLibraryRetrySeconds, false);
-      mosquitto_connect_v5_callback_set(mosq_, onConnect);
-      mosquitto_disconnect_callback_set(mosq_, onDisconnect);
-      mosquitto_publish_v5_callback_set(mosq_, onPublish);
-      mosquitto_message_v5_callback_set(mosq_, onMessage);
-      mosquitto_subscribe_v5_callback_set(mosq_, onSubscribe);
-      mosquitto_unsubscribe_callback_set(mosq_, onUnsubscribe);
-      const int rc = mosquitto_connect_async(mosq_, host_.c_str(), port_, kMqttImKeepAlive);
-      if (rc != MOSQ_ERR_SUCCESS || mosquitto_loop_start(mosq_) != MOSQ_ERR_SUCCESS) {
-        failed = detachLocked();
-        failure = -1;
-      }
-    }
   }
-  close(failed);
-  if (failure == 0) return;
-  if (auto listener = delegate()) listener->onConnectError(failure);
+  if (!isPlainId(userId)) {
+    connectFailed(kConnectTokenRefused);
+    return;
+  }
+  auto* mosq = open(userId, token);
+  {
+    std::lock_guard lock(mutex_);
+    mosq_ = mosq;
+  }
+  // Its callbacks start with the thread, and find it installed.
+  if (mosq && mosquitto_connect_async(mosq, host_.c_str(), port_, kMqttImKeepAlive) == MOSQ_ERR_SUCCESS &&
+      mosquitto_loop_start(mosq) == MOSQ_ERR_SUCCESS) {
+    return;
+  }
+  disconnect();
+  connectFailed(-1);
+}
+
+void MqttImClient::connectFailed(int code) {
+  if (auto listener = delegate()) listener->onConnectError(code);
 }
 
 void MqttImClient::onConnect(mosquitto* mosq, void* self, int rc, int, const mosquitto_property*) {

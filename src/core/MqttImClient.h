@@ -50,6 +50,8 @@ class MqttImClient : public ImClient {
   std::shared_ptr<Delegate> delegate() const;
   // Subscribes to or leaves a room's lines (and its last line); `done` hears the broker's answer.
   void roomRequest(const std::string& roomId, bool subscribe, bool withLast, std::function<void(bool ok)> done);
+  mosquitto* open(const std::string& userId, const std::string& token);
+  void connectFailed(int code);
   mosquitto* detachLocked();
   static void close(mosquitto* old);
   std::function<void(bool)> takeAcknowledgement(mosquitto* mosq, int mid);
