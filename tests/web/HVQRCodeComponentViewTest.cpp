@@ -169,15 +169,20 @@ TEST_F(HVQRCodeComponentViewTest, AHandedBackCodeAnswersOnlyTheAskingPageASecond
   const auto screen = nav_->topViewController();
   ASSERT_TRUE(scanUntilClosed(frameWithCode("二维码 text"), screen));
   EXPECT_EQ(nav_->topViewController(), asking.get());
+  // Either page may still be posting what it recorded before; only scan answers count here.
+  const auto scanAnswers = [&] {
+    auto all = records(site());
+    std::erase_if(all, [](const hvtest::PageRecord& r) { return r.name != "scanCallBack"; });
+    return all;
+  };
   pumpUntil([] { return false; }, std::chrono::milliseconds(100));  // the result's notice is delivered
-  site().clearRequests();
   ui::testing::advanceTime(0.9);
   pumpUntil([] { return false; }, std::chrono::milliseconds(200));
-  EXPECT_TRUE(records(site()).empty()) << "not before a second";
+  EXPECT_TRUE(scanAnswers().empty()) << "not before a second";
   ui::testing::advanceTime(0.1);
   ASSERT_TRUE(waitForRecord(site(), "scanCallBack"));
   pumpUntil([] { return false; }, std::chrono::milliseconds(300));
-  const auto seen = records(site());
+  const auto seen = scanAnswers();
   ASSERT_EQ(seen.size(), 1u) << "only the asking page";
   EXPECT_EQ(seen[0].page, "/web/next.html");
   EXPECT_EQ(seen[0].payload.at("url"), "二维码 text");
