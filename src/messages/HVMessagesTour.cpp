@@ -10,6 +10,7 @@
 #include "core/HVClock.h"
 #include "core/HVHttpTransport.h"
 #include "core/HVOperationQueue.h"
+#include "core/HVUserData.h"
 #include "core/VIDAZ_Data.h"
 #include "framework/HVPublicViewController.h"
 #include "messages/HVAlertMessageView.h"
@@ -90,6 +91,8 @@ std::shared_ptr<HVMsgModel> tourOwnMessage(const char* type, const std::string& 
   msg->time = boost::json::value(std::to_string(time));
   msg->tempTimeId = std::to_string(time);
   msg->status = status;
+  // Stamped as the message centre stamps what the member sends.
+  if (const auto avatar = HVUserData::sharedInstance().currentUserValue("avator")) msg->avatar = boost::json::value(*avatar);
   return msg;
 }
 
