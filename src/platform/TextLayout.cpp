@@ -100,7 +100,12 @@ std::vector<std::string> TextLayout::lineTexts() const {
 void TextLayout::draw(QPainter& painter, const Rect& rect, TextAlignment alignment, const Color& color) const {
   painter.save();
   painter.setFont(font_.toQFont());
-  painter.setPen(color.toQColor());
+  // Glyphs under a painter opacity leave the engine's fast path for spans it hands to its threads and waits on;
+  // the opacity folded into the pen draws the same.
+  QColor pen = color.toQColor();
+  pen.setAlphaF(pen.alphaF() * static_cast<float>(painter.opacity()));
+  painter.setOpacity(1);
+  painter.setPen(pen);
   const double lineHeight = font_.lineHeight();
   const double ascent = font_.ascender();
   double y = rect.y();
