@@ -94,6 +94,26 @@ std::array<double, 3> spread(std::array<double, 3> parts, std::array<bool, 3> fl
   return parts;
 }
 
+// A fill the engine cannot copy straight in goes to it as spans, and past about 96 spans in one call it hands
+// them to its threads and waits. Bands of whole device rows keep each call under that and leave no seams: a row
+// holds at most three spans, two antialiased edges and the middle.
+void fillInBands(QPainter& painter, const QRectF& rect, const QBrush& brush) {
+  const QTransform device = painter.deviceTransform();
+  const bool opaque = brush.style() == Qt::SolidPattern && brush.isOpaque() && painter.opacity() >= 1;
+  if (opaque || device.type() > QTransform::TxScale || device.m22() <= 0) {
+    painter.fillRect(rect, brush);
+    return;
+  }
+  constexpr double kRows = 24;
+  const double top = device.map(rect.topLeft()).y(), bottom = device.map(rect.bottomLeft()).y();
+  for (double y = top; y < bottom;) {
+    const double next = std::min(bottom, std::floor(y) + kRows);
+    painter.fillRect(QRectF(rect.left(), (y - device.dy()) / device.m22(), rect.width(), (next - y) / device.m22()),
+                     brush);
+    y = next;
+  }
+}
+
 }  // namespace
 
 QTransform makeRotation(double radians) {
@@ -386,7 +406,7 @@ void View::paintEvent(QPaintEvent*) {
     if (rounded) {
       p.fillPath(shape, brush);
     } else {
-      p.fillRect(local, brush);  // the common case, without the cost of an antialiased path
+      fillInBands(p, local, brush);  // the common case, without the cost of an antialiased path
     }
   }
   p.save();
