@@ -95,23 +95,43 @@ std::array<double, 3> spread(std::array<double, 3> parts, std::array<bool, 3> fl
 }
 
 // A fill the engine cannot copy straight in goes to it as spans, and past about 96 spans in one call it hands
-// them to its threads and waits. Bands of whole device rows keep each call under that and leave no seams: a row
-// holds at most three spans, two antialiased edges and the middle.
-void fillInBands(QPainter& painter, const QRectF& rect, const QBrush& brush) {
+// them to its threads and waits. Bands of whole device rows keep each call under that and leave no seams.
+bool fillsThroughSpans(const QPainter& painter, const QBrush& brush) {
+  return !(brush.style() == Qt::SolidPattern && brush.isOpaque() && painter.opacity() >= 1);
+}
+
+// `fill` draws into the band it is given, `rows` device rows at most, whole pixels in device space.
+template <class Fill>
+void fillInBands(QPainter& painter, const QRectF& rect, double rows, Fill fill) {
   const QTransform device = painter.deviceTransform();
-  const bool opaque = brush.style() == Qt::SolidPattern && brush.isOpaque() && painter.opacity() >= 1;
-  if (opaque || device.type() > QTransform::TxScale || device.m22() <= 0) {
-    painter.fillRect(rect, brush);
+  if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) {
+    fill(rect);
     return;
   }
-  constexpr double kRows = 24;
-  const double top = device.map(rect.topLeft()).y(), bottom = device.map(rect.bottomLeft()).y();
-  for (double y = top; y < bottom;) {
-    const double next = std::min(bottom, std::floor(y) + kRows);
-    painter.fillRect(QRectF(rect.left(), (y - device.dy()) / device.m22(), rect.width(), (next - y) / device.m22()),
-                     brush);
-    y = next;
+  const QRectF pixels = device.mapRect(rect);
+  const double left = std::floor(pixels.left()), right = std::ceil(pixels.right());
+  const auto local = [&](double x, double y) { return QPointF((x - device.dx()) / device.m11(), (y - device.dy()) / device.m22()); };
+  for (double y = std::floor(pixels.top()); y < pixels.bottom(); y += rows) {
+    fill(QRectF(local(left, y), local(right, std::min(y + rows, std::ceil(pixels.bottom())))));
   }
+}
+
+// A middle row holds at most three spans, two antialiased edges and the middle; a rounded corner's row more.
+void fillBackground(QPainter& painter, const QRectF& rect, const QPainterPath& shape, const QBrush& brush) {
+  if (!fillsThroughSpans(painter, brush)) {
+    shape.isEmpty() ? painter.fillRect(rect, brush) : painter.fillPath(shape, brush);
+    return;
+  }
+  if (shape.isEmpty()) {
+    fillInBands(painter, rect, 24, [&](const QRectF& band) { painter.fillRect(band & rect, brush); });
+    return;
+  }
+  fillInBands(painter, rect, 6, [&](const QRectF& band) {
+    painter.save();
+    painter.setClipRect(band, Qt::IntersectClip);
+    painter.fillPath(shape, brush);
+    painter.restore();
+  });
 }
 
 }  // namespace
@@ -403,11 +423,7 @@ void View::paintEvent(QPaintEvent*) {
   if (pattern || !background_.isClear()) {
     QBrush brush = pattern ? QBrush(pattern->pixels()) : QBrush(background_.toQColor());
     if (pattern) brush.setTransform(QTransform::fromScale(1 / pattern->scale(), 1 / pattern->scale()));
-    if (rounded) {
-      p.fillPath(shape, brush);
-    } else {
-      fillInBands(p, local, brush);  // the common case, without the cost of an antialiased path
-    }
+    fillBackground(p, local, shape, brush);
   }
   p.save();
   if (clips_ && rounded) p.setClipPath(shape, Qt::IntersectClip);
