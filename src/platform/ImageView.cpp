@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace ui {
 
 ImageView::ImageView(const Rect& frame)
@@ -148,31 +147,7 @@ void ImageView::drawRect(QPainter& painter, const Rect& rect) {
   const Image& image = shownImage();
   if (image.isNull()) return;
   const Image frame = image.isAnimated() ? image.frameImage(currentFrameIndex()) : image;
-  const Rect target = placement(contentMode(), image.size(), rect);
-  if (frame.capInsets() == EdgeInsets{} || target.isEmpty()) {
-    frame.draw(painter, target);
-    return;
-  }
-  // Nine scaled patches a frame cost more than a copy of them kept drawn at this size.
-  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const QSize pixels(static_cast<int>(std::ceil(target.width() * ratio)),
-                     static_cast<int>(std::ceil(target.height() * ratio)));
-  if (!(stretchedFrom_ == frame) || stretched_.size() != pixels || stretched_.devicePixelRatio() != ratio) {
-    stretched_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    stretched_.setDevicePixelRatio(ratio);
-    stretched_.fill(Qt::transparent);
-    QPainter copy(&stretched_);
-    copy.setRenderHints(painter.renderHints());
-    frame.draw(copy, {0, 0, target.width(), target.height()});
-    stretchedFrom_ = frame;
-  }
-  // In bands low enough that the paint engine does not hand them to its threads and wait for them.
-  constexpr int kBand = 64;
-  for (int y = 0; y < pixels.height(); y += kBand) {
-    const int h = std::min(kBand, pixels.height() - y);
-    painter.drawImage(QRectF(target.x(), target.y() + y / ratio, pixels.width() / ratio, h / ratio), stretched_,
-                      QRectF(0, y, pixels.width(), h));
-  }
+  shown_.draw(painter, frame, placement(contentMode(), image.size(), rect));
 }
 
 }  // namespace ui

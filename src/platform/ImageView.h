@@ -1,5 +1,4 @@
 #pragma once
-#include <QImage>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/ImageLoad.h"
 #include "platform/RepaintTicker.h"
+#include "platform/SizedPicture.h"
 #include "platform/View.h"
 
 namespace ui {
@@ -66,9 +66,7 @@ class ImageView : public View {
   double frameSeconds() const;
 
   Image image_;
-  // A stretchable picture drawn once at its shown size.
-  QImage stretched_;
-  Image stretchedFrom_;
+  SizedPicture shown_;
   Image highlightedImage_;
   bool highlighted_ = false;
   double animationStart_ = 0;

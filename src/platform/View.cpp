@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/PaintBands.h"
 #include "platform/PinchGestureRecognizer.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/TransformEffect.h"
@@ -94,44 +95,24 @@ std::array<double, 3> spread(std::array<double, 3> parts, std::array<bool, 3> fl
   return parts;
 }
 
-// A fill the engine cannot copy straight in goes to it as spans, and past about 96 spans in one call it hands
-// them to its threads and waits. Bands of whole device rows keep each call under that and leave no seams.
+// An opaque colour the engine copies straight in; anything else goes in bands.
 bool fillsThroughSpans(const QPainter& painter, const QBrush& brush) {
   return !(brush.style() == Qt::SolidPattern && brush.isOpaque() && painter.opacity() >= 1);
-}
-
-// `fill` draws into the band it is given, `rows` device rows at most, whole pixels in device space.
-template <class Fill>
-void fillInBands(QPainter& painter, const QRectF& rect, double rows, Fill fill) {
-  const QTransform device = painter.deviceTransform();
-  if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) {
-    fill(rect);
-    return;
-  }
-  const QRectF pixels = device.mapRect(rect);
-  const double left = std::floor(pixels.left()), right = std::ceil(pixels.right());
-  const auto local = [&](double x, double y) { return QPointF((x - device.dx()) / device.m11(), (y - device.dy()) / device.m22()); };
-  for (double y = std::floor(pixels.top()); y < pixels.bottom(); y += rows) {
-    fill(QRectF(local(left, y), local(right, std::min(y + rows, std::ceil(pixels.bottom())))));
-  }
 }
 
 // A middle row holds at most three spans, two antialiased edges and the middle; a rounded corner's row more.
 void fillBackground(QPainter& painter, const QRectF& rect, const QPainterPath& shape, const QBrush& brush) {
   if (!fillsThroughSpans(painter, brush)) {
-    shape.isEmpty() ? painter.fillRect(rect, brush) : painter.fillPath(shape, brush);
-    return;
+    if (shape.isEmpty()) {
+      painter.fillRect(rect, brush);
+    } else {
+      painter.fillPath(shape, brush);
+    }
+  } else if (shape.isEmpty()) {
+    paintInBands(painter, rect, 24, [&](const QRectF& band) { painter.fillRect(band & rect, brush); });
+  } else {
+    paintClippedInBands(painter, rect, 6, [&] { painter.fillPath(shape, brush); });
   }
-  if (shape.isEmpty()) {
-    fillInBands(painter, rect, 24, [&](const QRectF& band) { painter.fillRect(band & rect, brush); });
-    return;
-  }
-  fillInBands(painter, rect, 6, [&](const QRectF& band) {
-    painter.save();
-    painter.setClipRect(band, Qt::IntersectClip);
-    painter.fillPath(shape, brush);
-    painter.restore();
-  });
 }
 
 }  // namespace
@@ -427,7 +408,7 @@ void View::paintEvent(QPaintEvent*) {
   }
   p.save();
   if (clips_ && rounded) p.setClipPath(shape, Qt::IntersectClip);
-  contents_.draw(p, Rect::fromQt(local));
+  contentsShown_.draw(p, contents_, Rect::fromQt(local));
   p.translate(-boundsOrigin_.x, -boundsOrigin_.y);
   drawRect(p, bounds());
   p.restore();

@@ -7,6 +7,7 @@
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Image.h"
+#include "platform/SizedPicture.h"
 #include "platform/Touch.h"
 
 namespace ui {
@@ -216,6 +217,7 @@ class View : public QWidget {
   double borderWidth_ = 0;
   Color borderColor_ = Color::black();
   Image contents_;
+  SizedPicture contentsShown_;
   QTransform transform_;
   ContentMode contentMode_ = ContentMode::ScaleToFill;
   unsigned autoresizing_ = AutoresizingNone;

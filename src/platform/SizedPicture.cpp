@@ -1,0 +1,56 @@
+#include "platform/SizedPicture.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/PaintBands.h"
+
+namespace ui {
+namespace {
+
+// Device rows a band: a picture's row goes to the engine as up to three spans (antialiased edges).
+constexpr int kRows = 16;
+
+// The copy's corner on the device's pixel grid, where drawing it is a copy of rows and not a resampling.
+QPointF onPixels(const QPainter& painter, QPointF corner) {
+  const QTransform device = painter.deviceTransform();
+  if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) return corner;
+  const QPointF pixel = device.map(corner);
+  return {(std::round(pixel.x()) - device.dx()) / device.m11(), (std::round(pixel.y()) - device.dy()) / device.m22()};
+}
+
+}  // namespace
+
+void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& target) {
+  if (picture.isNull() || target.isEmpty()) return;
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const QSize pixels(static_cast<int>(std::ceil(target.width() * ratio)),
+                     static_cast<int>(std::ceil(target.height() * ratio)));
+  const QSize own = picture.pixels().size();
+  const bool stretched = picture.capInsets() != EdgeInsets{};
+  if (!stretched && (own == pixels || pixels.width() > own.width() || pixels.height() > own.height())) {
+    copy_ = QImage();
+    copiedFrom_ = Image();
+    paintClippedInBands(painter, target.toQt(), kRows, [&] { picture.draw(painter, target); });
+    return;
+  }
+  if (!(copiedFrom_ == picture) || copy_.size() != pixels || copy_.devicePixelRatio() != ratio) {
+    copy_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    copy_.setDevicePixelRatio(ratio);
+    copy_.fill(Qt::transparent);
+    QPainter copy(&copy_);
+    copy.setRenderHints(painter.renderHints());
+    const Rect whole{0, 0, target.width(), target.height()};
+    paintClippedInBands(copy, whole.toQt(), kRows, [&] { picture.draw(copy, whole); });
+    copiedFrom_ = picture;
+  }
+  const QPointF corner = onPixels(painter, target.origin.toQt());
+  for (int y = 0; y < pixels.height(); y += kRows) {
+    const int h = std::min(kRows, pixels.height() - y);
+    painter.drawImage(QRectF(corner.x(), corner.y() + y / ratio, pixels.width() / ratio, h / ratio), copy_,
+                      QRectF(0, y, pixels.width(), h));
+  }
+}
+
+}  // namespace ui

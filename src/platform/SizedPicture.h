@@ -1,0 +1,25 @@
+#pragma once
+// A picture drawn the same way frame after frame. Scaled or stretched, the raster engine resamples it each
+// frame and hands the rows to its threads; a copy kept at the shown pixels, drawn on the device's pixel grid (at
+// most half a pixel off), is a plain copy of rows. Every drawing goes in bands the engine keeps to itself.
+#include <QImage>
+
+#include "platform/Geometry.h"
+#include "platform/Image.h"
+
+class QPainter;
+
+namespace ui {
+
+class SizedPicture {
+ public:
+  // Stretchable pictures, and pictures shown smaller than their pixels, go through the copy; a picture shown at
+  // its pixels or larger (zooming: the copy would grow with the zoom) is drawn straight.
+  void draw(QPainter& painter, const Image& picture, const Rect& target);
+
+ private:
+  QImage copy_;
+  Image copiedFrom_;
+};
+
+}  // namespace ui
