@@ -12,6 +12,15 @@ namespace {
 // Device rows a band: a picture's row goes to the engine as up to three spans (antialiased edges).
 constexpr int kRows = 16;
 
+// Device pixels a point, across and down: the painter's scale, which a widget's painter does not report as its
+// device's pixel ratio when it draws into a picture of another ratio.
+QSizeF pixelScale(const QPainter& painter) {
+  const QTransform device = painter.deviceTransform();
+  if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0) return {device.m11(), device.m22()};
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  return {ratio, ratio};
+}
+
 // The copy's corner on the device's pixel grid, where drawing it is a copy of rows and not a resampling.
 QPointF onPixels(const QPainter& painter, QPointF corner) {
   const QTransform device = painter.deviceTransform();
@@ -24,9 +33,9 @@ QPointF onPixels(const QPainter& painter, QPointF corner) {
 
 void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& target) {
   if (picture.isNull() || target.isEmpty()) return;
-  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const QSize pixels(static_cast<int>(std::ceil(target.width() * ratio)),
-                     static_cast<int>(std::ceil(target.height() * ratio)));
+  const QSizeF scale = pixelScale(painter);
+  const QSize pixels(static_cast<int>(std::ceil(target.width() * scale.width())),
+                     static_cast<int>(std::ceil(target.height() * scale.height())));
   const QSize own = picture.pixels().size();
   const bool stretched = picture.capInsets() != EdgeInsets{};
   if (!stretched && (own == pixels || pixels.width() > own.width() || pixels.height() > own.height())) {
@@ -35,21 +44,23 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
     paintClippedInBands(painter, target.toQt(), kRows, [&] { picture.draw(painter, target); });
     return;
   }
-  if (!(copiedFrom_ == picture) || copy_.size() != pixels || copy_.devicePixelRatio() != ratio) {
+  if (!(copiedFrom_ == picture) || copy_.size() != pixels || copyScale_ != scale) {
     copy_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    copy_.setDevicePixelRatio(ratio);
     copy_.fill(Qt::transparent);
     QPainter copy(&copy_);
     copy.setRenderHints(painter.renderHints());
+    copy.scale(scale.width(), scale.height());
     const Rect whole{0, 0, target.width(), target.height()};
     paintClippedInBands(copy, whole.toQt(), kRows, [&] { picture.draw(copy, whole); });
     copiedFrom_ = picture;
+    copyScale_ = scale;
   }
   const QPointF corner = onPixels(painter, target.origin.toQt());
   for (int y = 0; y < pixels.height(); y += kRows) {
     const int h = std::min(kRows, pixels.height() - y);
-    painter.drawImage(QRectF(corner.x(), corner.y() + y / ratio, pixels.width() / ratio, h / ratio), copy_,
-                      QRectF(0, y, pixels.width(), h));
+    painter.drawImage(QRectF(corner.x(), corner.y() + y / scale.height(), pixels.width() / scale.width(),
+                             h / scale.height()),
+                      copy_, QRectF(0, y, pixels.width(), h));
   }
 }
 

@@ -3,6 +3,7 @@
 // frame and hands the rows to its threads; a copy kept at the shown pixels, drawn on the device's pixel grid (at
 // most half a pixel off), is a plain copy of rows. Every drawing goes in bands the engine keeps to itself.
 #include <QImage>
+#include <QSizeF>
 
 #include "platform/Geometry.h"
 #include "platform/Image.h"
@@ -20,6 +21,7 @@ class SizedPicture {
  private:
   QImage copy_;
   Image copiedFrom_;
+  QSizeF copyScale_;
 };
 
 }  // namespace ui
