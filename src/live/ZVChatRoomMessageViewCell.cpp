@@ -36,6 +36,7 @@ void ZVChatRoomMessageLabel::setText(const std::string& name, const std::string&
   text_ = name + ": " + content;
   nameLength_ = toUtf16(name).size();
   nameColor_ = nameColor;
+  laidOut_.reset();
   update();
 }
 
@@ -43,6 +44,7 @@ void ZVChatRoomMessageLabel::clear() {
   text_.clear();
   nameLength_ = 0;
   uid = 0;
+  laidOut_.reset();
   update();
 }
 
@@ -52,7 +54,11 @@ ui::Size ZVChatRoomMessageLabel::measure(const std::string& text, double width) 
 
 void ZVChatRoomMessageLabel::drawRect(QPainter& painter, const ui::Rect&) {
   if (text_.empty()) return;
-  layOut(toUtf16(text_), nameLength_, nameColor_, w()).draw(painter, {0, 3});
+  if (!laidOut_ || laidOutWidth_ != w()) {
+    laidOut_.emplace(layOut(toUtf16(text_), nameLength_, nameColor_, w()));
+    laidOutWidth_ = w();
+  }
+  laidOut_->draw(painter, {0, 3});
 }
 
 ZVChatRoomMessageViewCell::ZVChatRoomMessageViewCell() : ui::TableViewCell(kReuseIdentifier) {

@@ -3,9 +3,11 @@
 // sender's card, with the chat view's mention action.
 #include <QPointer>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "api/live/ZVChatMessageModel.h"
+#include "platform/AttributedTextLayout.h"
 #include "platform/TableViewCell.h"
 
 namespace hv {
@@ -34,6 +36,9 @@ class ZVChatRoomMessageLabel : public ui::View {
   std::string text_;
   std::size_t nameLength_ = 0;
   ui::Color nameColor_;
+  // Shaped once for the text and width, not with every frame.
+  std::optional<ui::AttributedTextLayout> laidOut_;
+  double laidOutWidth_ = 0;
 };
 
 class ZVChatRoomMessageViewCell : public ui::TableViewCell {

@@ -10,12 +10,14 @@ Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false)
 void Label::setText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  laidOut_.reset();
   notifyContentChange();
   update();
 }
 
 void Label::setFont(const Font& font) {
   font_ = font;
+  laidOut_.reset();
   notifyContentChange();
   update();
 }
@@ -47,11 +49,13 @@ void Label::setTextAlignment(TextAlignment alignment) {
 
 void Label::setNumberOfLines(int lines) {
   lines_ = std::max(0, lines);
+  laidOut_.reset();
   update();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode) {
   lineBreak_ = mode;
+  laidOut_.reset();
   update();
 }
 
@@ -67,11 +71,13 @@ void Label::setShadowOffset(Size offset) {
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
   adjustsFontSize_ = adjusts;
+  laidOut_.reset();
   update();
 }
 
 void Label::setMinimumScaleFactor(double factor) {
   minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
+  laidOut_.reset();
   update();
 }
 
@@ -97,6 +103,15 @@ int Label::linesThatFit(double height) const {
 
 TextLayout Label::layout() const { return TextLayout(text_, displayedFont(), w(), linesThatFit(h()), lineBreak_); }
 
+// Broken into lines once for the text, font and size, not with every frame.
+const TextLayout& Label::shownLayout() const {
+  if (!laidOut_ || laidOutSize_ != size()) {
+    laidOut_ = layout();
+    laidOutSize_ = size();
+  }
+  return *laidOut_;
+}
+
 Size Label::sizeThatFits(Size size) const {
   const double width = size.width > 0 ? size.width : TextLayout::kUnlimited;
   return TextLayout(text_, font_, width, lines_, lineBreak_).size();
@@ -104,7 +119,7 @@ Size Label::sizeThatFits(Size size) const {
 
 void Label::drawRect(QPainter& painter, const Rect& rect) {
   if (text_.empty()) return;
-  const TextLayout lines = layout();
+  const TextLayout& lines = shownLayout();
   const double textHeight = lines.size().height;
   const Rect box{rect.x(), rect.y() + (rect.height() - textHeight) / 2, rect.width(), textHeight};
   painter.save();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/Font.h"
@@ -55,6 +56,7 @@ class Label : public View {
 
  private:
   int linesThatFit(double height) const;
+  const TextLayout& shownLayout() const;
 
   std::string text_;
   Font font_ = Font::systemFont(17);
@@ -69,6 +71,8 @@ class Label : public View {
   double minimumScaleFactor_ = 0;
   Color shadowColor_;
   Size shadowOffset_{0, -1};
+  mutable std::optional<TextLayout> laidOut_;
+  mutable Size laidOutSize_;
 };
 
 }  // namespace ui
