@@ -81,6 +81,34 @@ TEST_F(ImageTest, ABigPictureIsDrawnAsOneScaledDrawingWouldDrawIt) {
   }
 }
 
+// Shown smaller than its pixels, a picture is drawn once at the shown size and then copied, pixel for pixel, onto
+// the device's pixel grid: a view at a fractional place lands on a whole pixel, frame after frame.
+TEST_F(ImageTest, APictureShownSmallerIsCopiedAtTheShownPixelsOntoThePixelGrid) {
+  QImage gradient(240, 240, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < gradient.height(); ++y) {
+    for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgba(x, y, (x * y) % 256, 255));
+  }
+  QImage shown(200, 200, QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::transparent);
+  QPainter scaling(&shown);
+  scaling.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+  scaling.scale(2, 2);
+  scaling.drawImage(QRectF(0, 0, 100, 100), gradient);
+  scaling.end();
+  ui::View root(Rect{0, 0, 110, 110});
+  auto* view = new ImageView(Rect{0.3, 0.2, 100, 100});
+  view->setImage(Image(gradient));
+  root.addSubview(view);
+  for (int frame = 0; frame < 2; ++frame) {
+    const QImage drawn = root.renderImage(2);
+    bool copied = false;
+    for (const QPoint at : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+      copied = copied || drawn.copy(at.x(), at.y(), 200, 200) == shown;
+    }
+    EXPECT_TRUE(copied) << "frame " << frame;
+  }
+}
+
 TEST_F(ImageTest, AnAnimatedPictureStepsThroughItsFramesOnTheClock) {
   ImageView view(Rect{0, 0, 10, 10});
   view.setImage(Image::animated({{filled(4, 4, Qt::red), 0.1}, {filled(4, 4, Qt::blue), 0.2}}));

@@ -2,6 +2,9 @@
 
 #include <QGlyphRun>
 #include <QTextLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/LineSizes.h"
@@ -126,6 +129,55 @@ TEST_F(LabelTest, ALabelPaintsItsTextCentredVerticallyWithItsShadow) {
   ASSERT_GE(firstInk, 0);
   EXPECT_NEAR((firstInk + lastInk) / 2.0, 20, 4);
   EXPECT_TRUE(red) << "the shadow shows below the text";
+}
+
+// A label under a translucent parent draws as its colour at that opacity would.
+TEST_F(LabelTest, ATranslucentLabelDrawsAsItsColourAtThatOpacity) {
+  const auto drawn = [](double viewAlpha, double colourAlpha) {
+    ui::View root(Rect{0, 0, 120, 30});
+    auto* label = new Label(Rect{0.5, 0.3, 120, 30});
+    label->setText("主播好 hello");
+    label->setFont(Font::systemFont(14));
+    label->setTextColor(ui::Color::fromRGB255(20, 90, 200, colourAlpha));
+    label->setAlpha(viewAlpha);
+    root.addSubview(label);
+    return root.renderImage(2);
+  };
+  const QImage faded = drawn(0.5, 1), expected = drawn(1, 0.5);
+  int largest = 0;
+  for (int y = 0; y < faded.height(); ++y) {
+    for (int x = 0; x < faded.width(); ++x) {
+      largest = std::max(largest, std::abs(qAlpha(faded.pixel(x, y)) - qAlpha(expected.pixel(x, y))));
+    }
+  }
+  EXPECT_LE(largest, 2);
+}
+
+// A label keeps its lines between frames, and lays them out anew when what they depend on changes.
+TEST_F(LabelTest, ALabelRedrawsItsLinesWhenTheirTextFontSizeOrBreaksChange) {
+  const auto configure = [](Label& label) {
+    label.setText("来自上海的问候，大家晚上好 and a few words more");
+    label.setFont(Font::systemFont(14));
+    label.setNumberOfLines(2);
+    label.setLineBreakMode(LineBreakMode::WordWrap);
+  };
+  const std::vector<std::function<void(Label&)>> changes = {
+      [](Label& l) { l.setText("点个赞"); },
+      [](Label& l) { l.setFont(Font::systemFont(20)); },
+      [](Label& l) { l.setFrame(Rect{0, 0, 200, 80}); },
+      [](Label& l) { l.setNumberOfLines(1); },
+      [](Label& l) { l.setLineBreakMode(LineBreakMode::TruncatingHead); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    Label shown(Rect{0, 0, 90, 80}), fresh(Rect{0, 0, 90, 80});
+    configure(shown);
+    configure(fresh);
+    const QImage before = shown.renderImage(2);
+    changes[i](shown);
+    changes[i](fresh);
+    EXPECT_NE(shown.renderImage(2), before) << "change " << i;
+    EXPECT_EQ(shown.renderImage(2), fresh.renderImage(2)) << "change " << i;
+  }
 }
 
 }  // namespace

@@ -358,3 +358,70 @@ TEST_F(ViewTest, AFilterSeesEveryTouchAndCanTakeItFromTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The largest difference of one channel between two drawings of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  }
+  return largest;
+}
+
+// The same colour and shape as one fill of its own drawing.
+class OneFill : public View {
+ public:
+  OneFill(const Rect& frame, double radius, const QColor& colour) : View(frame), radius_(radius), colour_(colour) {}
+
+ protected:
+  void drawRect(QPainter& painter, const Rect& rect) override {
+    if (radius_ == 0) {
+      painter.fillRect(rect.toQt(), colour_);
+      return;
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(rect.toQt(), radius_, radius_);
+    painter.fillPath(shape, colour_);
+  }
+
+ private:
+  double radius_;
+  QColor colour_;
+};
+
+}  // namespace
+
+// Translucent backgrounds go to the paint engine a few rows at a time: the result is one fill, without seams,
+// at fractional places and sizes, rounded or not, translucent by colour or by the view's alpha.
+TEST_F(ViewTest, TranslucentBackgroundsDrawAsOneFillWhateverTheirPlace) {
+  struct Case {
+    Rect frame;
+    double radius, colourAlpha, viewAlpha;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0.25, 50, 101.3}, 0, 0.5, 1},
+      {{3.3, 1.7, 80.2, 300}, 0, 1, 0.4},
+      {{0.5, 0.5, 60, 120.7}, 6, 0.5, 1},
+      {{2.2, 0.3, 90, 250}, 20, 1, 0.7},
+  };
+  for (const auto& c : cases) {
+    const auto colour = ui::Color::fromRGB255(200, 40, 90).withAlpha(c.colourAlpha);
+    const auto drawn = [&](View* view) {
+      View root(Rect{0, 0, 100, 320});
+      view->setAlpha(c.viewAlpha);
+      root.addSubview(view);
+      return root.renderImage(2);
+    };
+    auto* banded = new View(c.frame);
+    banded->setBackgroundColor(colour);
+    if (c.radius > 0) banded->setCornerRadius(c.radius);
+    EXPECT_LE(largestDifference(drawn(banded), drawn(new OneFill(c.frame, c.radius, colour.toQColor()))), 1)
+        << c.frame.y() << " radius " << c.radius;
+  }
+}
