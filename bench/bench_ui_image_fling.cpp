@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "RatioReporter.h"
@@ -30,6 +33,24 @@ constexpr int kRows = 300;
 constexpr double kRowHeight = 60;
 constexpr auto kNetworkDelay = std::chrono::milliseconds(20);
 
+// The HTTP library listens with a backlog of 5: a fling's burst of new connections (each cancelled download
+// closes its own) would be dropped by the kernel and retried a second later, which no real picture server does.
+// Listening again on the bound socket takes the system's usual backlog.
+void widenBacklog(int port) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::stoi(entry.path().filename().string());
+    sockaddr_in address{};
+    socklen_t size = sizeof(address);
+    int accepting = 0;
+    socklen_t flagSize = sizeof(accepting);
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sin_family != AF_INET ||
+        ntohs(address.sin_port) != port) {
+      continue;
+    }
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &flagSize) == 0 && accepting) ::listen(fd, SOMAXCONN);
+  }
+}
+
 class PictureServer {
  public:
   PictureServer() {
@@ -45,6 +66,7 @@ class PictureServer {
       res.set_content(png_, "image/png");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
+    widenBacklog(port_);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // This machine's HTTP library has no wait for readiness: a stop before the accept loop ran would be lost.
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
