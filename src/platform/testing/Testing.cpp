@@ -192,7 +192,8 @@ bool pressBackspace(View* input, int times) {
 
 bool drawsBlank(View* view) {
   pumpEvents();
-  const QImage image = view->renderImage(1).convertToFormat(QImage::Format_ARGB32);
+  // Premultiplied pixels compare as well as plain ones; converting would hand a big picture to Qt's threads.
+  const QImage image = view->renderImage(1);
   std::optional<QRgb> colour;
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
