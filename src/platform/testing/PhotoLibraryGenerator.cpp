@@ -30,9 +30,12 @@ std::string exifSegment(int orientation) {
                                 0, 1,                                            // one entry
                                 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, static_cast<unsigned char>(orientation), 0, 0,
                                 0, 0, 0, 0};                                     // no next IFD
-  std::string payload = std::string("Exif\0\0", 6) + std::string(reinterpret_cast<const char*>(tiff), sizeof tiff);
+  std::string payload("Exif\0\0", 6);
+  payload.append(reinterpret_cast<const char*>(tiff), sizeof tiff);
   const std::size_t length = payload.size() + 2;
-  return std::string{'\xFF', '\xE1', static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)} + payload;
+  std::string segment{'\xFF', '\xE1', static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
+  segment.append(payload);
+  return segment;
 }
 
 // The start-of-frame segment's height and width, claimed larger than the data holds.
