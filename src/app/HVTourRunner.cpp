@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <vector>
 
 #include "framework/HVAppGlobals.h"
 #include "platform/AlertPanel.h"
 #include "platform/AnimationClock.h"
+#include "platform/ImageLibrary.h"
 #include "platform/NavigationController.h"
 #include "platform/Toast.h"
 #include "platform/Window.h"
@@ -142,6 +144,10 @@ int runTour(const std::filesystem::path& folder) {
     context.advance(0.5);
     if (!context.snapped()) context.snapshot(stop.name);
     written += context.written();
+  }
+  // A picture a screen names that no file draws shows the placeholder: say which, so none goes unseen.
+  for (const auto& name : ui::ImageLibrary::shared().missingNames()) {
+    std::cerr << "tour: no picture drawn for \"" << name << "\"\n";
   }
   return written;
 }
