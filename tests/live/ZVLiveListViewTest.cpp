@@ -48,9 +48,15 @@ class ZVLiveListViewTest : public hvtest::RoutedScreenTest {
     list_->tableView()->onRefresh();
     settle();
   }
+  // Quiet: nothing queued, even after the answers that came were handed to the screen.
   void settle() {
-    pumpUntil([] { return hv::HVOperationQueue::GlobalQueue().operationCount() == 0; });
-    ui::testing::pumpEvents();
+    pumpUntil(
+        [] {
+          if (hv::HVOperationQueue::GlobalQueue().operationCount() != 0) return false;
+          ui::testing::pumpEvents();
+          return hv::HVOperationQueue::GlobalQueue().operationCount() == 0;
+        },
+        std::chrono::seconds(20));
   }
   // Moves the wall clock and the timers' clock together.
   void advance(double seconds) {
