@@ -46,7 +46,9 @@ TEST_F(HVWebViewControllerTest, TheSitesPageGetsTheBridgeAndItsAnswersInOrder) {
   site().clearRequests();
   page->webAppComponentView()->webView()->evaluateJavaScript(
       "TessalyJavascriptBridge.send('tessaly://onLogin')", nullptr);
+  // The page's two posts may reach the site in either order; the records keep the order the page got them.
   ASSERT_TRUE(waitForRecord(site(), "loginCallBack", 1, 0.05));
+  ASSERT_TRUE(waitForRecord(site(), "tessalyCallBack"));
   seen = records(site());
   ASSERT_EQ(names(seen), (std::vector<std::string>{"tessalyCallBack", "loginCallBack"})) << "generic first";
   EXPECT_EQ(seen[1].payload["userId"], "2");
