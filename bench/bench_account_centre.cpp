@@ -35,19 +35,6 @@ namespace {
 
 constexpr std::int64_t kMe = 2;
 
-void logIn(forumsite::ForumSite& site) {
-  forumsite::SiteAccounts::createTables(site.db());
-  const auto session = forumsite::SiteAccounts::openSession(site.db(), kMe);
-  const auto account = forumsite::SiteAccounts::account(site.db(), kMe);
-  const auto id = std::to_string(kMe);
-  boost::json::object record{{"uid", id}, {"token", session.at("token")}, {"secret", session.at("secret")}};
-  if (account) {
-    record["userName"] = account->at("username");
-    record["avator"] = account->at("avatar");
-  }
-  hv::HVUserData::sharedInstance().resetForTesting({{"currentUid", id}, {id, std::move(record)}});
-}
-
 QImage frameImage() {
   QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
   frame.setDevicePixelRatio(2.0);
@@ -66,7 +53,7 @@ class OwnCentre {
     ui::testing::ensureApplication();
     ui::Screen::main().setBoundsForTesting({0, 0, 320, 568});
     hv::HVAppGlobals::shared().setGlobalQueue(&hv::HVOperationQueue::GlobalQueue());
-    logIn(local_.site());
+    hvbench::logIn(local_.site().db(), kMe);
     screen_ = std::make_unique<hv::HVUserCentViewController>(
         hv::route::UserCent{std::to_string(kMe), "style2", nullptr, nullptr, false});
     screen_->view()->setFrame({0, 0, 320, 568});

@@ -113,14 +113,6 @@ SiteProcess& site() {
   return process;
 }
 
-void logIn(forumsite::SiteDb& db) {
-  forumsite::SiteAccounts::createTables(db);
-  const auto session = forumsite::SiteAccounts::openSession(db, kMe);
-  const auto id = std::to_string(kMe);
-  boost::json::object record{{"uid", id}, {"token", session.at("token")}, {"secret", session.at("secret")}};
-  hv::HVUserData::sharedInstance().resetForTesting({{"currentUid", id}, {id, std::move(record)}});
-}
-
 std::string runName(const char* benchmark, const std::string& period) {
   return std::string(benchmark) + "/" + period + "/iterations:1/manual_time";
 }
@@ -139,7 +131,7 @@ void BM_IdleConversationList(benchmark::State& state) {
     state.SkipWithError("the site did not start");
     return;
   }
-  logIn(site().db());
+  hvbench::logIn(site().db(), kMe);
   forumsite::SiteMessages::seedConversations(site().db(), kMe, 20);
   forumsite::SiteMessages::setHeartPeriods(site().db(), std::to_string(state.range(0)), std::nullopt);
   static const bool registered = (hv::registerMessagesScreens(), true);

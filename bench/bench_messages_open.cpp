@@ -29,14 +29,6 @@ namespace {
 constexpr std::int64_t kMe = 2;
 constexpr std::int64_t kPartner = 3;
 
-void logIn(forumsite::ForumSite& site) {
-  forumsite::SiteAccounts::createTables(site.db());
-  const auto session = forumsite::SiteAccounts::openSession(site.db(), kMe);
-  const auto id = std::to_string(kMe);
-  boost::json::object record{{"uid", id}, {"token", session.at("token")}, {"secret", session.at("secret")}};
-  hv::HVUserData::sharedInstance().resetForTesting({{"currentUid", id}, {id, std::move(record)}});
-}
-
 std::unique_ptr<hv::HVMsgChatRoomViewController> openedChat() {
   hv::HVPmModel pm;
   pm.fromUid = std::to_string(kPartner);
@@ -62,7 +54,7 @@ class StoredChat {
     ui::testing::ensureApplication();
     ui::Screen::main().setBoundsForTesting({0, 0, 320, 568});
     hv::HVAppGlobals::shared().setGlobalQueue(&hv::HVOperationQueue::GlobalQueue());
-    logIn(local_.site());
+    hvbench::logIn(local_.site().db(), kMe);
     forumsite::SiteMessages::seedChat(local_.site(), kMe, kPartner, 200);
     auto warm = openedChat();
     ui::testing::pumpUntil([] { return ui::ImageCache::shared().loadsInFlight() == 0; }, std::chrono::seconds(30));
