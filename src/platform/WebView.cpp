@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibrary>
 #include <algorithm>
 #include <cctype>
@@ -106,11 +107,32 @@ std::string WebView::engineUserAgent() {
   return read ? read() : "";
 }
 
-WebView::WebView(const Rect& frame) : View(frame) {
+WebView::WebView(const Rect& frame, WebPageStart start) : View(frame), pageWaitsForShow_(start == WebPageStart::WhenShown) {
+  if (!pageWaitsForShow_) makePage();
+}
+
+void WebView::makePage() {
+  pageWaitsForShow_ = false;
   if (const auto make = engineModule().makePage) page_.reset(make(this, this));
   if (!page_) return;
-  page_->resize(static_cast<int>(frame.width()), static_cast<int>(frame.height()));
+  page_->resize(static_cast<int>(width()), static_cast<int>(height()));
   if (!pageSettings().userAgent.empty()) page_->setUserAgent(pageSettings().userAgent);
+  if (!scrollEnabled_) page_->setScrollEnabled(false);
+  if (showsScrollIndicators_) page_->setShowsScrollIndicators(*showsScrollIndicators_);
+  if (pageBackground_) page_->setBackgroundColor(pageBackground_->toQColor());
+  if (!pending_) return;
+  const PendingLoad load = std::move(*pending_);
+  pending_.reset();
+  if (load.html) {
+    page_->setHtml(*load.html, load.address);
+  } else {
+    loadInPage(load.address, load.headers);
+  }
+}
+
+bool WebView::event(QEvent* event) {
+  if (event->type() == QEvent::Show && pageWaitsForShow_) makePage();
+  return View::event(event);
 }
 
 WebView::~WebView() {
@@ -190,11 +212,7 @@ void WebView::layoutSubviews() {
   if (page_) page_->resize(static_cast<int>(width()), static_cast<int>(height()));
 }
 
-void WebView::loadRequest(const std::string& url) {
-  if (!page_) return;
-  asked_ = isWebScheme(schemeOf(url));
-  page_->load(url);
-}
+void WebView::loadRequest(const std::string& url) { loadRequest(url, {}); }
 
 void WebView::reload() {
   if (page_) page_->reload();
@@ -203,17 +221,32 @@ void WebView::reload() {
 std::string WebView::title() const { return page_ ? page_->title() : std::string(); }
 
 void WebView::loadRequest(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) {
+  if (pageWaitsForShow_) {
+    asked_ = isWebScheme(schemeOf(url));
+    pending_ = PendingLoad{url, headers, std::nullopt};
+    return;
+  }
   if (!page_) return;
   asked_ = isWebScheme(schemeOf(url));
-  page_->load(url, headers);
+  loadInPage(url, headers);
+}
+
+void WebView::loadInPage(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) {
+  if (headers.empty()) {
+    page_->load(url);
+  } else {
+    page_->load(url, headers);
+  }
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
+  if (pageWaitsForShow_) pending_ = PendingLoad{baseUrl, {}, html};
   if (page_) page_->setHtml(html, baseUrl);
 }
 
 void WebView::stopLoading() {
   asked_ = false;
+  pending_.reset();
   if (page_) page_->stop();
 }
 
@@ -239,10 +272,12 @@ void WebView::setScrollEnabled(bool enabled) {
 }
 
 void WebView::setShowsScrollIndicators(bool shows) {
+  showsScrollIndicators_ = shows;
   if (page_) page_->setShowsScrollIndicators(shows);
 }
 
 void WebView::setPageBackgroundColor(const Color& color) {
+  pageBackground_ = color;
   if (page_) page_->setBackgroundColor(color.toQColor());
 }
 

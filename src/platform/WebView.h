@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,12 +25,16 @@ class WebViewDelegate {
   virtual void webViewDidFailLoad(WebView&) {}
 };
 
+// When a view makes its page: at once, or the first time it is shown in a window (a view sized and kept off
+// screen, or never shown, then costs no engine; what it was asked to load waits for the page).
+enum class WebPageStart { Now, WhenShown };
+
 // A web page in a view, on the browser engine. Pages load in the engine's own process; the navigation
 // decision, the load events and script results come back on the main loop. The engine is loaded with the
-// first web view; without it the view stays empty and says so in the log.
+// first page; without it the view stays empty and says so in the log.
 class WebView : public View, private WebPageClient {
  public:
-  explicit WebView(const Rect& frame = {});
+  explicit WebView(const Rect& frame = {}, WebPageStart start = WebPageStart::Now);
   ~WebView() override;
 
   // Readies the engine; called once before the application object is made. Without a display, or as root,
@@ -86,8 +91,20 @@ class WebView : public View, private WebPageClient {
   void setPageBackgroundColor(const Color& color);
 
   void layoutSubviews() override;
+  bool hasPage() const { return page_ != nullptr; }
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
+  struct PendingLoad {
+    std::string address;  // the web address, or the base of the text
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<std::string> html;
+  };
+
+  void makePage();
+  void loadInPage(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers);
   bool pageShouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) override;
   bool shouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame);
   void pageDidStartLoad(const std::string& url) override;
@@ -98,6 +115,10 @@ class WebView : public View, private WebPageClient {
   void pageFullScreen(bool on) override;
 
   std::unique_ptr<WebPage> page_;
+  bool pageWaitsForShow_ = false;
+  std::optional<PendingLoad> pending_;  // the last load asked before the page was made
+  std::optional<bool> showsScrollIndicators_;
+  std::optional<Color> pageBackground_;
   std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
   WebViewDelegate* delegate_ = nullptr;
   std::vector<std::string> refused_;  // main-frame addresses refused whose load reports are still to come
