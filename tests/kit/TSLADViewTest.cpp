@@ -254,6 +254,37 @@ TEST_F(TSLADWebTest, AWebAdOfRatio2Is150HighAndOnlyItsWebLinkOpensTheLandingPage
   EXPECT_EQ(web->currentURL(), page) << "the ad's own page stays";
 }
 
+// A web ad sized where it is not shown (a row measured in a hidden place) costs no page; shown, it loads.
+TEST_F(TSLADWebTest, AWebAdNotShownHasItsHeightButNoPageUntilItIsShown) {
+  auto* shelf = new ui::View({0, 0, 300, 400});
+  shelf->setHidden(true);
+  root->view()->addSubview(shelf);
+  hv::TSLADManager::sharedInstance().loadRepliesForTesting(
+      R"({"rs":1,"dt7":"8098"})", R"({"rs":1,"polist":[{"list":[{"aid":1601,"dt":16,"gt":2,"ratio":2,"adu":")" +
+                                      site().baseUrl() + R"(/kit/page/web-content.html"}]}]})");
+  randoms = {2};
+  auto* view = new TSLADView(root);
+  view->setFrame({0, 0, 300, 0});
+  shelf->addSubview(view);
+  view->showAdWithPosition(hv::kkADPositionTopicContent);
+  EXPECT_DOUBLE_EQ(view->height(), 5 + 150 + 1) << "the ad's declared ratio sizes it without its page";
+  auto* web = ui::testing::findView<ui::WebView>(view);
+  ASSERT_NE(web, nullptr);
+  EXPECT_FALSE(web->hasPage());
+  EXPECT_TRUE(web->isLoading()) << "its load is asked, so a caller waiting for the page keeps waiting";
+  pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(hits("/kit/page/web-content.html"), 0u);
+
+  shelf->setHidden(false);
+  EXPECT_TRUE(web->hasPage());
+  ASSERT_EQ(loadedWebView(view), web);
+  EXPECT_EQ(web->currentURL(), site().baseUrl() + "/kit/page/web-content.html");
+  EXPECT_EQ(hits("/kit/page/web-content.html"), 1u);
+  EXPECT_DOUBLE_EQ(view->height(), 5 + 150 + 1);
+  EXPECT_TRUE(pumpUntil([&] { return !ui::testing::drawsBlank(web); }, std::chrono::seconds(10)))
+      << "the page made late is drawn";
+}
+
 TEST_F(TSLADWebTest, AWebAdInAnIndentedViewShowsItsPageFromTheLeftEdgeOfItsFrame) {
   auto* view = webContentAd(site().baseUrl() + "/kit/page/web-banner.html", 3, {10, 0, 300, 0});
   auto* web = loadedWebView(view);

@@ -7,6 +7,7 @@
 #include "core/HVGlobal.h"
 #include "core/HVUserData.h"
 #include "kit/TSLADManager.h"
+#include "platform/WebView.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
 #include "topics/HVListADView.h"
@@ -136,6 +137,44 @@ TEST_F(HVTopicListComponentViewTest, PullsAskPageOneAgainAndTheEndAddsPagesWithA
   EXPECT_EQ(hvtest::sentField(listRequests().back(), "page"), "3");
   EXPECT_EQ(topicCount(*list), 60);
   EXPECT_EQ(looseAdRows(), 0) << "sizing the ad slots left rows behind";
+}
+
+// Sizing a web ad's slot takes its declared ratio; only a row on screen makes its page (and the engine with it).
+TEST_F(HVTopicListComponentViewTest, AWebAdSlotIsSizedByItsRatioAndMakesItsPageOnlyOnScreen) {
+  const std::string page = site().baseUrl() + "/kit/page/web-content.html";
+  auto& ads = hv::TSLADManager::sharedInstance();
+  ads.loadRepliesForTesting(R"({"rs":1,"dt8":"8108"})",
+                            R"({"rs":1,"polist":[{"list":[{"aid":1601,"dt":15,"gt":2,"ratio":2,"adu":")" + page +
+                                R"("}]}]})");
+  ads.setRandomSourceForTesting([] { return 0u; });  // an even draw picks the web kind of list ad
+  injectPage(1);
+  auto* list = openBoard("flat", 320, "2");
+  ASSERT_TRUE(list);
+  injectPage(1);
+  list->tableView()->onRefresh();
+  settle();
+  ASSERT_EQ(adSlots(*list), (std::vector<std::size_t>{5, 21}));
+  const double slotHeight = list->tableView()->rectForRowAtIndexPath({0, 21}).height();
+  EXPECT_GT(slotHeight, 100) << "the ratio sizes the slot before any page loads";
+  const auto pagesOnlyOnScreen = [&] {
+    const auto webs = ui::testing::findViews<ui::WebView>(list->tableView());
+    EXPECT_FALSE(webs.empty());
+    for (const auto* web : webs) EXPECT_EQ(web->hasPage(), web->isVisible());
+  };
+  pagesOnlyOnScreen();
+
+  list->tableView()->setContentOffset({0, list->tableView()->rectForRowAtIndexPath({0, 21}).y()}, false);
+  settle();
+  auto* row = list->tableView()->cellForRowAtIndexPath({0, 21});
+  ASSERT_TRUE(row);
+  auto* web = ui::testing::findView<ui::WebView>(row);
+  ASSERT_TRUE(web);
+  EXPECT_TRUE(web->hasPage());
+  EXPECT_TRUE(ui::testing::pumpUntil([&] { return !web->isLoading() && web->currentURL() == page; },
+                                     std::chrono::seconds(20)));
+  EXPECT_DOUBLE_EQ(list->tableView()->rectForRowAtIndexPath({0, 21}).height(), slotHeight);
+  pagesOnlyOnScreen();
+  ads.setRandomSourceForTesting(nullptr);
 }
 
 TEST_F(HVTopicListComponentViewTest, ATapOpensTheTopicPageOrATemplatesAddress) {
