@@ -10,11 +10,14 @@
 #include "framework/HVPublicViewController.h"
 #include "framework/HVTopButton.h"
 #include "framework/TopNViewHVComponentModel.h"
+#include "kit/TSLADManager.h"
 #include "platform/Button.h"
 #include "platform/ImageCache.h"
 #include "platform/NavigationController.h"
+#include "platform/WebView.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
+#include "topics/HVListADView.h"
 #include "topics/HVTopicListComponentView.h"
 #include "topics/boards/HVBoardListComponentView.h"
 
@@ -25,6 +28,13 @@ namespace {
 using ui::testing::TourContext;
 
 // The server load follows the cached one a moment later on the animation clock, which only the tour moves.
+std::shared_ptr<HVListADViewModel> firstSlot(const std::vector<HVTopicListComponentView::Row>& rows) {
+  for (const auto& row : rows) {
+    if (const auto* slot = std::get_if<std::shared_ptr<HVListADViewModel>>(&row)) return *slot;
+  }
+  return nullptr;
+}
+
 void waitForRows(TourContext& t, HVTopicListComponentView* list) {
   t.advance(0.3);
   t.pumpUntil([list] { return list && !list->rows().empty(); });
@@ -51,6 +61,28 @@ void boardListStop(int order, const std::string& style) {
   });
 }
 
+// A list's ad slot holding a web ad, scrolled to the top of the screen: its page is made and loads only now.
+void showListWebAd(TourContext& t) {
+  auto& ads = TSLADManager::sharedInstance();
+  ads.setRandomSourceForTesting([] { return 0u; });  // an even draw gives the slot the web kind of list ad
+  auto* list = dynamic_cast<HVTopicListComponentView*>(openTourList(t, "topiclistSimple", "flat", "2", "茶馆"));
+  waitForRows(t, list);
+  ads.setRandomSourceForTesting(nullptr);
+  const auto at = list ? slotRow(list->rows(), firstSlot(list->rows())) : std::nullopt;
+  if (!at) return t.skip();
+  list->tableView()->setContentOffset({0, list->tableView()->rectForRowAtIndexPath({0, *at}).y()}, false);
+  t.advance(0.5);
+  ui::WebView* web = nullptr;
+  t.pumpUntil(
+      [&] {
+        auto* row = list->tableView()->cellForRowAtIndexPath({0, *at});
+        web = row ? ui::testing::findView<ui::WebView>(row) : nullptr;
+        return web && !web->isLoading() && !web->currentURL().empty();
+      },
+      20);
+  if (web) t.pumpUntil([web] { return !ui::testing::drawsBlank(web); }, 10);
+}
+
 }  // namespace
 
 void addTopicsTourStops() {
@@ -71,6 +103,7 @@ void addTopicsTourStops() {
     t.advance(0.5);
     waitForPictures(t);
   });
+  ui::testing::TourStops::shared().add(404, "topic-list-web-ad", showListWebAd);
   boardListStop(410, "flat");
   boardListStop(411, "card");
 }
