@@ -239,8 +239,10 @@ TEST_F(HVTopicCellsTest, PollTicksVotesAndShowsResults) {
   EXPECT_TRUE(site().requestsTo("URL_SUFFIX_USERVOTE").empty());
 
   ui::testing::tap(checks[0]->checkButton());
+  site().inject("URL_SUFFIX_USERVOTE", {.held = true, .times = 1});  // a tap pumps events: the reply must wait
   ui::testing::tap(cell->voteButton());
   EXPECT_FALSE(cell->voteButton()->isEnabled()) << "off until the reply";
+  site().releaseHeld();
   ASSERT_TRUE(pumpUntil([&] { return cell->voteButton()->isEnabled(); }));
   ASSERT_EQ(site().requestsTo("URL_SUFFIX_USERVOTE").size(), 1u);
   cell->setVoteCellWithItem(model);
