@@ -1,12 +1,9 @@
 #include "platform/AudioRecorder.h"
 
-#include <QAudioDevice>
-#include <QAudioSource>
-#include <QIODevice>
-#include <QMediaDevices>
 #include <cmath>
 #include <cstring>
 
+#include "platform/MediaLayer.h"
 #include "platform/Timer.h"
 
 namespace ui {
@@ -28,7 +25,7 @@ std::uint32_t getLE(const std::string& in, std::size_t at, int bytes) {
   return value;
 }
 
-// The microphone through Qt Multimedia: the device's blocks are written as they are read.
+// The microphone through the media layer: its blocks are written as they are read.
 class InputRecorder : public AudioRecorder {
  public:
   explicit InputRecorder(std::string path) : AudioRecorder(std::move(path)) {}
@@ -36,38 +33,25 @@ class InputRecorder : public AudioRecorder {
 
  protected:
   bool startSource(std::string& error) override {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    QAudioFormat format;
-    format.setSampleRate(kSampleRate);
-    format.setChannelCount(kChannels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (device.isNull() || !device.isFormatSupported(format)) {
+    const MediaLayer* layer = mediaLayer();
+    if (!layer) {
       error = "no audio input";
       return false;
     }
-    source_ = std::make_unique<QAudioSource>(device, format);
-    device_ = source_->start();
-    if (!device_ || source_->error() != QAudio::NoError) {
-      error = "the audio input could not start (" + std::to_string(static_cast<int>(source_->error())) + ")";
-      source_.reset();
-      return false;
-    }
-    QObject::connect(device_, &QIODevice::readyRead, device_, [this] {
-      const QByteArray block = device_->readAll();
-      write(block.constData(), static_cast<std::size_t>(block.size()));
-    });
-    return true;
+    input_.reset(layer->makeAudioInput());
+    const bool started = input_->start(
+        kSampleRate, kChannels, [this](const char* data, std::size_t bytes) { write(data, bytes); }, error);
+    if (!started) input_.reset();
+    return started;
   }
   void stopSource() override {
-    if (!source_) return;
-    source_->stop();
-    source_.reset();
-    device_ = nullptr;
+    if (!input_) return;
+    input_->stop();
+    input_.reset();
   }
 
  private:
-  std::unique_ptr<QAudioSource> source_;
-  QIODevice* device_ = nullptr;
+  std::unique_ptr<AudioInput> input_;
 };
 
 // A WAV file played into the recorder in real-time-sized blocks as the animation clock moves.

@@ -1,16 +1,11 @@
 #include "platform/CameraPicker.h"
 
-#include <QCamera>
-#include <QImageCapture>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPointer>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include "core/HVGlobal.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/MediaLayer.h"
 #include "platform/Screen.h"
 
 namespace ui {
@@ -22,46 +17,38 @@ CameraPicker::SourceFactory& installedFactory() {
   return factory;
 }
 
-// The system's first camera through Qt Multimedia.
-class QtCameraSource : public CameraSource {
+// The system's first camera through the media layer.
+class LayerCameraSource : public CameraSource {
  public:
-  QtCameraSource() {
-    session_.setCamera(&camera_);
-    session_.setImageCapture(&capture_);
-    session_.setVideoSink(&sink_);
-    QObject::connect(&camera_, &QCamera::errorOccurred, &camera_, [this](QCamera::Error error, const QString&) {
-      if (error != QCamera::NoError && didFail) didFail();
-    });
+  explicit LayerCameraSource(CameraInput* input) : input_(input) {
+    input_->didFail = [this] {
+      if (didFail) didFail();
+    };
   }
   void start(std::function<void(const Image&)> frame) override {
-    QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &sink_, [frame](const QVideoFrame& video) {
-      if (frame) frame(Image(video.toImage()));
+    input_->start([frame](const QImage& image) {
+      if (frame) frame(Image(image));
     });
-    camera_.start();
   }
-  void stop() override {
-    QObject::disconnect(&sink_, nullptr, nullptr, nullptr);
-    camera_.stop();
-  }
+  void stop() override { input_->stop(); }
   void capture(std::function<void(const Image&)> done) override {
-    auto answered = std::make_shared<bool>(false);
-    const auto answer = [done, answered](const Image& image) {
-      if (*answered) return;
-      *answered = true;
-      if (done) done(image);
-    };
-    QObject::connect(&capture_, &QImageCapture::imageCaptured, &capture_,
-                     [answer](int, const QImage& image) { answer(Image(image)); });
-    QObject::connect(&capture_, &QImageCapture::errorOccurred, &capture_,
-                     [answer](int, QImageCapture::Error, const QString&) { answer(Image()); });
-    if (!capture_.isReadyForCapture() || capture_.capture() < 0) answer(Image());
+    input_->capture([done](const QImage& image) {
+      if (done) done(Image(image));
+    });
   }
 
  private:
-  QCamera camera_;
-  QImageCapture capture_;
-  QVideoSink sink_;
-  QMediaCaptureSession session_;
+  std::unique_ptr<CameraInput> input_;
+};
+
+// Where the media layer is missing: no frames, and every shot answers none.
+class NoCameraSource : public CameraSource {
+ public:
+  void start(std::function<void(const Image&)>) override {}
+  void stop() override {}
+  void capture(std::function<void(const Image&)> done) override {
+    if (done) done(Image());
+  }
 };
 
 }  // namespace
@@ -76,7 +63,7 @@ void ImageCameraSource::capture(std::function<void(const Image&)> done) {
 
 bool CameraPicker::isCameraAvailable() {
   if (installedFactory()) return true;
-  static const bool systemCamera = !QMediaDevices::videoInputs().isEmpty();
+  static const bool systemCamera = mediaLayer() && mediaLayer()->hasCamera();
   return systemCamera;
 }
 
@@ -84,7 +71,8 @@ void CameraPicker::setSourceFactory(SourceFactory factory) { installedFactory() 
 
 std::unique_ptr<CameraSource> CameraPicker::makeSource() {
   if (installedFactory()) return installedFactory()();
-  return std::make_unique<QtCameraSource>();
+  if (const MediaLayer* layer = mediaLayer()) return std::make_unique<LayerCameraSource>(layer->makeCamera());
+  return std::make_unique<NoCameraSource>();
 }
 
 CameraPicker::~CameraPicker() {

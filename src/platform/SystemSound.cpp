@@ -1,9 +1,9 @@
 #include "platform/SystemSound.h"
 
 #include <QCoreApplication>
-#include <QSoundEffect>
-#include <QUrl>
 #include <filesystem>
+
+#include "platform/MediaLayer.h"
 
 namespace ui {
 
@@ -33,11 +33,10 @@ void SystemSound::play() {
     recorder()(path_);
     return;
   }
-  if (!effect_) {
-    effect_ = new QSoundEffect(QCoreApplication::instance());
-    effect_->setSource(QUrl::fromLocalFile(QString::fromStdString(path_)));
-  }
-  effect_->play();
+  const MediaLayer* layer = mediaLayer();
+  if (!layer) return;
+  if (!effect_) effect_ = layer->makeSoundEffect(QCoreApplication::instance(), path_);
+  layer->playSoundEffect(effect_);
 }
 
 void SystemSound::setRecorderForTesting(std::function<void(const std::string& path)> recorder_) {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-class QSoundEffect;
+class QObject;
 
 namespace ui {
 
@@ -26,7 +26,7 @@ class SystemSound {
  private:
   std::string path_;
   // Owned by the application, so a process-wide sound never outlives the media layer it plays through.
-  QPointer<QSoundEffect> effect_;
+  QPointer<QObject> effect_;
 };
 
 }  // namespace ui

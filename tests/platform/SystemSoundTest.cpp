@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSoundEffect>
 
 #include "core/HVResources.h"
 #include "platform/SystemSound.h"
@@ -23,9 +22,13 @@ TEST(DISABLED_HelperProcess, SoundOutlivingItsApplication) {
   // A real exit comes long after the sample has loaded.
   QElapsedTimer bound;
   bound.start();
+  // The effect's type lives in the media layer, which this program does not link: found by name, its status
+  // past Null (0) and Loading (1).
   const auto loaded = [app] {
-    const auto* effect = app->findChild<QSoundEffect*>();
-    return effect && effect->status() != QSoundEffect::Null && effect->status() != QSoundEffect::Loading;
+    for (const auto* child : app->findChildren<QObject*>(Qt::FindDirectChildrenOnly)) {
+      if (child->inherits("QSoundEffect")) return child->property("status").toInt() > 1;
+    }
+    return false;
   };
   while (!loaded() && bound.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   if (hvtest::helperSetting("HV_HELPER_KEEP_APP").empty()) delete app;
