@@ -66,12 +66,15 @@ void TSLADManager::startWithAppKey(const std::string& appKey, const std::string&
   captureUserAgent();
 }
 
-// Read from the engine itself once it runs; no page is loaded for it.
+// Read from the engine itself once it runs; neither the engine nor a page is loaded for it, so until the first
+// web page of a first start the ad requests go without it.
 void TSLADManager::captureUserAgent() {
-  auto& defaults = HVUserDefaults::standardUserDefaults();
-  const auto stored = defaults.stringForKey(kUserAgentKey);
+  const auto stored = HVUserDefaults::standardUserDefaults().stringForKey(kUserAgentKey);
   if (stored && !isEmpty(std::string_view(*stored))) return;
-  defaults.setObject(boost::json::string(ui::WebView::engineUserAgent()), kUserAgentKey);
+  ui::WebView::whenEngineLoaded([] {
+    HVUserDefaults::standardUserDefaults().setObject(boost::json::string(ui::WebView::engineUserAgent()),
+                                                     kUserAgentKey);
+  });
 }
 
 void TSLADManager::queueCall(const std::string& type, std::function<std::any()> call) {

@@ -7,6 +7,7 @@
 #include <QLibrary>
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -28,7 +29,12 @@ bool& engineLoaded() {
   return loaded;
 }
 
-const EngineModule& engineModule() {
+std::vector<std::function<void()>>& engineWaiters() {
+  static std::vector<std::function<void()>> waiters;
+  return waiters;
+}
+
+const EngineModule& loadedEngineModule() {
   static const EngineModule module = [] {
     static QLibrary library(QStringLiteral(HV_WEB_ENGINE_MODULE));
     library.setLoadHints(QLibrary::PreventUnloadHint);
@@ -47,6 +53,14 @@ const EngineModule& engineModule() {
     engineLoaded() = true;
     return found;
   }();
+  return module;
+}
+
+// Whoever waited for the engine is told once it is loaded, outside its loading.
+const EngineModule& engineModule() {
+  const EngineModule& module = loadedEngineModule();
+  auto waiters = std::exchange(engineWaiters(), {});
+  for (const auto& call : waiters) call();
   return module;
 }
 
@@ -100,6 +114,13 @@ void WebView::prepareEngine() {
     if (headless && !flags.contains("--disable-gpu")) flags += " --disable-gpu";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
   }
+}
+
+bool WebView::isEngineLoaded() { return engineLoaded(); }
+
+void WebView::whenEngineLoaded(std::function<void()> call) {
+  if (engineLoaded()) return call();
+  engineWaiters().push_back(std::move(call));
 }
 
 std::string WebView::engineUserAgent() {

@@ -42,6 +42,9 @@ class WebView : public View, private WebPageClient {
   static void prepareEngine();
   // The engine's user agent, read from the engine itself (which this loads); no page is loaded.
   static std::string engineUserAgent();
+  static bool isEngineLoaded();
+  // Runs the call once the engine is loaded (now, when it is), never loading it for that.
+  static void whenEngineLoaded(std::function<void()> call);
   // The agent every page made from now on sends; empty keeps the engine's.
   static void setDefaultUserAgent(std::string agent);
   // A scheme of the app's own: its navigations, in any frame, go to the delegate and never load. Navigations to

@@ -4,6 +4,7 @@
 
 #include "KitTest.h"
 #include "core/HVStringHelpers.h"
+#include "core/HVUserDefaults.h"
 #include "kit/TSLADView.h"
 #include "kit/TSLADWebViewController.h"
 #include "platform/Button.h"
@@ -283,6 +284,22 @@ TEST_F(TSLADWebTest, AWebAdNotShownHasItsHeightButNoPageUntilItIsShown) {
   EXPECT_DOUBLE_EQ(view->height(), 5 + 150 + 1);
   EXPECT_TRUE(pumpUntil([&] { return !ui::testing::drawsBlank(web); }, std::chrono::seconds(10)))
       << "the page made late is drawn";
+}
+
+// The ads' user agent is the engine's own, read once the engine runs for a page: never loaded for it alone.
+TEST_F(TSLADWebTest, StartingAdsLoadsNoEngineAndTheFirstPageGivesTheAdsTheEnginesAgent) {
+  startAds();
+  const auto stored = [] {
+    return hv::HVUserDefaults::standardUserDefaults().stringForKey(hv::TSLADManager::kUserAgentKey).value_or("");
+  };
+  EXPECT_FALSE(ui::WebView::isEngineLoaded());
+  EXPECT_EQ(stored(), "");
+
+  auto* view = webContentAd(site().baseUrl() + "/kit/page/web-content.html", 2, {0, 0, 300, 0});
+  ASSERT_NE(loadedWebView(view), nullptr);
+  EXPECT_TRUE(ui::WebView::isEngineLoaded());
+  EXPECT_NE(stored(), "");
+  EXPECT_EQ(stored(), ui::WebView::engineUserAgent());
 }
 
 TEST_F(TSLADWebTest, AWebAdInAnIndentedViewShowsItsPageFromTheLeftEdgeOfItsFrame) {
