@@ -169,7 +169,7 @@ void Button::drawRect(QPainter& painter, const Rect& rect) {
   if (background.isNull()) return;
   painter.save();
   if (adjustsImage_ && isHighlighted() && !backgrounds_.contains(StateHighlighted)) painter.setOpacity(painter.opacity() * 0.6);
-  background.draw(painter, rect);
+  backgroundShown_.draw(painter, background, rect);
   painter.restore();
 }
 

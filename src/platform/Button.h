@@ -83,6 +83,7 @@ class Button : public Control {
   std::map<unsigned, ImageLoad> backgroundLoads_;
   Label* titleLabel_;
   ImageView* imageView_;
+  SizedPicture backgroundShown_;
   EdgeInsets contentInsets_;
   EdgeInsets titleInsets_;
   EdgeInsets imageInsets_;

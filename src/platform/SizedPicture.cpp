@@ -29,6 +29,18 @@ QPointF onPixels(const QPainter& painter, QPointF corner) {
   return {(std::round(pixel.x()) - device.dx()) / device.m11(), (std::round(pixel.y()) - device.dy()) / device.m22()};
 }
 
+QImage copyOf(const QPainter& painter, const Image& picture, Size shown, QSize pixels) {
+  QImage copy(pixels, QImage::Format_ARGB32_Premultiplied);
+  copy.fill(Qt::transparent);
+  QPainter drawing(&copy);
+  drawing.setRenderHints(painter.renderHints());
+  const QSizeF scale = pixelScale(painter);
+  drawing.scale(scale.width(), scale.height());
+  const Rect whole{{0, 0}, shown};
+  paintClippedInBands(drawing, whole.toQt(), kRows, [&] { picture.draw(drawing, whole); });
+  return copy;
+}
+
 }  // namespace
 
 void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& target) {
@@ -44,18 +56,18 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
     paintClippedInBands(painter, target.toQt(), kRows, [&] { picture.draw(painter, target); });
     return;
   }
-  if (!(copiedFrom_ == picture) || copy_.size() != pixels || copyScale_ != scale) {
-    copy_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    copy_.fill(Qt::transparent);
-    QPainter copy(&copy_);
-    copy.setRenderHints(painter.renderHints());
-    copy.scale(scale.width(), scale.height());
-    const Rect whole{0, 0, target.width(), target.height()};
-    paintClippedInBands(copy, whole.toQt(), kRows, [&] { picture.draw(copy, whole); });
-    copiedFrom_ = picture;
-    copyScale_ = scale;
-  }
   const QPointF corner = onPixels(painter, target.origin.toQt());
+  if (!(copiedFrom_ == picture) || shownPixels_ != pixels || copyScale_ != scale) {
+    // Drawn once (a row flung past) it is not worth a copy: straight, onto the grid the copy would take.
+    copy_ = QImage();
+    copiedFrom_ = picture;
+    shownPixels_ = pixels;
+    copyScale_ = scale;
+    const Rect placed{Point::fromQt(corner), target.size};
+    paintClippedInBands(painter, placed.toQt(), kRows, [&] { picture.draw(painter, placed); });
+    return;
+  }
+  if (copy_.isNull()) copy_ = copyOf(painter, picture, target.size, pixels);
   for (int y = 0; y < pixels.height(); y += kRows) {
     const int h = std::min(kRows, pixels.height() - y);
     painter.drawImage(QRectF(corner.x(), corner.y() + y / scale.height(), pixels.width() / scale.width(),

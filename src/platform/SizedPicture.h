@@ -1,7 +1,8 @@
 #pragma once
 // A picture drawn the same way frame after frame. Scaled or stretched, the raster engine resamples it each
 // frame and hands the rows to its threads; a copy kept at the shown pixels, drawn on the device's pixel grid (at
-// most half a pixel off), is a plain copy of rows. Every drawing goes in bands the engine keeps to itself.
+// most half a pixel off), is a plain copy of rows. The copy is made when the picture is drawn a second time:
+// the first drawing goes straight onto the same grid. Every drawing goes in bands the engine keeps to itself.
 #include <QImage>
 #include <QSizeF>
 
@@ -19,8 +20,9 @@ class SizedPicture {
   void draw(QPainter& painter, const Image& picture, const Rect& target);
 
  private:
-  QImage copy_;
+  QImage copy_;  // made on the second drawing of the same picture at the same pixels
   Image copiedFrom_;
+  QSize shownPixels_;
   QSizeF copyScale_;
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/PaintBands.h"
 #include "platform/PinchGestureRecognizer.h"
@@ -144,6 +145,34 @@ void View::applyGeometry() {
   const auto [t, height, dy] = spanOf(y, frame_.size.height);
   subPoint_ = {dx, dy};
   setGeometry(l, t, width, height);
+  refreshOpaque();
+}
+
+// Whether the background alone paints every pixel of `paintedWhole()`.
+bool View::fillsItsWidget() const {
+  return !background_.pattern() && background_.alpha() >= 1 && cornerRadius_ <= 0 && subPoint_ == Point{};
+}
+
+// The whole points the background fills, in the superview's widget coordinates: a fractional edge is left out,
+// as its last pixels blend with what lies under them.
+QRect View::paintedWhole() const {
+  return {geometry().topLeft(), QSize(std::min(QWidget::width(), static_cast<int>(std::floor(frame_.size.width))),
+                                      std::min(QWidget::height(), static_cast<int>(std::floor(frame_.size.height))))};
+}
+
+// Drawn at full strength and untransformed: no ancestor fades or turns it.
+bool View::drawsAsItself() const {
+  for (const View* v = this; v; v = v->superview()) {
+    if (!v->passesItsSubviewsStraight()) return false;
+  }
+  return true;
+}
+
+void View::refreshOpaque() { opaque_ = fillsItsWidget() && drawsAsItself(); }
+
+void View::refreshOpaqueTree() {
+  refreshOpaque();
+  for (View* s : subviews()) s->refreshOpaqueTree();
 }
 
 void View::setFrame(const Rect& frame) {
@@ -227,7 +256,9 @@ void View::attach(View* view) {
     return;
   }
   if (old) old->willRemoveSubview(view);
+  const bool wasStraight = !old || old->drawsAsItself();
   view->setParent(this);
+  if (wasStraight != drawsAsItself()) view->refreshOpaqueTree();
   view->applyGeometry();
   view->QWidget::setVisible(!view->hidden_);
   view->didMoveToSuperview();
@@ -279,7 +310,9 @@ void View::removeFromSuperview() {
   View* old = superview();
   if (!old) return;
   old->willRemoveSubview(this);
+  const bool wasStraight = old->drawsAsItself();
   setParent(nullptr);
+  if (!wasStraight) refreshOpaqueTree();
   didMoveToSuperview();
   old->setNeedsLayout();
 }
@@ -322,7 +355,9 @@ void View::setHidden(bool hidden) {
 }
 
 void View::setAlpha(double alpha) {
+  const bool wasStraight = passesItsSubviewsStraight();
   alpha_ = std::clamp(alpha, 0.0, 1.0);
+  if (wasStraight != passesItsSubviewsStraight()) refreshOpaqueTree();
   update();
 }
 
@@ -334,6 +369,7 @@ double View::effectiveAlpha() const {
 
 void View::setBackgroundColor(const Color& color) {
   background_ = color;
+  refreshOpaque();
   update();
 }
 
@@ -344,6 +380,7 @@ void View::setClipsToBounds(bool clips) {
 
 void View::setCornerRadius(double radius) {
   cornerRadius_ = std::max(0.0, radius);
+  refreshOpaque();
   update();
 }
 
@@ -369,7 +406,9 @@ void View::setContentsImage(const Image& image) {
 }
 
 void View::setTransform(const QTransform& transform) {
+  const bool wasStraight = passesItsSubviewsStraight();
   transform_ = transform;
+  if (wasStraight != passesItsSubviewsStraight()) refreshOpaqueTree();
   auto* effect = qobject_cast<TransformEffect*>(graphicsEffect());
   if (transform.isIdentity()) {
     if (effect) setGraphicsEffect(nullptr);
@@ -390,7 +429,15 @@ void View::setContentMode(ContentMode mode) {
 
 void View::drawRect(QPainter&, const Rect&) {}
 
+// A plain view with no background, contents or border draws nothing; making a painter for it costs more than
+// most drawing does.
+bool View::drawsNothing() const {
+  return typeid(*this) == typeid(View) && background_.isClear() && contents_.isNull() &&
+         (borderWidth_ <= 0 || borderColor_.isClear());
+}
+
 void View::paintEvent(QPaintEvent*) {
+  if (drawsNothing()) return;
   const double a = effectiveAlpha();
   if (a <= 0) return;
   QPainter p(this);
@@ -404,7 +451,11 @@ void View::paintEvent(QPaintEvent*) {
   if (pattern || !background_.isClear()) {
     QBrush brush = pattern ? QBrush(pattern->pixels()) : QBrush(background_.toQColor());
     if (pattern) brush.setTransform(QTransform::fromScale(1 / pattern->scale(), 1 / pattern->scale()));
-    fillBackground(p, local, shape, brush);
+    if (rounded) {
+      fillBackground(p, local, shape, brush);
+    } else {
+      fillUncovered(p, local, brush);
+    }
   }
   p.save();
   if (clips_ && rounded) p.setClipPath(shape, Qt::IntersectClip);
@@ -419,6 +470,40 @@ void View::paintEvent(QPaintEvent*) {
     p.drawPath(
         roundedPath(local.adjusted(half, half, -half, -half), std::max(0.0, cornerRadius_ - half), roundedCorners_));
   }
+}
+
+// Where subviews that paint all their pixels themselves cover `within` (in this widget's coordinates).
+void View::addOpaqueSubviews(QRegion& covered, const QRect& within) const {
+  for (QObject* child : children()) {
+    const auto* v = qobject_cast<const View*>(child);
+    if (!v || v->hidden_ || v->QWidget::isHidden() || !v->passesItsSubviewsStraight()) continue;
+    const QRect place = v->geometry() & within;
+    if (place.isEmpty()) continue;
+    if (v->opaque_) {
+      covered += v->paintedWhole() & within;
+    } else {
+      QRegion inner;
+      v->addOpaqueSubviews(inner, place.translated(-v->geometry().topLeft()));
+      covered += inner.translated(v->geometry().topLeft());
+    }
+    if (QRegion(within).subtracted(covered).isEmpty()) return;
+  }
+}
+
+// A fill left out where opaque subviews paint over it anyway. Only on whole device pixels: elsewhere the
+// subview's antialiased edge would blend with what lies under the parent.
+void View::fillUncovered(QPainter& painter, const QRectF& local, const QBrush& brush) const {
+  const QTransform device = painter.deviceTransform();
+  const auto whole = [](double v) { return v == std::round(v); };
+  if (subPoint_ != Point{} || device.type() > QTransform::TxScale || !whole(device.m11()) || !whole(device.m22()) ||
+      !whole(device.dx()) || !whole(device.dy())) {
+    return fillBackground(painter, local, {}, brush);
+  }
+  const QRect area = rect();
+  QRegion covered;
+  addOpaqueSubviews(covered, area);
+  if (covered.isEmpty()) return fillBackground(painter, local, {}, brush);
+  for (const QRect& part : QRegion(area) - covered) fillBackground(painter, QRectF(part) & local, {}, brush);
 }
 
 // ---- touches
@@ -584,6 +669,11 @@ bool handlePinch(View& view, QEvent* event) {
 
 bool View::event(QEvent* event) {
   if (handlePinch(*this, event)) return true;
+  // A view draws itself: the widget style has nothing to set on it, and asking it costs every new view.
+  if (event->type() == QEvent::Polish) {
+    setAttribute(Qt::WA_WState_Polished);
+    return true;
+  }
   if (event->type() == layoutEventType()) {
     layoutPosted_ = false;
     if (needsLayout_) {

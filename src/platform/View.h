@@ -200,6 +200,15 @@ class View : public QWidget {
  private:
   static void setFirstResponder(View* view);
   void applyGeometry();
+  bool fillsItsWidget() const;
+  QRect paintedWhole() const;
+  bool drawsAsItself() const;
+  bool passesItsSubviewsStraight() const { return alpha_ >= 1 && transform_.isIdentity(); }
+  void refreshOpaque();
+  void refreshOpaqueTree();
+  void addOpaqueSubviews(QRegion& covered, const QRect& within) const;
+  void fillUncovered(QPainter& painter, const QRectF& local, const QBrush& brush) const;
+  bool drawsNothing() const;
   void attach(View* view);
   void resizeSubviews(Size oldSize);
   Point windowPointOf(QMouseEvent* event);
@@ -226,6 +235,7 @@ class View : public QWidget {
   bool forcedResign_ = false;
   bool needsLayout_ = false;
   bool layoutPosted_ = false;
+  bool opaque_ = false;  // its background paints every pixel of paintedWhole()
 };
 
 QTransform makeRotation(double radians);

@@ -425,3 +425,55 @@ TEST_F(ViewTest, TranslucentBackgroundsDrawAsOneFillWhateverTheirPlace) {
         << c.frame.y() << " radius " << c.radius;
   }
 }
+
+// A background is left out under subviews that paint all of it themselves; the picture stays the one a parent
+// drawing its own fill gives, wherever the subview only partly hides it: a fractional edge, a fading or turned
+// view on the way, a hidden or rounded one, or an opaque view inside a clear one.
+TEST_F(ViewTest, AFillHiddenByOpaqueSubviewsLeavesThePictureAsItWas) {
+  struct Case {
+    const char* name;
+    Rect frame;
+    double alpha = 1, parentAlpha = 1, radius = 0;
+    bool turned = false, hidden = false, nested = false, fadedFirst = false;
+  };
+  const std::vector<Case> cases = {
+      {"whole points", {0, 0, 40, 20}},
+      {"fractional edge", {0, 0, 40, 20.25}},
+      {"fractional place", {3.3, 7.7, 30.2, 20.4}},
+      {"partly outside", {30, 30, 40, 40}},
+      {"faded", {0, 0, 40, 20}, 0.5},
+      {"in a faded parent", {0, 0, 40, 20}, 1, 0.5},
+      {"added to a faded parent", {0, 0, 40, 20}, 1, 0.5, 0, false, false, false, true},
+      {"rounded", {0, 0, 40, 20}, 1, 1, 6},
+      {"turned", {0, 0, 40, 20}, 1, 1, 0, true},
+      {"hidden", {0, 0, 40, 20}, 1, 1, 0, false, true},
+      {"inside a clear view", {2, 3, 30, 20.5}, 1, 1, 0, false, false, true},
+      {"inside a clear faded view", {2, 3, 30, 20}, 1, 0.5, 0, false, false, true},
+  };
+  const auto red = ui::Color::fromRGB255(220, 30, 30);
+  for (const auto& c : cases) {
+    const auto drawn = [&](View* parent) {
+      View root(Rect{0, 0, 50, 50});
+      root.addSubview(parent);
+      auto* holder = parent;
+      if (c.nested) {
+        holder = new View(Rect{4, 5, 40, 40});
+        parent->addSubview(holder);
+      }
+      if (c.fadedFirst) holder->setAlpha(c.parentAlpha);
+      auto* child = new View(c.frame);
+      child->setBackgroundColor(ui::Color::white());
+      holder->addSubview(child);
+      if (!c.fadedFirst) holder->setAlpha(c.parentAlpha);
+      child->setAlpha(c.alpha);
+      child->setCornerRadius(c.radius);
+      if (c.turned) child->setTransform(ui::makeScale(0.5, 0.5));
+      child->setHidden(c.hidden);
+      return root.renderImage(2);
+    };
+    auto* filled = new View(Rect{0, 0, 48, 48});
+    filled->setBackgroundColor(red);
+    EXPECT_LE(largestDifference(drawn(filled), drawn(new OneFill(Rect{0, 0, 48, 48}, 0, red.toQColor()))), 1)
+        << c.name;
+  }
+}
