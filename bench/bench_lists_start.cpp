@@ -1,6 +1,6 @@
 // Cold start to content: a new process, from its start to the first drawn frame of board 2's topic list with
 // its rows (the local site up, the list cached by an earlier run, pictures not waited for), against a new
-// process of a bare Qt window drawn plus a bare libcurl fetch and parse of the same list, in the same run.
+// process of a bare Qt window, a bare libcurl fetch and parse of the same list and its titles drawn, in the same run.
 // The client's process is this program again, started with --child.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
