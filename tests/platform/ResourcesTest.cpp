@@ -87,6 +87,16 @@ TEST_F(ResourcesTest, EveryShippedPictureRenders) {
   EXPECT_TRUE(library.missingNames().empty());
 }
 
+// The user centre's header pictures are the header's size (320 x 230 points) at 2x: at twice that they cost
+// four times their memory for nothing the header shows.
+TEST_F(ResourcesTest, TheUserCentreHeadersAreDrawnForTheHeadersSize) {
+  for (const char* name : {"fr_forum_personal_bg1", "fr_forum_personal_bg2"}) {
+    const ui::Image image = ui::Image::named(name);
+    EXPECT_EQ(image.size(), (ui::Size{320, 230})) << name;
+    EXPECT_EQ(image.pixels().size(), QSize(640, 460)) << name;
+  }
+}
+
 // Badges drawn with no label over them carry their word in the picture; the others get a label.
 TEST_F(ResourcesTest, AdBadgesWithoutALabelCarryTheirWord) {
   for (const char* name : {"fr_ad_img", "fr_ad_img6.png"}) {
