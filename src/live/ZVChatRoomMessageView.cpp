@@ -77,6 +77,7 @@ ZVChatRoomMessageView::~ZVChatRoomMessageView() {
 void ZVChatRoomMessageView::makeTable() {
   const auto screen = zvScreenSize();
   messageList_.assign(kBlankRows, ZVChatMessageModel{});
+  rowHeights_.assign(kBlankRows, 0);
   tableView_ = new ui::TableView(ui::Rect{0, screen.height - 190, screen.width - 80, 130});
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   tableView_->setShowsVerticalScrollIndicator(false);
@@ -126,11 +127,22 @@ bool ZVChatRoomMessageView::joinShown(const ZVChatMessageModel& message) const {
 void ZVChatRoomMessageView::listStep(const ZVChatMessageModel& message) {
   if (joinShown(message)) return;
   messageList_.push_back(message);
-  if (messageList_.size() > kBlankRows && ZVChatMessageIsBlank(messageList_.front())) messageList_.erase(messageList_.begin());
-  if (messageList_.size() > kMostRows) messageList_.erase(messageList_.begin(), messageList_.end() - kMostRows);
-  tableView_->reloadData();
-  tableView_->scrollToRowAtIndexPath({0, static_cast<int>(messageList_.size()) - 1}, ui::TableViewScrollPosition::Bottom,
-                                     true);
+  rowHeights_.push_back(0);
+  std::vector<ui::IndexPath> gone;
+  const auto dropFirst = [&] {
+    messageList_.erase(messageList_.begin());
+    rowHeights_.erase(rowHeights_.begin());
+    gone.push_back({0, static_cast<int>(gone.size())});
+  };
+  if (messageList_.size() > kBlankRows && ZVChatMessageIsBlank(messageList_.front())) dropFirst();
+  while (messageList_.size() > kMostRows) dropFirst();
+  // The rows on screen keep their cells and laid-out text; only the new row is made.
+  const ui::IndexPath last{0, static_cast<int>(messageList_.size()) - 1};
+  tableView_->beginUpdates();
+  if (!gone.empty()) tableView_->deleteRowsAtIndexPaths(gone, ui::TableViewRowAnimation::None);
+  tableView_->insertRowsAtIndexPaths({last}, ui::TableViewRowAnimation::None);
+  tableView_->endUpdates();
+  tableView_->scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Bottom, true);
 }
 
 ui::TableViewCell* ZVChatRoomMessageView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
@@ -141,8 +153,16 @@ ui::TableViewCell* ZVChatRoomMessageView::cellForRowAtIndexPath(ui::TableView& t
   return cell;
 }
 
+// A row is measured once for the list's width: each new line asks again for the rows on screen.
 std::optional<double> ZVChatRoomMessageView::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
-  return ZVChatRoomMessageViewCell::getCellHeight(messageList_.at(static_cast<std::size_t>(path.row)), table.w());
+  if (table.w() != rowHeightsWidth_) {
+    std::fill(rowHeights_.begin(), rowHeights_.end(), 0);
+    rowHeightsWidth_ = table.w();
+  }
+  const auto row = static_cast<std::size_t>(path.row);
+  auto& height = rowHeights_.at(row);
+  if (height <= 0) height = ZVChatRoomMessageViewCell::getCellHeight(messageList_.at(row), table.w());
+  return height;
 }
 
 void ZVChatRoomMessageView::bubbleStep(const ZVChatMessageModel& message) {
@@ -219,24 +239,26 @@ void ZVChatRoomMessageView::showBubble(ui::View* bubble) {
     }
   }
   box->addSubview(bubble);
-  ui::DelayedCall::performAfterDelay(kBubbleStays, [bubble = QPointer<ui::View>(bubble)] { fadeBubble(bubble); }, this);
-  ui::Animation::animateWithDuration(
-      kBubbleShows,
-      [stacked] {
-        for (const auto& [view, top] : stacked) view->setY(top);
-      },
-      [bubble = QPointer<ui::View>(bubble)](bool) {
-        if (bubble) ui::Animation::animateWithDuration(kBubbleShows, [bubble] { bubble->setAlpha(1); });
-      });
+  fadeBubble(*bubble);
+  ui::Animation::animateWithDuration(kBubbleShows, [stacked] {
+    for (const auto& [view, top] : stacked) view->setY(top);
+  });
 }
 
-void ZVChatRoomMessageView::fadeBubble(QPointer<ui::View> bubble) {
-  if (!bubble) return;
-  ui::Animation::animateWithDuration(
-      kBubbleFades, [bubble] { bubble->setAlpha(0); },
-      [bubble](bool) {
-        if (bubble) delete bubble.data();
-      });
+// In once the others have moved up, out six seconds after it came, then gone: one track, where blocks chained
+// by their completions would each look over every view of the screen.
+void ZVChatRoomMessageView::fadeBubble(ui::View& bubble) {
+  const double gone = kBubbleStays + kBubbleFades;
+  ui::KeyframeAnimation fade;
+  fade.keyPath = "opacity";
+  fade.values = {{0}, {0}, {1}, {1}, {0}};
+  fade.keyTimes = {0, kBubbleShows / gone, 2 * kBubbleShows / gone, kBubbleStays / gone, 1};
+  fade.curves = {ui::AnimationCurve::EaseInOut};
+  fade.duration = gone;
+  fade.didStop = [held = QPointer<ui::View>(&bubble)](bool) {
+    if (held) delete held.data();
+  };
+  ui::Animation::addAnimation(bubble, "fade", std::move(fade));
 }
 
 void ZVChatRoomMessageView::makeInputBox() {

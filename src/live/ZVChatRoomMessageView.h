@@ -39,7 +39,7 @@ class ZVChatRoomMessageView : public ui::View,
   static constexpr std::size_t kMostBytes = 200;
   static constexpr int kHeartCount = 28;
   static constexpr double kBubbleStays = 6, kBubbleFades = 3, kBubbleShows = 0.2;
-  static constexpr double kPraiseWait = 5;
+  static constexpr double kPraiseWait = 5, kHeartShows = 0.3;
   static constexpr const char* kSpecialHeart = "video_detail_dianzan_special_icon2";
   static constexpr const char* kStandbyHeart = "video_detail_dianzan_icon8";
 
@@ -99,13 +99,14 @@ class ZVChatRoomMessageView : public ui::View,
   ui::View* joinBubble(const ZVChatMessageModel& message);
   ui::View* messageBubble(const ZVChatMessageModel& message);
   void showBubble(ui::View* bubble);
-  static void fadeBubble(QPointer<ui::View> bubble);
+  static void fadeBubble(ui::View& bubble);
   bool joinShown(const ZVChatMessageModel& message) const;
   void switchButtons();
   void keyboardShow(double keyboardHeight);
   void keyboardHide();
   std::string ownHeart();
   void flyHeart(ui::ImageView* heart, double seconds, int steps);
+  static void fadeHeart(ui::ImageView* heart, double flight);
   void addPraise(const std::string& number);
   double tableBottom() const;
 
@@ -113,6 +114,8 @@ class ZVChatRoomMessageView : public ui::View,
   bool isRecordClient_;
   bool lastJoin_ = false;
   std::vector<ZVChatMessageModel> messageList_;
+  std::vector<double> rowHeights_;  // beside messageList_; 0 until measured
+  double rowHeightsWidth_ = 0;
   ui::TableView* tableView_ = nullptr;
   ui::View* chatBoxView_ = nullptr;
   ui::View* inputViewBox_ = nullptr;

@@ -32,17 +32,16 @@ bool ZVChatMessageIsBlank(const ZVChatMessageModel& model) { return model.name.e
 
 std::string ZVChatMessageLine(const ZVChatMessageModel& model) { return model.name + ": " + model.content; }
 
-void ZVChatRoomMessageLabel::setText(const std::string& name, const std::string& content, const ui::Color& nameColor) {
+ui::Size ZVChatRoomMessageLabel::setText(const std::string& name, const std::string& content,
+                                         const ui::Color& nameColor, double width) {
   text_ = name + ": " + content;
-  nameLength_ = toUtf16(name).size();
-  nameColor_ = nameColor;
-  laidOut_.reset();
+  laidOut_.emplace(layOut(toUtf16(text_), toUtf16(name).size(), nameColor, width));
   update();
+  return laidOut_->size();
 }
 
 void ZVChatRoomMessageLabel::clear() {
   text_.clear();
-  nameLength_ = 0;
   uid = 0;
   laidOut_.reset();
   update();
@@ -53,12 +52,7 @@ ui::Size ZVChatRoomMessageLabel::measure(const std::string& text, double width) 
 }
 
 void ZVChatRoomMessageLabel::drawRect(QPainter& painter, const ui::Rect&) {
-  if (text_.empty()) return;
-  if (!laidOut_ || laidOutWidth_ != w()) {
-    laidOut_.emplace(layOut(toUtf16(text_), nameLength_, nameColor_, w()));
-    laidOutWidth_ = w();
-  }
-  laidOut_->draw(painter, {0, 3});
+  if (laidOut_) laidOut_->draw(painter, {0, 3});
 }
 
 ZVChatRoomMessageViewCell::ZVChatRoomMessageViewCell() : ui::TableViewCell(kReuseIdentifier) {
@@ -83,13 +77,14 @@ void ZVChatRoomMessageViewCell::setItems(const ZVChatMessageModel& model, double
     bgView_->setBackgroundColor(ui::Color::clear());
     return;
   }
-  const auto size = ZVChatRoomMessageLabel::measure(ZVChatMessageLine(model), width - 16);
+  const auto size =
+      contentLabel_->setText(model.name, model.content,
+                             ZVSkinColorWithKeyWord(model.isRecordClient ? "video_detail_chat_live_name_color"
+                                                                         : "video_detail_chat_looker_name_color"),
+                             width - 16);
   contentLabel_->setFrame({13, 5, size.width, size.height + 6});
   bgView_->setFrame({10, 5, size.width + 6, size.height + 6});
   bgView_->setBackgroundColor(ui::Color::black());
-  contentLabel_->setText(model.name, model.content,
-                         ZVSkinColorWithKeyWord(model.isRecordClient ? "video_detail_chat_live_name_color"
-                                                                     : "video_detail_chat_looker_name_color"));
   contentLabel_->setUserInteractionEnabled(true);
   const boost::json::value openId(boost::json::string{model.openId});
   contentLabel_->uid = integerOf(&openId);

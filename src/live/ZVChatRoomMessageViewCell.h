@@ -20,7 +20,8 @@ class ZVChatRoomMessageLabel : public ui::View {
 
  public:
   using ui::View::View;
-  void setText(const std::string& name, const std::string& content, const ui::Color& nameColor);
+  // Lays the text out within the width once; the size it takes.
+  ui::Size setText(const std::string& name, const std::string& content, const ui::Color& nameColor, double width);
   void clear();
   const std::string& text() const { return text_; }
   std::string displayedText() const override { return text_; }
@@ -34,11 +35,8 @@ class ZVChatRoomMessageLabel : public ui::View {
 
  private:
   std::string text_;
-  std::size_t nameLength_ = 0;
-  ui::Color nameColor_;
   // Shaped once for the text and width, not with every frame.
   std::optional<ui::AttributedTextLayout> laidOut_;
-  double laidOutWidth_ = 0;
 };
 
 class ZVChatRoomMessageViewCell : public ui::TableViewCell {

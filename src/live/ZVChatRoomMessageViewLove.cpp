@@ -31,18 +31,24 @@ bool zvIsHeartName(const std::string& name) {
 }
 
 constexpr double kLoveTop = 120;
+constexpr double kColumnWidth = 80;
+// A heart's centre sways anywhere over the column's left 64 points, so half a heart may hang out on the left, as
+// the column does not clip what it holds. A view here clips its subviews to itself, so the column reaches that
+// far to the left and everything in it sits that much further right.
+constexpr double kHeartSize = 40;
+constexpr double kOverhang = kHeartSize / 2;
 
 }  // namespace
 
 void ZVChatRoomMessageView::makeLoveBox() {
-  loveBoxView_ = new ui::View(ui::Rect{w() - 80, kLoveTop, 80, h() - 180});
+  loveBoxView_ = new ui::View(ui::Rect{w() - kColumnWidth - kOverhang, kLoveTop, kColumnWidth + kOverhang, h() - 180});
   loveBoxView_->setBackgroundColor(ui::Color::clear());
   loveBoxView_->setUserInteractionEnabled(false);
   const double height = loveBoxView_->h();
-  auto* ornament = new ui::ImageView(ui::Rect{27.5, height - 45, 25, 25});
+  auto* ornament = new ui::ImageView(ui::Rect{kOverhang + 27.5, height - 45, 25, 25});
   ornament->setImage(ui::Image::named("video_detail_dianzan_special_icon1"));
   loveBoxView_->addSubview(ornament);
-  loveNumberLabel_ = new ui::Label(ui::Rect{0, height - 20, 80, 15});
+  loveNumberLabel_ = new ui::Label(ui::Rect{kOverhang, height - 20, kColumnWidth, 15});
   loveNumberLabel_->setBackgroundColor(ui::Color::clear());
   loveNumberLabel_->setFont(ui::Font::systemFont(11));
   loveNumberLabel_->setTextColor(ui::Color::white());
@@ -89,7 +95,8 @@ void ZVChatRoomMessageView::popLoveView(const std::optional<ZVChatMessageModel>&
   if (message && !message->userId.empty() && message->userId == ZVLiveCredentials::userId()) return;
   if (chatRoomId_.empty()) return;
   const int seconds = zvRandom(3) + 4;
-  auto* heart = new ui::ImageView(ui::Rect{loveBoxView_->w() / 2, loveBoxView_->h() - 50, 40, 40});
+  auto* heart =
+      new ui::ImageView(ui::Rect{kOverhang + kColumnWidth / 2, loveBoxView_->h() - 50, kHeartSize, kHeartSize});
   std::string name;
   if (message) {
     name = zvIsHeartName(message->icon) ? message->icon : kStandbyHeart;
@@ -107,28 +114,35 @@ void ZVChatRoomMessageView::popLoveView(const std::optional<ZVChatMessageModel>&
   const bool keyboardUp = loveBoxView_->y() < kLoveTop;
   const double flight = keyboardUp ? seconds / 2 : seconds;
   flyHeart(heart, flight, keyboardUp ? 2 : 4);
+  fadeHeart(heart, flight);
+}
+
+// In over 0.3 s, out over the flight, then gone: one track, where chained blocks would each look over every view.
+void ZVChatRoomMessageView::fadeHeart(ui::ImageView* heart, double flight) {
   heart->setAlpha(0);
-  QPointer<ui::ImageView> held(heart);
-  ui::Animation::animateWithDuration(
-      0.3, [held] { held->setAlpha(1); },
-      [held, flight](bool) {
-        if (!held) return;
-        ui::Animation::animateWithDuration(
-            flight, [held] { held->setAlpha(0); },
-            [held](bool) {
-              if (held) delete held.data();
-            });
-      });
+  const double lives = kHeartShows + flight;
+  ui::KeyframeAnimation fade;
+  fade.keyPath = "opacity";
+  fade.values = {{0}, {1}, {0}};
+  fade.keyTimes = {0, kHeartShows / lives, 1};
+  fade.curves = {ui::AnimationCurve::EaseInOut};
+  fade.duration = lives;
+  fade.didStop = [held = QPointer<ui::ImageView>(heart)](bool) {
+    if (held) delete held.data();
+  };
+  ui::Animation::addAnimation(*heart, "fade", std::move(fade));
 }
 
 // Every flight ends at the column's resting top, however high the keyboard lifted the column.
 void ZVChatRoomMessageView::flyHeart(ui::ImageView* heart, double seconds, int steps) {
-  const double width = loveBoxView_->w(), height = loveBoxView_->h();
+  const double height = loveBoxView_->h();
   const double step = (height - (kLoveTop - loveBoxView_->y())) / steps;
   ui::KeyframeAnimation flight;
   flight.keyPath = "position";
-  flight.values.push_back({width / 2, height - 50});
-  for (int k = 1; k <= steps; ++k) flight.values.push_back({static_cast<double>(zvRandom(65)), height - k * step});
+  flight.values.push_back({kOverhang + kColumnWidth / 2, height - 50});
+  for (int k = 1; k <= steps; ++k) {
+    flight.values.push_back({kOverhang + static_cast<double>(zvRandom(65)), height - k * step});
+  }
   flight.curves = {ui::AnimationCurve::Linear};
   flight.duration = seconds;
   flight.removedOnCompletion = false;

@@ -1,6 +1,8 @@
 #include "live/ZVLiveGlobals.h"
 
 #include <ctime>
+#include <filesystem>
+#include <optional>
 
 #include "api/live/ZVGlobal.h"
 #include "core/HVGlobal.h"
@@ -11,8 +13,23 @@
 
 namespace hv {
 
+namespace {
+
+// Read once a resource folder: every bubble, row and heart asks for its colours.
+const std::optional<boost::json::value>& zvSkinTable() {
+  static std::filesystem::path readFrom;
+  static std::optional<boost::json::value> table;
+  if (const auto folder = HVResources::directory(); folder != readFrom || !table) {
+    table = HVResources::readJson("ZVSkinColor.json");
+    readFrom = folder;
+  }
+  return table;
+}
+
+}  // namespace
+
 ui::Color ZVSkinColorWithKeyWord(std::string_view key) {
-  const auto table = HVResources::readJson("ZVSkinColor.json");
+  const auto& table = zvSkinTable();
   const auto* value = table ? hv_getObjectForKey(*table, key) : nullptr;
   if (!value || !value->is_string()) return ui::Color::fromHVColor(colorWithHexString(""));
   return ui::Color::fromHVColor(colorWithHexString(value->get_string()));

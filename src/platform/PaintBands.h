@@ -11,6 +11,12 @@
 
 namespace ui {
 
+// Until the next restore, the painter draws in the device's own pixels: the world transform undoes the scale and
+// shift the widget and the device's pixel ratio put under it (a plain reset leaves the ratio's scale).
+inline void drawInDevicePixels(QPainter& painter) {
+  painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+}
+
 // Runs `draw` once a band of `rect`, each band at most `rows` device rows and whole pixels in device space;
 // under a turn or shear, once for all of `rect`.
 template <class Draw>

@@ -21,12 +21,31 @@ QSizeF pixelScale(const QPainter& painter) {
   return {ratio, ratio};
 }
 
-// The copy's corner on the device's pixel grid, where drawing it is a copy of rows and not a resampling.
-QPointF onPixels(const QPainter& painter, QPointF corner) {
+// Points map to pixels by a scale and a shift: a picture at the device's pixels can go on their grid.
+bool onGrid(const QPainter& painter) {
   const QTransform device = painter.deviceTransform();
-  if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) return corner;
+  return device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
+}
+
+// The corner on the device's pixel grid, where a copy drawn there is a copy of rows and not a resampling.
+QPointF onPixels(const QPainter& painter, QPointF corner) {
+  if (!onGrid(painter)) return corner;
+  const QTransform device = painter.deviceTransform();
   const QPointF pixel = device.map(corner);
   return {(std::round(pixel.x()) - device.dx()) / device.m11(), (std::round(pixel.y()) - device.dy()) / device.m22()};
+}
+
+// `image`, at the device's pixels, with its corner on the pixel nearest to `corner`: the painter's scale is set
+// aside, so the engine copies rows and does not resample, however far between pixels the corner moved.
+void copyRows(QPainter& painter, const QImage& image, QPointF corner) {
+  const QPointF pixel = painter.deviceTransform().map(corner);
+  const QPoint at(static_cast<int>(std::lround(pixel.x())), static_cast<int>(std::lround(pixel.y())));
+  painter.save();
+  drawInDevicePixels(painter);
+  for (int y = 0; y < image.height(); y += kRows) {
+    painter.drawImage(at + QPoint(0, y), image, QRect(0, y, image.width(), std::min(kRows, image.height() - y)));
+  }
+  painter.restore();
 }
 
 QImage copyOf(const QPainter& painter, const Image& picture, Size shown, QSize pixels) {
@@ -53,26 +72,34 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
   if (!stretched && (own == pixels || pixels.width() > own.width() || pixels.height() > own.height())) {
     copy_ = QImage();
     copiedFrom_ = Image();
-    paintClippedInBands(painter, target.toQt(), kRows, [&] { picture.draw(painter, target); });
+    // At its own pixels it is copied on the grid, where a moving picture between pixels is resampled.
+    if (own == pixels && onGrid(painter)) {
+      copyRows(painter, picture.pixels(), target.origin.toQt());
+    } else {
+      paintClippedInBands(painter, target.toQt(), kRows, [&] { picture.draw(painter, target); });
+    }
     return;
   }
-  const QPointF corner = onPixels(painter, target.origin.toQt());
   if (!(copiedFrom_ == picture) || shownPixels_ != pixels || copyScale_ != scale) {
     // Drawn once (a row flung past) it is not worth a copy: straight, onto the grid the copy would take.
     copy_ = QImage();
     copiedFrom_ = picture;
     shownPixels_ = pixels;
     copyScale_ = scale;
-    const Rect placed{Point::fromQt(corner), target.size};
+    const Rect placed{Point::fromQt(onPixels(painter, target.origin.toQt())), target.size};
     paintClippedInBands(painter, placed.toQt(), kRows, [&] { picture.draw(painter, placed); });
     return;
   }
   if (copy_.isNull()) copy_ = copyOf(painter, picture, target.size, pixels);
+  if (onGrid(painter)) {
+    copyRows(painter, copy_, target.origin.toQt());
+    return;
+  }
   for (int y = 0; y < pixels.height(); y += kRows) {
     const int h = std::min(kRows, pixels.height() - y);
-    painter.drawImage(QRectF(corner.x(), corner.y() + y / scale.height(), pixels.width() / scale.width(),
-                             h / scale.height()),
-                      copy_, QRectF(0, y, pixels.width(), h));
+    painter.drawImage(
+        QRectF(target.x(), target.y() + y / scale.height(), pixels.width() / scale.width(), h / scale.height()), copy_,
+        QRectF(0, y, pixels.width(), h));
   }
 }
 

@@ -69,8 +69,7 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void StatusBar::drawRect(QPainter& painter, const Rect& rect) {
-  View::drawRect(painter, rect);
+void StatusBar::drawRect(QPainter& painter, const Rect&) {
   // The hidden flag is read as drawn, so the screens that hide the bar need not tell the strip.
   if (Screen::main().isStatusBarHidden()) return;
   const QRectF strip(0, 0, width(), height());

@@ -108,15 +108,41 @@ void TextLayout::draw(QPainter& painter, const Rect& rect, TextAlignment alignme
   painter.setPen(pen);
   const double lineHeight = font_.lineHeight();
   const double ascent = font_.ascender();
+  const auto& glyphs = shaped();
   double y = rect.y();
-  for (const auto& line : lines_) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
     double x = rect.x();
-    if (alignment == TextAlignment::Center) x += (rect.width() - line.width) / 2;
-    if (alignment == TextAlignment::Right) x += rect.width() - line.width;
-    painter.drawText(QPointF(x, y + ascent), line.text);
+    if (alignment == TextAlignment::Center) x += (rect.width() - lines_[i].width) / 2;
+    if (alignment == TextAlignment::Right) x += rect.width() - lines_[i].width;
+    // The runs sit on their own baseline; the line's is one ascent of the label's font down.
+    const QPointF at(x, y + ascent - glyphs[i].ascent);
+    for (const auto& run : glyphs[i].runs) painter.drawGlyphRun(at, run);
     y += lineHeight;
   }
   painter.restore();
+}
+
+const std::vector<TextLayout::Shaped>& TextLayout::shaped() const {
+  if (shaped_.size() == lines_.size()) return shaped_;
+  shaped_.clear();
+  for (const auto& line : lines_) {
+    QTextLayout layout(line.text, font_.toQFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine shapedLine = layout.createLine();
+    Shaped one;
+    if (shapedLine.isValid()) {
+      shapedLine.setLineWidth(1e7);
+      shapedLine.setPosition({0, 0});
+      one.ascent = shapedLine.ascent();
+    }
+    layout.endLayout();
+    one.runs = layout.glyphRuns();
+    shaped_.push_back(std::move(one));
+  }
+  return shaped_;
 }
 
 Size TextLayout::sizeOfText(const std::string& text, const Font& font, Size constraint, LineBreakMode mode) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <QGlyphRun>
+#include <QList>
 #include <QPainter>
 #include <QString>
 #include <limits>
@@ -43,12 +45,19 @@ class TextLayout {
     QString text;
     double width;
   };
+  // One line's glyphs, shaped once: drawing a string shapes it again each time it is drawn.
+  struct Shaped {
+    QList<QGlyphRun> runs;
+    double ascent = 0;
+  };
   void breakLines(const QString& text, double width, int maxLines, LineBreakMode mode);
   void fitOneLine(const QString& text, double width, LineBreakMode mode);
+  const std::vector<Shaped>& shaped() const;
 
   Font font_;
   std::vector<Line> lines_;
   bool truncated_ = false;
+  mutable std::vector<Shaped> shaped_;
 };
 
 }  // namespace ui

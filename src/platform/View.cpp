@@ -101,18 +101,12 @@ bool fillsThroughSpans(const QPainter& painter, const QBrush& brush) {
   return !(brush.style() == Qt::SolidPattern && brush.isOpaque() && painter.opacity() >= 1);
 }
 
-// A middle row holds at most three spans, two antialiased edges and the middle; a rounded corner's row more.
-void fillBackground(QPainter& painter, const QRectF& rect, const QPainterPath& shape, const QBrush& brush) {
+// A row holds at most three spans, two antialiased edges and the middle.
+void fillBackground(QPainter& painter, const QRectF& rect, const QBrush& brush) {
   if (!fillsThroughSpans(painter, brush)) {
-    if (shape.isEmpty()) {
-      painter.fillRect(rect, brush);
-    } else {
-      painter.fillPath(shape, brush);
-    }
-  } else if (shape.isEmpty()) {
-    paintInBands(painter, rect, 24, [&](const QRectF& band) { painter.fillRect(band & rect, brush); });
+    painter.fillRect(rect, brush);
   } else {
-    paintClippedInBands(painter, rect, 6, [&] { painter.fillPath(shape, brush); });
+    paintInBands(painter, rect, 24, [&](const QRectF& band) { painter.fillRect(band & rect, brush); });
   }
 }
 
@@ -427,12 +421,12 @@ void View::setContentMode(ContentMode mode) {
   update();
 }
 
-void View::drawRect(QPainter&, const Rect&) {}
+void View::drawRect(QPainter&, const Rect&) { drawsNothing_ = true; }
 
-// A plain view with no background, contents or border draws nothing; making a painter for it costs more than
-// most drawing does.
+// A view with no background, contents or border whose drawRect is the plain one draws nothing, and its subviews
+// are painted apart: making a painter for it costs more than most drawing does.
 bool View::drawsNothing() const {
-  return typeid(*this) == typeid(View) && background_.isClear() && contents_.isNull() &&
+  return (drawsNothing_ || typeid(*this) == typeid(View)) && background_.isClear() && contents_.isNull() &&
          (borderWidth_ <= 0 || borderColor_.isClear());
 }
 
@@ -452,13 +446,14 @@ void View::paintEvent(QPaintEvent*) {
     QBrush brush = pattern ? QBrush(pattern->pixels()) : QBrush(background_.toQColor());
     if (pattern) brush.setTransform(QTransform::fromScale(1 / pattern->scale(), 1 / pattern->scale()));
     if (rounded) {
-      fillBackground(p, local, shape, brush);
+      roundedFill_.fill(p, local, shape, std::min({cornerRadius_, local.width() / 2, local.height() / 2}), brush);
     } else {
       fillUncovered(p, local, brush);
     }
   }
   p.save();
-  if (clips_ && rounded) p.setClipPath(shape, Qt::IntersectClip);
+  // A plain view draws nothing of its own, and its subviews are painted apart: the clip would hold nothing.
+  if (clips_ && rounded && (!contents_.isNull() || !drawsNothing_)) p.setClipPath(shape, Qt::IntersectClip);
   contentsShown_.draw(p, contents_, Rect::fromQt(local));
   p.translate(-boundsOrigin_.x, -boundsOrigin_.y);
   drawRect(p, bounds());
@@ -497,13 +492,13 @@ void View::fillUncovered(QPainter& painter, const QRectF& local, const QBrush& b
   const auto whole = [](double v) { return v == std::round(v); };
   if (subPoint_ != Point{} || device.type() > QTransform::TxScale || !whole(device.m11()) || !whole(device.m22()) ||
       !whole(device.dx()) || !whole(device.dy())) {
-    return fillBackground(painter, local, {}, brush);
+    return fillBackground(painter, local, brush);
   }
   const QRect area = rect();
   QRegion covered;
   addOpaqueSubviews(covered, area);
-  if (covered.isEmpty()) return fillBackground(painter, local, {}, brush);
-  for (const QRect& part : QRegion(area) - covered) fillBackground(painter, QRectF(part) & local, {}, brush);
+  if (covered.isEmpty()) return fillBackground(painter, local, brush);
+  for (const QRect& part : QRegion(area) - covered) fillBackground(painter, QRectF(part) & local, brush);
 }
 
 // ---- touches

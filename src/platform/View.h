@@ -7,6 +7,7 @@
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Image.h"
+#include "platform/RoundedBackground.h"
 #include "platform/SizedPicture.h"
 #include "platform/Touch.h"
 
@@ -221,12 +222,14 @@ class View : public QWidget {
   double alpha_ = 1.0;
   Color background_;
   bool clips_ = false;
+  bool drawsNothing_ = false;  // drawRect is the plain view's: nothing inside the rounded clip
   double cornerRadius_ = 0;
   unsigned roundedCorners_ = RectCornerAllCorners;
   double borderWidth_ = 0;
   Color borderColor_ = Color::black();
   Image contents_;
   SizedPicture contentsShown_;
+  RoundedBackground roundedFill_;
   QTransform transform_;
   ContentMode contentMode_ = ContentMode::ScaleToFill;
   unsigned autoresizing_ = AutoresizingNone;

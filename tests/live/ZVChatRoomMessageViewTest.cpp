@@ -240,4 +240,23 @@ TEST_F(ZVChatRoomMessageViewTest, HeartsFlyFourToSixSecondsOrWithTheKeyboardUpTw
   }
 }
 
+// A view clips what it holds to itself: the half heart a sway carries past the column's left edge must still lie
+// inside the view that draws it.
+TEST_F(ZVChatRoomMessageViewTest, HeartsSwayingLeftAreWhole) {
+  chat_->setChatRoomId("31001");
+  for (int tap = 0; tap < 20; ++tap) chat_->onClickLove();
+  const double columnLeft = chat_->w() - 80;
+  double inHolder = 1e9, onScreen = 1e9;
+  while (!chat_->hearts().empty()) {
+    for (auto* heart : chat_->hearts()) {
+      inHolder = std::min(inHolder, heart->x());
+      onScreen = std::min(onScreen, heart->convertRect(heart->bounds(), chat_).x());
+    }
+    ui::testing::advanceTime(0.05);
+  }
+  EXPECT_GE(inHolder, 0) << "no heart is cut at the left";
+  EXPECT_LT(onScreen, columnLeft - 10) << "a heart's centre sways to the column's left edge";
+  EXPECT_GE(onScreen, columnLeft - 20);
+}
+
 }  // namespace
