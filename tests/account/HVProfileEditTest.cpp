@@ -236,8 +236,10 @@ TEST_F(HVRegistCompleteTest, UntouchedItSendsGenderZeroOnlyOnceAndANewAccountSho
   EXPECT_TRUE(screen->avatarEditor()->avatarView()->image().pixels() ==
               ui::Image::named("fr_forum_head.png").pixels());
   EXPECT_TRUE(ui::testing::findViewWithText(screen->view(), "新会员"));
+  site().inject(kProfile, {.held = true, .times = 1});  // a tap pumps events: the second must come while saving
   ui::testing::tap(screen->saveButton());
   ui::testing::tap(screen->saveButton());
+  site().releaseHeld();
   settle();
   const auto saves = site().requestsTo(kProfile);
   ASSERT_EQ(saves.size(), 1u);
