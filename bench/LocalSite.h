@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "ClientSession.h"
 #include "ForumSite.h"
-#include "SiteAccounts.h"
 #include "api/HVUserSettingSource.h"
 #include "api/kit/TSLKitSettings.h"
 #include "core/HVHTTPDictionary.h"
@@ -54,20 +54,6 @@ inline std::string postForm(const std::string& address, const boost::json::objec
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "127.0.0.1");
   return curl_easy_perform(curl.get()) == CURLE_OK ? reply : std::string();
-}
-
-// The member logged in with a fresh session from the site's database, as a login stores it.
-inline void logIn(forumsite::SiteDb& db, std::int64_t uid) {
-  forumsite::SiteAccounts::createTables(db);
-  const auto session = forumsite::SiteAccounts::openSession(db, uid);
-  const auto account = forumsite::SiteAccounts::account(db, uid);
-  const auto id = std::to_string(uid);
-  boost::json::object record{{"uid", id}, {"token", session.at("token")}, {"secret", session.at("secret")}};
-  if (account) {
-    record["userName"] = account->at("username");
-    record["avator"] = account->at("avatar");
-  }
-  hv::HVUserData::sharedInstance().resetForTesting({{"currentUid", id}, {id, std::move(record)}});
 }
 
 class LocalSite {

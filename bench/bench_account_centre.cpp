@@ -17,7 +17,6 @@
 #include "LocalSite.h"
 #include "RatioReporter.h"
 #include "ScrollFrames.h"
-#include "SiteAccounts.h"
 #include "account/lists/HVUserListComponentView.h"
 #include "account/user/HVUserCentViewController.h"
 #include "api/HVUserCentService.h"
@@ -53,7 +52,7 @@ class OwnCentre {
     ui::testing::ensureApplication();
     ui::Screen::main().setBoundsForTesting({0, 0, 320, 568});
     hv::HVAppGlobals::shared().setGlobalQueue(&hv::HVOperationQueue::GlobalQueue());
-    hvbench::logIn(local_.site().db(), kMe);
+    forumsite::logInClient(local_.site().db(), kMe);
     screen_ = std::make_unique<hv::HVUserCentViewController>(
         hv::route::UserCent{std::to_string(kMe), "style2", nullptr, nullptr, false});
     screen_->view()->setFrame({0, 0, 320, 568});

@@ -17,7 +17,6 @@
 #include "LiveProcess.h"
 #include "LocalSite.h"
 #include "RatioReporter.h"
-#include "SiteAccounts.h"
 #include "SiteDb.h"
 #include "SiteMessages.h"
 #include "api/HVServiceSupport.h"
@@ -131,7 +130,7 @@ void BM_IdleConversationList(benchmark::State& state) {
     state.SkipWithError("the site did not start");
     return;
   }
-  hvbench::logIn(site().db(), kMe);
+  forumsite::logInClient(site().db(), kMe);
   forumsite::SiteMessages::seedConversations(site().db(), kMe, 20);
   forumsite::SiteMessages::setHeartPeriods(site().db(), std::to_string(state.range(0)), std::nullopt);
   static const bool registered = (hv::registerMessagesScreens(), true);

@@ -13,7 +13,6 @@
 
 #include "LocalSite.h"
 #include "RatioReporter.h"
-#include "SiteAccounts.h"
 #include "SiteMessages.h"
 #include "api/HVMsgDBHelper.h"
 #include "core/HVBaseDBHelper.h"
@@ -54,7 +53,7 @@ class StoredChat {
     ui::testing::ensureApplication();
     ui::Screen::main().setBoundsForTesting({0, 0, 320, 568});
     hv::HVAppGlobals::shared().setGlobalQueue(&hv::HVOperationQueue::GlobalQueue());
-    hvbench::logIn(local_.site().db(), kMe);
+    forumsite::logInClient(local_.site().db(), kMe);
     forumsite::SiteMessages::seedChat(local_.site(), kMe, kPartner, 200);
     auto warm = openedChat();
     ui::testing::pumpUntil([] { return ui::ImageCache::shared().loadsInFlight() == 0; }, std::chrono::seconds(30));

@@ -1,14 +1,14 @@
-#include "support/SiteMember.h"
+#include "ClientSession.h"
 
 #include "SiteAccounts.h"
 #include "core/HVUserData.h"
 
-namespace hvtest {
+namespace forumsite {
 
-void logInDemoMember(forumsite::ForumSite& site, std::int64_t uid) {
-  forumsite::SiteAccounts::createTables(site.db());  // already there when the account handlers run
-  const auto session = forumsite::SiteAccounts::openSession(site.db(), uid);
-  const auto account = forumsite::SiteAccounts::account(site.db(), uid);
+void logInClient(SiteDb& db, std::int64_t uid) {
+  SiteAccounts::createTables(db);  // already there when the account handlers run
+  const auto session = SiteAccounts::openSession(db, uid);
+  const auto account = SiteAccounts::account(db, uid);
   const auto id = std::to_string(uid);
   boost::json::object record{{"uid", id}, {"token", session.at("token")}, {"secret", session.at("secret")}};
   if (account) {
@@ -18,4 +18,4 @@ void logInDemoMember(forumsite::ForumSite& site, std::int64_t uid) {
   hv::HVUserData::sharedInstance().resetForTesting({{"currentUid", id}, {id, std::move(record)}});
 }
 
-}  // namespace hvtest
+}  // namespace forumsite
