@@ -6,6 +6,7 @@
 #include "core/HVGlobal.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVPublicViewController.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
@@ -70,6 +71,13 @@ TEST_F(HVMyAwardComponentViewTest, PhoneCreditIsOfferedFromTheMinimumAndNotWhile
       EXPECT_DOUBLE_EQ(charge->explainBox()->frame().y(), 120) << c.name << ": the explanation moves up";
     }
   }
+}
+
+TEST_F(HVMyAwardComponentViewTest, EveryLabelShowsItsWholeText) {
+  auto* page = openWith(10, false);
+  ASSERT_TRUE(page && page->awardModel());
+  for (auto* label : ui::testing::findViews<ui::Label>(page))
+    EXPECT_FALSE(label->layout().isTruncated()) << label->text();
 }
 
 TEST_F(HVMyAwardComponentViewTest, ExchangesReachTheSite) {
