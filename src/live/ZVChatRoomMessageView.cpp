@@ -238,6 +238,8 @@ void ZVChatRoomMessageView::showBubble(ui::View* bubble) {
       stacked.emplace_back(*it, y);
     }
   }
+  // Its text and background stay while it moves and fades: one picture, faded as one.
+  bubble->setShouldRasterize(true);
   box->addSubview(bubble);
   fadeBubble(*bubble);
   ui::Animation::animateWithDuration(kBubbleShows, [stacked] {

@@ -21,17 +21,17 @@ void ImageView::setImage(const Image& image) {
   } else {
     ticker_->stop();
   }
-  update();
+  setNeedsDisplay();
 }
 
 void ImageView::setHighlightedImage(const Image& image) {
   highlightedImage_ = image;
-  update();
+  setNeedsDisplay();
 }
 
 void ImageView::setHighlighted(bool highlighted) {
   highlighted_ = highlighted;
-  update();
+  setNeedsDisplay();
 }
 
 void ImageView::setImageWithURL(const std::string& url, const Image& placeholder,
@@ -63,7 +63,7 @@ std::size_t ImageView::currentFrameIndex() const {
 
 void ImageView::setAnimationImages(std::vector<Image> frames) {
   animationImages_ = std::move(frames);
-  update();
+  setNeedsDisplay();
 }
 
 double ImageView::frameSeconds() const {
@@ -76,14 +76,14 @@ void ImageView::startAnimating() {
   if (animationImages_.empty()) return;
   framesStart_ = AnimationClock::shared().now();
   ticker_->start();
-  update();
+  setNeedsDisplay();
 }
 
 void ImageView::stopAnimating() {
   if (!framesStart_) return;
   framesStart_.reset();
   if (!image_.isAnimated()) ticker_->stop();
-  update();
+  setNeedsDisplay();
 }
 
 std::optional<std::size_t> ImageView::animationFrameIndex() const {

@@ -12,73 +12,73 @@ void Label::setText(std::string text) {
   text_ = std::move(text);
   laidOut_.reset();
   notifyContentChange();
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setFont(const Font& font) {
   font_ = font;
   laidOut_.reset();
   notifyContentChange();
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setTextColor(const Color& color) {
   textColor_ = color;
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setHighlightedTextColor(const Color& color) {
   highlightedTextColor_ = color;
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setHighlighted(bool highlighted) {
   highlighted_ = highlighted;
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setEnabled(bool enabled) {
   enabled_ = enabled;
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setTextAlignment(TextAlignment alignment) {
   alignment_ = alignment;
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setNumberOfLines(int lines) {
   lines_ = std::max(0, lines);
   laidOut_.reset();
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode) {
   lineBreak_ = mode;
   laidOut_.reset();
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setShadowColor(const Color& color) {
   shadowColor_ = color;
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setShadowOffset(Size offset) {
   shadowOffset_ = offset;
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
   adjustsFontSize_ = adjusts;
   laidOut_.reset();
-  update();
+  setNeedsDisplay();
 }
 
 void Label::setMinimumScaleFactor(double factor) {
   minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
   laidOut_.reset();
-  update();
+  setNeedsDisplay();
 }
 
 Font Label::displayedFont() const {

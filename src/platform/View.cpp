@@ -28,6 +28,14 @@ QEvent::Type layoutEventType() {
 
 int roundEdge(double v) { return static_cast<int>(std::lround(v)); }
 
+QSize pixelsOf(QSize points, QSizeF scale) {
+  return {static_cast<int>(std::ceil(points.width() * scale.width())),
+          static_cast<int>(std::ceil(points.height() * scale.height()))};
+}
+
+constexpr QPainter::RenderHints kRenderHints =
+    QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+
 struct Span {
   int start;
   int length;
@@ -79,6 +87,28 @@ QPainterPath roundedPath(const QRectF& rect, double radius, unsigned corners) {
   return path;
 }
 
+// What a rounded rectangle leaves out of `rect`: at each rounded corner, the square of the radius less its arc.
+QPainterPath outsideCorners(const QRectF& rect, double radius, unsigned corners) {
+  QPainterPath path;
+  const double r = std::min({radius, rect.width() / 2, rect.height() / 2});
+  if (r <= 0) return path;
+  const double d = 2 * r;
+  const auto corner = [&](RectCorner which, QPointF tip, QPointF along, QRectF circle, double start) {
+    if ((corners & which) == 0) return;
+    path.moveTo(tip);
+    path.lineTo(along);
+    path.arcTo(circle, start, 90);
+    path.closeSubpath();
+  };
+  corner(RectCornerTopLeft, rect.topLeft(), {rect.left() + r, rect.top()}, {rect.left(), rect.top(), d, d}, 90);
+  corner(RectCornerTopRight, rect.topRight(), {rect.right(), rect.top() + r}, {rect.right() - d, rect.top(), d, d}, 0);
+  corner(RectCornerBottomRight, rect.bottomRight(), {rect.right() - r, rect.bottom()},
+         {rect.right() - d, rect.bottom() - d, d, d}, 270);
+  corner(RectCornerBottomLeft, rect.bottomLeft(), {rect.left(), rect.bottom() - r},
+         {rect.left(), rect.bottom() - d, d, d}, 180);
+  return path;
+}
+
 // Shares a change of length among the flexible parts in proportion to their lengths.
 std::array<double, 3> spread(std::array<double, 3> parts, std::array<bool, 3> flexible, double change) {
   double total = 0;
@@ -127,7 +157,9 @@ View::View(const Rect& frame) : frame_(frame) {
   setNeedsLayout();
 }
 
-View::~View() = default;
+View::~View() {
+  if (View* s = superview()) dropRasters(s);
+}
 
 // ---- geometry
 
@@ -174,6 +206,7 @@ void View::setFrame(const Rect& frame) {
   const Size old = frame_.size;
   frame_ = frame;
   applyGeometry();
+  dropRasters(superview());
   if (old != frame.size) {
     resizeSubviews(old);
     setNeedsLayout();
@@ -184,7 +217,7 @@ void View::setBounds(const Rect& bounds) {
   if (bounds.origin != boundsOrigin_) {
     boundsOrigin_ = bounds.origin;
     for (View* s : subviews()) s->applyGeometry();
-    update();
+    setNeedsDisplay();
   }
   if (bounds.size != frame_.size) {
     const Point c = center();
@@ -247,6 +280,7 @@ void View::attach(View* view) {
   View* old = view->superview();
   if (old == this) {
     view->raise();
+    dropRasters(this);
     return;
   }
   if (old) old->willRemoveSubview(view);
@@ -254,7 +288,9 @@ void View::attach(View* view) {
   view->setParent(this);
   if (wasStraight != drawsAsItself()) view->refreshOpaqueTree();
   view->applyGeometry();
-  view->QWidget::setVisible(!view->hidden_);
+  // A rasterized view draws its subviews into its picture: the widgets themselves are not painted.
+  view->QWidget::setVisible(!view->hidden_ && !rasterizes_);
+  dropRasters(this);
   view->didMoveToSuperview();
   didAddSubview(view);
   setNeedsLayout();
@@ -294,10 +330,12 @@ void View::insertSubviewAbove(View* view, View* sibling) {
 
 void View::bringSubviewToFront(View* view) {
   if (view && view->superview() == this) view->raise();
+  dropRasters(this);
 }
 
 void View::sendSubviewToBack(View* view) {
   if (view && view->superview() == this) view->lower();
+  dropRasters(this);
 }
 
 void View::removeFromSuperview() {
@@ -306,6 +344,7 @@ void View::removeFromSuperview() {
   old->willRemoveSubview(this);
   const bool wasStraight = old->drawsAsItself();
   setParent(nullptr);
+  dropRasters(old);
   if (!wasStraight) refreshOpaqueTree();
   didMoveToSuperview();
   old->setNeedsLayout();
@@ -345,7 +384,10 @@ Rect View::convertRect(const Rect& r, const View* to) const { return {convertPoi
 
 void View::setHidden(bool hidden) {
   hidden_ = hidden;
-  if (superview()) QWidget::setVisible(!hidden);
+  if (View* s = superview()) {
+    QWidget::setVisible(!hidden && !s->rasterizes_);
+    dropRasters(s);
+  }
 }
 
 void View::setAlpha(double alpha) {
@@ -353,6 +395,7 @@ void View::setAlpha(double alpha) {
   alpha_ = std::clamp(alpha, 0.0, 1.0);
   if (wasStraight != passesItsSubviewsStraight()) refreshOpaqueTree();
   update();
+  dropRasters(superview());
 }
 
 double View::effectiveAlpha() const {
@@ -364,18 +407,18 @@ double View::effectiveAlpha() const {
 void View::setBackgroundColor(const Color& color) {
   background_ = color;
   refreshOpaque();
-  update();
+  setNeedsDisplay();
 }
 
 void View::setClipsToBounds(bool clips) {
   clips_ = clips;
-  update();
+  setNeedsDisplay();
 }
 
 void View::setCornerRadius(double radius) {
   cornerRadius_ = std::max(0.0, radius);
   refreshOpaque();
-  update();
+  setNeedsDisplay();
 }
 
 void View::setCornerMask(unsigned corners, double radius) {
@@ -386,17 +429,17 @@ void View::setCornerMask(unsigned corners, double radius) {
 
 void View::setBorderWidth(double width) {
   borderWidth_ = std::max(0.0, width);
-  update();
+  setNeedsDisplay();
 }
 
 void View::setBorderColor(const Color& color) {
   borderColor_ = color;
-  update();
+  setNeedsDisplay();
 }
 
 void View::setContentsImage(const Image& image) {
   contents_ = image;
-  update();
+  setNeedsDisplay();
 }
 
 void View::setTransform(const QTransform& transform) {
@@ -418,7 +461,7 @@ void View::setTransform(const QTransform& transform) {
 
 void View::setContentMode(ContentMode mode) {
   contentMode_ = mode;
-  update();
+  setNeedsDisplay();
 }
 
 void View::drawRect(QPainter&, const Rect&) { drawsNothing_ = true; }
@@ -431,12 +474,18 @@ bool View::drawsNothing() const {
 }
 
 void View::paintEvent(QPaintEvent*) {
-  if (drawsNothing()) return;
+  if (!rasterizes_ && drawsNothing()) return;
   const double a = effectiveAlpha();
   if (a <= 0) return;
   QPainter p(this);
-  p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+  p.setRenderHints(kRenderHints);
   p.setOpacity(a);
+  if (rasterizes_) return drawRaster(p);
+  paintOwn(p, false);
+}
+
+// `once`: drawn into a rasterized view's picture, where keeping corner strips for later frames would not pay.
+void View::paintOwn(QPainter& p, bool once) {
   p.translate(subPoint_.x, subPoint_.y);
   const QRectF local(0, 0, w(), h());
   const bool rounded = cornerRadius_ > 0;
@@ -445,7 +494,9 @@ void View::paintEvent(QPaintEvent*) {
   if (pattern || !background_.isClear()) {
     QBrush brush = pattern ? QBrush(pattern->pixels()) : QBrush(background_.toQColor());
     if (pattern) brush.setTransform(QTransform::fromScale(1 / pattern->scale(), 1 / pattern->scale()));
-    if (rounded) {
+    if (rounded && once) {
+      p.fillPath(shape, brush);
+    } else if (rounded) {
       roundedFill_.fill(p, local, shape, std::min({cornerRadius_, local.width() / 2, local.height() / 2}), brush);
     } else {
       fillUncovered(p, local, brush);
@@ -453,7 +504,8 @@ void View::paintEvent(QPaintEvent*) {
   }
   p.save();
   // A plain view draws nothing of its own, and its subviews are painted apart: the clip would hold nothing.
-  if (clips_ && rounded && (!contents_.isNull() || !drawsNothing_)) p.setClipPath(shape, Qt::IntersectClip);
+  const bool plain = drawsNothing_ || typeid(*this) == typeid(View);
+  if (clips_ && rounded && (!contents_.isNull() || !plain)) p.setClipPath(shape, Qt::IntersectClip);
   contentsShown_.draw(p, contents_, Rect::fromQt(local));
   p.translate(-boundsOrigin_.x, -boundsOrigin_.y);
   drawRect(p, bounds());
@@ -465,6 +517,85 @@ void View::paintEvent(QPaintEvent*) {
     p.drawPath(
         roundedPath(local.adjusted(half, half, -half, -half), std::max(0.0, cornerRadius_ - half), roundedCorners_));
   }
+}
+
+// ---- rasterizing
+
+void View::setNeedsDisplay() {
+  update();
+  dropRasters(this);
+}
+
+void View::dropRasters(View* view) {
+  for (; view; view = view->superview()) view->raster_ = QImage();
+}
+
+void View::setShouldRasterize(bool on) {
+  if (on == rasterizes_) return;
+  rasterizes_ = on;
+  raster_ = QImage();
+  for (View* s : subviews()) s->QWidget::setVisible(!s->hidden_ && !on);
+  update();
+}
+
+// The view and its subviews as Qt would paint them, each clipped to its widget, at `alpha` of their own alphas.
+void View::paintTree(QPainter& painter, double alpha) {
+  if (!drawsNothing()) {
+    painter.save();
+    painter.setOpacity(alpha);
+    paintOwn(painter, true);
+    painter.restore();
+  }
+  for (View* s : subviews()) {
+    const double a = alpha * s->alpha_;
+    if (s->hidden_ || a <= 0) continue;
+    painter.save();
+    painter.translate(s->geometry().topLeft());
+    painter.setClipRect(QRect(QPoint(), s->geometry().size()), Qt::IntersectClip);
+    s->paintTree(painter, a);
+    painter.restore();
+  }
+}
+
+QImage View::makeRaster(QSizeF scale) {
+  QImage image(pixelsOf(QWidget::size(), scale), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHints(kRenderHints);
+  painter.scale(scale.width(), scale.height());
+  paintTree(painter, 1);
+  if (clips_ && cornerRadius_ > 0) {
+    // The mask clears what lies outside the rounded corners, antialiased, whoever drew it.
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.fillPath(outsideCorners(QRectF(subPoint_.x, subPoint_.y, w(), h()), cornerRadius_, roundedCorners_),
+                     Qt::black);
+  }
+  return image;
+}
+
+// On the device's pixel grid the picture is copied in rows, in bands the engine keeps to itself.
+void View::drawRaster(QPainter& painter) {
+  const QTransform device = painter.deviceTransform();
+  const bool onGrid = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const QSizeF scale = onGrid ? QSizeF(device.m11(), device.m22()) : QSizeF(ratio, ratio);
+  if (raster_.isNull() || rasterScale_ != scale || raster_.size() != pixelsOf(QWidget::size(), scale)) {
+    raster_ = makeRaster(scale);
+    rasterScale_ = scale;
+  }
+  if (!onGrid) {
+    painter.drawImage(QRectF(rect()), raster_);
+    return;
+  }
+  const QPointF corner = device.map(QPointF(0, 0));
+  const QPoint at(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
+  painter.save();
+  drawInDevicePixels(painter);
+  constexpr int kBand = 64;
+  for (int y = 0; y < raster_.height(); y += kBand) {
+    painter.drawImage(at + QPoint(0, y), raster_, QRect(0, y, raster_.width(), std::min(kBand, raster_.height() - y)));
+  }
+  painter.restore();
 }
 
 // Where subviews that paint all their pixels themselves cover `within` (in this widget's coordinates).

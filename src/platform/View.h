@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QTransform>
 #include <QWidget>
 #include <string>
@@ -141,7 +142,16 @@ class View : public QWidget {
   void setAutoresizingMask(unsigned mask) { autoresizing_ = mask; }
   bool autoresizesSubviews() const { return autoresizesSubviews_; }
   void setAutoresizesSubviews(bool on) { autoresizesSubviews_ = on; }
-  void setNeedsDisplay() { update(); }
+  // Redraws the view; a rasterized view holding it (or it itself) draws its picture again.
+  void setNeedsDisplay();
+  // Kept as one picture of its own drawing and its subviews' at the device's pixels, drawn with the view's alpha
+  // as one layer, its rounded mask clipping the subviews too: a view whose content stays while it moves or fades
+  // is then one copy a frame. A change inside shows once the changed view calls setNeedsDisplay (the platform's
+  // views do for what they show; a subclass drawing state of its own must too). Left out of the picture: the
+  // transforms of subviews, widgets that are not views, and the later frames of animated pictures. Text belongs on
+  // an opaque background inside it: over the picture's transparent pixels its edges blend once more.
+  bool shouldRasterize() const { return rasterizes_; }
+  void setShouldRasterize(bool on);
 
   // Touches.
   bool isUserInteractionEnabled() const { return interaction_; }
@@ -210,6 +220,12 @@ class View : public QWidget {
   void addOpaqueSubviews(QRegion& covered, const QRect& within) const;
   void fillUncovered(QPainter& painter, const QRectF& local, const QBrush& brush) const;
   bool drawsNothing() const;
+  void paintOwn(QPainter& painter, bool once);
+  void paintTree(QPainter& painter, double alpha);
+  void drawRaster(QPainter& painter);
+  QImage makeRaster(QSizeF scale);
+  // Drops the pictures of rasterized views from `view` up: what they hold changed.
+  static void dropRasters(View* view);
   void attach(View* view);
   void resizeSubviews(Size oldSize);
   Point windowPointOf(QMouseEvent* event);
@@ -239,6 +255,9 @@ class View : public QWidget {
   bool needsLayout_ = false;
   bool layoutPosted_ = false;
   bool opaque_ = false;  // its background paints every pixel of paintedWhole()
+  bool rasterizes_ = false;
+  QImage raster_;
+  QSizeF rasterScale_;
 };
 
 QTransform makeRotation(double radians);

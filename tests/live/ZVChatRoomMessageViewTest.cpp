@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 
 #include "live/ZVChatRoomMessageViewCell.h"
@@ -105,6 +106,22 @@ TEST_F(ZVChatRoomMessageViewTest, ABubbleFadesInOverAFifthStaysSixSecondsAndFade
   EXPECT_LT(bubble->alpha(), 1) << "fading";
   ui::testing::advanceTime(2.0);
   EXPECT_EQ(bubbles().size(), 1u) << "the first bubble is gone after about nine seconds";
+}
+
+// The bubble's rounded mask clips its avatar and tint too, as a layer mask clips what the layer holds.
+TEST_F(ZVChatRoomMessageViewTest, ABubblesRoundedCornersCutItsAvatarTint) {
+  show(line("MESSAGE", 1));
+  ui::testing::advanceTime(0.5);
+  auto* bubble = bubbles().front();
+  ASSERT_EQ(bubble->alpha(), 1);
+  const QImage image = root_->renderImage(2);
+  const auto place = bubble->convertRect(bubble->bounds(), root_.get());
+  const auto alphaAt = [&](double x, double y) { return qAlpha(image.pixel(int(x * 2), int(y * 2))); };
+  EXPECT_EQ(alphaAt(place.x(), place.y()), 0) << "top-left, under the tint";
+  EXPECT_EQ(alphaAt(place.x(), place.maxY() - 0.5), 0) << "bottom-left, under the tint";
+  EXPECT_GT(alphaAt(place.x() + 10, place.y() + 10), 0) << "the tint inside";
+  EXPECT_EQ(alphaAt(place.maxX() - 0.5, place.y()), 0) << "top-right, under the white";
+  EXPECT_EQ(alphaAt(place.maxX() - 10, place.y() + 10), 255);
 }
 
 TEST_F(ZVChatRoomMessageViewTest, JoinBubblesReplaceEachOtherAndARepeatedJoinShowsNothing) {
