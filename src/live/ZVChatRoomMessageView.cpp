@@ -142,7 +142,8 @@ void ZVChatRoomMessageView::listStep(const ZVChatMessageModel& message) {
   if (!gone.empty()) tableView_->deleteRowsAtIndexPaths(gone, ui::TableViewRowAnimation::None);
   tableView_->insertRowsAtIndexPaths({last}, ui::TableViewRowAnimation::None);
   tableView_->endUpdates();
-  tableView_->scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Bottom, true);
+  // Hidden under the bubbles, the list goes straight to its end: a glide no one sees would lay it out every frame.
+  tableView_->scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Bottom, !tableView_->isHidden());
 }
 
 ui::TableViewCell* ZVChatRoomMessageView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
@@ -227,7 +228,6 @@ ui::View* ZVChatRoomMessageView::messageBubble(const ZVChatMessageModel& message
 // Older bubbles stack upwards; one pushed wholly above the box is gone, so a busy room keeps a screenful.
 void ZVChatRoomMessageView::showBubble(ui::View* bubble) {
   auto* box = chatBoxView_;
-  std::vector<std::pair<ui::View*, double>> stacked;
   double y = box->h() - bubble->h() - 5;
   const auto older = box->subviews();
   for (auto it = older.rbegin(); it != older.rend(); ++it) {
@@ -235,16 +235,25 @@ void ZVChatRoomMessageView::showBubble(ui::View* bubble) {
     if (y + (*it)->h() < 0) {
       delete *it;
     } else {
-      stacked.emplace_back(*it, y);
+      stackBubble(**it, y);
     }
   }
   // Its text and background stay while it moves and fades: one picture, faded as one.
   bubble->setShouldRasterize(true);
   box->addSubview(bubble);
   fadeBubble(*bubble);
-  ui::Animation::animateWithDuration(kBubbleShows, [stacked] {
-    for (const auto& [view, top] : stacked) view->setY(top);
-  });
+}
+
+// Up to `top` in a fifth of a second from wherever it shows now, on a track of its own: a block animation would
+// look over every view on the screen for what it changed, once a bubble.
+void ZVChatRoomMessageView::stackBubble(ui::View& bubble, double top) {
+  ui::KeyframeAnimation rise;
+  rise.keyPath = "position.y";
+  rise.values = {{bubble.centerY()}, {top + bubble.h() / 2}};
+  rise.curves = {ui::AnimationCurve::EaseInOut};
+  rise.duration = kBubbleShows;
+  rise.removedOnCompletion = false;
+  ui::Animation::addAnimation(bubble, "stack", std::move(rise));
 }
 
 // In once the others have moved up, out six seconds after it came, then gone: one track, where blocks chained

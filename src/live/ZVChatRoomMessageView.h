@@ -99,6 +99,7 @@ class ZVChatRoomMessageView : public ui::View,
   ui::View* joinBubble(const ZVChatMessageModel& message);
   ui::View* messageBubble(const ZVChatMessageModel& message);
   void showBubble(ui::View* bubble);
+  static void stackBubble(ui::View& bubble, double top);
   static void fadeBubble(ui::View& bubble);
   bool joinShown(const ZVChatMessageModel& message) const;
   void switchButtons();

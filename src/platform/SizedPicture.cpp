@@ -35,17 +35,39 @@ QPointF onPixels(const QPainter& painter, QPointF corner) {
   return {(std::round(pixel.x()) - device.dx()) / device.m11(), (std::round(pixel.y()) - device.dy()) / device.m22()};
 }
 
-// `image`, at the device's pixels, with its corner on the pixel nearest to `corner`: the painter's scale is set
-// aside, so the engine copies rows and does not resample, however far between pixels the corner moved.
-void copyRows(QPainter& painter, const QImage& image, QPointF corner) {
+// `part` of `image`, at the device's pixels, with the image's corner on the pixel nearest to `corner`: the
+// painter's scale is set aside, so the engine copies rows and does not resample, however far between pixels the
+// corner moved.
+void copyRows(QPainter& painter, const QImage& image, QPointF corner, const QRect& part) {
   const QPointF pixel = painter.deviceTransform().map(corner);
   const QPoint at(static_cast<int>(std::lround(pixel.x())), static_cast<int>(std::lround(pixel.y())));
   painter.save();
   drawInDevicePixels(painter);
-  for (int y = 0; y < image.height(); y += kRows) {
-    painter.drawImage(at + QPoint(0, y), image, QRect(0, y, image.width(), std::min(kRows, image.height() - y)));
+  for (int y = part.top(); y <= part.bottom(); y += kRows) {
+    const QRect band(part.left(), y, part.width(), std::min(kRows, part.bottom() + 1 - y));
+    painter.drawImage(at + band.topLeft(), image, band);
   }
   painter.restore();
+}
+
+// The smallest rectangle holding every pixel that is not fully transparent; the whole image when it has no alpha.
+QRect paintedPart(const QImage& image) {
+  if (!image.hasAlphaChannel()) return image.rect();
+  const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  int left = pixels.width(), right = -1, top = pixels.height(), bottom = -1;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) {
+      if (qAlpha(row[x]) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y;
+    }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QImage copyOf(const QPainter& painter, const Image& picture, Size shown, QSize pixels) {
@@ -74,7 +96,12 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
     copiedFrom_ = Image();
     // At its own pixels it is copied on the grid, where a moving picture between pixels is resampled.
     if (own == pixels && onGrid(painter)) {
-      copyRows(painter, picture.pixels(), target.origin.toQt());
+      // Only the painted part: a heart's transparent margin would be blended for nothing, frame after frame.
+      if (!(measured_ == picture)) {
+        measured_ = picture;
+        painted_ = paintedPart(picture.pixels());
+      }
+      copyRows(painter, picture.pixels(), target.origin.toQt(), painted_);
     } else {
       paintClippedInBands(painter, target.toQt(), kRows, [&] { picture.draw(painter, target); });
     }
@@ -92,7 +119,7 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
   }
   if (copy_.isNull()) copy_ = copyOf(painter, picture, target.size, pixels);
   if (onGrid(painter)) {
-    copyRows(painter, copy_, target.origin.toQt());
+    copyRows(painter, copy_, target.origin.toQt(), copy_.rect());
     return;
   }
   for (int y = 0; y < pixels.height(); y += kRows) {

@@ -24,6 +24,8 @@ class SizedPicture {
   Image copiedFrom_;
   QSize shownPixels_;
   QSizeF copyScale_;
+  Image measured_;  // the picture whose painted part is known
+  QRect painted_;
 };
 
 }  // namespace ui

@@ -108,6 +108,22 @@ TEST_F(ZVChatRoomMessageViewTest, ABubbleFadesInOverAFifthStaysSixSecondsAndFade
   EXPECT_EQ(bubbles().size(), 1u) << "the first bubble is gone after about nine seconds";
 }
 
+TEST_F(ZVChatRoomMessageViewTest, TheListGlidesToANewLineOnlyWhereItShows) {
+  for (const bool shown : {true, false}) {
+    chat_->showChatRoomStyle(shown ? 0 : 1);
+    for (int n = 0; n < 12; ++n) show(line("MESSAGE", 20 * shown + n));
+    ui::testing::advanceTime(1);
+    auto* table = chat_->tableView();
+    const double before = table->contentOffset().y;
+    show(line("MESSAGE", 99 + shown, hanText(30)));
+    const double now = table->contentOffset().y;
+    ui::testing::advanceTime(1);
+    const double end = table->contentOffset().y;
+    EXPECT_GT(end, before);
+    EXPECT_EQ(now == end, !shown) << (shown ? "gliding" : "hidden: at its end at once");
+  }
+}
+
 // The bubble's rounded mask clips its avatar and tint too, as a layer mask clips what the layer holds.
 TEST_F(ZVChatRoomMessageViewTest, ABubblesRoundedCornersCutItsAvatarTint) {
   show(line("MESSAGE", 1));

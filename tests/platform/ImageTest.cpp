@@ -109,6 +109,36 @@ TEST_F(ImageTest, APictureShownSmallerIsCopiedAtTheShownPixelsOntoThePixelGrid) 
   }
 }
 
+// Only the painted part of a picture at its own pixels is copied; what shows is the whole picture all the same.
+TEST_F(ImageTest, APictureAtItsPixelsWithClearMarginsShowsWholeWhereverItMoves) {
+  QImage sparse(40, 40, QImage::Format_ARGB32_Premultiplied);
+  sparse.fill(Qt::transparent);
+  for (int y = 24; y < 30; ++y) {
+    for (int x = 10; x < 20; ++x) sparse.setPixel(x, y, qRgba(255, 0, 0, 255));
+  }
+  sparse.setPixel(39, 0, qRgba(0, 0, 100, 100));
+  QImage clear(40, 40, QImage::Format_ARGB32_Premultiplied);
+  clear.fill(Qt::transparent);
+  for (const QImage& picture : {sparse, clear}) {
+    ui::View root(Rect{0, 0, 40, 40});
+    root.setBackgroundColor(ui::Color::white());
+    auto* view = new ImageView(Rect{0, 0, 20, 20});
+    view->setImage(Image(picture, 2));
+    root.addSubview(view);
+    for (const ui::Point at : {ui::Point{5, 7}, ui::Point{12, 3}, ui::Point{0, 20}}) {
+      view->setOrigin(at);
+      QImage expected(80, 80, QImage::Format_ARGB32_Premultiplied);
+      expected.fill(Qt::white);
+      QPainter painter(&expected);
+      painter.drawImage(QPointF(at.x * 2, at.y * 2), picture);
+      painter.end();
+      QImage drawn = root.renderImage(2);
+      drawn.setDevicePixelRatio(1);
+      EXPECT_EQ(drawn, expected) << at.x << "," << at.y;
+    }
+  }
+}
+
 TEST_F(ImageTest, AnAnimatedPictureStepsThroughItsFramesOnTheClock) {
   ImageView view(Rect{0, 0, 10, 10});
   view.setImage(Image::animated({{filled(4, 4, Qt::red), 0.1}, {filled(4, 4, Qt::blue), 0.2}}));
