@@ -11,6 +11,10 @@
 
 namespace ui {
 
+// A picture copied on the pixel grid goes to the engine as one span a row: bands of this many rows stay under
+// the hand-off.
+constexpr int kGridCopyRows = 64;
+
 // Until the next restore, the painter draws in the device's own pixels: the world transform undoes the scale and
 // shift the widget and the device's pixel ratio put under it (a plain reset leaves the ratio's scale).
 inline void drawInDevicePixels(QPainter& painter) {

@@ -43,8 +43,8 @@ void copyRows(QPainter& painter, const QImage& image, QPointF corner, const QRec
   const QPoint at(static_cast<int>(std::lround(pixel.x())), static_cast<int>(std::lround(pixel.y())));
   painter.save();
   drawInDevicePixels(painter);
-  for (int y = part.top(); y <= part.bottom(); y += kRows) {
-    const QRect band(part.left(), y, part.width(), std::min(kRows, part.bottom() + 1 - y));
+  for (int y = part.top(); y <= part.bottom(); y += kGridCopyRows) {
+    const QRect band(part.left(), y, part.width(), std::min(kGridCopyRows, part.bottom() + 1 - y));
     painter.drawImage(at + band.topLeft(), image, band);
   }
   painter.restore();

@@ -591,9 +591,9 @@ void View::drawRaster(QPainter& painter) {
   const QPoint at(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
   painter.save();
   drawInDevicePixels(painter);
-  constexpr int kBand = 64;
-  for (int y = 0; y < raster_.height(); y += kBand) {
-    painter.drawImage(at + QPoint(0, y), raster_, QRect(0, y, raster_.width(), std::min(kBand, raster_.height() - y)));
+  for (int y = 0; y < raster_.height(); y += kGridCopyRows) {
+    painter.drawImage(at + QPoint(0, y), raster_,
+                      QRect(0, y, raster_.width(), std::min(kGridCopyRows, raster_.height() - y)));
   }
   painter.restore();
 }
