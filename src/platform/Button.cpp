@@ -8,14 +8,33 @@ void cancelLoad(std::map<unsigned, ImageLoad>& loads, unsigned state) {
 }
 }  // namespace
 
-Button::Button(const Rect& frame)
-    : Control(frame), titleLabel_(new Label), imageView_(new ImageView) {
-  titleLabel_->setFont(Font::systemFont(15));
-  titleLabel_->setTextColor(Color::white());
-  titleLabel_->setTextAlignment(TextAlignment::Center);
-  addSubview(imageView_);
-  addSubview(titleLabel_);
-  refresh();
+Button::Button(const Rect& frame) : Control(frame) { refresh(); }
+
+// Most buttons show a picture or a title, seldom both: the part not shown is not made.
+Label* Button::titleLabel() const {
+  if (!titleLabel_) const_cast<Button*>(this)->refresh(Part::Title);
+  return titleLabel_;
+}
+
+ImageView* Button::imageView() const {
+  if (!imageView_) const_cast<Button*>(this)->refresh(Part::Image);
+  return imageView_;
+}
+
+// Made under the button's other subviews, the title above the picture.
+void Button::makePart(Part part) {
+  if (part == Part::Image && !imageView_) {
+    imageView_ = new ImageView;
+    imageView_->setHidden(true);
+    insertSubview(imageView_, 0);
+  }
+  if (part == Part::Title && !titleLabel_) {
+    titleLabel_ = new Label;
+    titleLabel_->setFont(Font::systemFont(15));
+    titleLabel_->setTextAlignment(TextAlignment::Center);
+    titleLabel_->setHidden(true);
+    insertSubview(titleLabel_, imageView_ ? 1 : 0);
+  }
 }
 
 template <class T>
@@ -117,25 +136,32 @@ View* Button::hitTest(Point point) {
 
 void Button::stateDidChange() { refresh(); }
 
-void Button::refresh() {
+void Button::refresh(std::optional<Part> asked) {
   const unsigned s = state();
-  titleLabel_->setText(titleForState(s));
-  titleLabel_->setTextColor(titleColorForState(s));
-  titleLabel_->setHidden(titleLabel_->text().empty());
+  const std::string title = titleForState(s);
+  if (!title.empty() || asked == Part::Title) makePart(Part::Title);
+  if (titleLabel_) {
+    titleLabel_->setText(title);
+    titleLabel_->setTextColor(titleColorForState(s));
+    titleLabel_->setHidden(title.empty());
+  }
   const Image image = imageForState(s);
-  imageView_->setImage(image);
-  imageView_->setHidden(image.isNull());
-  // Without a picture of its own for the highlighted state, the normal one is shown dimmed.
-  const bool dim = adjustsImage_ && isHighlighted() && !images_.contains(StateHighlighted) &&
-                   !backgrounds_.contains(StateHighlighted);
-  imageView_->setAlpha(dim ? 0.6 : 1.0);
+  if (!image.isNull() || asked == Part::Image) makePart(Part::Image);
+  if (imageView_) {
+    imageView_->setImage(image);
+    imageView_->setHidden(image.isNull());
+    // Without a picture of its own for the highlighted state, the normal one is shown dimmed.
+    const bool dim = adjustsImage_ && isHighlighted() && !images_.contains(StateHighlighted) &&
+                     !backgrounds_.contains(StateHighlighted);
+    imageView_->setAlpha(dim ? 0.6 : 1.0);
+  }
   setNeedsLayout();
   update();
 }
 
 Size Button::sizeThatFits(Size) const {
-  const Size image = imageView_->isHidden() ? Size{} : imageView_->image().size();
-  const Size title = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({});
+  const Size image = showsImage() ? imageView_->image().size() : Size{};
+  const Size title = showsTitle() ? titleLabel_->sizeThatFits({}) : Size{};
   const Size background = currentBackgroundImage().size();
   const double width = image.width + title.width + contentInsets_.left + contentInsets_.right;
   const double height = std::max(image.height, title.height) + contentInsets_.top + contentInsets_.bottom;
@@ -144,11 +170,11 @@ Size Button::sizeThatFits(Size) const {
 
 void Button::layoutSubviews() {
   const Rect content = bounds().inset(contentInsets_);
-  const Size image = imageView_->isHidden() ? Size{} : imageView_->image().size();
+  const Size image = showsImage() ? imageView_->image().size() : Size{};
   // The title's side insets narrow its room (or widen it, when negative), as on the phone platform.
   const double room = std::max(0.0, content.width() - image.width - titleInsets_.left - titleInsets_.right);
   // Measured within the room left, so a title of several lines wraps there rather than being cut.
-  Size title = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({room, 0});
+  Size title = showsTitle() ? titleLabel_->sizeThatFits({room, 0}) : Size{};
   title.width = std::min(title.width, room);
   const double total = image.width + title.width;
   double left = content.midX() - total / 2;
@@ -160,8 +186,8 @@ void Button::layoutSubviews() {
     return Rect{x + (e.left - e.right) / 2, content.midY() - size.height / 2 + (e.top - e.bottom) / 2, size.width,
                 size.height};
   };
-  imageView_->setFrame(shifted(left, image, imageInsets_));
-  titleLabel_->setFrame(shifted(left + image.width, title, titleInsets_));
+  if (imageView_) imageView_->setFrame(shifted(left, image, imageInsets_));
+  if (titleLabel_) titleLabel_->setFrame(shifted(left + image.width, title, titleInsets_));
 }
 
 void Button::drawRect(QPainter& painter, const Rect& rect) {

@@ -44,8 +44,9 @@ class Button : public Control {
   Image currentImage() const { return imageForState(state()); }
   Image currentBackgroundImage() const { return backgroundImageForState(state()); }
 
-  Label* titleLabel() const { return titleLabel_; }
-  ImageView* imageView() const { return imageView_; }
+  // Made when first asked for or first needed.
+  Label* titleLabel() const;
+  ImageView* imageView() const;
   EdgeInsets contentEdgeInsets() const { return contentInsets_; }
   void setContentEdgeInsets(const EdgeInsets& insets);
   EdgeInsets titleEdgeInsets() const { return titleInsets_; }
@@ -73,7 +74,11 @@ class Button : public Control {
  private:
   template <class T>
   static T lookup(const std::map<unsigned, T>& values, unsigned state, const T& fallback);
-  void refresh();
+  enum class Part { Title, Image };
+  void refresh(std::optional<Part> asked = std::nullopt);
+  void makePart(Part part);
+  bool showsTitle() const { return titleLabel_ && !titleLabel_->isHidden(); }
+  bool showsImage() const { return imageView_ && !imageView_->isHidden(); }
 
   std::map<unsigned, std::string> titles_;
   std::map<unsigned, Color> titleColors_;
@@ -81,8 +86,8 @@ class Button : public Control {
   std::map<unsigned, Image> backgrounds_;
   std::map<unsigned, ImageLoad> imageLoads_;
   std::map<unsigned, ImageLoad> backgroundLoads_;
-  Label* titleLabel_;
-  ImageView* imageView_;
+  mutable Label* titleLabel_ = nullptr;
+  mutable ImageView* imageView_ = nullptr;
   SizedPicture backgroundShown_;
   EdgeInsets contentInsets_;
   EdgeInsets titleInsets_;

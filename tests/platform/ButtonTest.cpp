@@ -147,4 +147,42 @@ TEST_F(ButtonTest, AStretchableBackgroundFillsTheButton) {
   EXPECT_EQ(image.pixelColor(60, 15), QColor(Qt::darkGreen));
 }
 
+// A part made late still sits under what the button's owner added and draws: the title over the picture, a badge
+// over both.
+TEST_F(ButtonTest, APictureOrTitleGivenLaterSitsUnderTheOwnersSubviews) {
+  Button button(Rect{0, 0, 60, 30});
+  button.setBackgroundImage(solid(10, 10));
+  EXPECT_TRUE(button.subviews().empty());
+  auto* badge = new View(Rect{50, 0, 10, 10});
+  badge->setBackgroundColor(ui::Color::red());
+  button.addSubview(badge);
+  button.setTitle("赞");
+  QImage blue(20, 20, QImage::Format_ARGB32_Premultiplied);
+  blue.fill(Qt::blue);
+  button.setImage(ui::Image(blue));
+  ASSERT_EQ(button.subviews().size(), 3u);
+  EXPECT_EQ(button.subviews()[0], button.imageView());
+  EXPECT_EQ(button.subviews()[1], button.titleLabel());
+  EXPECT_EQ(button.subviews()[2], badge);
+  ui::testing::pumpEvents();
+  const QImage image = button.renderImage(1);
+  EXPECT_EQ(image.pixelColor(55, 5), QColor(Qt::red));
+  const Rect picture = button.imageView()->frame();
+  EXPECT_EQ(image.pixelColor(static_cast<int>(picture.x()) + 2, static_cast<int>(picture.midY())), QColor(Qt::blue));
+  EXPECT_FALSE(button.titleLabel()->isHidden());
+}
+
+TEST_F(ButtonTest, AskingForAPartMakesItHiddenUntilItHasSomethingToShow) {
+  Button button(Rect{0, 0, 60, 30});
+  ui::Label* title = button.titleLabel();
+  EXPECT_TRUE(title->isHidden());
+  EXPECT_EQ(button.subviews().size(), 1u);
+  button.setTitle("好");
+  EXPECT_EQ(button.titleLabel(), title);
+  EXPECT_FALSE(title->isHidden());
+  EXPECT_EQ(title->textColor(), ui::Color::white());
+  EXPECT_TRUE(button.imageView()->isHidden());
+  EXPECT_EQ(button.subviews()[0], button.imageView());
+}
+
 }  // namespace
