@@ -16,9 +16,6 @@ Color defaultSelectionColor() { return Color::fromWhite(0.85); }
 TableViewCell::TableViewCell(std::string reuseIdentifier)
     : View(Rect{0, 0, 320, kDefaultHeight}), reuseIdentifier_(std::move(reuseIdentifier)) {
   setBackgroundColor(Color::white());
-  content_ = new View(bounds());
-  content_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
-  addSubview(content_);
   separator_ = new View();
   separator_->setHidden(true);
   separator_->setUserInteractionEnabled(false);
@@ -27,12 +24,23 @@ TableViewCell::TableViewCell(std::string reuseIdentifier)
   placeSeparator();
 }
 
+// Most rows put their views on the row itself: an empty content view would only cost its widget.
+View* TableViewCell::contentView() const {
+  if (content_ == nullptr) {
+    content_ = new View(bounds());
+    content_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    const int backgrounds = (background_ != nullptr ? 1 : 0) + (selectedBackground_ != nullptr ? 1 : 0);
+    const_cast<TableViewCell*>(this)->insertSubview(content_, backgrounds);
+  }
+  return content_;
+}
+
 Label* TableViewCell::textLabel() {
   if (textLabel_ == nullptr) {
     textLabel_ = new Label(bounds().insetBy(kTextInset, 0));
     textLabel_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     textLabel_->setNumberOfLines(2);
-    content_->addSubview(textLabel_);
+    contentView()->addSubview(textLabel_);
   }
   return textLabel_;
 }
@@ -73,8 +81,8 @@ void TableViewCell::updateSelectedLook() {
   if (selectedBackground_ != nullptr) {
     selectedBackground_->setHidden(!pressed);
   } else if (pressed) {
-    content_->setBackgroundColor(defaultSelectionColor());
-  } else if (content_->backgroundColor() == defaultSelectionColor()) {
+    contentView()->setBackgroundColor(defaultSelectionColor());
+  } else if (content_ != nullptr && content_->backgroundColor() == defaultSelectionColor()) {
     content_->setBackgroundColor(Color::clear());
   }
   if (textLabel_ != nullptr) {

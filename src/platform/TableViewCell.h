@@ -21,7 +21,7 @@ class TableViewCell : public View {
   explicit TableViewCell(std::string reuseIdentifier = {});
 
   const std::string& reuseIdentifier() const { return reuseIdentifier_; }
-  View* contentView() const { return content_; }
+  View* contentView() const;  // made when first asked for, above the backgrounds
   Label* textLabel();
 
   View* backgroundView() const { return background_; }
@@ -53,7 +53,7 @@ class TableViewCell : public View {
   void placeSeparator();
 
   std::string reuseIdentifier_;
-  View* content_;
+  mutable View* content_ = nullptr;
   View* separator_;
   View* background_ = nullptr;
   View* selectedBackground_ = nullptr;

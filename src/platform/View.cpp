@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/PaintBands.h"
 #include "platform/PinchGestureRecognizer.h"
@@ -20,11 +21,6 @@
 namespace ui {
 
 namespace {
-
-QEvent::Type layoutEventType() {
-  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return type;
-}
 
 int roundEdge(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -157,9 +153,6 @@ View::View(const Rect& frame) : frame_(frame) {
   setNeedsLayout();
 }
 
-View::~View() {
-  if (View* s = superview()) dropRasters(s);
-}
 
 // ---- geometry
 
@@ -723,12 +716,68 @@ bool View::endEditing(bool force) {
 
 // ---- layout
 
+// Views asking for layout wait here until the event loop comes round, in the order they asked: one posted event
+// for them all, not one each (a post wakes the loop and each widget's pending posts are searched when it goes).
+class LayoutQueue : public QObject {
+ public:
+  static void add(View* view) {
+    if (view->layoutSlot_ >= 0) return;
+    LayoutQueue& queue = shared();
+    view->layoutSlot_ = static_cast<std::ptrdiff_t>(queue.views_.size());
+    queue.views_.push_back(view);
+    if (!queue.posted_) {
+      queue.posted_ = true;
+      QCoreApplication::postEvent(&queue, new QEvent(QEvent::User));
+    }
+  }
+
+  static void forget(View* view) {
+    if (view->layoutSlot_ < 0) return;
+    auto& views = shared().views_;
+    const auto slot = static_cast<std::size_t>(view->layoutSlot_);
+    if (slot < views.size() && views[slot] == view) views[slot] = nullptr;
+    view->layoutSlot_ = -1;
+  }
+
+ protected:
+  // Views that ask while the queue is laid out are laid out in the same pass, as their posts would have been.
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    posted_ = false;
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+      View* view = std::exchange(views_[i], nullptr);
+      if (!view) continue;
+      view->layoutSlot_ = -1;
+      if (view->needsLayout_) {
+        view->needsLayout_ = false;
+        view->layoutSubviews();
+      }
+    }
+    views_.clear();
+    return true;
+  }
+
+ private:
+  // Lives with the application, on its thread.
+  static LayoutQueue& shared() {
+    static QPointer<LayoutQueue> queue;
+    if (!queue) queue = new LayoutQueue(QCoreApplication::instance());
+    return *queue;
+  }
+  explicit LayoutQueue(QObject* parent) : QObject(parent) {}
+
+  std::vector<View*> views_;
+  bool posted_ = false;
+};
+
+View::~View() {
+  LayoutQueue::forget(this);
+  if (View* s = superview()) dropRasters(s);
+}
+
 void View::setNeedsLayout() {
   needsLayout_ = true;
-  if (!layoutPosted_) {
-    layoutPosted_ = true;
-    QCoreApplication::postEvent(this, new QEvent(layoutEventType()));
-  }
+  LayoutQueue::add(this);
 }
 
 void View::layoutIfNeeded() {
@@ -798,14 +847,6 @@ bool View::event(QEvent* event) {
   // A view draws itself: the widget style has nothing to set on it, and asking it costs every new view.
   if (event->type() == QEvent::Polish) {
     setAttribute(Qt::WA_WState_Polished);
-    return true;
-  }
-  if (event->type() == layoutEventType()) {
-    layoutPosted_ = false;
-    if (needsLayout_) {
-      needsLayout_ = false;
-      layoutSubviews();
-    }
     return true;
   }
   return QWidget::event(event);

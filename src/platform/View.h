@@ -253,7 +253,8 @@ class View : public QWidget {
   bool interaction_ = true;
   bool forcedResign_ = false;
   bool needsLayout_ = false;
-  bool layoutPosted_ = false;
+  std::ptrdiff_t layoutSlot_ = -1;  // its place in the queue of views to lay out this turn, -1 when not queued
+  friend class LayoutQueue;
   bool opaque_ = false;  // its background paints every pixel of paintedWhole()
   bool rasterizes_ = false;
   QImage raster_;

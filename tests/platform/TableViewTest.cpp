@@ -237,4 +237,34 @@ TEST_F(TableViewTest, EditingModeDeletesARowThroughTheDataSource) {
   EXPECT_FALSE(last->isEditing());
 }
 
+// A row's content view is made when first asked for, still between the backgrounds and what the row added itself.
+TEST_F(TableViewTest, AContentViewAskedForLateSitsAboveTheBackgroundsAndUnderTheRowsViews) {
+  TableViewCell cell("Cell");
+  cell.setFrame({0, 0, 320, 60});
+  auto* background = new View;
+  cell.setBackgroundView(background);
+  auto* own = new View(Rect{10, 10, 20, 20});
+  cell.addSubview(own);
+  const std::size_t before = cell.subviews().size();
+  View* content = cell.contentView();
+  EXPECT_EQ(cell.subviews().size(), before + 1);
+  EXPECT_EQ(cell.contentView(), content);
+  EXPECT_EQ(cell.subviews()[0], background);
+  EXPECT_EQ(cell.subviews()[1], content);
+  EXPECT_EQ(content->frame(), (Rect{0, 0, 320, 60}));
+  cell.setH(80);
+  EXPECT_EQ(content->h(), 80);
+}
+
+TEST_F(TableViewTest, APressedPlainRowTintsItsContentViewAndClearsItAfter) {
+  TableViewCell cell("Cell");
+  cell.setFrame({0, 0, 320, 60});
+  const std::size_t plain = cell.subviews().size();
+  cell.setHighlighted(true, false);
+  ASSERT_EQ(cell.subviews().size(), plain + 1);
+  EXPECT_EQ(cell.contentView()->backgroundColor(), ui::Color::fromWhite(0.85));
+  cell.setHighlighted(false, false);
+  EXPECT_TRUE(cell.contentView()->backgroundColor().isClear());
+}
+
 }  // namespace

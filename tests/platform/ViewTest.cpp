@@ -2,6 +2,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/AnimationClock.h"
@@ -174,6 +176,33 @@ TEST_F(ViewTest, LayoutRunsOnceAfterSizeChangesNotAfterMoves) {
   v.setNeedsLayout();
   v.layoutIfNeeded();
   EXPECT_EQ(v.layouts, initial + 2);
+}
+
+// Views wait for the loop in the order they asked; one gone meanwhile is skipped, and one asking during the pass is
+// laid out in the same pass.
+TEST_F(ViewTest, LayoutsWaitingForTheLoopRunInOrderSkipGoneViewsAndTakeLateAsks) {
+  std::vector<std::string> order;
+  struct Logging : View {
+    Logging(std::vector<std::string>& log, std::string name, View* asks = nullptr)
+        : log_(log), name_(std::move(name)), asks_(asks) {}
+    void layoutSubviews() override {
+      log_.push_back(name_);
+      if (asks_) std::exchange(asks_, nullptr)->setNeedsLayout();
+    }
+    std::vector<std::string>& log_;
+    std::string name_;
+    View* asks_;
+  };
+  ui::testing::pumpEvents();
+  Logging late(order, "late");
+  ui::testing::pumpEvents();
+  order.clear();
+  Logging first(order, "first", &late);
+  auto* gone = new Logging(order, "gone");
+  Logging second(order, "second");
+  delete gone;
+  ui::testing::pumpEvents();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "late"}));
 }
 
 TEST_F(ViewTest, AutoresizingKeepsMarginsOrWidthAsAsked) {
