@@ -4,6 +4,7 @@
 #include "core/HVAtomicFile.h"
 #include "core/HVJson.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace hv {
@@ -12,6 +13,11 @@ namespace {
 std::mutex& directoryMutex() {
   static std::mutex mutex;
   return mutex;
+}
+
+std::atomic<unsigned>& generation() {
+  static std::atomic<unsigned> counter{0};
+  return counter;
 }
 
 std::optional<std::filesystem::path>& directoryOverride() {
@@ -40,6 +46,9 @@ std::optional<boost::json::value> HVResources::readJson(std::string_view fileNam
 void HVResources::setDirectoryForTesting(std::optional<std::filesystem::path> directory) {
   std::lock_guard lock(directoryMutex());
   directoryOverride() = std::move(directory);
+  ++generation();
 }
+
+unsigned HVResources::directoryGeneration() { return generation().load(); }
 
 }  // namespace hv

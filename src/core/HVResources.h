@@ -17,6 +17,8 @@ class HVResources {
 
   // Test seam: another resource folder; nullopt returns to the build's folder.
   static void setDirectoryForTesting(std::optional<std::filesystem::path> directory);
+  // Changes whenever the folder does, so what was read from the old one can be told apart cheaply.
+  static unsigned directoryGeneration();
 };
 
 }  // namespace hv

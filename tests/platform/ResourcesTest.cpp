@@ -11,6 +11,7 @@
 #include "platform/Font.h"
 #include "platform/ImageLibrary.h"
 #include "support/PlatformTest.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -107,6 +108,25 @@ TEST_F(ResourcesTest, AdBadgesWithoutALabelCarryTheirWord) {
         if (QColor(pixels.pixel(x, y)).lightness() > 200) ++light;
     EXPECT_GT(light, pixels.width() * pixels.height() / 20) << name << " is an empty mark";
   }
+}
+
+// A table rewritten while the app runs shows from the next turn of the event loop; another folder shows at once.
+TEST_F(ResourcesTest, ASkinColourFollowsItsTableFromTheNextTurnAndAnotherFolderAtOnce) {
+  const auto table = [](const std::filesystem::path& folder, const char* colour) {
+    std::ofstream(folder / "TSL_Colors.json") << R"({"fr_forum_topbar_title_color": ")" << colour << R"("})";
+  };
+  hvtest::TempDir first, second;
+  table(first.path(), "#FF0000");
+  table(second.path(), "#00FF00");
+  hv::HVResources::setDirectoryForTesting(first.path());
+  EXPECT_EQ(ui::Color::skin("fr_forum_topbar_title_color"), ui::Color::red());
+  hv::HVResources::setDirectoryForTesting(second.path());
+  EXPECT_EQ(ui::Color::skin("fr_forum_topbar_title_color"), ui::Color::green());
+  table(second.path(), "#0000FF");
+  ui::testing::pumpEvents();
+  EXPECT_EQ(ui::Color::skin("fr_forum_topbar_title_color"), ui::Color::blue());
+  hv::HVResources::setDirectoryForTesting(std::nullopt);
+  EXPECT_EQ(ui::Color::skin("fr_forum_board_tab_press_color"), ui::Color::fromRGB255(0x1E, 0x88, 0xE5));
 }
 
 TEST_F(ResourcesTest, SkinColoursComeFromTheColourTable) {
