@@ -1,11 +1,13 @@
 #include "platform/View.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScreen>
 #include <QTouchEvent>
 #include <algorithm>
 #include <array>
@@ -850,6 +852,36 @@ bool View::event(QEvent* event) {
     return true;
   }
   return QWidget::event(event);
+}
+
+namespace {
+// With one screen, the screen Qt would look up by the window's place for a view not in a shown window.
+QScreen* loneScreen() {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  return screens.size() == 1 ? screens.front() : nullptr;
+}
+}  // namespace
+
+// Each painter asks its view's size, and each painter and font made for a view outside a shown window its pixel
+// ratio and resolution: Qt finds the screen first every time, by the window's place. With one screen there is
+// nothing to look for, and the size needs no screen.
+int View::metric(PaintDeviceMetric metric) const {
+  if (metric == PdmWidth) return QWidget::width();
+  if (metric == PdmHeight) return QWidget::height();
+  const bool ofScreen = metric == PdmDpiX || metric == PdmDpiY || metric == PdmDevicePixelRatio ||
+                        metric == PdmDevicePixelRatioScaled;
+  QScreen* screen = ofScreen && !window()->windowHandle() ? loneScreen() : nullptr;
+  if (!screen) return QWidget::metric(metric);
+  switch (metric) {
+    case PdmDpiX:
+      return qRound(screen->logicalDotsPerInchX());
+    case PdmDpiY:
+      return qRound(screen->logicalDotsPerInchY());
+    case PdmDevicePixelRatio:
+      return static_cast<int>(screen->devicePixelRatio());
+    default:
+      return static_cast<int>(devicePixelRatioFScale() * screen->devicePixelRatio());
+  }
 }
 
 Size View::sizeThatFits(Size) const { return size(); }

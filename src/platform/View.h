@@ -207,6 +207,7 @@ class View : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  int metric(PaintDeviceMetric metric) const override;
 
  private:
   static void setFirstResponder(View* view);
