@@ -1,7 +1,5 @@
 #include "richtext/HVEmojiMarkup.h"
 
-#include <unicode/regex.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -11,14 +9,6 @@
 namespace hv {
 
 namespace {
-
-std::unique_ptr<icu::RegexPattern> tokenPattern() {
-  UErrorCode status = U_ZERO_ERROR;
-  UParseError error;
-  std::unique_ptr<icu::RegexPattern> pattern(
-      icu::RegexPattern::compile(icu::UnicodeString(u"\\[[^\\[\\]]+\\]"), 0, error, status));
-  return U_SUCCESS(status) ? std::move(pattern) : nullptr;
-}
 
 std::u16string escapeAngles(std::u16string_view text) {
   std::u16string out;
@@ -54,20 +44,20 @@ std::optional<std::u16string> remoteSource(std::u16string_view token) {
 
 }  // namespace
 
+// Each "[", one or more characters that are neither bracket, then "]", leftmost first, in one pass: brackets are
+// never halves of a surrogate pair, so code units serve.
 std::vector<HVEmojiMarkup::Token> HVEmojiMarkup::componentsMatchedEmojiWithString(std::u16string_view text) {
-  static const std::unique_ptr<icu::RegexPattern> pattern = tokenPattern();
   std::vector<Token> tokens;
-  if (!pattern || text.empty()) return tokens;
-  const icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
-  if (U_FAILURE(status)) return tokens;
-  while (matcher->find(status) && U_SUCCESS(status)) {
-    const int32_t start = matcher->start(status);
-    const int32_t end = matcher->end(status);
-    tokens.push_back(
-        {std::u16string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))),
-         static_cast<std::size_t>(start)});
+  std::size_t open = text.find(u'[');
+  while (open != std::u16string_view::npos) {
+    const std::size_t close = text.find_first_of(u"[]", open + 1);
+    if (close == std::u16string_view::npos) break;
+    if (text[close] == u']' && close > open + 1) {
+      tokens.push_back({std::u16string(text.substr(open, close + 1 - open)), open});
+      open = text.find(u'[', close + 1);
+    } else {
+      open = text[close] == u'[' ? close : text.find(u'[', close + 1);
+    }
   }
   return tokens;
 }

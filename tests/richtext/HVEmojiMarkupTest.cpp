@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/HVResources.h"
@@ -50,6 +51,32 @@ TEST(HVEmojiMarkupTest, TokensBecomeSquareSlotsAndEverythingElseStaysText) {
       EXPECT_EQ(slot.height, 20) << c.text;
     }
     EXPECT_EQ(sources, c.pictures) << c.text;
+  }
+}
+
+TEST(HVEmojiMarkupTest, TokensAreBracketedRunsWithoutInnerBracketsLeftmostFirst) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::pair<std::u16string, std::size_t>> tokens;
+  };
+  const std::vector<Case> cases = {
+      {u"", {}},
+      {u"[]", {}},
+      {u"[a]", {{u"[a]", 0}}},
+      {u"x[a]y[bc]", {{u"[a]", 1}, {u"[bc]", 5}}},
+      {u"[[a]]", {{u"[a]", 1}}},
+      {u"[a[b]", {{u"[b]", 2}}},
+      {u"]a][b", {}},
+      {u"[][a]", {{u"[a]", 2}}},
+      {u"[abc", {}},
+      {u"[\U0001F600]\u5FAE[\u7B11]", {{u"[\U0001F600]", 0}, {u"[\u7B11]", 5}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::u16string, std::size_t>> found;
+    for (const auto& token : HVEmojiMarkup::componentsMatchedEmojiWithString(c.text)) {
+      found.emplace_back(token.text, token.start);
+    }
+    EXPECT_EQ(found, c.tokens) << hv::toUtf8(c.text);
   }
 }
 
