@@ -17,6 +17,7 @@ void Label::setText(std::string text) {
 
 void Label::setFont(const Font& font) {
   font_ = font;
+  fontLineHeight_ = 0;
   laidOut_.reset();
   notifyContentChange();
   setNeedsDisplay();
@@ -97,7 +98,8 @@ Font Label::displayedFont() const {
 }
 
 int Label::linesThatFit(double height) const {
-  const int fit = std::max(1, static_cast<int>(std::floor(height / font_.lineHeight() + 0.01)));
+  if (fontLineHeight_ <= 0) fontLineHeight_ = font_.lineHeight();
+  const int fit = std::max(1, static_cast<int>(std::floor(height / fontLineHeight_ + 0.01)));
   return lines_ == 0 ? fit : std::min(lines_, fit);
 }
 

@@ -71,6 +71,7 @@ class Label : public View {
   double minimumScaleFactor_ = 0;
   Color shadowColor_;
   Size shadowOffset_{0, -1};
+  mutable double fontLineHeight_ = 0;  // the font's, asked once per font
   mutable std::optional<TextLayout> laidOut_;
   mutable Size laidOutSize_;
 };
