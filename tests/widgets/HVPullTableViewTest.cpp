@@ -150,12 +150,14 @@ TEST_F(HVPullTableViewTest, ARefreshNeedsSixtyFivePointsOfPull) {
   EXPECT_EQ(screen.refreshes, 1) << "only the opening refresh";
   EXPECT_EQ(screen.table->refreshView()->state(), Header::Normal);
 
+  site().inject(kTopicList, {.held = true, .times = 1});  // the inset's animation pumps events: the reply must wait
   releaseAt(*screen.table, -65);
   EXPECT_EQ(screen.refreshes, 2);
   EXPECT_EQ(screen.table->refreshView()->state(), Header::Loading);
   kit::advanceTime(Header::kInsetDuration);
   EXPECT_EQ(screen.table->contentInset().top, Header::kLoadingInset);
   EXPECT_TRUE(screen.table->loadMoreView()->isHidden()) << "no load-more while refreshing";
+  site().releaseHeld();
   ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 2; }));
   EXPECT_EQ(topicListRequests(), before + 1);
   EXPECT_EQ(lastSentField(site(), kTopicList, "page"), "1");
@@ -177,11 +179,13 @@ TEST_F(HVPullTableViewTest, ADragDownPastTheHeaderShowsReleaseThenRefreshes) {
 TEST_F(HVPullTableViewTest, NearingTheEndLoadsTheNextPageOnceAndTheLastPageFinishes) {
   BoardScreen screen("2");
   open(screen);
+  site().inject(kTopicList, {.held = true, .times = 1});  // a fling pumps events: the next page must wait
   flingUp(screen, 400);
   EXPECT_EQ(screen.loadMores, 1);
   EXPECT_EQ(screen.table->pullState(), Footer::Loading);
   flingUp(screen, 200);  // still loading: no second request
   EXPECT_EQ(screen.loadMores, 1);
+  site().releaseHeld();
   ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 2; }));
   EXPECT_EQ(lastSentField(site(), kTopicList, "page"), "2");
   EXPECT_EQ(screen.titles.size(), 25u) << "board 2 holds 25 topics";
