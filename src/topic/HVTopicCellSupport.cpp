@@ -24,11 +24,9 @@ ui::View* hairlineView(const ui::Rect& frame) {
   return line;
 }
 
+// The row's own white fill shows what a white background view would, without a widget per row.
 void makeWhiteRow(ui::TableViewCell& cell) {
   cell.setBackgroundColor(ui::Color::white());
-  auto* background = new ui::View;
-  background->setBackgroundColor(ui::Color::white());
-  cell.setBackgroundView(background);
   cell.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
 }
 

@@ -24,7 +24,7 @@ double topicScreenWidth();
 ui::Label* getLabelWithRect(const ui::Rect& frame, const ui::Color& color, const ui::Font& font);
 // A view showing the hairline picture.
 ui::View* hairlineView(const ui::Rect& frame);
-// White cell with a plain white background view, and no selection look.
+// White cell with no selection look.
 void makeWhiteRow(ui::TableViewCell& cell);
 ui::Color skinColor(std::string_view key);
 // The font of a row model's size (0: the system size 17).
