@@ -60,9 +60,32 @@ HVMainTopicBottomTableViewCell::HVMainTopicBottomTableViewCell(
     : ui::TableViewCell(reuseIdentifier), heightKnown_(std::move(heightKnown)) {
   const double w = topicScreenWidth();
   makeWhiteRow(*this);
-  locationView_ = new HVTopicDetailLocation(ui::Rect(48, 5, w - 60, 15));
-  addSubview(locationView_);
-  shareView_ = new ui::View(ui::Rect(10, 10, w - 20, 32));
+  line_ = hairlineView(ui::Rect(10, 19.5, w - 20, 0.5));
+  addSubview(line_);
+  moreBtn_ = new ui::Button(ui::Rect(w - 37, 0, 17, 17));
+  moreBtn_->setEnlargeEdge(10, 15, 10, 10);
+  moreBtn_->setImage(ui::Image::named("fr_forum_ico47_n.png"));
+  moreBtn_->addAction([this](ui::Control&) { moreButtonClick(); }, ui::TouchUpInside);
+  addSubview(moreBtn_);
+  adView_ = new TSLADView(adTarget());
+  adView_->setFrame(ui::Rect(0, 10, w, 0));
+  addSubview(adView_);
+  adView_->installEventFilter(this);
+}
+
+// Most posts show neither a location nor the share strip: each is made the first time one is shown, in the place
+// among the row's views it always had.
+HVTopicDetailLocation& HVMainTopicBottomTableViewCell::locationView() {
+  if (!locationView_) {
+    locationView_ = new HVTopicDetailLocation(ui::Rect(48, 5, topicScreenWidth() - 60, 15));
+    insertSubviewBelow(locationView_, shareView_ ? shareView_ : line_);
+  }
+  return *locationView_;
+}
+
+ui::View* HVMainTopicBottomTableViewCell::shareView() {
+  if (shareView_) return shareView_;
+  shareView_ = new ui::View(ui::Rect(10, 10, topicScreenWidth() - 20, 32));
   auto* shareMessage = shareButton(ui::Rect(0, 0, 136, 32), "fr_forum_ico52", "HV_Topic_Cell_Friend");
   shareMessage->addAction(
       [this](ui::Control& b) {
@@ -77,34 +100,28 @@ HVMainTopicBottomTableViewCell::HVMainTopicBottomTableViewCell(
       },
       ui::TouchUpInside);
   shareView_->addSubview(shareFriend_);
-  addSubview(shareView_);
-  line_ = hairlineView(ui::Rect(10, 19.5, w - 20, 0.5));
-  addSubview(line_);
-  moreBtn_ = new ui::Button(ui::Rect(w - 37, 0, 17, 17));
-  moreBtn_->setEnlargeEdge(10, 15, 10, 10);
-  moreBtn_->setImage(ui::Image::named("fr_forum_ico47_n.png"));
-  moreBtn_->addAction([this](ui::Control&) { moreButtonClick(); }, ui::TouchUpInside);
-  addSubview(moreBtn_);
-  adView_ = new TSLADView(adTarget());
-  adView_->setFrame(ui::Rect(0, 10, w, 0));
-  addSubview(adView_);
-  adView_->installEventFilter(this);
+  shareView_->setHidden(!model_ || !model_->isWeixin);
+  insertSubviewBelow(shareView_, line_);
+  return shareView_;
 }
 
 void HVMainTopicBottomTableViewCell::resetMainTopicBottomCellWithItem(std::shared_ptr<HVMainTopicBottomModel> model) {
   model_ = std::move(model);
   if (!model_) return;
   const Layout layout = layoutFor(*model_);
-  locationView_->setHidden(!layout.showLocation);
   if (layout.showLocation) {
-    locationView_->setFrame(layout.location);
-    locationView_->resetShowLocationWith(*model_->location);
+    locationView().setFrame(layout.location);
+    locationView().resetShowLocationWith(*model_->location);
   }
+  if (locationView_) locationView_->setHidden(!layout.showLocation);
   moreBtn_->setFrame(layout.more);
   line_->setFrame(layout.line);
-  shareView_->setHidden(!model_->isWeixin);
-  shareView_->setFrame(layout.share);
-  shareFriend_->setX(shareView_->w() - shareFriend_->w());
+  if (model_->isWeixin) shareView();
+  if (shareView_) {
+    shareView_->setHidden(!model_->isWeixin);
+    shareView_->setFrame(layout.share);
+    shareFriend_->setX(shareView_->w() - shareFriend_->w());
+  }
   if (adView_->h() == 0) {
     adView_->setFrame(layout.ad);
     adView_->showAdGroupWithPositionArray(

@@ -33,7 +33,7 @@ class HVMainTopicBottomTableViewCell : public ui::TableViewCell {
   HVMainTopicBottomTableViewCell(const std::string& reuseIdentifier,
                                  std::function<void(const HVMainTopicBottomModel&)> heightKnown);
   void resetMainTopicBottomCellWithItem(std::shared_ptr<HVMainTopicBottomModel> model);
-  ui::View* shareView() const { return shareView_; }
+  ui::View* shareView();
   ui::Button* moreButton() const { return moreBtn_; }
   TSLADView* adView() const { return adView_; }
 
@@ -41,14 +41,15 @@ class HVMainTopicBottomTableViewCell : public ui::TableViewCell {
   void setHighlighted(bool, bool) override {}
 
  private:
+  HVTopicDetailLocation& locationView();
   void doShare(int type);
   void moreButtonClick();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void learnAdHeight();
 
-  HVTopicDetailLocation* locationView_;
-  ui::View* shareView_;
-  ui::Button* shareFriend_;
+  HVTopicDetailLocation* locationView_ = nullptr;
+  ui::View* shareView_ = nullptr;
+  ui::Button* shareFriend_ = nullptr;
   ui::View* line_;
   ui::Button* moreBtn_;
   TSLADView* adView_;

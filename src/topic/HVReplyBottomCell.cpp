@@ -54,8 +54,15 @@ HVReplyBottomCell::HVReplyBottomCell(const std::string& reuseIdentifier) : ui::T
   addSubview(replyBtn_);
   timeLabel_ = getLabelWithRect(layout.time, skinColor("fr_forum_text4_other_normal_color"), ui::Font::systemFont(12));
   addSubview(timeLabel_);
-  locationView_ = new HVTopicDetailLocation(layout.location);
-  addSubview(locationView_);
+}
+
+// Most replies carry no location: the line is made for the first one that does.
+HVTopicDetailLocation& HVReplyBottomCell::locationView() {
+  if (!locationView_) {
+    locationView_ = new HVTopicDetailLocation(layoutFor({}).location);
+    addSubview(locationView_);
+  }
+  return *locationView_;
 }
 
 void HVReplyBottomCell::resetItem(std::shared_ptr<HVReplyBottomModel> model) {
@@ -67,8 +74,8 @@ void HVReplyBottomCell::resetItem(std::shared_ptr<HVReplyBottomModel> model) {
   line_->setFrame(layout.line);
   moreBtn_->setFrame(layout.more);
   replyBtn_->setFrame(layout.reply);
-  locationView_->setHidden(!layout.showLocation);
-  if (layout.showLocation) locationView_->resetShowLocationWith(*model_->location);
+  if (layout.showLocation) locationView().resetShowLocationWith(*model_->location);
+  if (locationView_) locationView_->setHidden(!layout.showLocation);
   moreBtn_->setHidden(!layout.showButtons);
   replyBtn_->setHidden(!layout.showButtons);
   setH(layout.height);

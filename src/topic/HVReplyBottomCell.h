@@ -35,6 +35,7 @@ class HVReplyBottomCell : public ui::TableViewCell {
   void setHighlighted(bool, bool) override {}
 
  private:
+  HVTopicDetailLocation& locationView();
   void doReplyTopic();
   void moreButtonClick();
 
@@ -42,7 +43,7 @@ class HVReplyBottomCell : public ui::TableViewCell {
   ui::Button* replyBtn_;
   ui::Button* moreBtn_;
   ui::Label* timeLabel_;
-  HVTopicDetailLocation* locationView_;
+  HVTopicDetailLocation* locationView_ = nullptr;
   std::shared_ptr<HVReplyBottomModel> model_;
 };
 
