@@ -11,10 +11,10 @@ void QtMainThread::post(std::function<void()> task) {
   if (QCoreApplication::instance() == nullptr) {
     return;  // the application has gone: nothing is left to hand results to
   }
-  {
-    const std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-  }
+  // The call is queued under the lock so calls and tasks keep one order: otherwise a worker's task could sit ahead
+  // of its call, and a main-thread task would wait a turn for the worker's call to arrive.
+  const std::lock_guard lock(mutex_);
+  tasks_.push_back(std::move(task));
   QMetaObject::invokeMethod(this, "runNext", Qt::QueuedConnection);
 }
 

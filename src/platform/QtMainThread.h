@@ -26,7 +26,7 @@ class QtMainThread : public QObject, public hv::MainThread {
   static bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
 
  private:
-  // Each post queues one call of this; it runs the oldest task.
+  // Each post queues one call of this, in the order of the tasks; it runs the oldest task.
   Q_INVOKABLE void runNext();
 
   // Tasks travel through this queue, not through Qt's event, so the hand-over is a lock every checker sees.

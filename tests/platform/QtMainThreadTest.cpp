@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -32,6 +33,35 @@ TEST_F(QtMainThreadTest, TasksPostedFromAnyThreadRunOnTheMainThreadInOrder) {
   ASSERT_TRUE(ui::QtMainThread::runUntil([&] { return order.size() == 5; }, 5s));
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_TRUE(allOnMain);
+}
+
+TEST_F(QtMainThreadTest, ATaskPostedOnTheMainThreadRunsAtTheNextTurnWhileWorkersPost) {
+  std::atomic<bool> stop = false;
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 3; ++i) {
+    workers.emplace_back([&] {
+      while (!stop) {
+        mainThread.post([] {});
+        std::this_thread::sleep_for(20us);  // slower than the main thread drains, so its turns end
+      }
+    });
+  }
+  int late = 0;
+  for (int turn = 0; turn < 3000; ++turn) {
+    bool ran = false;
+    mainThread.post([&] { ran = true; });
+    QCoreApplication::sendPostedEvents();
+    late += ran ? 0 : 1;
+    if (!ran) {
+      ui::QtMainThread::runUntil([&] { return ran; }, 5s);  // its frame must outlive the task
+    }
+  }
+  stop = true;
+  for (auto& worker : workers) {
+    worker.join();
+  }
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(late, 0);
 }
 
 TEST_F(QtMainThreadTest, NestedRunWaitsForAnAnswerAndGivesUpAtItsBound) {
