@@ -12,6 +12,7 @@
 #include "core/HVPaths.h"
 #include "core/MainThread.h"
 #include "platform/ImageDecoders.h"
+#include "platform/SizedPicture.h"
 
 namespace ui {
 
@@ -203,6 +204,7 @@ void ImageCache::clearMemory() {
   recent_.clear();
   byUrl_.clear();
   memoryBytes_ = 0;
+  SizedPicture::forgetSharedCopies();
 }
 
 void ImageCache::clearDisk() {

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <unordered_map>
 
 #include "platform/PaintBands.h"
 
@@ -82,7 +84,84 @@ QImage copyOf(const QPainter& painter, const Image& picture, Size shown, QSize p
   return copy;
 }
 
+// Copies by picture and shown pixels, for every view: a page opened again, or a reused row showing a picture it
+// showed before, copies rows at once instead of resampling the picture. A picture drawn once is only noted;
+// its second drawing, by any view, makes the copy. The least recently used go first past the byte limit.
+class SharedCopies {
+ public:
+  struct Key {
+    qint64 pixels;  // the picture's pixel data, as Qt names it
+    EdgeInsets insets;
+    QSize shown;
+    QSizeF scale;
+    bool operator==(const Key&) const = default;
+  };
+
+  static SharedCopies& shared() {
+    static SharedCopies copies;
+    return copies;
+  }
+
+  // The copy made for the key, or a null image; `seen` tells whether the key was drawn before, and notes it.
+  QImage find(const Key& key, bool& seen) {
+    const auto it = byKey_.find(key);
+    seen = it != byKey_.end();
+    if (!seen) {
+      remember(key, QImage());
+      return {};
+    }
+    recent_.splice(recent_.begin(), recent_, it->second);
+    return it->second->second;
+  }
+
+  void store(const Key& key, const QImage& copy) {
+    forget(key);
+    remember(key, copy);
+  }
+
+  void clear() {
+    recent_.clear();
+    byKey_.clear();
+    bytes_ = 0;
+  }
+
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  static constexpr std::size_t kLimitEntries = 512;
+
+  struct Hash {
+    std::size_t operator()(const Key& key) const {
+      return qHashMulti(0, key.pixels, key.shown.width(), key.shown.height(), key.scale.width(), key.scale.height());
+    }
+  };
+  using Entries = std::list<std::pair<Key, QImage>>;
+
+  void remember(const Key& key, const QImage& copy) {
+    recent_.emplace_front(key, copy);
+    byKey_[key] = recent_.begin();
+    bytes_ += static_cast<std::size_t>(copy.sizeInBytes());
+    while (!recent_.empty() && (bytes_ > SizedPicture::kSharedCopiesLimitBytes || recent_.size() > kLimitEntries)) forget(recent_.back().first);
+  }
+
+  void forget(const Key& key) {
+    const auto it = byKey_.find(key);
+    if (it == byKey_.end()) return;
+    bytes_ -= static_cast<std::size_t>(it->second->second.sizeInBytes());
+    recent_.erase(it->second);
+    byKey_.erase(it);
+  }
+
+  Entries recent_;
+  std::unordered_map<Key, Entries::iterator, Hash> byKey_;
+  std::size_t bytes_ = 0;
+};
+
 }  // namespace
+
+void SizedPicture::forgetSharedCopies() { SharedCopies::shared().clear(); }
+
+std::size_t SizedPicture::sharedCopiesBytes() { return SharedCopies::shared().bytes(); }
 
 void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& target) {
   if (picture.isNull() || target.isEmpty()) return;
@@ -108,16 +187,23 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
     return;
   }
   if (!(copiedFrom_ == picture) || shownPixels_ != pixels || copyScale_ != scale) {
-    // Drawn once (a row flung past) it is not worth a copy: straight, onto the grid the copy would take.
-    copy_ = QImage();
     copiedFrom_ = picture;
     shownPixels_ = pixels;
     copyScale_ = scale;
-    const Rect placed{Point::fromQt(onPixels(painter, target.origin.toQt())), target.size};
-    paintClippedInBands(painter, placed.toQt(), kRows, [&] { picture.draw(painter, placed); });
-    return;
+    const SharedCopies::Key key{picture.pixels().cacheKey(), picture.capInsets(), pixels, scale};
+    bool seen = false;
+    copy_ = SharedCopies::shared().find(key, seen);
+    if (copy_.isNull() && !seen) {
+      // Drawn once (a row flung past) it is not worth a copy: straight, onto the grid the copy would take.
+      const Rect placed{Point::fromQt(onPixels(painter, target.origin.toQt())), target.size};
+      paintClippedInBands(painter, placed.toQt(), kRows, [&] { picture.draw(painter, placed); });
+      return;
+    }
   }
-  if (copy_.isNull()) copy_ = copyOf(painter, picture, target.size, pixels);
+  if (copy_.isNull()) {
+    copy_ = copyOf(painter, picture, target.size, pixels);
+    SharedCopies::shared().store({picture.pixels().cacheKey(), picture.capInsets(), pixels, scale}, copy_);
+  }
   if (onGrid(painter)) {
     copyRows(painter, copy_, target.origin.toQt(), copy_.rect());
     return;

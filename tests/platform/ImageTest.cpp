@@ -14,6 +14,7 @@
 #include "platform/ImageCache.h"
 #include "platform/ImageLibrary.h"
 #include "platform/ImageView.h"
+#include "platform/SizedPicture.h"
 #include "support/PlatformTest.h"
 #include "support/TempDir.h"
 
@@ -107,6 +108,44 @@ TEST_F(ImageTest, APictureShownSmallerIsCopiedAtTheShownPixelsOntoThePixelGrid) 
     }
     EXPECT_TRUE(copied) << "frame " << frame;
   }
+}
+
+// A page opened again shows its pictures from the copies the first one made: a new view does not resample them.
+// The copies stay within their bound, and a memory warning lets them go.
+TEST_F(ImageTest, CopiesAtTheShownPixelsAreSharedBetweenViewsWithinABound) {
+  ui::ImageCache::shared().clearMemory();
+  QImage gradient(240, 240, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < gradient.height(); ++y) {
+    for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgba(x, y, (x * y) % 256, 255));
+  }
+  const Image picture(gradient);
+  const auto page = [&] {
+    auto root = std::make_unique<ui::View>(Rect{0, 0, 110, 110});
+    auto* view = new ImageView(Rect{0.3, 0.2, 100, 100});
+    view->setImage(picture);
+    root->addSubview(view);
+    return root;
+  };
+  const auto first = page();
+  const QImage once = first->renderImage(2);
+  EXPECT_EQ(ui::SizedPicture::sharedCopiesBytes(), 0u) << "a picture drawn once is not worth a copy";
+  EXPECT_EQ(first->renderImage(2), once);
+  const std::size_t copyBytes = 200 * 200 * 4;
+  EXPECT_EQ(ui::SizedPicture::sharedCopiesBytes(), copyBytes);
+  EXPECT_EQ(page()->renderImage(2), once);
+  EXPECT_EQ(ui::SizedPicture::sharedCopiesBytes(), copyBytes) << "the second page made a copy of its own";
+
+  for (int i = 0; i < 40; ++i) {
+    const Image big(filled(1200, 1200, i % 2 ? Qt::red : Qt::blue));
+    ImageView view(Rect{0, 0, 290, 290});
+    view.setImage(big);
+    view.renderImage(2);
+    view.renderImage(2);
+  }
+  EXPECT_LE(ui::SizedPicture::sharedCopiesBytes(), ui::SizedPicture::kSharedCopiesLimitBytes);
+  EXPECT_GT(ui::SizedPicture::sharedCopiesBytes(), ui::SizedPicture::kSharedCopiesLimitBytes / 2);
+  ui::ImageCache::shared().clearMemory();
+  EXPECT_EQ(ui::SizedPicture::sharedCopiesBytes(), 0u);
 }
 
 // Only the painted part of a picture at its own pixels is copied; what shows is the whole picture all the same.
