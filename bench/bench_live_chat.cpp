@@ -1,6 +1,7 @@
 // Frames of a busy live chat, headless at scale 2: MESSAGE, JOIN and LOVE lines arrive at a steady rate for 20
 // seconds of the test clock, bubbles fade in and out, hearts rise, and every 1/60 s frame is drawn. Against the
-// platform's plain table showing the same lines, one row each, in the same run. The slowest frame is a counter.
+// platform's plain table showing the same lines, one row each, in the same run. The slowest frame after the
+// first, and the first, are counters.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -69,7 +70,8 @@ void BM_LiveChatFrames(benchmark::State& state) {
   }
   QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
   frame.setDevicePixelRatio(2.0);
-  double due = 0, clock = 0, slowest = 0;
+  // The first frame draws the screen as it opens (fonts, pictures): a frame of its own, reported apart.
+  double due = 0, clock = 0, slowest = 0, first = -1;
   int sent = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -89,8 +91,14 @@ void BM_LiveChatFrames(benchmark::State& state) {
     ui::testing::advanceTime(kFrame);
     root->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
     benchmark::DoNotOptimize(frame.constBits());
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (first < 0) {
+      first = took;
+    } else {
+      slowest = std::max(slowest, took);
+    }
   }
+  state.counters["first_ms"] = first;
   state.counters["slowest_ms"] = slowest;
 }
 BENCHMARK(BM_LiveChatFrames)
