@@ -34,6 +34,10 @@ ui::Color skinColor(std::string_view key) { return ui::Color::skin(key); }
 
 ui::Font topicFont(double pointSize) { return ui::Font::systemFont(pointSize > 0 ? pointSize : 17); }
 
+namespace {
+constexpr double kLongestTextKeptAsPicture = 1000;
+}  // namespace
+
 std::unique_ptr<ZLAttributedLabelEx> layOutPostText(const PostText& text, const ui::Color& color) {
   auto label = std::make_unique<ZLAttributedLabelEx>();
   label->setTextColor(color);
@@ -43,6 +47,10 @@ std::unique_ptr<ZLAttributedLabelEx> layOutPostText(const PostText& text, const 
   label->setText(text.text);
   label->setKerning(text.kerning);
   label->updateUI();
+  // Kept as one picture with its emoticons: text drawn through a view's painter costs several times the same
+  // text drawn into a picture, and a row's text is drawn anew with every frame that shows it. A text taller than
+  // a screen and a half is drawn as it is: its picture would hold megabytes for what is mostly off screen.
+  label->view()->setShouldRasterize(label->view()->h() <= kLongestTextKeptAsPicture);
   // The markup of an empty text still measures a line; it draws none.
   if (text.text.empty()) label->view()->setH(0);
   return label;

@@ -40,7 +40,7 @@ void ZLAttributedLabel::invalidate() {
   imageInfo_.clear();
   imageInfoStale_ = false;
   setNeedsLayout();
-  update();
+  setNeedsDisplay();
 }
 
 namespace {

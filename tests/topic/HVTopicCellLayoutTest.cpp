@@ -9,7 +9,10 @@
 #include "api/HVTopicDetailService.h"
 #include "platform/Screen.h"
 #include "support/TopicRows.h"
+#include "topic/HVTopicCellSupport.h"
 #include "topic/TopicCellsTest.h"
+#include "widgets/ZLAttributedLabel.h"
+#include "widgets/ZLAttributedLabelEx.h"
 
 namespace {
 
@@ -105,6 +108,19 @@ TEST_F(HVTopicCellLayoutTest, AskedHeightIsTheLaidOutHeightForEveryKindAtTwoWidt
     }
     EXPECT_EQ(kinds.size(), 13u) << testing::PrintToString(std::vector<std::string>(kinds.begin(), kinds.end()));
   }
+}
+
+// A post's text is kept as one picture up to a screen and a half; a longer one is drawn as it is, so its picture
+// does not hold megabytes for what is mostly off screen.
+TEST_F(HVTopicCellLayoutTest, OnlyATextOfModestHeightIsKeptAsOnePicture) {
+  const ui::Font font = hv::topicFont(16);
+  const auto brief = hv::layOutPostText({"周末一起出来玩吧[微笑]", font, {0, 0}, 280, 0}, ui::Color::black());
+  EXPECT_TRUE(brief->view()->shouldRasterize());
+  std::string longText;
+  for (int i = 0; i < 200; ++i) longText += "天气不错，路线已经定好了。";
+  const auto lengthy = hv::layOutPostText({longText, font, {0, 0}, 280, 0}, ui::Color::black());
+  EXPECT_GT(lengthy->view()->h(), 1000);
+  EXPECT_FALSE(lengthy->view()->shouldRasterize());
 }
 
 }  // namespace

@@ -131,5 +131,18 @@ TEST_F(ZLAttributedLabelExTest, AFittedLabelDrawsAsOneLaidOutAtItsOwnWidth) {
   }
 }
 
+// A label inside a view kept as one picture (a row's text, a chat bubble) shows its new text at once.
+TEST_F(ZLAttributedLabelExTest, ANewTextShowsInsideAViewKeptAsOnePicture) {
+  const ui::Font font = ui::Font::systemFont(16);
+  ui::View holder(ui::Rect{0, 0, 200, 40});
+  holder.setShouldRasterize(true);
+  auto* label = new hv::ZLAttributedLabel(ui::Rect{0, 0, 200, 40});
+  holder.addSubview(label);
+  label->setAttString(hv::ZLAttributedLabelEx::help2GetAttributedStringWithText("周末", font));
+  const QImage before = holder.renderImage(2);
+  label->setAttString(hv::ZLAttributedLabelEx::help2GetAttributedStringWithText("天气不错", font));
+  EXPECT_NE(holder.renderImage(2), before);
+}
+
 }  // namespace
 }  // namespace hvtest
