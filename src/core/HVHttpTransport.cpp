@@ -24,6 +24,12 @@ using Easy = std::unique_ptr<CURL, CurlDeleter>;
 using Headers = std::unique_ptr<curl_slist, CurlDeleter>;
 using Mime = std::unique_ptr<curl_mime, CurlDeleter>;
 
+// Set up before main, on the only thread there is: set up by the first request on a worker, it could
+// run while the exit tears down the TLS library under it.
+struct CurlSetUp {
+  CurlSetUp() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+} const curlSetUp;
+
 struct Sink {
   std::string body;
   std::size_t limit = 0;
@@ -65,8 +71,6 @@ class HandlePool {
         return easy;
       }
     }
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     return Easy(curl_easy_init());
   }
   void give(Easy easy) {

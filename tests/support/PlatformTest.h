@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "core/HVOperationQueue.h"
 #include "core/MainThread.h"
 #include "platform/AnimationClock.h"
 #include "platform/QtMainThread.h"
@@ -18,7 +19,9 @@ class PlatformTest : public ::testing::Test {
     ui::AnimationClock::shared().runManually();
     ui::AnimationClock::shared().reset();
   }
+  // Server work a case started ends within it: left running, it could still be on the network at the exit.
   void TearDown() override {
+    hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
     ui::AnimationClock::shared().reset();
     hv::MainThread::setInstance(nullptr);
   }
