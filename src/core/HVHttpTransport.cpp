@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/HVCurl.h"
 #include "core/HVGlobal.h"
 #include "core/HVHTTPDictionary.h"
 #include "core/HVJson.h"
@@ -23,12 +24,6 @@ struct CurlDeleter {
 using Easy = std::unique_ptr<CURL, CurlDeleter>;
 using Headers = std::unique_ptr<curl_slist, CurlDeleter>;
 using Mime = std::unique_ptr<curl_mime, CurlDeleter>;
-
-// Set up before main, on the only thread there is: set up by the first request on a worker, it could
-// run while the exit tears down the TLS library under it.
-struct CurlSetUp {
-  CurlSetUp() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-} const curlSetUp;
 
 struct Sink {
   std::string body;
@@ -71,7 +66,7 @@ class HandlePool {
         return easy;
       }
     }
-    return Easy(curl_easy_init());
+    return Easy(HVCurlEasyInit());
   }
   void give(Easy easy) {
     curl_easy_reset(easy.get());

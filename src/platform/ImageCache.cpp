@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "core/HVAtomicFile.h"
+#include "core/HVCurl.h"
 #include "core/HVOperation.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVPaths.h"
@@ -127,7 +128,7 @@ void configure(CURL* curl, const std::string& url, Sink* sink) {
 }  // namespace
 
 std::optional<std::string> ImageCache::Download::fetch() {
-  CURL* curl = curl_easy_init();
+  CURL* curl = hv::HVCurlEasyInit();
   CURLM* transfer = curl_multi_init();
   Sink sink;
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
