@@ -161,6 +161,9 @@ std::optional<std::string> ImageCache::Download::fetch() {
   return std::move(sink.body);
 }
 
+// A picture over the limit alone still answers from memory while it is the newest.
+ImageCache::ImageCache() : memory_({.bytes = kMemoryLimitBytes, .entries = SIZE_MAX, .alwaysKept = 1}, costOf) {}
+
 ImageCache& ImageCache::shared() {
   static ImageCache cache;
   return cache;
@@ -172,23 +175,14 @@ std::filesystem::path ImageCache::diskPathFor(const std::string& url) const {
 
 std::optional<Image> ImageCache::imageFromMemoryCache(const std::string& url) const {
   std::lock_guard lock(mutex_);
-  const auto found = byUrl_.find(url);
-  if (found == byUrl_.end()) return std::nullopt;
-  recent_.splice(recent_.begin(), recent_, found->second);  // iterators stay valid
-  return found->second->second;
+  const Image* found = memory_.find(url);
+  if (!found) return std::nullopt;
+  return *found;
 }
 
 void ImageCache::remember(const std::string& url, const Image& image) {
   std::lock_guard lock(mutex_);
-  forgetLocked(url);
-  recent_.emplace_front(url, image);
-  byUrl_[url] = recent_.begin();
-  memoryBytes_ += costOf(image);
-  while (memoryBytes_ > kMemoryLimitBytes && recent_.size() > 1) {
-    memoryBytes_ -= costOf(recent_.back().second);
-    byUrl_.erase(recent_.back().first);
-    recent_.pop_back();
-  }
+  memory_.put(url, image);
 }
 
 void ImageCache::storeImage(const Image& image, const std::string& url) {
@@ -202,9 +196,7 @@ void ImageCache::storeImage(const Image& image, const std::string& url) {
 
 void ImageCache::clearMemory() {
   std::lock_guard lock(mutex_);
-  recent_.clear();
-  byUrl_.clear();
-  memoryBytes_ = 0;
+  memory_.clear();
   SizedPicture::forgetSharedCopies();
 }
 
@@ -213,18 +205,10 @@ void ImageCache::clearDisk() {
   std::filesystem::remove_all(hv::HVPaths::cachesDirectory() / "images", ec);
 }
 
-void ImageCache::forgetLocked(const std::string& url) {
-  const auto found = byUrl_.find(url);
-  if (found == byUrl_.end()) return;
-  memoryBytes_ -= costOf(found->second->second);
-  recent_.erase(found->second);
-  byUrl_.erase(found);
-}
-
 void ImageCache::removeImage(const std::string& url) {
   {
     std::lock_guard lock(mutex_);
-    forgetLocked(url);
+    memory_.erase(url);
   }
   std::error_code ec;
   std::filesystem::remove(diskPathFor(url), ec);

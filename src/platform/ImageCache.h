@@ -4,7 +4,6 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/Image.h"
+#include "platform/RecentlyUsed.h"
 
 namespace ui {
 
@@ -56,16 +56,13 @@ class ImageCache {
     std::vector<std::pair<LoadId, Completion>> completions;
   };
 
+  ImageCache();
   void remember(const std::string& url, const Image& image);
-  void forgetLocked(const std::string& url);  // mutex_ held
   void runNextDownload();
   void finish(const std::shared_ptr<Download>& download, const Image& image);
 
   mutable std::mutex mutex_;
-  // Most recently used first (a lookup counts as a use), found by address.
-  mutable std::list<std::pair<std::string, Image>> recent_;
-  std::unordered_map<std::string, std::list<std::pair<std::string, Image>>::iterator> byUrl_;
-  std::size_t memoryBytes_ = 0;
+  mutable RecentlyUsed<std::string, Image> memory_;  // a lookup counts as a use
   std::unordered_map<std::string, Waiting> pending_;
   std::unordered_map<LoadId, std::string> loadUrls_;
   std::deque<std::shared_ptr<Download>> queued_;  // not started, oldest first

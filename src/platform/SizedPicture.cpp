@@ -3,10 +3,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <list>
-#include <unordered_map>
 
 #include "platform/PaintBands.h"
+#include "platform/RecentlyUsed.h"
 
 namespace ui {
 namespace {
@@ -104,28 +103,15 @@ class SharedCopies {
 
   // The copy made for the key, or a null image; `seen` tells whether the key was drawn before, and notes it.
   QImage find(const Key& key, bool& seen) {
-    const auto it = byKey_.find(key);
-    seen = it != byKey_.end();
-    if (!seen) {
-      remember(key, QImage());
-      return {};
-    }
-    recent_.splice(recent_.begin(), recent_, it->second);
-    return it->second->second;
+    const QImage* found = copies_.find(key);
+    seen = found != nullptr;
+    if (!seen) copies_.put(key, QImage());
+    return found ? *found : QImage();
   }
 
-  void store(const Key& key, const QImage& copy) {
-    forget(key);
-    remember(key, copy);
-  }
-
-  void clear() {
-    recent_.clear();
-    byKey_.clear();
-    bytes_ = 0;
-  }
-
-  std::size_t bytes() const { return bytes_; }
+  void store(const Key& key, const QImage& copy) { copies_.put(key, copy); }
+  void clear() { copies_.clear(); }
+  std::size_t bytes() const { return copies_.bytes(); }
 
  private:
   static constexpr std::size_t kLimitEntries = 512;
@@ -135,26 +121,10 @@ class SharedCopies {
       return qHashMulti(0, key.pixels, key.shown.width(), key.shown.height(), key.scale.width(), key.scale.height());
     }
   };
-  using Entries = std::list<std::pair<Key, QImage>>;
 
-  void remember(const Key& key, const QImage& copy) {
-    recent_.emplace_front(key, copy);
-    byKey_[key] = recent_.begin();
-    bytes_ += static_cast<std::size_t>(copy.sizeInBytes());
-    while (!recent_.empty() && (bytes_ > SizedPicture::kSharedCopiesLimitBytes || recent_.size() > kLimitEntries)) forget(recent_.back().first);
-  }
-
-  void forget(const Key& key) {
-    const auto it = byKey_.find(key);
-    if (it == byKey_.end()) return;
-    bytes_ -= static_cast<std::size_t>(it->second->second.sizeInBytes());
-    recent_.erase(it->second);
-    byKey_.erase(it);
-  }
-
-  Entries recent_;
-  std::unordered_map<Key, Entries::iterator, Hash> byKey_;
-  std::size_t bytes_ = 0;
+  RecentlyUsed<Key, QImage, Hash> copies_{
+      {.bytes = SizedPicture::kSharedCopiesLimitBytes, .entries = kLimitEntries},
+      [](const QImage& copy) { return static_cast<std::size_t>(copy.sizeInBytes()); }};
 };
 
 }  // namespace
