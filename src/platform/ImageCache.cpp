@@ -195,8 +195,10 @@ void ImageCache::storeImage(const Image& image, const std::string& url) {
 }
 
 void ImageCache::clearMemory() {
-  std::lock_guard lock(mutex_);
-  memory_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    memory_.clear();
+  }
   SizedPicture::forgetSharedCopies();
 }
 

@@ -95,6 +95,9 @@ class SharedCopies {
     QSizeF scale;
     bool operator==(const Key&) const = default;
   };
+  static Key keyOf(const Image& picture, QSize shown, QSizeF scale) {
+    return {picture.pixels().cacheKey(), picture.capInsets(), shown, scale};
+  }
 
   static SharedCopies& shared() {
     static SharedCopies copies;
@@ -160,9 +163,8 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
     copiedFrom_ = picture;
     shownPixels_ = pixels;
     copyScale_ = scale;
-    const SharedCopies::Key key{picture.pixels().cacheKey(), picture.capInsets(), pixels, scale};
     bool seen = false;
-    copy_ = SharedCopies::shared().find(key, seen);
+    copy_ = SharedCopies::shared().find(SharedCopies::keyOf(picture, pixels, scale), seen);
     if (copy_.isNull() && !seen) {
       // Drawn once (a row flung past) it is not worth a copy: straight, onto the grid the copy would take.
       const Rect placed{Point::fromQt(onPixels(painter, target.origin.toQt())), target.size};
@@ -172,7 +174,7 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
   }
   if (copy_.isNull()) {
     copy_ = copyOf(painter, picture, target.size, pixels);
-    SharedCopies::shared().store({picture.pixels().cacheKey(), picture.capInsets(), pixels, scale}, copy_);
+    SharedCopies::shared().store(SharedCopies::keyOf(picture, pixels, scale), copy_);
   }
   if (onGrid(painter)) {
     copyRows(painter, copy_, target.origin.toQt(), copy_.rect());
