@@ -18,6 +18,8 @@ struct HVPublishDraftModel {
   std::optional<std::string> member;
   // A poll's options, most choices and days as JSON; only poll drafts have it.
   std::optional<std::string> poll;
+  // The board's name as the composer showed it: a board outside the cached board list still comes back named.
+  std::optional<std::string> boardName;
 };
 
 }  // namespace hv

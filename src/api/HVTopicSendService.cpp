@@ -34,10 +34,12 @@ void setPosition(json::object& map, const std::optional<std::string>& longitude,
   hv_setObject(map, escaped(location), "location");
 }
 
-std::shared_ptr<HVBaseModel> send(std::int32_t code, const json::object& body) {
-  const json::value reply(HVHttpRequest::requestURLWithPath(code, body, kSendTimeOut, 0));
-  auto model = std::make_shared<HVBaseModel>();
+std::shared_ptr<HVTopicSendReply> send(std::int32_t code, const json::object& body) {
+  auto sent = HVHttpRequest::sendOnceWithPath(code, body, kSendTimeOut);
+  const json::value reply(std::move(sent.reply));
+  auto model = std::make_shared<HVTopicSendReply>();
   model->parseBaseDateWithDic(&reply);
+  model->answerLost = sent.answerLost;
   return model;
 }
 
@@ -64,7 +66,7 @@ json::object postFields(const HVTopicPost& post) {
 
 }  // namespace
 
-std::shared_ptr<HVBaseModel> HVTopicSendService::SendPostWithTopID(const HVTopicPost& post) {
+std::shared_ptr<HVTopicSendReply> HVTopicSendService::SendPostWithTopID(const HVTopicPost& post) {
   auto body = HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody();
   body["platType"] = 5;
   hv_setObject(body, post.Act, "act");
@@ -73,7 +75,7 @@ std::shared_ptr<HVBaseModel> HVTopicSendService::SendPostWithTopID(const HVTopic
   return send(kSendPostCode, body);
 }
 
-std::shared_ptr<HVBaseModel> HVTopicSendService::holvanPulishPollWithBoardId(const HVPollPost& poll) {
+std::shared_ptr<HVTopicSendReply> HVTopicSendService::holvanPulishPollWithBoardId(const HVPollPost& poll) {
   auto body = HVHTTPDictionary::HVHTTPDictionaryWithBaseHttpBody();
   body["platType"] = 5;
   setFlag(body, poll.TopicIsHidden, "isHidden");

@@ -52,13 +52,19 @@ struct HVPollPost {
   bool TopicIsOnlyAuthor = false;
 };
 
+// The server's answer to a post; `answerLost` when the whole post had gone out and no answer came back, so the
+// site may have stored it.
+struct HVTopicSendReply : HVBaseModel {
+  bool answerLost = false;
+};
+
 // Publishes a topic or reply (request code 54, its fields as one escaped JSON form field)
 // and a poll topic (request code 103, flat form fields). Checks nothing and keeps no
 // state; a send is never repeated after a time-out.
 class HVTopicSendService {
  public:
-  static std::shared_ptr<HVBaseModel> SendPostWithTopID(const HVTopicPost& post);
-  static std::shared_ptr<HVBaseModel> holvanPulishPollWithBoardId(const HVPollPost& poll);
+  static std::shared_ptr<HVTopicSendReply> SendPostWithTopID(const HVTopicPost& post);
+  static std::shared_ptr<HVTopicSendReply> holvanPulishPollWithBoardId(const HVPollPost& poll);
 };
 
 }  // namespace hv

@@ -16,7 +16,7 @@ constexpr const char* kCreate =
     "replyId text,isQuote text,r text,sendType INTEGER,mp3File text,isShowTopicTitle bool,extend1 text,"
     "extend2 text,extend3 text,extend4 text,extend5 text,extend6 text,extend7 text)";
 
-// The spare columns: extend1 holds whose draft a row is, extend2 a poll's options as JSON.
+// The spare columns: extend1 holds whose draft a row is, extend2 a poll's options as JSON, extend3 the board's name.
 std::string currentMember() { return HVUserData::sharedInstance().currentUid(); }
 
 std::string now() {
@@ -54,6 +54,7 @@ HVPublishDraftModel modelOf(const HVResultSet& rs) {
   d.mp3File = rs.text("mp3File");
   d.member = rs.text("extend1");
   d.poll = rs.text("extend2");
+  d.boardName = rs.text("extend3");
   return d;
 }
 
@@ -95,10 +96,13 @@ bool HVDraftDBHelper::updateDraftListNewdraftType() {
   });
 }
 
-bool HVDraftDBHelper::saveDraftBoxWith(const HVPublishDraftModel& d) {
-  if (!creatDraftBox()) return false;
+bool HVDraftDBHelper::saveDraftBoxWith(const HVPublishDraftModel& d) { return storeDraft(d).has_value(); }
+
+std::optional<int> HVDraftDBHelper::storeDraft(const HVPublishDraftModel& d) {
+  if (!creatDraftBox()) return std::nullopt;
   const auto member = d.member.value_or(currentMember());
-  return HVBaseDBHelper::helperGetDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
+  std::optional<int> stored;
+  const bool done = HVBaseDBHelper::helperGetDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
     bool ok = true;
     if (d.draftId != 0) ok = db.executeUpdate("DELETE FROM hvDraft_box_list WHERE draftId = ?", {d.draftId});
     if (ok && d.act == "reply" && d.tid) {
@@ -106,14 +110,25 @@ bool HVDraftDBHelper::saveDraftBoxWith(const HVPublishDraftModel& d) {
                             {*d.tid, member});
     }
     ok = ok && db.executeUpdate(
-                   "INSERT INTO hvDraft_box_list VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-                   "NULL,NULL,NULL,NULL,NULL)",
+                   "INSERT INTO hvDraft_box_list VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+                   "NULL,NULL,NULL,NULL)",
                    {now(), d.newDraft ? 1 : 0, d.topId, d.typeId, d.classified, d.boardId, d.title, d.content,
                     d.longitude, d.latitude, d.location, d.aid, d.isHiddent, d.isAnonymous, d.isOnlyAuthor, d.act,
                     d.tid, d.replyId, d.isQuote, d.r, d.sendType, d.mp3File, d.isShowTopicTitle ? 1 : 0, member,
-                    d.poll});
+                    d.poll, d.boardName});
+    if (ok) stored = static_cast<int>(db.lastInsertRowId());
     rollback = !ok;
   });
+  return done ? stored : std::nullopt;
+}
+
+bool HVDraftDBHelper::setNewDraftFlag(int draftId, bool newDraft) {
+  bool found = false;
+  HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([&](HVDatabase& db) {
+    found = db.executeUpdate("UPDATE hvDraft_box_list SET newDraft = ? WHERE draftId = ?", {newDraft ? 1 : 0, draftId}) &&
+            db.changes() > 0;
+  });
+  return found;
 }
 
 bool HVDraftDBHelper::deleteDraftWithDraftID(int draftId) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class HVDraftDBHelper {
   // Stores the draft as a new row, in one transaction with the removal of the row it replaces (its draftId)
   // and, for a reply, of its member's earlier draft of that topic. False keeps what was stored before.
   static bool saveDraftBoxWith(const HVPublishDraftModel& draft);
+  // The same, answering the stored row's id.
+  static std::optional<int> storeDraft(const HVPublishDraftModel& draft);
+  // Sets a stored draft's new flag; false when no such row is left.
+  static bool setNewDraftFlag(int draftId, bool newDraft);
   static bool deleteDraftWithDraftID(int draftId);
   // The reply drafts of a topic; of the current member unless another is named.
   static bool deleteDraftWithTopicID(const std::string& topicId, const std::optional<std::string>& member = {});

@@ -29,7 +29,7 @@ std::shared_ptr<HVBaseModel> failed(const std::string& text) {
 }
 
 struct Outcome {
-  std::shared_ptr<HVBaseModel> model;
+  std::shared_ptr<HVTopicSendReply> model;
   std::optional<std::string> alertKey;  // a failure before the post: its alert, and the draft is kept
 };
 
@@ -119,27 +119,48 @@ Outcome run(const HVPublishInput& in) {
   return {HVTopicSendService::SendPostWithTopID(post), std::nullopt};
 }
 
-void report(const HVPublishInput& in, const HVPublishDraftModel& draft, const Outcome& outcome,
-            const HVSendTopicHelper::Finish& finish) {
+// A failed post stays the one draft stored before it went, now announced as the record says; stored again when
+// it was removed meanwhile.
+void keepFailed(HVPublishDraftModel& kept, const HVPublishDraftModel& record) {
+  if (kept.draftId != 0 && HVDraftDBHelper::setNewDraftFlag(kept.draftId, record.newDraft)) {
+    kept.newDraft = record.newDraft;
+    return;
+  }
+  auto again = record;
+  again.draftId = 0;
+  if (const auto id = HVDraftDBHelper::storeDraft(again)) {
+    again.draftId = *id;
+    kept = again;
+  }
+}
+
+void report(const HVPublishInput& in, const HVPublishDraftModel& record, HVPublishDraftModel& kept,
+            const Outcome& outcome, const HVSendTopicHelper::Finish& finish) {
   if (outcome.alertKey) {
-    HVDraftDBHelper::saveDraftBoxWith(draft);
+    keepFailed(kept, record);
     HVAlertViewShowWithTitle("", HVLocalizedString(*outcome.alertKey));
     if (finish) finish(failed(HVLocalizedString(*outcome.alertKey)));
     return;
   }
-  auto model = outcome.model ? outcome.model : failed(HVLocalizedString("request_error_normal"));
+  std::shared_ptr<HVBaseModel> model = outcome.model;
+  if (!model) model = failed(HVLocalizedString("request_error_normal"));
   const auto server = model->errorInfo.value_or("");
+  const bool topic = in.act == "new";
   if (model->rs) {
     HVAlertViewShowWithTitleAutoDismiss(in.poll ? HVLocalizedString("sendTopic_succeed") : server, 3);
-    if (draft.draftId != 0) HVDraftDBHelper::deleteDraftWithDraftID(draft.draftId);
+    if (kept.draftId != 0) HVDraftDBHelper::deleteDraftWithDraftID(kept.draftId);
+    kept.draftId = 0;
     // What the member left unsent on the topic page went with this reply.
-    if (in.act == "reply" && in.tid) HVDraftDBHelper::deleteDraftWithTopicID(*in.tid, draft.member);
-    if (!in.poll) HVAnalytics::instance().event(in.act == "new" ? "发表" : "回复", std::nullopt, {});
+    if (in.act == "reply" && in.tid) HVDraftDBHelper::deleteDraftWithTopicID(*in.tid, record.member);
+    if (!in.poll) HVAnalytics::instance().event(topic ? "发表" : "回复", std::nullopt, {});
+  } else if (outcome.model && outcome.model->answerLost) {
+    // The site may have stored it: a second send could post it twice.
+    keepFailed(kept, record);
+    HVAlertViewShowWithTitle("", HVLocalizedString(topic ? "sendTopic_answer_lost_topic" : "sendTopic_answer_lost_reply"));
   } else {
-    const bool topic = in.act == "new";
     const auto key = topic ? "sendTopic_send_error_put_in_draft_box" : "sendTopic_Err";
     HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString(key) + (topic ? " \n" : "\n") + server, 4);
-    HVDraftDBHelper::saveDraftBoxWith(draft);
+    keepFailed(kept, record);
   }
   if (finish) finish(model);
   if (in.poll) return;
@@ -212,20 +233,27 @@ HVPublishDraftModel HVSendTopicHelper::draftOf(const HVPublishInput& in) {
   d.isShowTopicTitle = in.isShowTopicTitle;
   d.mp3File = in.mp3File;
   if (in.poll) d.poll = in.poll->draftText();
+  d.boardName = in.boardName;
   d.member = HVUserData::sharedInstance().currentUid();
   return d;
 }
 
-void HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(HVPublishInput input, Finish finish) {
+std::shared_ptr<HVPublishDraftModel> HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(HVPublishInput input,
+                                                                                            Finish finish) {
   // A send outlives the screen that started it.
   static const HVOwner process;
-  auto draft = draftOf(input);
+  const auto record = draftOf(input);
+  // Stored before anything goes, unannounced while it is on its way: a process ended mid-send loses nothing.
+  auto kept = std::make_shared<HVPublishDraftModel>(record);
+  kept->newDraft = false;
+  kept->draftId = HVDraftDBHelper::storeDraft(*kept).value_or(record.draftId);
   auto op = HVInvocationOperation::create(
       process, [input] { return std::make_shared<Outcome>(run(input)); },
-      [input, draft, finish = std::move(finish)](std::shared_ptr<Outcome> outcome) {
-        report(input, draft, outcome ? *outcome : Outcome{}, finish);
+      [input, record, kept, finish = std::move(finish)](std::shared_ptr<Outcome> outcome) {
+        report(input, record, *kept, outcome ? *outcome : Outcome{}, finish);
       });
   sendQueue().addOperation(op);
+  return kept;
 }
 
 }  // namespace hv

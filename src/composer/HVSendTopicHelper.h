@@ -28,6 +28,7 @@ struct HVPublishInput {
   std::optional<std::vector<ui::PhotoAsset>> images;  // in strip order; present but empty still uploads
   std::optional<std::string> mp3File, topId, typeId, classified, boardId, title, content, longitude, latitude,
       location;
+  std::optional<std::string> boardName;  // kept with a draft only
   std::optional<int> r;
   bool hidden = false, anonymous = false, onlyAuthor = false;
   std::string act = "new";
@@ -39,19 +40,22 @@ struct HVPublishInput {
   std::optional<HVPublishDraftModel> draft;  // the draft it was reopened from
 };
 
-// One send of a topic, reply or poll, from the composer or the quick-reply panel: a draft record first, then the
-// photos in one upload, the clip in a second, then the topic or reply (code 54) or poll (code 103), on the send
-// queue. Alerts, toasts, the draft's removal or saving, the completion and the result notification follow on the
-// main thread. A failure of any kind keeps the post as a draft and calls the completion with a model that is no
-// success; so does a failed poll. A stored reply takes its topic's reply draft with it.
+// One send of a topic, reply or poll, from the composer or the quick-reply panel: the post is stored as a draft
+// first, then the photos go in one upload, the clip in a second, then the topic or reply (code 54) or poll
+// (code 103), on the send queue. Alerts, toasts, the draft's removal or keeping, the completion and the result
+// notification follow on the main thread. A success removes the draft; a failure of any kind keeps that one
+// draft (announced as new for topics) and calls the completion with a model that is no success; so does a
+// failed poll. A post whose answer was lost after it went says it may have been posted. A stored reply takes its
+// topic's reply draft with it.
 class HVSendTopicHelper {
  public:
   using Finish = std::function<void(std::shared_ptr<HVBaseModel>)>;
   // The completion runs even when whoever started the send is gone: guard it with the caller's owner.
-  static void HVSendTopicHelperSendTopicWithImages(HVPublishInput input, Finish finish);
+  // Answers the post's draft as stored; it follows the send (its id is 0 once the post went).
+  static std::shared_ptr<HVPublishDraftModel> HVSendTopicHelperSendTopicWithImages(HVPublishInput input, Finish finish);
   // The queue sends run on, apart from the shared one.
   static HVOperationQueue& sendQueue();
-  // The draft record a send keeps on failure; photos by their library address, in strip order.
+  // The draft record of a send; photos by their library address, in strip order.
   static HVPublishDraftModel draftOf(const HVPublishInput& input);
   // The photos as the upload sends them: JPEG at most 800 wide, quality 0.7; nothing when one cannot be read.
   static std::optional<std::vector<std::string>> photoData(const std::vector<ui::PhotoAsset>& photos);

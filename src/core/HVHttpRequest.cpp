@@ -44,4 +44,13 @@ boost::json::object HVHttpRequest::requestURLWithPath(std::int32_t code, const b
                                    limits, std::move(storage));
 }
 
+HVHttpRequest::Sent HVHttpRequest::sendOnceWithPath(std::int32_t code, const boost::json::object& body,
+                                                    double timeOut) {
+  const auto address = VIDAZ_Data::sharedVIDAZ_Data().stringWithRequestPath(code);
+  if (!address) return {HVHttpTransport::failureMap()};
+  const auto limits = HVReplyLimits::forRequestCode(code);
+  auto delivery = HVHttpTransport::postFormNoticingLoss(stringByAddingAddressEscapes(*address), body, timeOut, 0, limits);
+  return {HVHttpTransport::replyMap(delivery.reply, limits), delivery.answerLost};
+}
+
 }  // namespace hv

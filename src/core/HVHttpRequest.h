@@ -17,6 +17,14 @@ struct HVHttpRequest {
   static boost::json::object requestURLWithPath(std::int32_t code, const boost::json::object& body,
                                                 boost::json::storage_ptr storage);
 
+  // A request that changes something on the site, sent once: the reply map, and whether the whole request had
+  // left when its answer was lost (the change may have been made).
+  struct Sent {
+    boost::json::object reply;
+    bool answerLost = false;
+  };
+  static Sent sendOnceWithPath(std::int32_t code, const boost::json::object& body, double timeOut);
+
   // 30 seconds, or the shorter time-out a test set, so it sees time-outs without waiting long.
   static double defaultTimeOut();
   // nullopt restores 30 seconds.

@@ -283,8 +283,14 @@ HVHttpTransport::Exchange HVHttpTransport::exchangeGet(const std::string& addres
 
 HVHttpTransport::Reply HVHttpTransport::postForm(const std::string& address, const boost::json::object& fields,
                                                  double timeOut, int retries, const HVReplyLimits& limits) {
+  return postFormNoticingLoss(address, fields, timeOut, retries, limits).reply;
+}
+
+HVHttpTransport::Delivery HVHttpTransport::postFormNoticingLoss(const std::string& address,
+                                                                const boost::json::object& fields, double timeOut,
+                                                                int retries, const HVReplyLimits& limits) {
   Lease curl;
-  if (!curl) return std::nullopt;
+  if (!curl) return {};
   Sink sink;
   sink.limit = limits.maxBytes;
   Headers headers = commonHeaders();
@@ -295,7 +301,11 @@ HVHttpTransport::Reply HVHttpTransport::postForm(const std::string& address, con
   for (int attempt = 0;; ++attempt) {
     bool timedOut = false;
     Reply reply = perform(curl.get(), sink, timedOut);
-    if (!timedOut || attempt >= retries) return reply;
+    if (timedOut && attempt < retries) continue;
+    curl_off_t uploaded = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    const bool lost = !reply && !body.empty() && uploaded >= static_cast<curl_off_t>(body.size());
+    return {std::move(reply), lost};
   }
 }
 

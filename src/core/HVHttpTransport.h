@@ -36,6 +36,15 @@ class HVHttpTransport {
   static Reply postForm(const std::string& address, const boost::json::object& fields, double timeOut, int retries,
                         const HVReplyLimits& limits = {});
 
+  // The same, telling whether the whole request had left when no reply came: the server may have acted on a
+  // request whose answer was lost.
+  struct Delivery {
+    Reply reply;
+    bool answerLost = false;
+  };
+  static Delivery postFormNoticingLoss(const std::string& address, const boost::json::object& fields, double timeOut,
+                                       int retries, const HVReplyLimits& limits = {});
+
   // Multipart POST of every block, in order, as a file part under `formKey`; no retry.
   static Reply postFiles(const std::string& address, const std::vector<std::string>& blocks, std::string_view formKey,
                          std::string_view fileName, double timeOut, const HVReplyLimits& limits = {});

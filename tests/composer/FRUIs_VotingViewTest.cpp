@@ -141,9 +141,9 @@ TEST_F(FRUIs_VotingViewTest, APollBodyFollowsTheEditorAndRefusesBlankOptionsForA
     double seconds;
   };
   const Case cases[] = {
-      {"second option of spaces", "甲", "   ", "sendTopic_no_nul_vote", 1.0},
-      {"first option of spaces", "  ", "乙", "sendTopic_no_nul_vote", 1.0},
-      {"options filled, no title", "甲", "乙", "sendTopic_please_input_title", 0.3},
+      {"second option of spaces", "甲", "   ", "sendTopic_no_nul_vote", hv::PublishContentView::kCheckToastSeconds},
+      {"first option of spaces", "  ", "乙", "sendTopic_no_nul_vote", hv::PublishContentView::kCheckToastSeconds},
+      {"options filled, no title", "甲", "乙", "sendTopic_please_input_title", hv::PublishContentView::kCheckToastSeconds},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

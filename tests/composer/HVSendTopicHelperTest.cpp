@@ -160,7 +160,8 @@ TEST_F(HVSendTopicHelperTest, EveryFailureKeepsTheWholePostAsADraftAndTellsTheMe
        "sendTopic_pic_upload_err"},
       {"malformed upload", "URL_SUFFIX_SEND_ATTACHMENTEX", {.body = "{\"rs\":", .times = 1}, "sendTopic_pic_upload_err"},
       {"failed post", "URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errInfo":"不行"}})", .times = 1}, ""},
-      {"dropped post", "URL_SUFFIX_PUBLISH_TOPIC", {.dropConnection = true, .times = 1}, ""},
+      {"dropped post", "URL_SUFFIX_PUBLISH_TOPIC", {.dropConnection = true, .times = 1}, "sendTopic_answer_lost_topic"},
+      {"post answer cut off", "URL_SUFFIX_PUBLISH_TOPIC", {.truncate = true, .times = 1}, "sendTopic_answer_lost_topic"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

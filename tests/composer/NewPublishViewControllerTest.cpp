@@ -192,6 +192,7 @@ TEST_F(NewPublishViewControllerTest, ChecksStopTheSendWithTheirToastAndKeepEvery
       {"topic without content", 373, true, "title", "", "sendTopic_please_input_content"},
       {"reply without content", 374, true, "", "", "sendTopic_please_input_content"},
       {"quick post without board", 370, false, "", "text", "sendTopic_please_option_board"},
+      {"classified topic without text", 375, true, "", "", "sendTopic_please_input_title"},
       {"spaces count as text", 373, true, " ", " ", nullptr},
   };
   for (const auto& c : cases) {
@@ -205,7 +206,8 @@ TEST_F(NewPublishViewControllerTest, ChecksStopTheSendWithTheirToastAndKeepEvery
     if (c.toast) {
       ASSERT_EQ(alerts_->toasts().size(), 1u);
       EXPECT_EQ(alerts_->toasts()[0].first, hv::HVLocalizedString(c.toast));
-      EXPECT_EQ(alerts_->toasts()[0].second, 0.3);
+      EXPECT_EQ(alerts_->toasts()[0].second, hv::PublishContentView::kCheckToastSeconds);
+      EXPECT_GE(alerts_->toasts()[0].second, 1.5) << "long enough to read";
     }
     EXPECT_EQ(body.contentText()->text(), c.content);
   }
@@ -559,8 +561,9 @@ TEST_F(NewPublishViewControllerTest, APollThatCannotGoIsKeptWithItsOptionsAndGoe
   typePoll(*screen->contentView()->votingView(), {"甲", "乙", "丙"});
   hv::setConnectionProbeForTesting("127.0.0.1", 1);  // no network
   kit::tap(screen->sendButton());
-  ASSERT_TRUE(pumpUntil([this] { return !hv::HVPublishDraft::getDraftList().empty(); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(pumpUntil([this] { return !alerts_->alerts().empty(); }, std::chrono::seconds(30)));
   EXPECT_EQ(alerts_->alerts().back().message, hv::HVLocalizedString("sendTopic_net_error_content"));
+  EXPECT_EQ(hv::HVPublishDraft::getDraftList().size(), 1u);
   EXPECT_TRUE(site().requestsTo("URL_SUFFIX_PUBLISHPOLL").empty());
   hv::setConnectionProbeForTesting("127.0.0.1", site().port());
   alerts_->answer(0);
@@ -585,6 +588,80 @@ TEST_F(NewPublishViewControllerTest, APollThatCannotGoIsKeptWithItsOptionsAndGoe
   ASSERT_TRUE(pumpUntil([] { return hv::HVPublishDraft::getDraftList().empty(); }, std::chrono::seconds(30)))
       << "a poll that went leaves the box";
   EXPECT_EQ(pollItems(site().requestsTo("URL_SUFFIX_PUBLISHPOLL")[0]), (std::vector<std::string>{"甲", "乙", "丙"}));
+}
+
+TEST_F(NewPublishViewControllerTest, APostIsOneDraftFromTheMomentItGoesAndALostAnswerSaysItMayHaveGone) {
+  auto* screen = openPoll();  // under a kind, so the screen waits for the answer
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "周末去哪里", "大家投个票吧");
+  typePoll(*screen->contentView()->votingView(), {"西湖", "灵隐寺"});
+  // The site stores the poll and the answer is cut off on its way back.
+  site().inject("URL_SUFFIX_PUBLISHPOLL", {.held = true, .truncate = true, .times = 1});
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISHPOLL").empty(); },
+                        std::chrono::seconds(30)));
+  // A process ended now keeps the post; it is not announced while on its way.
+  ASSERT_EQ(hv::HVPublishDraft::getDraftList().size(), 1u);
+  EXPECT_EQ(hv::HVPublishDraft::getDraftList()[0].title, "周末去哪里");
+  EXPECT_TRUE(hv::HVPublishDraft::getNewDraftList().empty());
+
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                        std::chrono::seconds(30)));
+  settle();
+  EXPECT_EQ(site().db().query("SELECT COUNT(*) AS n FROM topics WHERE title = '周末去哪里'").front().at("n").as_int64(), 1);
+  ASSERT_FALSE(alerts_->alerts().empty());
+  EXPECT_EQ(alerts_->alerts().back().message, hv::HVLocalizedString("sendTopic_answer_lost_topic"));
+  alerts_->answer(0);
+  settle();
+  ASSERT_EQ(composer(), screen) << "the post stays on screen";
+  ASSERT_EQ(hv::HVPublishDraft::getDraftList().size(), 1u);
+  EXPECT_EQ(hv::HVPublishDraft::getNewDraftList().size(), 1u);
+
+  // Leaving and keeping it replaces that draft.
+  kit::tap(screen->cancelButton());
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_save")));
+  settle();
+  const auto drafts = hv::HVPublishDraft::getDraftList();
+  ASSERT_EQ(drafts.size(), 1u);
+  EXPECT_EQ(drafts[0].content, "大家投个票吧");
+}
+
+TEST_F(NewPublishViewControllerTest, AQuickPostDraftComesBackWithItsBoardWithoutATitleRowAndNoPlaceholder) {
+  hv::route::Publish args;
+  args.publishType = 370;
+  args.isShowTopicTitle = false;
+  args.topTitle = "快发茶馆";
+  args.boardList = std::vector<hv::HVExtParamsFastpostForumModel>{{"2", "快发茶馆"}};  // a name no board list has
+  auto screen = std::make_shared<NewPublishViewController>(args);
+  nav_->pushViewController(screen, false);
+  settle();
+  ASSERT_EQ(screen->boardTitleLabel()->text(), "快发茶馆");
+  kit::tap(screen->contentView()->contentButton());
+  kit::typeText(screen->contentView()->contentText(), "周末去公园拍了两张照片");
+  kit::tap(screen->cancelButton());
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_save")));
+  settle();
+  ASSERT_NE(composer(), screen.get());
+
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  kit::tap(kit::findViewWithText(nav_->topViewController()->view(), "周末去公园拍了两张照片"));
+  settle();
+  auto* reopened = composer();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->boardTitleLabel()->text(), "快发茶馆");
+  EXPECT_EQ(reopened->contentView()->boardID(), "2");
+  EXPECT_TRUE(reopened->contentView()->titleRow()->isHidden()) << "a quick post has no title row";
+  EXPECT_EQ(reopened->contentView()->contentText()->text(), "周末去公园拍了两张照片");
+  EXPECT_TRUE(reopened->contentView()->placeholderField()->isHidden()) << "nothing drawn under the text";
+
+  kit::tap(reopened->sendButton());
+  ASSERT_TRUE(sendSettled());
+  settle();
+  EXPECT_EQ(sentPost().at("fid").as_string(), "2");
+  EXPECT_EQ(unescape(std::string(sentPost().at("title").as_string())), "周末去公园拍了两张照片");
+  EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ NewPublishViewController::NewPublishViewController(const route::Publish& args)
       toReplyID_(args.toReplyId),
       classifeidTopId_(args.classifeidTopId),
       useQuote_(args.useQuote),
-      isShowTopicTitle_(args.isShowTopicTitle),
+      // A quick post comes back as it was written: without a title row.
+      isShowTopicTitle_(args.draftModel ? args.draftModel->isShowTopicTitle : args.isShowTopicTitle),
       boardList_(args.boardList),
       draftModel_(args.draftModel),
       SendType_(args.publishType),
@@ -94,7 +95,8 @@ void NewPublishViewController::viewDidLoad() {
   contentView_ = new PublishContentView(ui::Rect{0, 0.5, width, 100}, SendType_, hasTypes, this, isShowTopicTitle_,
                                         boardList_);
   if (draftModel_)
-    contentView_->resetTitle(draftModel_->title, draftModel_->content, draftModel_->boardId, draftModel_->typeId);
+    contentView_->resetTitle(draftModel_->title, draftModel_->content, draftModel_->boardId, draftModel_->typeId,
+                             draftModel_->boardName);
   if (boardID_ && !contentView_->boardID()) contentView_->didSelectorBoardId(*boardID_, navString_, std::nullopt);
   if (classifeidTopId_ && *classifeidTopId_ != "0") {
     contentView_->loadClassifiedInfoViewWithClassifiedTopId(*classifeidTopId_);
@@ -284,6 +286,7 @@ HVPublishInput NewPublishViewController::currentInput() const {
   input.typeId = classifiedTypeID_;
   input.classified = classifiedString_;
   input.boardId = boardID_;
+  input.boardName = contentView_->boardName();
   if (SendType_ != 374) input.title = titleString_;
   input.content = contentView_->contentInfo();
   input.longitude = longitude_;
@@ -311,7 +314,8 @@ void NewPublishViewController::sendTopic() {
   HVPublishInput input = currentInput();
   if (imageArr_.empty()) input.images.reset();
   const bool stay = classifeidTopId_.has_value();
-  HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(
+  // The post's one draft from now on: leaving after a failed send replaces it rather than adding another.
+  draftModel_ = HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(
       std::move(input), owner_.guard([this](std::shared_ptr<HVBaseModel> result) { finished(result); }));
   if (stay) {
     HVAlertLoadingView::sharedInstance().showLoadingView(HVLocalizedString("sendTopic_sending"));
@@ -355,6 +359,8 @@ void NewPublishViewController::GoBack() {
 void NewPublishViewController::saveDraftAndLeave() {
   imageArr_ = bottomView_->doSendWithBoardId();
   titleString_ = contentView_->contentTitle();
+  // The body's board: one given with a single-board list never reached the screen before.
+  boardID_ = contentView_->boardID();
   const HVPublishDraftModel draft = HVSendTopicHelper::draftOf(currentInput());
   if (!HVDraftDBHelper::saveDraftBoxWith(draft)) {
     // Nothing entered is lost: the composer stays.

@@ -36,8 +36,8 @@ std::string utf16Prefix(const std::string& text, std::size_t n) {
 bool isQuickOrClassified(int type) { return type == 370 || type == 371 || type == 372 || type == 375 || type == 377; }
 
 // The board's name as the cached board list knows it; the last board with that id and a title wins.
-std::string cachedBoardName(const std::optional<std::string>& boardId) {
-  std::string name = HVLocalizedString("sendTopic_selected_board");
+std::string cachedBoardName(const std::optional<std::string>& boardId, const std::optional<std::string>& kept) {
+  std::string name = kept && !kept->empty() ? *kept : HVLocalizedString("sendTopic_selected_board");
   const auto list = HVBoardListService(std::string("0")).getCacheBoardList();
   if (!list || !boardId) return name;
   for (const auto& section : list->boardList) {
@@ -350,18 +350,26 @@ void PublishContentView::didSelectorBoardId(const std::string& boardId, const st
 
 void PublishContentView::resetTitle(const std::optional<std::string>& title, const std::optional<std::string>& content,
                                     const std::optional<std::string>& boardId,
-                                    const std::optional<std::string>& typeId) {
+                                    const std::optional<std::string>& typeId,
+                                    const std::optional<std::string>& boardName) {
   contentText_->setText(content.value_or(""));
   titleField_->setText(title.value_or(""));
   placeholderField_->setAlpha(0);
-  didSelectorBoardId(boardId.value_or(""), cachedBoardName(boardId), std::nullopt);
+  // Hidden as well: an editor of the window's own draws itself whatever its view's alpha.
+  placeholderField_->setHidden(!contentText_->text().empty());
+  didSelectorBoardId(boardId.value_or(""), cachedBoardName(boardId, boardName), std::nullopt);
   didSelectorTitleWith(typeId);
 }
 
-void PublishContentView::fail(const char* key) const {
-  const std::string k = key;
-  HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString(key), k == "sendTopic_no_nul_vote" ? 1.0 : 0.3);
+std::optional<std::string> PublishContentView::boardName() const {
+  if (!boardID_ || boardID_->empty() || !boardNameText_ || boardNameText_->size() <= 1) return std::nullopt;
+  const auto name = boardNameText_->substr(1);
+  if (name == HVLocalizedString("sendTopic_selected_board")) return std::nullopt;
+  return name;
 }
+
+// Long enough to be read: a check that stops the send with a blink of text looks like a button that does nothing.
+void PublishContentView::fail(const char* key) const { HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString(key), kCheckToastSeconds); }
 
 bool PublishContentView::checkByType() const {
   const auto needs = [this](bool title) -> const char* {

@@ -42,6 +42,7 @@ class PublishContentView : public ui::View,
   static constexpr double kTitleRowHeight = 50;
   static constexpr double kContentHeight = 180;
   static constexpr std::size_t kDerivedTitleUnits = 20;
+  static constexpr double kCheckToastSeconds = 1.5;
 
   using BoardList = std::optional<std::vector<HVExtParamsFastpostForumModel>>;
 
@@ -56,8 +57,12 @@ class PublishContentView : public ui::View,
   void didSelectorBoardId(const std::string& boardId, const std::string& titleName,
                           const std::optional<std::string>& kindId);
   void didSelectorTitleWith(const std::optional<std::string>& typeId) { classificationTypeId_ = typeId; }
+  // A draft back in the body; its board is named as the cached board list names it, else as the draft kept it.
   void resetTitle(const std::optional<std::string>& title, const std::optional<std::string>& content,
-                  const std::optional<std::string>& boardId, const std::optional<std::string>& typeId);
+                  const std::optional<std::string>& boardId, const std::optional<std::string>& typeId,
+                  const std::optional<std::string>& boardName);
+  // The chosen board's name; nothing before a board is chosen.
+  std::optional<std::string> boardName() const;
   // True when the inputs may go; otherwise a toast has said why.
   bool sendToNetWork();
   // Shows the classified form of a topic kind under the title.
@@ -82,6 +87,7 @@ class PublishContentView : public ui::View,
   ui::Button* titleButton() const { return titleButton_; }
   ui::TextView* contentText() const { return contentText_; }
   ui::Button* contentButton() const { return contentButton_; }
+  ui::TextField* placeholderField() const { return placeholderField_; }
   ui::View* titleRow() const { return titleRow_; }
   ui::View* contentArea() const { return contentArea_; }
   FRUIs_VotingView* votingView() const { return votingView_; }
