@@ -31,14 +31,29 @@ QTextCharFormat slotFormat(const QFont& font, const InlineSlot& slot, double ker
   format.setForeground(Qt::transparent);
   return format;
 }
+// The text's line breaks as the layout knows them: it breaks only at the line separator and would draw a line
+// feed as a space. Each break stays one character, so runs and slots keep their places; the carriage return of a
+// CR LF pair draws nothing.
+QString withLineSeparators(const std::u16string& text) {
+  QString q(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+  for (qsizetype i = 0; i < q.size(); ++i) {
+    const char16_t c = q[i].unicode();
+    if (c == u'\r' && i + 1 < q.size() && q[i + 1] == u'\n') {
+      q[i] = QChar(0x200B);
+    } else if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2029) {
+      q[i] = QChar::LineSeparator;
+    }
+  }
+  return q;
+}
+
 }  // namespace
 
 AttributedTextLayout::AttributedTextLayout(std::u16string text, const std::vector<AttributedRun>& runs,
                                            std::vector<InlineSlot> inlineSlots, double width, double lineSpacing,
                                            double kerning)
     : slots_(std::move(inlineSlots)) {
-  const auto length = static_cast<qsizetype>(text.size());
-  layout_ = std::make_unique<QTextLayout>(QString(reinterpret_cast<const QChar*>(text.data()), length));
+  layout_ = std::make_unique<QTextLayout>(withLineSeparators(text));
   QList<QTextLayout::FormatRange> formats;
   QFont slotFont = runs.empty() ? Font().toQFont() : runs.front().font.toQFont();
   for (const AttributedRun& run : runs) {

@@ -144,5 +144,38 @@ TEST_F(ZLAttributedLabelExTest, ANewTextShowsInsideAViewKeptAsOnePicture) {
   EXPECT_NE(holder.renderImage(2), before);
 }
 
+TEST_F(ZLAttributedLabelExTest, EveryLineBreakOfAPostStartsALine) {
+  const ui::Font font = ui::Font::systemFont(15);
+  const auto lineHeight = [&](const std::string& text) {
+    return hv::ZLAttributedLabelEx::frameWithText(text, font, {0, 0}, 300, 1.2).height();
+  };
+  const double one = lineHeight("一");
+  ASSERT_GT(one, 0);
+  struct Case {
+    const char* text;
+    int lines;
+  };
+  const double step = lineHeight("一\n二") - one;  // a line and the spacing before it
+  EXPECT_GT(step, 0.9 * one);
+  for (const Case& c : {Case{"一\r\n二\r\n三", 3}, Case{"一\n\n二", 3}, Case{"一\r二", 2}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_NEAR(lineHeight(c.text), one + (c.lines - 1) * step, 1.0);
+  }
+  // Two hundred short lines stay two hundred lines; an emoticon keeps its place on its own line.
+  std::string post;
+  for (int i = 1; i <= 200; ++i) post += "第" + std::to_string(i) + "段" + (i == 200 ? "[微笑]" : "") + "\n";
+  hv::ZLAttributedLabelEx label;
+  label.setFont(font);
+  label.setText(post);
+  label.setMaxWidth(300);
+  label.updateUI();
+  cell->addSubview(label.view());
+  EXPECT_GT(label.view()->h(), 199 * one);
+  const auto views = pictures(label);
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_GT(views[0]->y(), 198 * one);
+  EXPECT_LT(views[0]->x(), 100);
+}
+
 }  // namespace
 }  // namespace hvtest
