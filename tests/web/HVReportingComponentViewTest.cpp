@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "core/HVGlobal.h"
 #include "core/HVStringHelpers.h"
 #include "platform/testing/AlertSink.h"
@@ -91,6 +93,28 @@ TEST_F(HVReportingComponentViewTest, NoReasonOneSendAtATimeAndAFailureLetsItTryA
   ui::testing::tap(report_->reportButton());
   ASSERT_TRUE(pumpUntil([&] { return sent() == 2u && report_->reportButton()->isEnabled(); }));
   EXPECT_EQ(sink_.alerts().back().message, hv::HVLocalizedString("report_view_reportfail"));
+}
+
+TEST_F(HVReportingComponentViewTest, TheButtonAndTheReasonListAreDrawnAcrossTheirWholeAreas) {
+  open("1", "12");
+  report_->downListBtnClick();
+  ui::testing::advanceTime(1);  // the list has opened
+  struct Case {
+    const char* name;
+    ui::View* view;
+  };
+  for (const Case& c : {Case{"button", report_->reportButton()->superview()->subviews().at(0)},
+                        Case{"reason list", report_->downListView()->subviews().at(0)}}) {
+    SCOPED_TRACE(c.name);
+    const QImage image = c.view->renderImage(1);
+    ASSERT_FALSE(image.isNull());
+    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+    EXPECT_GT(middle.alpha(), 200);
+    // Far from the middle on either side the picture is the same colour, not the window behind it.
+    for (const QPoint at : {QPoint(8, image.height() / 2), QPoint(image.width() - 9, image.height() / 2),
+                            QPoint(image.width() / 2, image.height() - 9)})
+      EXPECT_EQ(image.pixelColor(at), middle) << at.x() << "," << at.y();
+  }
 }
 
 }  // namespace
