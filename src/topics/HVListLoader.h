@@ -51,6 +51,9 @@ struct HVListLoaderClient {
   std::function<void(HVListFooterState)> setFooterState;
   // A failed load's text, for a 1-second toast; never called with an empty text.
   std::function<void(const std::string&)> showError;
+  // After each answer of the server to a reload: true when it failed and the list has no rows to show, so the
+  // screen says so and offers to try again; false once a load succeeded.
+  std::function<void(bool)> showFailure;
 };
 
 template <class Model>
@@ -133,9 +136,12 @@ class HVListLoader {
       if (!model->rs) {
         if (model->errorInfo && !model->errorInfo->empty() && self.client.showError)
           self.client.showError(*model->errorInfo);
+        const bool emptyReload = !req.fromCache && req.mode == HVListLoadMode::Reload && self.rowCount == 0;
+        if (emptyReload && self.client.showFailure) self.client.showFailure(true);
         return;
       }
       if (!req.fromCache) self.serverAnswered = true;
+      if (!req.fromCache && self.client.showFailure) self.client.showFailure(false);
       self.rowCount = self.client.apply ? self.client.apply(req.mode, *model) : 0;
       if (!self.client.setFooterState) return;
       if (self.rowCount == 0)

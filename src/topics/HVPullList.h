@@ -1,6 +1,8 @@
 #pragma once
 // What every pull list screen wires the same way: its table, its loader tied to the pull view that shows it
 // (pull table or picture grid), and the cells it reuses.
+#include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,21 @@ HVListLoaderEnvironment pullListEnvironment(const void* owner);
 // A failed load's text, shown for a second.
 void showListError(const std::string& text);
 
+// The load-failed cover over an empty list, made on the first failure, laid over `list` in its superview; its
+// retry button calls `retry`. Hidden again by a later success.
+class HVListFailureCover {
+ public:
+  HVListFailureCover(ui::View& list, std::function<void()> retry);
+  ~HVListFailureCover();
+  void show(bool failed);
+
+ private:
+  class Cover;
+  ui::View& list_;
+  std::function<void()> retry_;
+  QPointer<Cover> cover_;
+};
+
 // Fills what `client` leaves empty: each load ends the pull header, the footer shows the loader's end states,
 // a failure toasts. `view` must outlive the loader.
 template <class Model, class PullView>
@@ -27,6 +44,10 @@ std::unique_ptr<HVListLoader<Model>> makePullListLoader(PullView& view, const vo
     };
   }
   if (!client.showError) client.showError = showListError;
+  if (!client.showFailure) {
+    auto cover = std::make_shared<HVListFailureCover>(view, [&view] { view.onRefresh(); });
+    client.showFailure = [cover](bool failed) { cover->show(failed); };
+  }
   return std::make_unique<HVListLoader<Model>>(std::move(client), pullListEnvironment(owner), cached);
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace hv {
 namespace {
 
@@ -171,6 +173,23 @@ TEST_F(HVConfigServiceTest, TheLayoutResourceParsesWithoutTouchingTheCache) {
   EXPECT_TRUE(model->isShowMessagelist);
   EXPECT_FALSE(cachedLayout());
   EXPECT_TRUE(site().requests().empty());
+}
+
+TEST_F(HVConfigServiceTest, TheBuiltInLayoutAndTheSiteGiveEachTabTheSameIcon) {
+  // The discover tab's icon is the one an added discover tab gets; the built-in layout and the site agree on all.
+  const auto local = HVConfigService().getLocalConfigModel();
+  const auto live = HVConfigService().getConfigModel();
+  ASSERT_TRUE(local && live && live->rs);
+  std::map<std::string, std::string> siteIcons;
+  for (const auto& tab : live->navigationModel->navigationItemList) siteIcons[tab.title.value_or("")] = tab.icon.value_or("");
+  EXPECT_EQ(siteIcons.at("发现"), "fr_forum_main_bar_button5");
+  for (const auto& tab : local->navigationModel->navigationItemList) {
+    const auto title = tab.title.value_or("");
+    SCOPED_TRACE(title);
+    if (siteIcons.count(title)) {
+      EXPECT_EQ(tab.icon.value_or(""), siteIcons.at(title));
+    }
+  }
 }
 
 TEST_F(HVConfigServiceTest, MessageListFlagComesFromAnyParsedComponent) {

@@ -14,6 +14,7 @@
 #include "topics/HVTopicListComponentView.h"
 #include "topics/TopicsScreenTest.h"
 #include "topics/rows/HVTopicListCardCell.h"
+#include "widgets/HVIndicatorView.h"
 #include "widgets/PRFRefreshTableHeaderView.h"
 #include "topics/rows/HVTopicListTableViewCell.h"
 
@@ -224,6 +225,26 @@ TEST_F(HVTopicListComponentViewTest, AnUncachedBoardOpenedWhileTheSiteIsDownFill
   settle();
   EXPECT_EQ(topicCount(*list), 20) << "a pull after the site came back fills the page";
   EXPECT_EQ(list->tableView()->refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal);
+}
+
+TEST_F(HVTopicListComponentViewTest, AnEmptyListThatFailedSaysSoAndItsRetryFillsIt) {
+  site().inject("URL_SUFFIX_TOPICLIST", {.dropConnection = true});
+  auto* list = openBoard("flat", 375, "3");
+  settle(hv::PRFRefreshTableHeaderView::kInsetDuration);
+  ASSERT_EQ(topicCount(*list), 0);
+  const auto covers = ui::testing::findViews<hv::HVIndicatorView>(list->rootView());
+  ASSERT_EQ(covers.size(), 1u) << "an empty page says the load failed";
+  auto* cover = covers[0];
+  EXPECT_EQ(cover->indicatorType(), hv::HVIndicatorView::Failed);
+  EXPECT_FALSE(cover->isHidden());
+  EXPECT_FALSE(cover->loadFailLabel()->isHidden());
+  EXPECT_FALSE(cover->loadFailLabel()->text().empty());
+
+  site().clearInjections();
+  ui::testing::tap(cover->retryButton());
+  settle();
+  EXPECT_EQ(topicCount(*list), 20) << "the retry loads the page";
+  EXPECT_TRUE(cover->isHidden());
 }
 
 TEST_F(HVTopicListComponentViewTest, AReopenedOrColdStartedListShowsItsCachedPageAtOnce) {

@@ -47,8 +47,8 @@ json::object boards(std::initializer_list<std::pair<int, const char*>> items) {
 json::object demoLayout() {
   const json::array navigation{
       navItem(1, "首页", "fr_forum_main_bar_button1"), navItem(2, "版块", "fr_forum_main_bar_button2"),
-      navItem(3, "发表", "fr_forum_main_bar_button3"), navItem(6, "发现", "fr_forum_main_bar_button4"),
-      navItem(5, "我的", "fr_forum_main_bar_button5")};
+      navItem(3, "发表", "fr_forum_main_bar_button3"), navItem(6, "发现", "fr_forum_main_bar_button5"),
+      navItem(5, "我的", "fr_forum_main_bar_button4")};
   const json::array modules{
       withWeather(module(
           1, "full", "霍尔凡社区",
