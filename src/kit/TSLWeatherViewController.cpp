@@ -1,6 +1,7 @@
 #include "kit/TSLWeatherViewController.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "api/kit/TSLKitJson.h"
 #include "api/kit/TSLWeatherHelper.h"
@@ -109,8 +110,11 @@ void TSLWeatherViewController::addLableListWithArray(const std::vector<std::stri
     if (ui::View* old = view()->viewWithTag(tag)) old->removeFromSuperview();
   }
   const ui::Font font = ui::Font::boldSystemFont(14);
+  // Values take the room to the page's right edge.
+  const double width = x >= 90 ? std::max(100.0, view()->width() - x - 10) : 100;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    auto* label = new ui::Label({x, 174 + 30.0 * static_cast<double>(i), 100, 16});
+    const double top = i < rowTops_.size() ? rowTops_[i] : 174 + 30.0 * static_cast<double>(i);
+    auto* label = new ui::Label({x, top, width, 16});
     label->setText(texts[i]);
     label->setTag(base + static_cast<int>(i));
     label->setBackgroundColor(ui::Color::clear());
@@ -118,7 +122,8 @@ void TSLWeatherViewController::addLableListWithArray(const std::vector<std::stri
     label->setTextColor(ui::Color::white());
     if (QString::fromStdString(texts[i]).size() > 8) {
       label->setNumberOfLines(2);
-      label->setH(ui::TextLayout::sizeOfText(texts[i], font, {100, 1000}, ui::LineBreakMode::Clip).height);
+      const double line = ui::TextLayout::sizeOfLine(texts[i], font).height;
+      label->setH(std::min(2 * line, ui::TextLayout::sizeOfText(texts[i], font, {width, 1000}, ui::LineBreakMode::Clip).height));
     }
     view()->addSubview(label);
   }
@@ -132,12 +137,23 @@ void TSLWeatherViewController::observeWeatherWithAction(const boost::json::objec
   const auto* today = kitObject(&days.front());
   if (!today) return;
   titleView_->resetWeatherTitle(*today);
-  addLableListWithArray({"穿衣指数", "紫外线指数", "洗车指数", "风速"}, 10);
   std::vector<std::string> values;
   for (const char* key : {"dressIndex", "uVIndex", "washCarIndex", "wind"}) {
     if (!today->if_contains(key)) break;
     values.push_back(kitText(*today, key));
   }
+  rowTops_.clear();
+  addLableListWithArray(values, 95);
+  for (std::size_t i = 0; i < 4; ++i) {
+    double top = 174 + 30.0 * static_cast<double>(i);
+    if (i > 0) {
+      top = std::max(top, rowTops_.back() + 30);
+      if (const ui::View* above = view()->viewWithTag(40095 + static_cast<int>(i) - 1))
+        top = std::max(top, rowTops_.back() + above->height() + 14);
+    }
+    rowTops_.push_back(top);
+  }
+  addLableListWithArray({"穿衣指数", "紫外线指数", "洗车指数", "风速"}, 10);
   addLableListWithArray(values, 95);
   for (std::size_t day = 1; day < 4 && day < days.size(); ++day) {
     if (const auto* record = kitObject(&days[day])) tiles_[day - 1]->resetWithDay(*record);

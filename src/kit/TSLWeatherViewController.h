@@ -36,6 +36,8 @@ class TSLWeatherViewController : public ui::ViewController {
 
   TSLWeatherTitleView* titleView_ = nullptr;
   TSLWeatherPageSmallView* tiles_[3] = {};
+  // Where each index line starts: a value of two lines pushes the lines under it down, titles with it.
+  std::vector<double> rowTops_;
 };
 
 }  // namespace hv

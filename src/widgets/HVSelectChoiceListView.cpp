@@ -37,7 +37,8 @@ class ChoiceRow : public ui::Button {
     if (icon->image().isNull()) return;
     icon->setFrame({kIconInset, kIconInset, icon->width(), icon->height()});
     const double start = icon->frame().maxX() + kIconGap;
-    const double room = std::max(0.0, width() - start);
+    // The right edge keeps the icon's inset: a title that fills the room does not touch the bubble's edge.
+    const double room = std::max(0.0, width() - start - kIconInset);
     ui::Rect title = titleLabel()->frame();
     title.size.width = std::min(title.size.width, room);
     title.origin.x = start + (room - title.size.width) / 2;

@@ -89,6 +89,42 @@ TEST_F(TSLWeatherViewTest, ThePageShowsTodayTheWrappedIndexAndThreeTiles) {
       << "no city choice for the service's own place";
 }
 
+TEST_F(TSLWeatherViewTest, IndexLinesNeverOverlapAndEachValueSitsBesideItsTitle) {
+  struct Case {
+    const char* name;
+    std::string dress;
+  };
+  for (const Case& c : {Case{"the site's own", "较冷，建议着厚外套加毛衣等服装"},
+                        Case{"a long advice", std::string(30, 'x') + "，建议着厚外套加毛衣等服装再出门"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.dress.front() == 'x') {
+      site().inject(kWeatherPath,
+                    {.body = boost::json::serialize(boost::json::object{
+                         {"rs", 1},
+                         {"result", boost::json::array{{{"city", "上海"}, {"dressIndex", c.dress}, {"uVIndex", "弱"},
+                                                        {"washCarIndex", "较适宜"}, {"wind", "东北风3-4级"}}}}}),
+                     .times = 1});
+    }
+    auto page = openPage(false);
+    ASSERT_TRUE(pumpUntil([&] {
+      return ui::testing::findViewWithText(page->view(), c.dress) && page->view()->viewWithTag(40003) != nullptr;
+    }));
+    std::vector<ui::View*> lines;
+    for (int tag : {40000, 40001, 40002, 40003, 40095, 40096, 40097, 40098}) {
+      lines.push_back(page->view()->viewWithTag(tag));
+      ASSERT_NE(lines.back(), nullptr) << tag;
+    }
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(lines[i]->frame().y(), lines[4 + i]->frame().y()) << i;
+      EXPECT_LE(lines[4 + i]->frame().maxX(), page->view()->width()) << i;
+      for (int j = i + 1; j < 4; ++j)
+        EXPECT_FALSE(lines[4 + i]->frame().intersects(lines[4 + j]->frame())) << i << " and " << j;
+    }
+    root->dismissViewControllerAnimated(false);
+    ui::testing::advanceTime(1);
+  }
+}
+
 TEST_F(TSLWeatherViewTest, TheChooserLocatesPicksAFixedCityAndSearches) {
   ui::testing::AlertSink alerts;
   auto page = openPage(true);

@@ -140,7 +140,7 @@ TEST_F(SmallViewsTest, AnIconSitsTenPointsInFromTheRowsCornerWhateverTheTitlesLe
     EXPECT_GT(icon.size.width, 0) << i;
     const ui::Rect title = row(i)->titleLabel()->frame();
     EXPECT_GE(title.origin.x - icon.maxX(), 4) << i << ": the title keeps clear of the icon";
-    EXPECT_LE(title.maxX(), 100) << i;
+    EXPECT_LE(title.maxX(), 90) << i << ": and of the bubble's right edge by the icon's inset";
     const auto* label = row(i)->titleLabel();
     EXPECT_LE(ui::TextLayout::sizeOfLine(label->text(), label->displayedFont()).width, title.size.width + 0.5)
         << i << ": the title's text fits its room";
