@@ -229,9 +229,10 @@ TEST_F(HVUserCentTest, ASlowReplyForThePreviousMemberNeverReachesTheNext) {
   auto* centre = openCentre("2");
   ASSERT_NE(centre, nullptr);
   ASSERT_TRUE(shows(centre, "小明"));
+  const auto asked = site().requestsTo("URL_SUFFIX_GET_FREND_USER_INFO").size();
   site().inject("URL_SUFFIX_GET_FREND_USER_INFO", {.held = true, .times = 1});
   centre->reloadData();
-  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_GET_FREND_USER_INFO").size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_GET_FREND_USER_INFO").size() > asked; }));
 
   const boost::json::value two("2");
   hv::HVUserData::sharedInstance().clearUserSetWithUid(&two);
