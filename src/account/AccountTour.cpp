@@ -6,19 +6,23 @@
 
 #include "account/login/HVRegistCompleteViewController.h"
 #include "account/platform/HVExotericTerraceViewController.h"
+#include "account/settings/HVAboutComponentView.h"
 #include "account/user/HVUserSettingViewController.h"
 #include "composer/photos/HVPhotoPickerTour.h"
 #include "account/user/HVUserCentCellComponentView.h"
 #include "account/user/HVUserCentComponentView.h"
 #include "account/user/HVUserCentViewController.h"
 #include "api/HVLoginService.h"
+#include "core/HVBuildSettings.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVPublicViewController.h"
 #include "framework/HVScreenRegistry.h"
 #include "platform/NavigationController.h"
+#include "platform/ImageView.h"
 #include "platform/PhotoLibrary.h"
+#include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
@@ -249,6 +253,22 @@ void addAccountTourStops() {
   stop(723, "about", [](TourContext& t) {
     HVNavigationHelper::HVNavigationHelperPushToAbout(nullptr);
     settle(t);
+  });
+  // A test build's footer: the site's download code with the line under it, scrolled into view.
+  stop(724, "about-test-build", [](TourContext& t) {
+    HVBuildSettings::setTestBuildForTesting(true);
+    HVNavigationHelper::HVNavigationHelperPushToAbout(nullptr);
+    settle(t);
+    if (auto* about = dynamic_cast<HVAboutComponentView*>(topBody(t))) {
+      if (auto* table = ui::testing::findView<ui::TableView>(about)) {
+        const double bottom = table->contentSize().height - table->h();
+        table->setContentOffset({0, std::max(0.0, bottom)});
+      }
+      auto* icon = ui::testing::findView<ui::ImageView>(about->appLabel()->superview());
+      t.pumpUntil([icon] { return icon && !icon->image().isNull(); });
+    }
+    t.snapshot("about-test-build");
+    HVBuildSettings::setTestBuildForTesting(std::nullopt);
   });
 }
 

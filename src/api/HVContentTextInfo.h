@@ -10,7 +10,7 @@ struct HVContentTextInfo {
   double textHight = 0;  // cached by the cell
   HVPoint frameOrigin;
   double maxW = 0;
-  HVFontSpec font;
+  HVFontStyle font;
   std::string color;
 };
 

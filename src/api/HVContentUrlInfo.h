@@ -11,7 +11,7 @@ struct HVContentUrlInfo {
   std::optional<std::string> url;
   double maxW = 0;
   HVPoint frameOrigin;
-  HVFontSpec font;
+  HVFontStyle font;
   std::string color;
 };
 

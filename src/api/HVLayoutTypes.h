@@ -9,7 +9,7 @@ struct HVPoint {
   double y = 0;
 };
 
-struct HVFontSpec {
+struct HVFontStyle {
   double pointSize = 0;  // 0: not set
 };
 

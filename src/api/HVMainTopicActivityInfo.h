@@ -18,7 +18,7 @@ struct HVMainTopicActivityInfo {
   std::optional<boost::json::value> action;  // the apply or cancel action, as received
   double maxW = 0;
   HVPoint frameOrigin;
-  HVFontSpec font;
+  HVFontStyle font;
 };
 
 }  // namespace hv

@@ -24,7 +24,7 @@ struct HVMainTopicVoteInfo {
   std::optional<std::string> dateLine;
   double maxW = 0;
   HVPoint frameOrigin;
-  HVFontSpec font;
+  HVFontStyle font;
 };
 
 }  // namespace hv

@@ -8,7 +8,7 @@ namespace hv {
 // The quoted text inside a reply.
 struct HVQuoteModel {
   std::string quoteContent;
-  HVFontSpec font;
+  HVFontStyle font;
   double maxW = 0;
   HVPoint frameOrigin;
   double textHight = 0;  // cached by the cell

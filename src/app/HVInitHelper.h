@@ -27,7 +27,7 @@ class HVInitHelper {
   const std::optional<std::string>& devToken() const { return devToken_; }
   void resetForTesting() { devToken_.reset(); }
 
-  // The configuration completion: the reply's model, or a fallback with the Part's alerts; installs it.
+  // The configuration completion: the reply's model, or the built-in fallback with its alerts; installs it.
   void installConfig(std::shared_ptr<HVConfigModel> model);
   // Whether a server of this version is older than this client.
   static bool isLowerVersion(const std::string& clientVersion, const std::optional<std::string>& serverVersion);

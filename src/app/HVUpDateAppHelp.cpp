@@ -4,7 +4,7 @@
 
 #include "api/HVIncomingURL.h"
 #include "api/HVSystemSettingService.h"
-#include "app/HVBuildSettings.h"
+#include "core/HVBuildSettings.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
 #include "core/HVJson.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "framework/HVAppGlobals.h"
 #include "platform/AnimationClock.h"
 #include "platform/Application.h"
+#include "platform/LauncherBadge.h"
 #include "platform/QtMainThread.h"
 #include "platform/SingleInstance.h"
 #include "platform/WebView.h"
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
   hv::HVSecretStore::chooseAtStart();
   ui::WebView::prepareEngine();
   QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("hvforum"));
   ui::QtMainThread mainThread;
   hv::MainThread::setInstance(&mainThread);
   if (line.site) hv::HVUseSite(*line.site);
@@ -103,11 +106,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> early;
   bool launched = false;
   ui::SingleInstance inbox([&](const std::string& bytes) { launched ? deliver(bytes) : early.push_back(bytes); });
+  // The desktop's launcher shows the badge of the client that runs (not the tour's, which has no desktop).
+  std::optional<ui::LauncherBadge> launcher;
   if (!line.tour) {
     const auto name = ui::SingleInstance::nameFor(hv::HVPaths::libraryDirectory().string());
     if (ui::SingleInstance::sendToRunning(name, message.encode())) return 0;
     if (!inbox.listen(name)) qWarning("single instance: another client is starting with this data folder");
     ui::Application::shared().followSystemState();
+    launcher.emplace("hvforum.desktop");
+    ui::Application::shared().setBadgePublisher([&launcher](int badge) { launcher->publish(badge); });
   }
   const int code = run(line, message, [&] {
     launched = true;
@@ -115,5 +122,6 @@ int main(int argc, char** argv) {
   });
   // Screens let go of their views late; they must be gone before the application takes the web engine down.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ui::Application::shared().setBadgePublisher(nullptr);
   return code;
 }

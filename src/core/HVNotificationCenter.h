@@ -43,7 +43,7 @@ class HVNotificationCenter {
   static void postHVUserLoginNotification();
   static void postHVUserLoginOutNotification();
 
-  // The object argument of the Part's add call is not used: any object is delivered.
+  // Observers get every topic-detail notification, whatever its object.
   static void addObserverHVTopicDetailNotificationWithTaget(const void* target, Observer observer);
   static void removeObserverHVTopicDetailNotificationWithTaget(const void* target);
   static void postHVUserTopicDetailNotificationWithObject(std::optional<std::string> object,

@@ -94,7 +94,8 @@ void TSLLocationManager::startProvider() {
 }
 
 void TSLLocationManager::authorizationChanged(TSLLocationProvider::Authorization status) {
-  if (status == TSLLocationProvider::Authorization::Denied) {
+  if (status == TSLLocationProvider::Authorization::Denied ||
+      status == TSLLocationProvider::Authorization::Restricted) {
     giveUp();
   } else if (status == TSLLocationProvider::Authorization::NotDetermined && provider_) {
     provider_->requestAuthorization();

@@ -50,22 +50,25 @@ void HVAlertMessageView::alertMessageViewWithPmModel(std::shared_ptr<HVPmModel> 
   window_->setUserInteractionEnabled(true);
   buildBox(width);
   window_->makeKeyAndVisible();
+  const unsigned showing = ++showing_;
   QPointer<ui::ImageView> box = msgBox_;
   ui::Animation::animateWithDuration(
       0.3, [box, width] { box->setX(width - 125); },
-      [box, width, dismissTime](bool finished) {
+      [box, width, dismissTime, showing](bool finished) {
         // A dismissal that interrupts the slide ends it.
         if (!box || !finished) return;
         ui::Animation::animateWithDuration(
             0.1, [box, width] { box->setX(width - 103); },
-            [box, width, dismissTime](bool finished) {
+            [box, width, dismissTime, showing](bool finished) {
               if (!box || !finished) return;
               ui::Animation::animateWithDuration(
                   0.2, [box, width] { box->setX(width - kVisibleWidth); },
-                  [dismissTime](bool finished) {
+                  [dismissTime, showing](bool finished) {
                     if (!finished) return;
-                    ui::DelayedCall::performAfterDelay(dismissTime,
-                                                       [] { HVAlertMessageView::sharedInstance().alertViewDismissed(); });
+                    ui::DelayedCall::performAfterDelay(dismissTime, [showing] {
+                      auto& banner = HVAlertMessageView::sharedInstance();
+                      if (banner.showing_ == showing) banner.alertViewDismissed();
+                    });
                   });
             });
       });

@@ -17,8 +17,8 @@ class HVAlertMessageView {
 
   static HVAlertMessageView& sharedInstance();
 
-  // Without a model it announces notices. Every showing schedules its own dismissal after the time, and none
-  // is cancelled: an earlier showing's dismissal also ends a later banner.
+  // Without a model it announces notices. Each showing is dismissed after its own time; a later showing
+  // outlives the time of the one it replaced.
   void alertMessageViewWithPmModel(std::shared_ptr<HVPmModel> model, double dismissTime);
   // Slides the box out and hands the key role back to the app's window.
   void alertViewDismissed();
@@ -37,6 +37,7 @@ class HVAlertMessageView {
   QPointer<ui::Window> window_;
   QPointer<ui::ImageView> msgBox_;
   std::shared_ptr<HVPmModel> currentPmModel_;
+  unsigned showing_ = 0;  // counts the showings: a dismissal due belongs to one of them
 };
 
 }  // namespace hv

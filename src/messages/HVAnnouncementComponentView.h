@@ -29,6 +29,8 @@ class HVAnnouncementComponentView : public HVBaseComponentView {
   void openLink();
 
   ui::ScrollView* scrollView() const { return scrollView_; }
+  ui::Label* title() const { return title_; }
+  ui::Label* time() const { return time_; }
   HVUILabel* content() const { return content_; }
   HVUnderLineLabel* link() const { return link_; }
   const std::string& shareInfor() const { return shareInfor_; }

@@ -105,6 +105,17 @@ bool Application::openOnDesktop(const std::string& url) {
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
 }
 
+void Application::setApplicationIconBadgeNumber(int badge) {
+  const bool changed = badge != badge_;
+  badge_ = badge;
+  if (changed && badgePublisher_) badgePublisher_(badge_);
+}
+
+void Application::setBadgePublisher(std::function<void(int)> publisher) {
+  badgePublisher_ = std::move(publisher);
+  if (badgePublisher_) badgePublisher_(badge_);
+}
+
 void Application::resetForTesting() { *this = Application(); }
 
 }  // namespace ui

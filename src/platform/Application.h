@@ -39,7 +39,9 @@ class Application {
   State applicationState() const { return state_; }
   void setApplicationState(State state);
   int applicationIconBadgeNumber() const { return badge_; }
-  void setApplicationIconBadgeNumber(int badge) { badge_ = badge; }
+  void setApplicationIconBadgeNumber(int badge);
+  // Where the badge shows on the desktop (a launcher): told the number now and at every change.
+  void setBadgePublisher(std::function<void(int badge)> publisher);
 
   // What alerts may show: the types (badge 1, sound 2, alert 4) and the categories' action identifiers.
   struct NotificationCategory {
@@ -78,6 +80,7 @@ class Application {
   Delegate* delegate_ = nullptr;
   State state_ = State::Active;
   int badge_ = 0;
+  std::function<void(int)> badgePublisher_;
   Opener opener_;
   std::vector<std::string> opened_;
   int notificationTypes_ = 0;

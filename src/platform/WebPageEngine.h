@@ -18,6 +18,9 @@ enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Relo
 class WebPageClient {
  public:
   virtual bool pageShouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) = 0;
+  // A frame navigating to one of the app's own schemes, never loaded, with the origin of the document that
+  // started it: "" when there is none (an address the app asked for itself) or it is opaque.
+  virtual void pageAppSchemeCall(const std::string& url, const std::string& callerOrigin) = 0;
   // The engine reports the start and end of navigations it was told not to make, and of addresses it never
   // asked about (an unknown scheme); the view passes on only real loads.
   virtual void pageDidStartLoad(const std::string& url) = 0;

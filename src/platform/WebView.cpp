@@ -172,17 +172,14 @@ bool WebView::pageShouldStartLoad(const std::string& url, WebViewNavigationType 
 }
 
 bool WebView::shouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) {
-  const auto scheme = schemeOf(url);
-  const auto& schemes = appSchemes();
-  if (std::find(schemes.begin(), schemes.end(), scheme) != schemes.end()) {
-    if (delegate_ && isMainFrame) delegate_->webViewShouldStartLoad(*this, url, type);
-    if (delegate_ && !isMainFrame) delegate_->webViewShouldStartFrameLoad(*this, url);
-    return false;
-  }
-  if (!isWebScheme(scheme)) return false;
+  if (!isWebScheme(schemeOf(url))) return false;
   if (!delegate_) return true;
   return isMainFrame ? delegate_->webViewShouldStartLoad(*this, url, type)
                      : delegate_->webViewShouldStartFrameLoad(*this, url);
+}
+
+void WebView::pageAppSchemeCall(const std::string& url, const std::string& callerOrigin) {
+  if (delegate_) delegate_->webViewAppSchemeCall(*this, url, callerOrigin);
 }
 
 void WebView::pageAlert(const std::string& message) {
@@ -214,6 +211,7 @@ void WebView::pageDidStartLoad(const std::string& url) {
   if (isRefusedLoad(url, false)) return;
   asked_ = false;
   loading_ = true;
+  ++pageNumber_;
   if (delegate_) delegate_->webViewDidStartLoad(*this);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@ class WebViewDelegate {
   virtual bool webViewShouldStartLoad(WebView&, const std::string& /*url*/, WebViewNavigationType) { return true; }
   // A frame inside the page navigating; a web address loads unless refused here.
   virtual bool webViewShouldStartFrameLoad(WebView&, const std::string& /*url*/) { return true; }
+  // A frame, the page's own or one inside it, calling the app through its scheme, with the origin of the
+  // document that made the call ("" when there is none or it is opaque). Such an address never loads.
+  virtual void webViewAppSchemeCall(WebView&, const std::string& /*url*/, const std::string& /*callerOrigin*/) {}
   virtual void webViewDidStartLoad(WebView&) {}
   virtual void webViewDidFinishLoad(WebView&) {}
   virtual void webViewDidFailLoad(WebView&) {}
@@ -47,7 +51,7 @@ class WebView : public View, private WebPageClient {
   static void whenEngineLoaded(std::function<void()> call);
   // The agent every page made from now on sends; empty keeps the engine's.
   static void setDefaultUserAgent(std::string agent);
-  // A scheme of the app's own: its navigations, in any frame, go to the delegate and never load. Navigations to
+  // A scheme of the app's own: its navigations, in any frame, go to the delegate as calls and never load. Navigations to
   // other schemes than the web's (http, https, about, data, blob) are refused and never handed to the desktop.
   // Called before the process's first web view: the engine learns its schemes when it starts.
   static void registerAppScheme(const std::string& scheme);
@@ -78,6 +82,9 @@ class WebView : public View, private WebPageClient {
   bool canGoBack() const;
   void goBack();
   std::string currentURL() const;  // the address the page shows now
+  // Counts the pages loaded in the view: it changes when a new page starts loading, not when the one shown only
+  // moves within itself, so an answer can tell whether the page that asked is still there.
+  std::uint64_t pageNumber() const { return pageNumber_; }
   // Runs a script in the page; the completion gets its result as text ("" when it has none).
   void evaluateJavaScript(const std::string& script, std::function<void(const std::string&)> completion);
 
@@ -109,6 +116,7 @@ class WebView : public View, private WebPageClient {
   void makePage();
   void loadInPage(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers);
   bool pageShouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) override;
+  void pageAppSchemeCall(const std::string& url, const std::string& callerOrigin) override;
   bool shouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame);
   void pageDidStartLoad(const std::string& url) override;
   void pageDidFinishLoad(const std::string& url, bool ok) override;
@@ -126,6 +134,7 @@ class WebView : public View, private WebPageClient {
   WebViewDelegate* delegate_ = nullptr;
   std::vector<std::string> refused_;  // main-frame addresses refused whose load reports are still to come
   bool loading_ = false;
+  std::uint64_t pageNumber_ = 0;
   bool asked_ = false;  // a load asked whose start is still to come
   bool scrollEnabled_ = true;
   bool bounces_ = true;

@@ -32,6 +32,7 @@ class HVWebAppPage : public HVBridgePage {
     if (adopted_ && view_) delete view_.data();
   }
   std::string topLevelUrl() const override { return view_ ? view_->currentURL() : std::string(); }
+  std::uint64_t pageNumber() const override { return view_ ? view_->pageNumber() : 0; }
   void runJavaScript(const std::string& script) override {
     if (view_) view_->evaluateJavaScript(script, nullptr);
   }
@@ -153,11 +154,15 @@ bool HVWebAppComponentView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool HVWebAppComponentView::webViewShouldStartLoad(ui::WebView&, const std::string& url, ui::WebViewNavigationType) {
-  return bridge_->decide(url) == HVJavascriptBridge::Decision::Load;
+  return bridge_->decide(url, true) == HVJavascriptBridge::Decision::Load;
 }
 
 bool HVWebAppComponentView::webViewShouldStartFrameLoad(ui::WebView&, const std::string& url) {
-  return bridge_->decide(url) == HVJavascriptBridge::Decision::Load;
+  return bridge_->decide(url, false) == HVJavascriptBridge::Decision::Load;
+}
+
+void HVWebAppComponentView::webViewAppSchemeCall(ui::WebView&, const std::string& url, const std::string& callerOrigin) {
+  bridge_->call(url, callerOrigin);
 }
 
 void HVWebAppComponentView::webViewDidStartLoad(ui::WebView&) {
@@ -196,6 +201,23 @@ void HVWebAppComponentView::indicatorViewLoadFail() {
 
 std::shared_ptr<HVBridgePage> HVWebAppComponentView::page() { return page_; }
 
+// Shown in the window, inside the top screen of the stack, with nothing presented over it.
+bool HVWebAppComponentView::isOnScreen() {
+  for (const ui::View* v = this; v; v = v->superview()) {
+    if (v->isHidden()) return false;
+  }
+  if (!window()->isVisible()) return false;
+  auto* nav = HVAppGlobals::shared().navigationController();
+  if (!nav) return true;
+  for (ui::ViewController* c = nav; c; c = c->parentViewController()) {
+    if (c->presentedViewController()) return false;
+  }
+  ui::ViewController* top = nav->topViewController();
+  if (!top || top->presentedViewController()) return false;
+  const ui::View* topView = top->viewIfLoaded();
+  return topView && isDescendantOf(topView);
+}
+
 void HVWebAppComponentView::runAfter(double seconds, std::function<void()> task) {
   ui::DelayedCall::performAfterDelay(seconds, std::move(task));
 }
@@ -205,8 +227,10 @@ void HVWebAppComponentView::open(const HVBridgeRoute& route) {
   const auto& first = route.urls.empty() ? std::string() : route.urls.front();
   switch (route.kind) {
     case HVBridgeRoute::Close:
-      HVAppGlobals::shared().whenNavigationReady(
-          [](ui::NavigationController& nav) { nav.popViewControllerAnimated(true); });
+      // Only this page's own screen: never one opened over it, such as a composer with the member's text.
+      if (auto* nav = HVAppGlobals::shared().navigationController(); nav && isOnScreen()) {
+        nav->popViewControllerAnimated(true);
+      }
       break;
     case HVBridgeRoute::Login:
       N::HVNavigationHelperPushToLoginPage();

@@ -61,6 +61,7 @@ class HVWebAppComponentView : public HVBaseComponentView,
   // ui::WebViewDelegate
   bool webViewShouldStartLoad(ui::WebView&, const std::string& url, ui::WebViewNavigationType) override;
   bool webViewShouldStartFrameLoad(ui::WebView&, const std::string& url) override;
+  void webViewAppSchemeCall(ui::WebView&, const std::string& url, const std::string& callerOrigin) override;
   void webViewDidStartLoad(ui::WebView&) override;
   void webViewDidFinishLoad(ui::WebView&) override;
   void webViewDidFailLoad(ui::WebView&) override;
@@ -68,6 +69,7 @@ class HVWebAppComponentView : public HVBaseComponentView,
   void indicatorViewLoadFail() override;
   // HVJavascriptBridgeHost
   std::shared_ptr<HVBridgePage> page() override;
+  bool isOnScreen() override;
   void runAfter(double seconds, std::function<void()> task) override;
   void open(const HVBridgeRoute& route) override;
   void share(const HVShareMode& mode, ShareResult result) override;

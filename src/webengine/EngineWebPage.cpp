@@ -9,10 +9,13 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,12 +47,45 @@ std::vector<QByteArray>& appSchemes() {
   return schemes;
 }
 
-// An app scheme's address is only ever a message to the app, taken when its navigation is asked; a request
-// that gets this far (a picture, a script) is refused.
+bool isAppScheme(const QUrl& url) {
+  const QByteArray scheme = url.scheme().toLatin1();
+  return std::find(appSchemes().begin(), appSchemes().end(), scheme) != appSchemes().end();
+}
+
+// An app scheme's address is only ever a message to the app, never a page: every request for one ends here,
+// cut off before it commits anything (an aborted navigation leaves the frame's page as it was).
 class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
   using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
+};
+
+// A frame's navigation to an app scheme reaches the app with the origin of the document that started it: the
+// navigation decision knows only whether it is the top frame, and a frame of another origin inside a page must
+// not pass for the page. The call goes to the app on the next turn, outside the engine's own call.
+class AppSchemeCalls : public QWebEngineUrlRequestInterceptor {
+ public:
+  AppSchemeCalls(ui::WebPageClient*& client, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), client_(client) {}
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const auto type = info.resourceType();
+    if (!isAppScheme(info.requestUrl())) return;
+    if (type != QWebEngineUrlRequestInfo::ResourceTypeMainFrame && type != QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
+      return;
+    const QUrl initiator = info.initiator();
+    const std::string origin = initiator.isValid() && !initiator.host().isEmpty()
+                                   ? initiator.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                                        QUrl::RemoveUserInfo).toStdString()
+                                   : std::string();
+    QMetaObject::invokeMethod(
+        this, [this, url = info.requestUrl().toString().toStdString(), origin] {
+          if (client_) client_->pageAppSchemeCall(url, origin);
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  ui::WebPageClient*& client_;
 };
 
 // The profile every page shares, with the app schemes' refusing handler installed once.
@@ -68,13 +104,17 @@ QWebEngineProfile* sharedProfile() {
 class AskingPage : public QWebEnginePage {
  public:
   AskingPage(ui::WebPageClient& client, QObject* parent)
-      : QWebEnginePage(sharedProfile(), parent), client_(&client) {}
+      : QWebEnginePage(sharedProfile(), parent), client_(&client) {
+    setUrlRequestInterceptor(new AppSchemeCalls(client_, this));
+  }
 
   bool inPanel() const { return inPanel_; }
   void forgetClient() { client_ = nullptr; }
 
  protected:
+  // An app scheme's navigation goes on to be told apart by its caller, then cut off (above).
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    if (isAppScheme(url)) return client_ != nullptr;
     return client_ && client_->pageShouldStartLoad(url.toString().toStdString(), navigationTypeOf(type), isMainFrame);
   }
   void javaScriptAlert(const QUrl&, const QString& message) override {

@@ -15,6 +15,8 @@
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/Button.h"
+#include "platform/Keyboard.h"
+#include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "platform/testing/Testing.h"
 #include "support/DemoMembers.h"
@@ -245,6 +247,25 @@ TEST_F(HVLoginScreensTest, ThePhoneCheckedSignUpSendsNumberAndCodeAndOpensTheCom
   EXPECT_EQ(sent.front().fields.find("mobile")->second, mobile);
   EXPECT_EQ(hv::HVUserData::sharedInstance().currentUserValue("userName"), "新会员");
   EXPECT_EQ(loginPosts_, std::vector<std::string>{"login"});
+}
+
+// The sign-up form scrolls clear of the keyboard as it rises, and again when the keyboard's height changes.
+TEST_F(HVLoginScreensTest, TheFormFollowsTheKeyboardsHeight) {
+  hv::HVNavigationHelper::HVNavigationHelperPushToRegistPageWithMobileDic(std::nullopt);
+  settle();
+  auto* form = ui::testing::findView<ui::ScrollView>(topBody());
+  ASSERT_NE(form, nullptr);
+  auto& keyboard = ui::Keyboard::shared();
+  field(0)->becomeFirstResponder();
+  ui::testing::advanceTime(ui::Keyboard::kAnimationDuration + 0.05);
+  EXPECT_DOUBLE_EQ(form->contentSize().height, ui::Keyboard::kDefaultHeight + form->h());
+  for (const double height : {300.0, 180.0}) {
+    keyboard.setHeight(height);
+    ui::testing::advanceTime(ui::Keyboard::kAnimationDuration + 0.05);
+    EXPECT_DOUBLE_EQ(form->contentSize().height, height + form->h()) << height;
+  }
+  field(0)->resignFirstResponder();
+  keyboard.resetForTesting();
 }
 
 TEST_F(HVLoginScreensTest, TheFormChecksLengthsAndATakenNameAlertsWithFieldsKept) {

@@ -12,6 +12,8 @@
 #include "core/HVGlobal.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
+#include "platform/Keyboard.h"
+#include "platform/TextField.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "support/DemoMembers.h"
@@ -150,6 +152,30 @@ TEST(HVPlatformRegistChecksTest, NicknamesOfTwoToTwelveUnits) {
       {"", false}, {"a", false}, {"ab", true}, {"十二个字十二个字十二个字", true},
       {"十三个字十三个字十三个字十", false}, {"😀", true} /* two UTF-16 units */, {"😀😀😀😀😀😀😀", false}};
   for (const auto& [name, ok] : cases) EXPECT_EQ(hv::HVPlatformRegistComponentView::checkInfoIsOK(name), ok) << name;
+}
+
+// Dragging either form puts the keyboard away.
+TEST_F(HVPlatformLoginScreensTest, DraggingTheFormsClosesTheKeyboard) {
+  ASSERT_NE(openLogin(), nullptr);
+  top<hv::HVLoginComponentView>()->doExotericTerraceButtonClickUp(30);
+  settle();
+  settle();
+  auto* bind = top<hv::HVPlatformBindComponentView>();
+  ASSERT_NE(bind, nullptr);
+  const auto dragWhileTyping = [](hv::HVBaseComponentView* page) {
+    auto* input = ui::testing::findView<ui::TextField>(page);
+    EXPECT_TRUE(input->becomeFirstResponder());
+    EXPECT_TRUE(input->isFirstResponder());
+    ui::testing::drag(page, {page->w() / 2, 320}, {page->w() / 2, 200});
+    EXPECT_FALSE(input->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+  };
+  dragWhileTyping(bind);
+  bind->doRegister();
+  settle();
+  auto* page = top<hv::HVPlatformRegistComponentView>();
+  ASSERT_NE(page, nullptr);
+  dragWhileTyping(page);
 }
 
 TEST_F(HVPlatformLoginScreensTest, WithEmailOffThereAreThreeRowsAndAnEmptyEmailGoes) {

@@ -9,19 +9,24 @@
 #include "account/settings/HVChangePassWordComponentView.h"
 #include "account/settings/HVSystemSettingComponentView.h"
 #include "api/HVUserCentService.h"
+#include "core/HVBuildSettings.h"
 #include "core/HVCache.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVPaths.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "kit/TSLLocationManager.h"
+#include "platform/Animation.h"
 #include "platform/Application.h"
+#include "platform/ImageView.h"
 #include "platform/TableView.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/Screen.h"
 #include "platform/testing/Testing.h"
 #include "support/DemoMembers.h"
 #include "support/SiteMember.h"
+#include "support/TestLocationDevice.h"
 
 namespace hvtest {
 namespace {
@@ -118,6 +123,60 @@ TEST_F(HVSettingsScreensTest, TheLocationSwitchSendsHiddenAndStoresOnlyOnSuccess
   EXPECT_EQ(alerts_->alerts().back().title, "无法获取位置");
 }
 
+// A device whose owner keeps positions from every app refuses as a denial does; one not yet asked lets it pass.
+TEST_F(HVSettingsScreensTest, TheLocationSwitchIsRefusedOnARestrictedDeviceAndPassesBeforeAsking) {
+  logInDemoMember(site(), 2);
+  const auto device = std::make_shared<TestLocationDevice>();
+  hv::kit::TSLLocationManager::setProviderFactory([device] { return device->makeProvider(); });
+  ASSERT_NE(openSettings(), nullptr);
+  auto* location = switches()[3];
+  ui::testing::tap(location);
+  settle();
+  ASSERT_FALSE(location->isSelected());
+  ui::testing::tap(location);
+  settle();
+  EXPECT_TRUE(location->isSelected()) << "not yet asked";
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_USER_SETTING").size(), 2u);
+
+  device->restrict();
+  ui::testing::tap(location);
+  settle();
+  site().clearRequests();
+  const auto alertsBefore = alerts_->alerts().size();
+  ui::testing::tap(location);
+  settle();
+  EXPECT_FALSE(location->isSelected());
+  EXPECT_TRUE(site().requestsTo("URL_SUFFIX_USER_SETTING").empty());
+  ASSERT_EQ(alerts_->alerts().size(), alertsBefore + 1);
+  EXPECT_EQ(alerts_->alerts().back().title, "无法获取位置");
+}
+
+// The two notice switches cross-fade their faces over 0.3 s; the value is stored at the tap. The sound switch
+// flips at once.
+TEST_F(HVSettingsScreensTest, NoticeSwitchesFlipWithTheirFade) {
+  logInDemoMember(site(), 2);
+  ASSERT_NE(openSettings(), nullptr);
+  const auto all = switches();
+  const auto fading = [](ui::Button* button) { return ui::testing::findView<ui::ImageView>(button); };
+  for (std::size_t i : {0u, 1u}) {
+    ui::testing::tap(all[i]);
+    EXPECT_FALSE(all[i]->isSelected());
+    auto* face = fading(all[i]);
+    ASSERT_NE(face, nullptr) << i;
+    EXPECT_TRUE(ui::Animation::isAnimating(*face));
+    ui::testing::advanceTime(0.15);
+    EXPECT_GT(face->alpha(), 0.0);
+    EXPECT_LT(face->alpha(), 1.0);
+    ui::testing::advanceTime(0.16);
+    settle();
+    EXPECT_EQ(fading(all[i]), nullptr) << "the old face is gone once the fade is over";
+  }
+  EXPECT_EQ(stored("messageRemind"), "0");
+  EXPECT_EQ(stored("AtRemind"), "0");
+  ui::testing::tap(all[2]);
+  EXPECT_EQ(fading(all[2]), nullptr);
+}
+
 TEST_F(HVSettingsScreensTest, ClearingEmptiesThePictureAndReplyCachesThenSaysSo) {
   logInDemoMember(site(), 2);
   const auto images = hv::HVPaths::cachesDirectory() / "images";
@@ -207,6 +266,35 @@ TEST_F(HVSettingsScreensTest, AboutRowsComeFromTheSiteSettingsAndMailAndCallGoTo
             (std::vector<std::string>{"mailto:service@holvan.example", "tel:010-12345678"}));
   ASSERT_EQ(topRouteName(), "HVWebViewController");
   EXPECT_EQ(topRoute<hv::route::WebView>()->url, "http://127.0.0.1:8870");
+}
+
+// Under the icon the footer names nothing in a store build; a test build shows the site's download code there
+// and says to scan it.
+TEST_F(HVSettingsScreensTest, TheAboutFooterShowsTheDownloadCodeOnlyInATestBuild) {
+  for (const bool testBuild : {false, true}) {
+    SCOPED_TRACE(testBuild);
+    hv::HVBuildSettings::setTestBuildForTesting(testBuild);
+    site().clearRequests();
+    hv::HVNavigationHelper::HVNavigationHelperPushToAbout(nullptr);
+    settle();
+    auto* about = top<hv::HVAboutComponentView>();
+    ASSERT_NE(about, nullptr);
+    auto* label = about->appLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->frame(), ui::Rect(0, 190, ui::Screen::main().bounds().width(), 21));
+    EXPECT_EQ(label->text(), testBuild ? "扫描二维码下载" : "");
+    auto* icon = ui::testing::findView<ui::ImageView>(label->superview());
+    ASSERT_NE(icon, nullptr);
+    if (testBuild) {
+      EXPECT_TRUE(pumpUntil([&] { return !icon->image().isNull(); }));
+      EXPECT_EQ(site().requestsTo("/web/download-qr.png").size(), 1u);
+    } else {
+      EXPECT_TRUE(site().requestsTo("/web/download-qr.png").empty());
+    }
+    nav_->popViewControllerAnimated(false);
+    settle();
+  }
+  hv::HVBuildSettings::setTestBuildForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "account/user/HVUserCentComponentView.h"
 #include "account/user/HVUserCentViewController.h"
 #include "api/HVModuleModel.h"
+#include "core/HVGlobal.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVScreenRegistry.h"
 #include "platform/Button.h"
@@ -117,6 +118,17 @@ TEST_F(HVUserCentPageTest, AnotherMembersPageFollowsOnceTheSiteStoresIt) {
   ASSERT_NE(page->choiceListV(), nullptr);
   EXPECT_DOUBLE_EQ(page->choiceListV()->y(), 58);
   EXPECT_TRUE(shows(page->choiceListV(), "加入黑名单"));
+}
+
+TEST_F(HVUserCentPageTest, TheBarsFiveTitlesComeFromTheStringTable) {
+  auto* page = open("3", "style1")->userCentComponentView();
+  ASSERT_NE(page, nullptr);
+  for (const char* key : {"usercenter_user_addFri", "usercenter_user_delFri", "usercenter_user_addAttention",
+                          "usercenter_user_delAttention", "usercenter_user_goMesg"}) {
+    const auto title = hv::HVLocalizedString(key);
+    EXPECT_NE(title, key) << "the table has " << key;
+    EXPECT_NE(ui::testing::findViewWithText(page, title), nullptr) << key;
+  }
 }
 
 }  // namespace

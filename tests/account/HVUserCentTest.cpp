@@ -196,5 +196,64 @@ TEST_F(HVUserCentTest, TheProfileShowsTheSitesFieldsAndOffersEditOnlyForTheOwn) 
   EXPECT_NE(edit.find("&accessToken="), std::string::npos);
 }
 
+TEST_F(HVUserCentTest, AFailedReloadOfTheOwnProfileKeepsItsRowsAndToasts) {
+  auto* centre = openCentre("2");
+  ASSERT_NE(centre, nullptr);
+  centre->HomePageBottomItemsCall(hv::HVUserCentCellComponentView::Profile);
+  settle();
+  auto* profile = top<hv::HVUserProfileComponentView>();
+  ASSERT_NE(profile, nullptr);
+  settle();
+  ASSERT_TRUE(shows(profile, "签名"));
+  const std::pair<forumsite::Injection, const char*> failures[] = {
+      {{.body = R"({"rs":0,"head":{"errInfo":"服务器忙","alert":1}})"}, "服务器忙"},
+      {{.dropConnection = true}, nullptr}};
+  for (const auto& [injection, text] : failures) {
+    site().inject("URL_SUFFIX_GET_FREND_USER_INFO", injection);
+    const auto toasts = alerts_->toasts().size();
+    profile->viewDidAppear(false);
+    settle();
+    EXPECT_TRUE(shows(profile, "签名")) << "what was shown stays";
+    EXPECT_TRUE(shows(profile, "积分"));
+    ASSERT_EQ(alerts_->toasts().size(), toasts + 1);
+    if (text) EXPECT_EQ(alerts_->toasts().back().first, text);
+  }
+}
+
+// The own centre's reply for the member before, held while another logs in, never fills the next one's
+// centre: not the name, nor the e-mail and gender its edit page would save.
+TEST_F(HVUserCentTest, ASlowReplyForThePreviousMemberNeverReachesTheNext) {
+  recordRoute<hv::route::UserSetting>("HVUserSettingViewController");
+  site().db().run("UPDATE accounts SET gender = 1, email = 'ming@holvan.example' WHERE uid = 2");
+  site().db().run("UPDATE accounts SET gender = 2, email = 'hong@holvan.example' WHERE uid = 3");
+  auto* centre = openCentre("2");
+  ASSERT_NE(centre, nullptr);
+  ASSERT_TRUE(shows(centre, "小明"));
+  const auto asked = site().requestsTo("URL_SUFFIX_GET_FREND_USER_INFO").size();
+  site().inject("URL_SUFFIX_GET_FREND_USER_INFO", {.held = true, .times = 1});
+  centre->reloadData();
+  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_GET_FREND_USER_INFO").size() > asked; }));
+
+  const boost::json::value two("2");
+  hv::HVUserData::sharedInstance().clearUserSetWithUid(&two);
+  logInDemoMember(site(), 3);
+  hv::HVNotificationCenter::postHVUserLoginNotification();
+  ASSERT_TRUE(pumpUntil([&] { return shows(centre, "小红"); }));
+  site().releaseHeld();
+  settle();
+  EXPECT_TRUE(shows(centre, "小红"));
+  EXPECT_FALSE(shows(centre, "小明")) << "the held reply was for the member before";
+
+  const auto avatarButtons = ui::testing::findViews(centre, [](ui::View* v) {
+    return dynamic_cast<ui::Button*>(v) && v->w() == 65 && v->h() == 65;
+  });
+  ASSERT_EQ(avatarButtons.size(), 1u);
+  ui::testing::tap(avatarButtons.front());
+  settle();
+  ASSERT_EQ(topRouteName(), "HVUserSettingViewController");
+  EXPECT_EQ(topRoute<hv::route::UserSetting>()->emailStr, "hong@holvan.example");
+  EXPECT_EQ(topRoute<hv::route::UserSetting>()->sex, "2");
+}
+
 }  // namespace
 }  // namespace hvtest

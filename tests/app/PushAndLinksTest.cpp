@@ -5,7 +5,7 @@
 #include "api/HVPlatformLoginHelp.h"
 #include "api/HVSocialLibraries.h"
 #include "app/AppDelegate.h"
-#include "app/HVBuildSettings.h"
+#include "core/HVBuildSettings.h"
 #include "messages/HVHeartHelper.h"
 #include "app/HVInitHelper.h"
 #include "core/HVNotificationCenter.h"

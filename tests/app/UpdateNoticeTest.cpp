@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/HVBuildSettings.h"
+#include "core/HVBuildSettings.h"
 #include "app/HVUpDateAppHelp.h"
 #include "core/HVOperationQueue.h"
 #include "platform/Application.h"

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the web bridge as a navigation from the site's page and as a page's button
-// description: each ends as a load, a refusal, a route or an answer, never a crash.
+// Feeds arbitrary bytes to the web bridge as a navigation of the site's page, as a call from its own frame and
+// as a page's button description: each ends as a load, a refusal, a route or an answer, never a crash.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@ namespace {
 class Page : public hv::HVBridgePage {
  public:
   std::string topLevelUrl() const override { return "http://127.0.0.1:8870/web/bridge.html"; }
+  std::uint64_t pageNumber() const override { return 1; }
   void runJavaScript(const std::string& script) override { seen += script.size(); }
   std::size_t seen = 0;
 };
@@ -20,6 +21,7 @@ class Page : public hv::HVBridgePage {
 class Host : public hv::HVJavascriptBridgeHost {
  public:
   std::shared_ptr<hv::HVBridgePage> page() override { return page_; }
+  bool isOnScreen() override { return true; }
   void runAfter(double, std::function<void()> task) override { task(); }
   void open(const hv::HVBridgeRoute& route) override { seen += route.urls.size() + route.id.size(); }
   void share(const hv::HVShareMode&, ShareResult result) override { result(18, true); }
@@ -39,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.siteBase = "http://127.0.0.1:8870";
   Host host;
   hv::HVJavascriptBridge bridge(host, settings);
-  bridge.decide(text);
-  bridge.decide("tessaly://" + text);
+  bridge.decide(text, true);
+  bridge.call("tessaly://" + text, settings.siteBase);
   if (const auto description = hv::parseJson(text)) host.seen += hv::HVPageButtons::from(*description).more.size();
   static volatile std::size_t seen = 0;  // keeps the reads
   seen = seen + host.seen + host.page_->seen;

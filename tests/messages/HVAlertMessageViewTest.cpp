@@ -68,15 +68,21 @@ TEST_F(HVAlertMessageViewTest, SlidesInWithASoundStaysItsTimeAndHandsTheKeyWindo
   EXPECT_EQ(shownText(), "您有新消息");
 }
 
-// Every showing schedules its own dismissal and none is cancelled.
-TEST_F(HVAlertMessageViewTest, AnEarlierShowingsDismissalEndsALaterBanner) {
+// Each showing stays its own time: the dismissal an earlier one scheduled does not take a later banner away.
+TEST_F(HVAlertMessageViewTest, ALaterBannerStaysItsOwnTime) {
   banner().alertMessageViewWithPmModel(from("3", "小红"), 10);
-  ui::testing::advanceTime(5);
+  for (int i = 0; i < 6; ++i) ui::testing::advanceTime(0.1);
+  ui::testing::advanceTime(4.4);
   banner().alertMessageViewWithPmModel(from("4", "阿强"), 10);
   for (int i = 0; i < 6; ++i) ui::testing::advanceTime(0.1);
   ui::testing::advanceTime(5);
   ui::testing::advanceTime(0.3);
-  EXPECT_DOUBLE_EQ(banner().msgBox()->x(), width()) << "ended about five seconds after it was shown";
+  EXPECT_DOUBLE_EQ(banner().msgBox()->x(), width() - 110) << "the first banner's time is over, not the second's";
+  EXPECT_TRUE(banner().window()->isKeyWindow());
+  ui::testing::advanceTime(4.6);
+  ui::testing::advanceTime(0.2);
+  ui::testing::advanceTime(0.3);
+  EXPECT_DOUBLE_EQ(banner().msgBox()->x(), width()) << "gone ten seconds after it slid in";
   EXPECT_EQ(shownText(), "阿强");
 }
 

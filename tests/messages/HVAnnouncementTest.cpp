@@ -5,6 +5,8 @@
 #include "messages/HVAnnouncementComponentView.h"
 #include "messages/MessageScreensTest.h"
 #include "platform/Button.h"
+#include "platform/Color.h"
+#include "platform/Label.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/routed/ShareGridTesting.h"
@@ -37,6 +39,20 @@ TEST_F(HVAnnouncementTest, ALongTextScrollsFiftyPointsPastItsEnd) {
   EXPECT_GT(page->content()->height(), page->scrollView()->height());
   EXPECT_DOUBLE_EQ(page->scrollView()->contentSize().height, page->content()->frame().maxY() + 50);
   EXPECT_EQ(page->link(), nullptr);
+}
+
+// The title, the text and the end date draw in the skin's own colours, never in the colour of a missing key.
+TEST_F(HVAnnouncementTest, TheTextsDrawInTheSkinsColours) {
+  auto* page = openAnnouncement("1");
+  ASSERT_TRUE(page);
+  const auto missing = ui::Color::skin("a colour no skin names");
+  const std::pair<ui::Label*, const char*> texts[] = {
+      {page->title(), "obviousText"}, {page->content(), "obviousText"}, {page->time(), "noObviousText"}};
+  for (const auto& [label, key] : texts) {
+    EXPECT_NE(ui::Color::skin(key), missing) << key << " is in the colour table";
+    EXPECT_EQ(label->textColor(), ui::Color::skin(key)) << key;
+  }
+  EXPECT_NE(ui::Color::skin("obviousText"), ui::Color::skin("noObviousText")) << "the date stands back";
 }
 
 TEST_F(HVAnnouncementTest, ALinkIsUnderlinedOpensTheBrowserAndIsWhatIsShared) {

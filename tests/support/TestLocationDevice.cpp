@@ -46,6 +46,11 @@ void TestLocationDevice::deny() {
   if (current_) current_->authorize(status_);
 }
 
+void TestLocationDevice::restrict() {
+  status_ = Authorization::Restricted;
+  if (current_) current_->authorize(status_);
+}
+
 void TestLocationDevice::fix(double lng, double lat) {
   if (current_) current_->place({lng, lat});
 }

@@ -15,6 +15,8 @@ class TestLocationDevice : public std::enable_shared_from_this<TestLocationDevic
 
   void grant();
   void deny();
+  // The device's owner keeps positions from every app.
+  void restrict();
   // The device stands here; an updating provider reports it, 100 m filter permitting.
   void fix(double lng, double lat);
   void move(double lng, double lat) { fix(lng, lat); }

@@ -184,9 +184,9 @@ TEST_F(HVTopicQuickReplyTest, AHeldVoiceReplyReachesTheSiteAsAClipThatPlays) {
 }
 
 TEST_F(HVTopicQuickReplyTest, PhotosPickedInThePanelGoUpUprightThenWithTheReplyAndTheNextPickStartsEmpty) {
-  ui::testing::PhotoLibrarySpec spec;
-  spec.pixels = {1600, 1200};
-  const auto drawn = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures", spec);
+  ui::testing::PhotoLibraryShape shape;
+  shape.pixels = {1600, 1200};
+  const auto drawn = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures", shape);
   ui::PhotoLibrary::shared().setFolder(drawn.folder);
   auto* page = openTopic(topicId_, 320);
   ASSERT_TRUE(page);

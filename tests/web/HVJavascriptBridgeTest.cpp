@@ -24,8 +24,10 @@ using Decision = hv::HVJavascriptBridge::Decision;
 class RecordingPage : public hv::HVBridgePage {
  public:
   std::string url;
+  std::uint64_t number = 1;
   std::vector<std::string> scripts;
   std::string topLevelUrl() const override { return url; }
+  std::uint64_t pageNumber() const override { return number; }
   void runJavaScript(const std::string& script) override { scripts.push_back(script); }
 };
 
@@ -38,8 +40,10 @@ class RecordingHost : public hv::HVJavascriptBridgeHost {
   Position position;
   int positionRequests = 0;
   std::vector<std::optional<boost::json::value>> buttons;
+  bool onScreen = true;
 
   std::shared_ptr<hv::HVBridgePage> page() override { return page_; }
+  bool isOnScreen() override { return onScreen; }
   void runAfter(double seconds, std::function<void()> task) override {
     timers_.emplace(std::make_pair(now_ + seconds, sequence_++), std::move(task));
   }
@@ -88,6 +92,8 @@ class HVJavascriptBridgeTest : public hvtest::SiteTest {
     SiteTest::TearDown();
   }
   std::vector<std::string>& scripts() { return host.page_->scripts; }
+  // A call from the page's own frame.
+  void call(const std::string& address) { bridge->call(address, host.page_->url); }
   // The payload of the recorded script that calls `callback`, the first one unless told.
   boost::json::object payloadOf(const std::string& callback, std::size_t nth = 0) {
     std::size_t seen = 0;
@@ -110,44 +116,74 @@ class HVJavascriptBridgeTest : public hvtest::SiteTest {
   std::unique_ptr<hv::HVJavascriptBridge> bridge;
 };
 
-TEST_F(HVJavascriptBridgeTest, AddressesAreParsedAndOnlyTrustedPagesMayCall) {
+TEST_F(HVJavascriptBridgeTest, NavigationsLoadUnlessTheyCallOrCloseFromThePageItself) {
   const std::string base = site().baseUrl();
-  const std::string foreignPort = "http://127.0.0.1:" + std::to_string(site().port() + 1) + "/web/bridge.html";
+  struct Case {
+    const char* name;
+    std::string address;
+    bool mainFrame;
+    Decision decision;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"an ordinary page loads", base + "/web/next.html", true, Decision::Load, false},
+      {"a bridge address in a query loads", base + "/x?go=tessaly://scan", true, Decision::Load, false},
+      {"returnmobileview anywhere in the page's address", base + "/a?returnmobileview=1", true, Decision::Refuse, true},
+      {"returnmobileview in a frame closes nothing", base + "/a?returnmobileview=1", false, Decision::Refuse, false},
+      {"a bridge address never loads, and is no call here", "tessaly://scan", true, Decision::Refuse, false},
+  };
+  host.page_->url = base + "/web/bridge.html";
+  for (const auto& c : cases) {
+    host.routes.clear();
+    EXPECT_EQ(bridge->decide(c.address, c.mainFrame), c.decision) << c.name;
+    EXPECT_EQ(host.routes.size(), c.closes ? 1u : 0u) << c.name;
+  }
+}
+
+TEST_F(HVJavascriptBridgeTest, OnlyFramesTheSiteOrATrustedHostServesMayCall) {
+  const std::string base = site().baseUrl();
+  const std::string page = base + "/web/framed.html";
+  const std::string otherPort = "http://127.0.0.1:" + std::to_string(site().port() + 1);
+  const std::string otherName = "http://localhost:" + std::to_string(site().port());
   struct Case {
     const char* name;
     std::string page;
+    std::string caller;  // the origin of the frame that calls
     std::string address;
-    Decision decision;
     std::optional<HVBridgeRoute::Kind> route;
   };
   const Case cases[] = {
-      {"an ordinary page loads", base, base + "/web/next.html", Decision::Load, {}},
-      {"a bridge address in a query loads", base, base + "/x?go=tessaly://scan", Decision::Load, {}},
-      {"a bridge call from the site", base, "tessaly://scan", Decision::Refuse, HVBridgeRoute::Scan},
-      {"the engine's lower-case action", base, "tessaly://closeactivity", Decision::Refuse, HVBridgeRoute::Close},
-      {"a call from a trusted host's subdomain", "https://m.trusted.example/a", "tessaly://usercenter?7",
-       Decision::Refuse, HVBridgeRoute::UserCenter},
-      {"a look-alike host", "http://nottrusted.example/", "tessaly://scan", Decision::Refuse, {}},
-      {"a trusted name in another page's query", "http://evil.test/?trusted.example", "tessaly://scan",
-       Decision::Refuse, {}},
-      {"the site's host on another port", foreignPort, "tessaly://scan", Decision::Refuse, {}},
-      {"no page yet", "", "tessaly://scan", Decision::Refuse, {}},
-      {"an unknown action", base, "tessaly://format?c", Decision::Refuse, {}},
-      {"too few arguments", base, "tessaly://onShare?a&b", Decision::Refuse, {}},
-      {"an argument not in UTF-8", base, "tessaly://urlRequest?%FF%FE", Decision::Refuse, {}},
-      {"a broken escape", base, "tessaly://urlRequest?%4", Decision::Refuse, {}},
-      {"no question mark", base, "tessaly://usercenter", Decision::Refuse, {}},
-      {"returnmobileview anywhere", base, base + "/a?returnmobileview=1", Decision::Refuse, HVBridgeRoute::Close},
-      {"topic kind 1", base, "tessaly://topicDetail?12&x&1", Decision::Refuse, HVBridgeRoute::Topic},
-      {"another kind is an article", base, "tessaly://topicDetail?12&x&2", Decision::Refuse, HVBridgeRoute::Article},
-      {"publish type 3 is a poll", base, "tessaly://pulishTopic?3&5&t&9&0", Decision::Refuse, HVBridgeRoute::Poll},
-      {"publish type 4 is nothing", base, "tessaly://pulishTopic?4&5&t&9&0", Decision::Refuse, {}},
-      {"a port that is no number", "http://127.0.0.1:x/", "tessaly://scan", Decision::Refuse, {}},
+      {"a call from the site", page, base, "tessaly://scan", HVBridgeRoute::Scan},
+      {"the engine's lower-case action", page, base, "tessaly://closeactivity", HVBridgeRoute::Close},
+      {"a call from a trusted host's subdomain", "https://m.trusted.example/a", "https://m.trusted.example",
+       "tessaly://usercenter?7", HVBridgeRoute::UserCenter},
+      {"a trusted host's frame in the site's page", page, "https://w.trusted.example", "tessaly://usercenter?7",
+       HVBridgeRoute::UserCenter},
+      {"a frame of the site's host by another name", page, otherName, "tessaly://onLogout", {}},
+      {"a frame of the site's host on another port", page, otherPort, "tessaly://scan", {}},
+      {"an opaque frame", page, "", "tessaly://scan", {}},
+      {"the site's frame in a foreign page", "http://evil.test/", base, "tessaly://scan", {}},
+      {"a look-alike host", "http://nottrusted.example/", "http://nottrusted.example", "tessaly://scan", {}},
+      {"a trusted name in another page's query", "http://evil.test/?trusted.example", "http://evil.test",
+       "tessaly://scan", {}},
+      {"no page yet", "", base, "tessaly://scan", {}},
+      {"a port that is no number", "http://127.0.0.1:x/", "http://127.0.0.1:x", "tessaly://scan", {}},
+      {"an unknown action", page, base, "tessaly://format?c", {}},
+      {"too few arguments", page, base, "tessaly://onShare?a&b", {}},
+      {"an argument not in UTF-8", page, base, "tessaly://urlRequest?%FF%FE", {}},
+      {"a broken escape", page, base, "tessaly://urlRequest?%4", {}},
+      {"no question mark", page, base, "tessaly://usercenter", {}},
+      {"not a bridge address", page, base, base + "/x?go=tessaly://scan", {}},
+      {"topic kind 1", page, base, "tessaly://topicDetail?12&x&1", HVBridgeRoute::Topic},
+      {"another kind is an article", page, base, "tessaly://topicDetail?12&x&2", HVBridgeRoute::Article},
+      {"publish type 3 is a poll", page, base, "tessaly://pulishTopic?3&5&t&9&0", HVBridgeRoute::Poll},
+      {"publish type 4 is nothing", page, base, "tessaly://pulishTopic?4&5&t&9&0", {}},
   };
+  hvtest::logInDemoMember(site(), 2);
   for (const auto& c : cases) {
     host.page_->url = c.page;
     host.routes.clear();
-    EXPECT_EQ(bridge->decide(c.address), c.decision) << c.name;
+    bridge->call(c.address, c.caller);
     if (c.route) {
       ASSERT_EQ(host.routes.size(), 1u) << c.name;
       EXPECT_EQ(host.routes[0].kind, *c.route) << c.name;
@@ -156,14 +192,26 @@ TEST_F(HVJavascriptBridgeTest, AddressesAreParsedAndOnlyTrustedPagesMayCall) {
     }
   }
   EXPECT_TRUE(scripts().empty());
+  EXPECT_FALSE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty())
+      << "the other origin's logout never ran";
+}
+
+// The site's own frame inside a trusted host's page is trusted only as far as the page that gets the answers.
+TEST_F(HVJavascriptBridgeTest, AFrameIsTrustedNoFurtherThanItsPage) {
+  hvtest::logInDemoMember(site(), 2);
+  host.page_->url = "https://trusted.example/page";
+  bridge->call("tessaly://getUserInfo", site().baseUrl());
+  const auto answer = payloadOf("TessalyJavascriptBridge.userInfoCallBack");
+  EXPECT_EQ(answer.at("userId"), "2");
+  EXPECT_FALSE(answer.contains("token"));
 }
 
 TEST_F(HVJavascriptBridgeTest, RoutesCarryTheirDecodedArguments) {
-  bridge->decide("tessaly://pulishTopic?1&5&%E6%A0%87%E9%A2%98&9&true");
-  bridge->decide("tessaly://pulishTopic?2&5&t&9&0");
-  bridge->decide("tessaly://replyTopic?12&34&5");
-  bridge->decide("tessaly://imagePreview?http%3A%2F%2Fa%2F1.png%2Chttp%3A%2F%2Fa%2F2.png%2Chttp%3A%2F%2Fa%2F3.png&1");
-  bridge->decide("tessaly://urlRequest?http%3A%2F%2Fx.test%2Fy%3Fa%3D1%26b%3D%257C");
+  call("tessaly://pulishTopic?1&5&%E6%A0%87%E9%A2%98&9&true");
+  call("tessaly://pulishTopic?2&5&t&9&0");
+  call("tessaly://replyTopic?12&34&5");
+  call("tessaly://imagePreview?http%3A%2F%2Fa%2F1.png%2Chttp%3A%2F%2Fa%2F2.png%2Chttp%3A%2F%2Fa%2F3.png&1");
+  call("tessaly://urlRequest?http%3A%2F%2Fx.test%2Fy%3Fa%3D1%26b%3D%257C");
   ASSERT_EQ(host.routes.size(), 5u);
   EXPECT_EQ(host.routes[0].kind, HVBridgeRoute::FastText);
   EXPECT_EQ(host.routes[0].boardId, "5");
@@ -181,7 +229,7 @@ TEST_F(HVJavascriptBridgeTest, RoutesCarryTheirDecodedArguments) {
 }
 
 TEST_F(HVJavascriptBridgeTest, UserInfoSendsTheSessionOnlyToTheSitesOwnPages) {
-  bridge->decide("tessaly://getUserInfo");
+  call("tessaly://getUserInfo");
   ASSERT_EQ(callbacksRun(), std::vector<std::string>{"TessalyJavascriptBridge.userInfoCallBack"});
   auto loggedOut = payloadOf("TessalyJavascriptBridge.userInfoCallBack");
   EXPECT_FALSE(loggedOut.contains("userId"));
@@ -197,7 +245,7 @@ TEST_F(HVJavascriptBridgeTest, UserInfoSendsTheSessionOnlyToTheSitesOwnPages) {
 
   hvtest::logInDemoMember(site(), 2);
   scripts().clear();
-  bridge->decide("tessaly://getUserInfo");
+  call("tessaly://getUserInfo");
   auto fromSite = payloadOf("TessalyJavascriptBridge.userInfoCallBack");
   EXPECT_EQ(fromSite["userId"], "2");
   EXPECT_FALSE(fromSite["token"].as_string().empty());
@@ -205,7 +253,7 @@ TEST_F(HVJavascriptBridgeTest, UserInfoSendsTheSessionOnlyToTheSitesOwnPages) {
 
   host.page_->url = "https://trusted.example/page";
   scripts().clear();
-  bridge->decide("tessaly://getUserInfo");
+  call("tessaly://getUserInfo");
   auto fromTrusted = payloadOf("TessalyJavascriptBridge.userInfoCallBack");
   EXPECT_EQ(fromTrusted["userId"], "2");
   EXPECT_FALSE(fromTrusted.contains("token"));
@@ -213,8 +261,8 @@ TEST_F(HVJavascriptBridgeTest, UserInfoSendsTheSessionOnlyToTheSitesOwnPages) {
 }
 
 TEST_F(HVJavascriptBridgeTest, OnLoginAnswersTheNextLoginOnceGenericFirst) {
-  bridge->decide("tessaly://onLogin");
-  bridge->decide("tessaly://onLogin");
+  call("tessaly://onLogin");
+  call("tessaly://onLogin");
   ASSERT_EQ(host.routes.size(), 2u);
   EXPECT_EQ(host.routes[0].kind, HVBridgeRoute::Login);
   hv::HVNotificationCenter::postNow({std::string(hv::HVNotificationCenter::HVUserLoginNotification), "loginout", {}});
@@ -234,7 +282,7 @@ TEST_F(HVJavascriptBridgeTest, OnLoginAnswersTheNextLoginOnceGenericFirst) {
 
 TEST_F(HVJavascriptBridgeTest, LogoutAnswersLogoutOkTwiceAndGoesToTheRoot) {
   hvtest::logInDemoMember(site(), 2);
-  bridge->decide("tessaly://onLogout");
+  call("tessaly://onLogout");
   host.advance(0.3);
   EXPECT_EQ(payloadOf("TessalyJavascriptBridge.logoutCallBack")["errmsg"], "LOGOUT_OK");
   EXPECT_EQ(payloadOf("tessalyCallBack")["errmsg"], "LOGOUT_OK");
@@ -244,7 +292,7 @@ TEST_F(HVJavascriptBridgeTest, LogoutAnswersLogoutOkTwiceAndGoesToTheRoot) {
   EXPECT_TRUE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty());
 
   scripts().clear();
-  bridge->decide("tessaly://onLogout");
+  call("tessaly://onLogout");
   EXPECT_EQ(payloadOf("TessalyJavascriptBridge.logoutCallBack")["errmsg"], "LOGOUT_OK");
   EXPECT_EQ(payloadOf("TessalyJavascriptBridge.logoutCallBack")["errInfo"],
             boost::json::value(hv::HVLocalizedString("ZV_javascript_on_login")));
@@ -252,7 +300,7 @@ TEST_F(HVJavascriptBridgeTest, LogoutAnswersLogoutOkTwiceAndGoesToTheRoot) {
 }
 
 TEST_F(HVJavascriptBridgeTest, ShareDecodesItsTextsAndAnswersThePlatform) {
-  bridge->decide("tessaly://onShare?%E5%88%86%E4%BA%AB&a%26b&http%3A%2F%2Fx.test%2F%3Fq%3D1");
+  call("tessaly://onShare?%E5%88%86%E4%BA%AB&a%26b&http%3A%2F%2Fx.test%2F%3Fq%3D1");
   ASSERT_EQ(host.shares.size(), 1u);
   EXPECT_EQ(host.shares[0].shareTitle, "分享");
   EXPECT_EQ(host.shares[0].shareContent, "a&b");
@@ -283,17 +331,17 @@ TEST_F(HVJavascriptBridgeTest, ShareDecodesItsTextsAndAnswersThePlatform) {
 }
 
 TEST_F(HVJavascriptBridgeTest, EncryptVersionAndButtons) {
-  bridge->decide("tessaly://encrypt?%E4%B8%AD%20x");
+  call("tessaly://encrypt?%E4%B8%AD%20x");
   auto digest = payloadOf("TessalyJavascriptBridge.encryptCallBack");
   EXPECT_EQ(digest["source"], "中 x");
   EXPECT_EQ(digest["encrypt"], boost::json::value(*hv::stringFromMD5("中 xk3y")));
-  bridge->decide("tessaly://getAppVersion");
+  call("tessaly://getAppVersion");
   auto version = payloadOf("TessalyJavascriptBridge.versionCallBack");
   EXPECT_EQ(version["platform"], "ios");
   EXPECT_EQ(version["version"], "2.4.0");
 
-  bridge->decide("tessaly://customButton?%7B%22button1%22%3A%7B%22type%22%3A%22scan%22%7D%7D");
-  bridge->decide("tessaly://customButton?not%20json");
+  call("tessaly://customButton?%7B%22button1%22%3A%7B%22type%22%3A%22scan%22%7D%7D");
+  call("tessaly://customButton?not%20json");
   ASSERT_EQ(host.buttons.size(), 2u);
   ASSERT_TRUE(host.buttons[0].has_value());
   EXPECT_TRUE(host.buttons[0]->as_object().contains("button1"));
@@ -301,8 +349,8 @@ TEST_F(HVJavascriptBridgeTest, EncryptVersionAndButtons) {
 }
 
 TEST_F(HVJavascriptBridgeTest, SendResultsAnswerOnceAfterTheNotification) {
-  bridge->decide("tessaly://pulishTopic?2&5&t&9&0");
-  bridge->decide("tessaly://replyTopic?12&34&5");
+  call("tessaly://pulishTopic?2&5&t&9&0");
+  call("tessaly://replyTopic?12&34&5");
   host.advance(1);
   EXPECT_TRUE(scripts().empty());
   hv::HVNotificationCenter::postNow({std::string(hv::HVNotificationCenter::HVSendTopicCallBackNotification),
@@ -323,7 +371,7 @@ TEST_F(HVJavascriptBridgeTest, AScanAnswersOnlyItsAskerASecondLater) {
   RecordingHost otherHost;
   otherHost.page_->url = host.page_->url;
   hv::HVJavascriptBridge other(otherHost, settings);
-  bridge->decide("tessaly://scan");
+  call("tessaly://scan");
   ASSERT_EQ(host.routes.size(), 1u);
   EXPECT_EQ(host.routes[0].id, bridge->scanAsker());
   EXPECT_NE(bridge->scanAsker(), other.scanAsker());
@@ -339,8 +387,8 @@ TEST_F(HVJavascriptBridgeTest, AScanAnswersOnlyItsAskerASecondLater) {
 }
 
 TEST_F(HVJavascriptBridgeTest, OneLocationRequestGetsOneAnswer) {
-  bridge->decide("tessaly://getLocation");
-  bridge->decide("tessaly://getLocation");
+  call("tessaly://getLocation");
+  call("tessaly://getLocation");
   auto place = std::make_shared<hv::TSLLocationModel>();
   place->lng = 121.5;
   place->lat = 31.25;
@@ -358,13 +406,43 @@ TEST_F(HVJavascriptBridgeTest, AnAnswerDueAfterThePageLeftForAForeignOneIsDroppe
   hvtest::logInDemoMember(site(), 2);
   std::vector<std::string> lines;
   hv::HVLog::setSinkForTesting([&](const std::string& line) { lines.push_back(line); });
-  bridge->decide("tessaly://onLogin");
+  call("tessaly://onLogin");
   host.page_->url = "http://evil.test/";
   host.advance(0.3);
   hv::HVLog::setSinkForTesting(nullptr);
   EXPECT_TRUE(scripts().empty());
   EXPECT_FALSE(lines.empty());
   for (const auto& line : lines) EXPECT_EQ(line.find("k3y"), std::string::npos);
+}
+
+TEST_F(HVJavascriptBridgeTest, ASendResultGoesOnlyToThePageThatAskedForIt) {
+  call("tessaly://pulishTopic?2&5&t&9&0");
+  host.page_->number = 2;  // the page has followed a link to another of the site's pages
+  call("tessaly://replyTopic?12&34&5");
+  hv::HVNotificationCenter::postNow({std::string(hv::HVNotificationCenter::HVSendTopicCallBackNotification),
+                                     std::nullopt,
+                                     {{"errmsg", "OK"}}});
+  host.advance(0.3);
+  EXPECT_EQ(callbacksRun(), std::vector<std::string>{"TessalyJavascriptBridge.replyTopicCallBack"})
+      << "the page that asked to publish has gone";
+}
+
+TEST_F(HVJavascriptBridgeTest, APageNotOnScreenRunsNoActionYetHearsWhatItAskedBefore) {
+  hvtest::logInDemoMember(site(), 2);
+  call("tessaly://onShare?a&b&http%3A%2F%2Fx.test%2F");
+  host.onScreen = false;  // the share sheet, a composer or another screen is over the page
+  for (const char* address : {"tessaly://onLogout", "tessaly://closeActivity", "tessaly://scan", "tessaly://usercenter?3",
+                              "tessaly://getUserInfo", "tessaly://pulishTopic?2&5&t&9&0"}) {
+    call(address);
+  }
+  EXPECT_EQ(bridge->decide(site().baseUrl() + "/web/returnmobileview", true), Decision::Refuse);
+  EXPECT_TRUE(host.routes.empty());
+  EXPECT_TRUE(scripts().empty());
+  EXPECT_FALSE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty());
+  host.shareResult(17, true);
+  host.advance(0.3);
+  EXPECT_EQ(callbacksRun(), (std::vector<std::string>{"tessalyCallBack", "TessalyJavascriptBridge.shareCallBack"}))
+      << "the share asked on screen is still answered";
 }
 
 }  // namespace

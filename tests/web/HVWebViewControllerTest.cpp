@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
+#include "core/HVLog.h"
 #include "core/HVPackageInfo.h"
 #include "core/HVStringHelpers.h"
 #include "core/HVUserData.h"
 #include "core/MainThread.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVPublicViewController.h"
+#include "framework/HVRouteTargets.h"
 #include "framework/HVTopButton.h"
 #include "framework/TopNViewHVComponentModel.h"
 #include "platform/Button.h"
@@ -83,6 +89,72 @@ TEST_F(HVWebViewControllerTest, AnOwnBridgeObjectIsKeptAndTwoCallsInOneTurnArriv
   const auto seen = records(site());
   ASSERT_EQ(names(seen), (std::vector<std::string>{"ready", "versionCallBack", "encryptCallBack"}));
   EXPECT_EQ(seen[0].payload.at("own"), true) << "not replaced by the client's script";
+}
+
+// A widget of another origin (the site's own server by another name) inside a site page calls the way the
+// bridge's script does and by moving its own frame: none of it happens, while the page's own calls still do.
+TEST_F(HVWebViewControllerTest, AFrameOfAnotherOriginGetsNoneOfThePagesTrust) {
+  hvtest::logInDemoMember(site(), 2);
+  const auto escaped = [](const std::string& text) { return hv::stringByURLEncodingStringParameter(text); };
+  const std::string widget = "http://localhost:" + std::to_string(site().port()) + "/web/widget.html?call=" +
+                             escaped("tessaly://scan") + "&call=" + escaped("tessaly://usercenter?3") +
+                             "&call=" + escaped("tessaly://getUserInfo") + "&go=" + escaped("tessaly://onLogout");
+  auto page = openBrowser(pageWithCalls(site().baseUrl(), "framed.html", {"tessaly://getUserInfo"}) + "&widget=" +
+                          escaped(widget));
+  auto* web = page->webAppComponentView()->webView();
+  ASSERT_TRUE(waitForRecord(site(), "sent")) << "the widget made its calls";
+  web->evaluateJavaScript("TessalyJavascriptBridge.send('tessaly://encrypt?x')", nullptr);
+  ASSERT_TRUE(waitForRecord(site(), "encryptCallBack"));
+  ui::testing::advanceTime(1);
+  ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+
+  EXPECT_FALSE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty()) << "still logged in";
+  EXPECT_EQ(nav_->topViewController(), page.get()) << "no scanner, no user centre";
+  std::vector<std::string> widgetRecords, pageRecords;
+  for (const auto& record : records(site())) {
+    (record.page == "/web/widget.html" ? widgetRecords : pageRecords).push_back(record.name);
+  }
+  EXPECT_EQ(widgetRecords, (std::vector<std::string>{"ready", "sent"}));
+  ASSERT_NE(std::find(pageRecords.begin(), pageRecords.end(), "userInfoCallBack"), pageRecords.end());
+  for (const auto& record : records(site())) {
+    if (record.name == "userInfoCallBack") {
+      EXPECT_FALSE(record.payload.at("token").as_string().empty()) << "the site's own page keeps its trust";
+    }
+  }
+}
+
+// A page under another screen runs no action: a close asked while its composer is open leaves the composer.
+TEST_F(HVWebViewControllerTest, APageUnderAnotherScreenRunsNothingAndClosesOnlyItself) {
+  recordRoute<hv::route::Publish>("NewPublishViewController");
+  hvtest::logInDemoMember(site(), 2);
+  auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+  auto* web = page->webAppComponentView()->webView();
+  ASSERT_TRUE(waitForRecord(site(), "ready"));
+  // Lines may come from any thread.
+  auto refused = std::make_shared<std::atomic<int>>(0);
+  hv::HVLog::setSinkForTesting([refused](const std::string& line) {
+    if (line.find("not on screen") != std::string::npos) ++*refused;
+  });
+  web->evaluateJavaScript("TessalyJavascriptBridge.send('tessaly://replyTopic?12&34&5');"
+                          "TessalyJavascriptBridge.send('tessaly://closeActivity');"
+                          "TessalyJavascriptBridge.send('tessaly://onLogout');",
+                          nullptr);
+  const bool bothRefused = pumpUntil([&] { return *refused >= 2; }, std::chrono::seconds(20));
+  clickLink(web, "close");
+  ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(500));
+  ui::testing::advanceTime(1);
+  hv::HVLog::setSinkForTesting(nullptr);
+  EXPECT_TRUE(bothRefused);
+  EXPECT_EQ(topRouteName(), "NewPublishViewController") << "the composer over the page stays";
+  EXPECT_FALSE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty());
+
+  nav_->popViewControllerAnimated(false);
+  ASSERT_EQ(nav_->topViewController(), page.get());
+  web->evaluateJavaScript("TessalyJavascriptBridge.send('tessaly://closeActivity')", nullptr);
+  ASSERT_TRUE(pumpUntil([&] {
+    ui::testing::advanceTime(0.1);
+    return nav_->topViewController() != page.get();
+  }, std::chrono::seconds(20))) << "on screen again, the page closes its own screen";
 }
 
 TEST_F(HVWebViewControllerTest, BackWalksThePagesHistoryShowsCloseThenPops) {

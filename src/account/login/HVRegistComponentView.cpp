@@ -53,10 +53,13 @@ HVRegistComponentView::HVRegistComponentView(const ui::Rect& frame) : HVBaseComp
   _emailSelector = std::make_unique<HVEmailSelector>(*_registView, *_registEmailField,
                                                      ui::Rect{20, _registEmailField->y() + 35, W - 40, 80});
 
-  HVNotificationCenter::addObserver(this, ui::Keyboard::WillShowNotification, [this](const HVNotification& n) {
+  // The form scrolls clear of the keyboard as it rises and whenever its height changes.
+  const auto keyboardWasShown = [this](const HVNotification& n) {
     if (!_registView->isHidden())
       _registView->setContentSize({_registView->w(), ui::Keyboard::endFrame(n).height() + _registView->h()});
-  });
+  };
+  HVNotificationCenter::addObserver(this, ui::Keyboard::WillShowNotification, keyboardWasShown);
+  HVNotificationCenter::addObserver(this, ui::Keyboard::DidChangeFrameNotification, keyboardWasShown);
 }
 
 HVRegistComponentView::~HVRegistComponentView() { HVNotificationCenter::removeObserver(this); }

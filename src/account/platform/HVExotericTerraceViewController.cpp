@@ -36,11 +36,11 @@ std::map<std::string, std::string> queryValues(const std::string& url) {
   std::size_t start = 0;
   while (start <= query.size()) {
     const auto end = std::min(query.find('&', start), query.size());
-    const std::string piece = query.substr(start, end - start);
-    const auto equals = piece.find('=');
+    const std::string pair = query.substr(start, end - start);
+    const auto equals = pair.find('=');
     if (equals != std::string::npos) {
-      const std::string value = piece.substr(equals + 1);
-      values[piece.substr(0, equals)] = value.substr(0, value.find('='));
+      const std::string value = pair.substr(equals + 1);
+      values[pair.substr(0, equals)] = value.substr(0, value.find('='));
     }
     start = end + 1;
   }

@@ -13,6 +13,7 @@ HVPlatformBindComponentView::HVPlatformBindComponentView(const ui::Rect& frame) 
   scroll_ = new ui::ScrollView(bounds());
   scroll_->setBackgroundColor(ui::Color::clear());
   scroll_->setContentSize({W, frame.height()});
+  scroll_->setDelegate(this);
   addSubview(scroll_);
   initBindView(W);
 }
@@ -66,6 +67,11 @@ void HVPlatformBindComponentView::DoBind() {
 void HVPlatformBindComponentView::doRegister() {
   HVNavigationHelper::HVNavigationHelperPushToPlatformProfileWithOpenID(identity_.openID, identity_.OauthToken,
                                                                        identity_.platformNum);
+}
+
+void HVPlatformBindComponentView::scrollViewDidScroll(ui::ScrollView&) {
+  userNameField_->resignFirstResponder();
+  passWordField_->resignFirstResponder();
 }
 
 void HVPlatformBindComponentView::textFieldDidBeginEditing(ui::TextField&) {

@@ -12,7 +12,9 @@ namespace hv {
 
 // A QQ or WeChat identity without a forum account: bind it to an existing account by its name and password
 // (which logs in), or go on to make a new account for it.
-class HVPlatformBindComponentView : public HVBaseComponentView, public ui::TextFieldDelegate {
+class HVPlatformBindComponentView : public HVBaseComponentView,
+                                    public ui::TextFieldDelegate,
+                                    private ui::ScrollViewDelegate {
   Q_OBJECT
  public:
   explicit HVPlatformBindComponentView(const ui::Rect& frame);
@@ -26,6 +28,8 @@ class HVPlatformBindComponentView : public HVBaseComponentView, public ui::TextF
 
  private:
   void initBindView(double W);
+  // Moving the form puts the keyboard away.
+  void scrollViewDidScroll(ui::ScrollView&) override;
 
   HVOwner owner_;
   HVPlatformIdentity identity_;

@@ -20,6 +20,7 @@ HVPlatformRegistComponentView::HVPlatformRegistComponentView(const ui::Rect& fra
   scroll_ = new ui::ScrollView(bounds());
   scroll_->setBackgroundColor(ui::Color::clear());
   scroll_->setContentSize({W, frame.height()});
+  scroll_->setDelegate(this);
   addSubview(scroll_);
   initBindView(W, !HVUserData::sharedInstance().userSettings().plugcheckCloseEmail());
 }
@@ -98,6 +99,12 @@ void HVPlatformRegistComponentView::DoPlatformRegist() {
                      if (auto* nav = HVAppGlobals::shared().navigationController()) nav->popViewControllerAnimated(false);
                      HVNavigationHelper::HVNavigationHelperWriteProfileCompleted();
                    });
+}
+
+void HVPlatformRegistComponentView::scrollViewDidScroll(ui::ScrollView&) {
+  for (ui::TextField* field : {userNameField_, passWordField_, emailField_}) {
+    if (field) field->resignFirstResponder();
+  }
 }
 
 void HVPlatformRegistComponentView::textFieldDidBeginEditing(ui::TextField& field) {

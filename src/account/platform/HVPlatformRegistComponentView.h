@@ -17,7 +17,9 @@ class HVSexBtnView;
 
 // A new forum account for a QQ or WeChat identity: nickname, password, e-mail unless the site has it off, and
 // gender. The site answers with the new login, and the page, the binding page and the login page close.
-class HVPlatformRegistComponentView : public HVBaseComponentView, public ui::TextFieldDelegate {
+class HVPlatformRegistComponentView : public HVBaseComponentView,
+                                      public ui::TextFieldDelegate,
+                                      private ui::ScrollViewDelegate {
   Q_OBJECT
  public:
   explicit HVPlatformRegistComponentView(const ui::Rect& frame);
@@ -41,6 +43,8 @@ class HVPlatformRegistComponentView : public HVBaseComponentView, public ui::Tex
  private:
   void initBindView(double W, bool email);
   ui::TextField* rowField(double y, const char* placeholderKey);
+  // Moving the form puts the keyboard away.
+  void scrollViewDidScroll(ui::ScrollView&) override;
 
   HVOwner owner_;
   HVPlatformIdentity identity_;

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "core/HVBuildSettings.h"
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
 #include "core/HVPackageInfo.h"
@@ -33,6 +34,12 @@ constexpr AboutKey kAboutKeys[] = {{"AboutInfo", "about_desc"},     {"AboutQQ", 
 
 bool is(const HVAboutModel& model, const char* key) { return model.name == HVLocalizedString(key); }
 
+// An address the settings give from the site's root is the site's.
+std::string siteAddress(const std::string& address) {
+  if (address.empty() || address.starts_with("http://") || address.starts_with("https://")) return address;
+  return VIDAZ_Data::sharedVIDAZ_Data().siteBase().value_or("") + address;
+}
+
 double fittedHeight(const std::string& text, const ui::Font& font, double width) {
   return text.empty() ? 0 : HVUILabel::HVUILabelGetSizeWithText(text, font, width).height;
 }
@@ -61,18 +68,29 @@ ui::View* HVAboutComponentView::footer(double W) {
   auto* footer = new ui::View(ui::Rect{0, 0, W, 230});
   footer->setBackgroundColor(ui::Color::white());
   auto* icon = new ui::ImageView(ui::Rect{(W - 120) / 2, 10, 120, 120});
-  icon->setImage(ui::Image::named("Icon.png"));
+  _appLabel = new ui::Label(ui::Rect{0, 190, W, 21});
+  _appLabel->setTextAlignment(ui::TextAlignment::Center);
+  _appLabel->setFont(ui::Font::systemFont(14));
+  _appLabel->setTextColor(ui::Color::skin("fr_forum_text4_normal_color"));
+  const boost::json::value holvan(VIDAZ_Data::sharedVIDAZ_Data().holvanInfoDic());
+  // A test build is handed on by its download code rather than through the stores.
+  if (HVBuildSettings::isTestBuild()) {
+    icon->setImageWithURL(siteAddress(textOf(hv_getObjectForKey(holvan, "DownloadQR"))));
+    _appLabel->setText(HVLocalizedString("about_saomiao"));
+  } else {
+    icon->setImage(ui::Image::named("Icon.png"));
+  }
   auto* version = new ui::Label(ui::Rect{0, 130, W, 60});
   version->setTextAlignment(ui::TextAlignment::Center);
   version->setNumberOfLines(2);
   version->setFont(ui::Font::systemFont(16));
   version->setTextColor(ui::Color::skin("fr_forum_text4_normal_color"));
-  const boost::json::value holvan(VIDAZ_Data::sharedVIDAZ_Data().holvanInfoDic());
   version->setText(HVPackageInfo::displayName().value_or("") + " \n version " +
                    HVPackageInfo::buildVersion().value_or("") + " build " +
                    textOf(hv_getObjectForKey(holvan, "projectVersion")));
   footer->addSubview(icon);
   footer->addSubview(version);
+  footer->addSubview(_appLabel);
   return footer;
 }
 

@@ -4,6 +4,7 @@
 
 #include "api/HVAboutModel.h"
 #include "framework/HVBaseComponentView.h"
+#include "platform/Label.h"
 #include "platform/TableView.h"
 
 namespace hv {
@@ -16,6 +17,7 @@ class HVAboutComponentView : public HVBaseComponentView, public ui::TableViewDat
   explicit HVAboutComponentView(const ui::Rect& frame);
 
   const std::vector<HVAboutModel>& aboutArray() const { return _aboutArray; }
+  ui::Label* appLabel() const { return _appLabel; }
   static double getCellHeight(const HVAboutModel& model);
 
   int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(_aboutArray.size()); }
@@ -29,6 +31,7 @@ class HVAboutComponentView : public HVBaseComponentView, public ui::TableViewDat
 
   ui::TableView* _tableView = nullptr;
   std::vector<HVAboutModel> _aboutArray;
+  ui::Label* _appLabel = nullptr;
 };
 
 }  // namespace hv

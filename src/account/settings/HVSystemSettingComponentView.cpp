@@ -16,8 +16,10 @@
 #include "framework/HVNavigationHelper.h"
 #include "kit/TSLLocationManager.h"
 #include "platform/AlertView.h"
+#include "platform/Animation.h"
 #include "platform/DelayedCall.h"
 #include "platform/ImageCache.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
 #include "share/HVShareFerrunHelp.h"
@@ -47,6 +49,13 @@ void store(const std::string& key, bool on) {
 // The folders the caches keep on disk, by absolute path: pictures, then whole replies.
 std::vector<std::filesystem::path> cacheFolders() {
   return {HVPaths::cachesDirectory() / "images", HVPaths::libraryDirectory() / "ListCaches"};
+}
+
+// Not yet asked passes: the member is asked when the position is first wanted.
+bool locationAllowed() {
+  using Authorization = TSLLocationProvider::Authorization;
+  const auto status = kit::TSLLocationManager::authorizationStatus();
+  return status != Authorization::Denied && status != Authorization::Restricted;
 }
 
 bool holdsFiles(const std::filesystem::path& folder) {
@@ -128,13 +137,31 @@ std::shared_ptr<HVModuleModel> HVSystemSettingComponentView::getTopBarButtonMode
 }
 
 void HVSystemSettingComponentView::flipSwitch(ui::Button& button, const std::string& key) {
+  const bool notice = key == "messageRemind" || key == "AtRemind";
+  if (notice) fadeOutFromShown(button, kNoticeFlipDuration);
   button.setSelected(!button.isSelected());
   store(key, button.isSelected());
 }
 
+// The switch's old face lies over the new one and fades away.
+void HVSystemSettingComponentView::fadeOutFromShown(ui::Button& button, double duration) {
+  auto* old = new ui::ImageView(button.bounds());
+  old->setImage(button.currentBackgroundImage());
+  old->setUserInteractionEnabled(false);
+  button.addSubview(old);
+  QPointer<ui::ImageView> face(old);
+  ui::Animation::animateWithDuration(duration, 0, {.curve = ui::AnimationCurve::EaseInOut},
+                                     [face] { face->setAlpha(0); },
+                                     [face](bool) {
+                                       if (!face) return;
+                                       face->removeFromSuperview();
+                                       face->deleteLater();
+                                     });
+}
+
 void HVSystemSettingComponentView::doSelectButtonSwitch(ui::Button& button) {
   button.setSelected(!button.isSelected());
-  if (button.isSelected() && kit::TSLLocationManager::authorizationStatus() == TSLLocationProvider::Authorization::Denied) {
+  if (button.isSelected() && !locationAllowed()) {
     (new ui::AlertView(HVLocalizedString("system_set_location_fail"),
                        HVLocalizedFormat("system_set_location_notice", {HVPackageInfo::displayName().value_or("")}),
                        nullptr, HVLocalizedString("system_set_know")))

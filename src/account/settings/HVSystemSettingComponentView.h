@@ -14,6 +14,8 @@ namespace hv {
 class HVSystemSettingComponentView : public HVBaseComponentView {
   Q_OBJECT
  public:
+  static constexpr double kNoticeFlipDuration = 0.3;
+
   explicit HVSystemSettingComponentView(const ui::Rect& frame);
 
   std::shared_ptr<HVModuleModel> getTopBarButtonModel() override;
@@ -32,6 +34,7 @@ class HVSystemSettingComponentView : public HVBaseComponentView {
   };
   void addRow(std::size_t index, const Row& row, double W);
   void flipSwitch(ui::Button& button, const std::string& key);
+  static void fadeOutFromShown(ui::Button& button, double duration);
   void showCleared(bool removed);
 
   HVOwner owner_;

@@ -24,7 +24,7 @@ namespace hv {
 
 namespace {
 
-struct RowSpec {
+struct RowKind {
   const char* ownKey;
   const char* otherKey;  // nullptr: only in the own centre
   const char* icon;
@@ -32,19 +32,19 @@ struct RowSpec {
 };
 
 // nullptr rows are the 10-point gaps between groups.
-const std::vector<const RowSpec*>& rows() {
-  static const RowSpec profile{"usercenter_my_profile", "usercenter_ta_profile", "fr_forum_personal_icon3_n.png", 109};
-  static const RowSpec album{"usercenter_my_album", "usercenter_ta_album", "fr_forum_personal_icon7_n.png", 104};
-  static const RowSpec friends{"usercenter_my_friend", nullptr, "fr_forum_personal_icon4_n.png", 101};
-  static const RowSpec follows{"usercenter_my_focus", "usercenter_ta_focus", "fr_forum_personal_icon5_n.png", 102};
-  static const RowSpec fans{"usercenter_my_fans", "usercenter_ta_fans", "fr_forum_personal_icon6_n.png", 103};
-  static const RowSpec messages{"usercenter_my_message", nullptr, "fr_forum_personal_icon21_n.png", 110};
-  static const RowSpec topics{"usercenter_my_pulish", "usercenter_ta_pulish", "fr_forum_personal_icon8_n.png", 105};
-  static const RowSpec replies{"usercenter_my_reply", "usercenter_ta_reply", "fr_forum_personal_icon9_n.png", 106};
-  static const RowSpec favourites{"usercenter_my_favor", nullptr, "fr_forum_personal_icon10_n.png", 107};
-  static const RowSpec drafts{"usercenter_my_draftBox", nullptr, "fr_forum_personal_icon27_n.png", 112};
-  static const RowSpec settings{"usercenter_my_setting", nullptr, "fr_forum_personal_icon19_n.png", 111};
-  static const std::vector<const RowSpec*> all{&profile, &album,  nullptr,     &friends, &follows, &fans,
+const std::vector<const RowKind*>& rows() {
+  static const RowKind profile{"usercenter_my_profile", "usercenter_ta_profile", "fr_forum_personal_icon3_n.png", 109};
+  static const RowKind album{"usercenter_my_album", "usercenter_ta_album", "fr_forum_personal_icon7_n.png", 104};
+  static const RowKind friends{"usercenter_my_friend", nullptr, "fr_forum_personal_icon4_n.png", 101};
+  static const RowKind follows{"usercenter_my_focus", "usercenter_ta_focus", "fr_forum_personal_icon5_n.png", 102};
+  static const RowKind fans{"usercenter_my_fans", "usercenter_ta_fans", "fr_forum_personal_icon6_n.png", 103};
+  static const RowKind messages{"usercenter_my_message", nullptr, "fr_forum_personal_icon21_n.png", 110};
+  static const RowKind topics{"usercenter_my_pulish", "usercenter_ta_pulish", "fr_forum_personal_icon8_n.png", 105};
+  static const RowKind replies{"usercenter_my_reply", "usercenter_ta_reply", "fr_forum_personal_icon9_n.png", 106};
+  static const RowKind favourites{"usercenter_my_favor", nullptr, "fr_forum_personal_icon10_n.png", 107};
+  static const RowKind drafts{"usercenter_my_draftBox", nullptr, "fr_forum_personal_icon27_n.png", 112};
+  static const RowKind settings{"usercenter_my_setting", nullptr, "fr_forum_personal_icon19_n.png", 111};
+  static const std::vector<const RowKind*> all{&profile, &album,  nullptr,     &friends, &follows, &fans,
                                                nullptr,  &messages, &topics, &replies, &favourites, &drafts,
                                                nullptr,  &settings};
   return all;
@@ -94,26 +94,26 @@ void HVUserCentBase::addRows(ui::View& area, bool own, const ui::Color& pressed)
   const bool messages = config && config->isShowMessagelist;
   const double W = area.w(), line = ui::Screen::main().hairline();
   bool gap = false;
-  for (const RowSpec* spec : rows()) {
-    if (!spec) {
+  for (const RowKind* kind : rows()) {
+    if (!kind) {
       gap = true;
       continue;
     }
-    if (!own && !spec->otherKey) continue;
-    if (spec->code == Messages && !messages) continue;
+    if (!own && !kind->otherKey) continue;
+    if (kind->code == Messages && !messages) continue;
     // A gap stands only between two rows.
     if (gap) BottomItemsHight_ += 10;
     gap = false;
     auto* row = new ui::View(ui::Rect{0, BottomItemsHight_, W, 44});
     row->setBackgroundColor(ui::Color::white());
     auto* button = new ui::Button(row->bounds());
-    button->setTag(spec->code);
+    button->setTag(kind->code);
     button->setBackgroundImage(HVGetImageWithColor(pressed), ui::StateHighlighted);
-    button->addAction([this, code = spec->code](ui::Control&) { HomePageBottomItemsCall(code); }, ui::TouchUpInside);
+    button->addAction([this, code = kind->code](ui::Control&) { HomePageBottomItemsCall(code); }, ui::TouchUpInside);
     auto* icon = new ui::ImageView(ui::Rect{22, 9, 23, 23});
-    icon->setImage(bundleImageImageName(spec->icon));
+    icon->setImage(bundleImageImageName(kind->icon));
     auto* title = userCentLabel({69, 14, 200, 16}, 16, ui::Color::fromHexString("#333333"));
-    title->setText(HVLocalizedString(own ? spec->ownKey : spec->otherKey));
+    title->setText(HVLocalizedString(own ? kind->ownKey : kind->otherKey));
     auto* arrow = new ui::ImageView(ui::Rect{W - 36, 15, 14, 14});
     arrow->setImage(ui::Image::named("fr_forum_personal_icon12_n.png"));
     auto* separator = new ui::View(ui::Rect{0, 44 - line, W, line});
@@ -136,7 +136,7 @@ void HVUserCentBase::onChangeUserLogin(const std::string& object) {
 }
 
 void HVUserCentBase::addActionButtons(double W, double bottom) {
-  const auto barButton = [&](const char* title, const char* icon, double x, ui::Point iconOrigin,
+  const auto barButton = [&](const std::string& title, const char* icon, double x, ui::Point iconOrigin,
                              std::function<void()> action) {
     auto* button = new ui::Button(ui::Rect{x, bottom - 34, 80, 34});
     button->setTitle(title);
@@ -153,15 +153,16 @@ void HVUserCentBase::addActionButtons(double W, double bottom) {
     addSubview(button);
     return button;
   };
-  addFriendBtn_ = barButton(" 加好友", "fr_forum_personal_icon22_n.png", W / 6 - 30, {0, 5},
-                            [this] { HVFocusTool::HVFocusToolOprationUseradminview(uId_, 5); });
-  delFriendBtn_ = barButton(" 删除好友", "fr_forum_personal_icon26_n.png", W / 6 - 20, {-8, 5},
-                            [this] { HVFocusTool::HVFocusToolOprationUseradminview(uId_, 6); });
-  addFocusBtn_ = barButton(" 加关注", "fr_forum_personal_icon24_n.png", W / 2 - 30, {0, 5},
-                           [this] { follow(HVFocusTool::Follow); });
-  delFocusBtn_ = barButton(" 取消关注", "fr_forum_personal_icon25_n.png", W / 2 - 20, {-8, 5},
-                           [this] { follow(HVFocusTool::Unfollow); });
-  megBtn_ = barButton(" 聊天", "fr_forum_personal_icon23_n.png", 5 * W / 6 - 40, {6, 5}, [this] {
+  addFriendBtn_ = barButton(HVLocalizedString("usercenter_user_addFri"), "fr_forum_personal_icon22_n.png", W / 6 - 30,
+                            {0, 5}, [this] { HVFocusTool::HVFocusToolOprationUseradminview(uId_, 5); });
+  delFriendBtn_ = barButton(HVLocalizedString("usercenter_user_delFri"), "fr_forum_personal_icon26_n.png", W / 6 - 20,
+                            {-8, 5}, [this] { HVFocusTool::HVFocusToolOprationUseradminview(uId_, 6); });
+  addFocusBtn_ = barButton(HVLocalizedString("usercenter_user_addAttention"), "fr_forum_personal_icon24_n.png",
+                           W / 2 - 30, {0, 5}, [this] { follow(HVFocusTool::Follow); });
+  delFocusBtn_ = barButton(HVLocalizedString("usercenter_user_delAttention"), "fr_forum_personal_icon25_n.png",
+                           W / 2 - 20, {-8, 5}, [this] { follow(HVFocusTool::Unfollow); });
+  megBtn_ = barButton(HVLocalizedString("usercenter_user_goMesg"), "fr_forum_personal_icon23_n.png", 5 * W / 6 - 40,
+                      {6, 5}, [this] {
     HVNavigationHelper::HVNavigationHelperPushToChatRoomWithUid(uId_, model_ ? text(model_->name) : "", true);
   });
 }
@@ -174,9 +175,13 @@ void HVUserCentBase::showActionBar(bool shown) {
 void HVUserCentBase::reloadData() {
   if (ismyself_ || uId_.empty()) uId_ = HVUserData::sharedInstance().currentUserValue("uid").value_or("");
   if (ismyself_ && uId_.empty()) return;  // logged out: the own centre stays empty
+  const unsigned load = ++load_;
   auto op = HVInvocationOperation::create(
       owner_, [uid = uId_] { return HVUserCentService(uid).getUserCentData(); },
-      [this](std::shared_ptr<HVUserCentModel> model) {
+      [this, load, uid = uId_](std::shared_ptr<HVUserCentModel> model) {
+        // Only the latest load, for the member still shown: a slow reply for the member before never fills
+        // the page, nor the e-mail and gender its edit page saves.
+        if (load != load_ || uid != uId_) return;
         // A failed load keeps what is shown: a blank reply must not offer follow or friend against the site.
         if (!model || !model->rs) {
           HVAlertViewShowWithTitleAutoDismiss(model ? model->errorInfo.value_or("") : "", 1);
@@ -234,7 +239,10 @@ void HVUserCentBase::setUserInforWithModel(const std::shared_ptr<HVUserCentModel
 }
 
 void HVUserCentBase::clearShown() {
+  ++load_;
   model_.reset();
+  emailStr_.clear();
+  sex_ = "0";
   changeUserArr_.clear();
   for (ui::Label* label : {nickNameLab_, scoreLab1_, scoreLab2_, levelVIew_}) label->setText("");
   userIconImageView_->setImage(ui::Image::named("fr_forum_head.png"));

@@ -61,6 +61,7 @@ class HVUserCentBase : public HVBaseComponentView {
   std::string emailStr_;
   std::string sex_ = "0";
   double BottomItemsHight_ = 0;
+  unsigned load_ = 0;  // counts the loads: only the latest fills the page
 
   ui::ImageView* userIconImageView_ = nullptr;
   ui::Button* userInfoEditBtn_ = nullptr;

@@ -16,6 +16,7 @@
 #include "framework/TopNViewHVComponentModel.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
+#include "widgets/HVAlertView.h"
 
 namespace hv {
 
@@ -108,7 +109,11 @@ void HVUserProfileComponentView::viewDidAppear(bool) {
         return HVUserCentService(uid).getUserCentData();
       },
       [this](std::shared_ptr<HVUserCentModel> model) {
-        if (!model) return;
+        // A failed reload keeps the rows shown and says why, as the user centre does.
+        if (!model || !model->rs) {
+          HVAlertViewShowWithTitleAutoDismiss(model ? model->errorInfo.value_or("") : "", 1);
+          return;
+        }
         profielArr_ = items(model->profileList);
         creditArr_ = items(model->creditList);
         for (ui::View* row : rows_->subviews()) delete row;

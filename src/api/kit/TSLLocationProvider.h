@@ -17,7 +17,8 @@ double distanceBetween(const TSLLocationFix& a, const TSLLocationFix& b);
 
 class TSLLocationProvider {
  public:
-  enum class Authorization { NotDetermined, Denied, Authorized };
+  // Restricted: the device's owner keeps positions from every app, and the member cannot allow them.
+  enum class Authorization { NotDetermined, Restricted, Denied, Authorized };
   struct Handlers {
     std::function<void(Authorization)> authorizationChanged;
     std::function<void(const TSLLocationFix&)> updated;

@@ -27,8 +27,8 @@ HVEmotionManagement::HVEmotionManagement(std::filesystem::path bundlePath) : bun
 std::string HVEmotionManagement::nameOfFile(const std::string& relativePath) {
   const auto underscore = relativePath.find('_');
   if (underscore == std::string::npos) return {};
-  const auto piece = relativePath.substr(underscore + 1);
-  return piece.substr(0, std::min(piece.find('_'), piece.find('.')));
+  const auto rest = relativePath.substr(underscore + 1);
+  return rest.substr(0, std::min(rest.find('_'), rest.find('.')));
 }
 
 std::vector<std::string> HVEmotionManagement::allPictureName() const {

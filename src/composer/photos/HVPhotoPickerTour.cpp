@@ -27,10 +27,10 @@ void useTourPhotoLibrary() {
   static const auto folder = [] {
     const auto path = std::filesystem::temp_directory_path() / "hv-tour-library";
     std::filesystem::remove_all(path);
-    ui::testing::PhotoLibrarySpec spec;
-    spec.rollPhotos = 14;
-    spec.pixels = {800, 600};
-    return ui::testing::generatePhotoLibrary(path, spec).folder;
+    ui::testing::PhotoLibraryShape shape;
+    shape.rollPhotos = 14;
+    shape.pixels = {800, 600};
+    return ui::testing::generatePhotoLibrary(path, shape).folder;
   }();
   ui::PhotoLibrary::shared().setFolder(folder);
 }

@@ -88,17 +88,17 @@ std::string jpegWithOrientation(const QImage& upright, int orientation) {
   return jpeg.substr(0, 2) + exifSegment(orientation) + jpeg.substr(2);
 }
 
-GeneratedPhotoLibrary generatePhotoLibrary(const fs::path& folder, const PhotoLibrarySpec& spec) {
+GeneratedPhotoLibrary generatePhotoLibrary(const fs::path& folder, const PhotoLibraryShape& shape) {
   GeneratedPhotoLibrary library;
   library.folder = folder;
   fs::create_directories(folder);
-  Dates dates(spec.rollPhotos + 8);
+  Dates dates(shape.rollPhotos + 8);
   const auto add = [&](const std::string& name, const std::string& bytes) {
     writeFile(folder / name, bytes);
     dates.stamp(folder / name);
     library.roll.push_back(name);
   };
-  if (spec.brokenFiles) {
+  if (shape.brokenFiles) {
     const std::string good = jpegBytes(drawPhoto(0, {64, 48}));
     const std::string jpg = ".jpg";
     library.broken = {"zero-byte" + jpg, "truncated" + jpg, "mislabelled" + jpg, "huge 30000" + jpg};
@@ -108,7 +108,7 @@ GeneratedPhotoLibrary generatePhotoLibrary(const fs::path& folder, const PhotoLi
     add(library.broken[3], withClaimedSize(good, 30000));
   }
   // The turned pictures sit early and second newest, so the newest three hold one.
-  const int n = spec.rollPhotos;
+  const int n = shape.rollPhotos;
   for (int i = 0; i < n; ++i) {
     int orientation = 1;
     if (i == 1) orientation = 3;
@@ -117,7 +117,7 @@ GeneratedPhotoLibrary generatePhotoLibrary(const fs::path& folder, const PhotoLi
     std::string name = "IMG_" + std::to_string(1000 + i) + ".jpg";
     if (i % 5 == 3) name = "西湖 " + std::to_string(i) + ".jpg";
     if (i % 5 == 4) name = "#" + std::to_string(i) + " 100% 晴.jpg";
-    QImage upright = drawPhoto(i + 1, orientation == 6 || orientation == 8 ? spec.pixels.transposed() : spec.pixels);
+    QImage upright = drawPhoto(i + 1, orientation == 6 || orientation == 8 ? shape.pixels.transposed() : shape.pixels);
     add(name, jpegWithOrientation(upright, orientation));
     if (orientation == 3) library.turned3 = name;
     if (orientation == 6) library.turned6 = name;
@@ -127,9 +127,9 @@ GeneratedPhotoLibrary generatePhotoLibrary(const fs::path& folder, const PhotoLi
   for (std::size_t a = 0; a < library.albums.size(); ++a) {
     const fs::path album = folder / library.albums[a];
     fs::create_directories(album);
-    for (int i = 0; i < spec.albumPhotos; ++i) {
+    for (int i = 0; i < shape.albumPhotos; ++i) {
       const fs::path file = album / ("照片 " + std::to_string(i) + ".jpg");
-      writeFile(file, jpegBytes(drawPhoto(100 * static_cast<int>(a + 1) + i, spec.pixels)));
+      writeFile(file, jpegBytes(drawPhoto(100 * static_cast<int>(a + 1) + i, shape.pixels)));
       dates.stamp(file);
     }
   }

@@ -10,7 +10,7 @@
 // and 8, an empty album and broken files.
 namespace ui::testing {
 
-struct PhotoLibrarySpec {
+struct PhotoLibraryShape {
   int rollPhotos = 12;   // good pictures of the roll, the turned ones among them
   int albumPhotos = 3;   // pictures in each album
   QSize pixels{640, 480};
@@ -27,7 +27,7 @@ struct GeneratedPhotoLibrary {
   std::string turned3, turned6, turned8;
 };
 
-GeneratedPhotoLibrary generatePhotoLibrary(const std::filesystem::path& folder, const PhotoLibrarySpec& spec = {});
+GeneratedPhotoLibrary generatePhotoLibrary(const std::filesystem::path& folder, const PhotoLibraryShape& shape = {});
 
 // Picture i: a colour of its own, its number, and a red band along its top edge that tells which way is up.
 QImage drawPhoto(int index, QSize size);

@@ -56,7 +56,7 @@ class HVUploadingPhotoViewController : public HVBaseCustomViewController,
   void downListViewHidden(bool hide);
   void doTouchBlank();
 
-  // Parts the member sees, for tests and the tour.
+  // Views the member sees, for tests and the tour.
   ui::Label* selectLab() const { return selectLab_; }
   ui::TextView* textView() const { return textView_; }
   ui::Label* wordLab() const { return wordLab_; }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "core/HVGlobal.h"
 #include "core/HVDeviceIdentity.h"
@@ -116,45 +117,59 @@ HVJavascriptBridge::HVJavascriptBridge(HVJavascriptBridgeHost& host, HVJavascrip
 
 HVJavascriptBridge::~HVJavascriptBridge() { HVNotificationCenter::removeObserver(this); }
 
-HVJavascriptBridge::Decision HVJavascriptBridge::decide(const std::string& address) {
+HVJavascriptBridge::Decision HVJavascriptBridge::decide(const std::string& address, bool isMainFrame) {
   if (address.find("returnmobileview") != std::string::npos) {
-    host_.open({.kind = HVBridgeRoute::Close});
+    if (isMainFrame && host_.isOnScreen()) host_.open({.kind = HVBridgeRoute::Close});
     return Decision::Refuse;
   }
   const auto parsed = HVBridgeAddress::parse(address);
-  if (!parsed || parsed->scheme != kScheme) return Decision::Load;
-  const auto page = host_.page();
-  const std::string pageUrl = page ? page->topLevelUrl() : std::string();
-  const auto trust = bridgeTrustOf(pageUrl, *settings_);
-  const Action* action = actionNamed(parsed->host);
-  if (trust == HVBridgeTrust::None) {
-    HVLog::line("web bridge: refused a call from a page that may not call (" + pageUrl.substr(0, 200) + ")");
-    return Decision::Refuse;
-  }
-  if (!action) return Decision::Refuse;
-  const auto arguments = splitText(parsed->query().value_or(""), '&');
-  if (arguments.size() < action->minimum) return Decision::Refuse;
-  run(action->name, arguments, trust);
-  return Decision::Refuse;
+  return parsed && parsed->scheme == kScheme ? Decision::Refuse : Decision::Load;
 }
 
-void HVJavascriptBridge::run(const std::string& action, const std::vector<std::string>& arguments,
-                             HVBridgeTrust trust) {
-  if (action == "onLogin") return onLogin(trust);
-  if (action == "getUserInfo") return getUserInfo(trust);
-  if (action == "onLogout") return logout(trust);
-  if (action == "onShare") return share(arguments);
-  if (action == "getAppVersion") return getAppVersion();
+HVBridgeAsker HVJavascriptBridge::currentPage() const {
+  const auto page = host_.page();
+  if (!page) return {};
+  return {bridgeTrustOf(page->topLevelUrl(), *settings_), page->pageNumber()};
+}
+
+void HVJavascriptBridge::call(const std::string& address, const std::string& callerOrigin) {
+  const auto parsed = HVBridgeAddress::parse(address);
+  if (!parsed || parsed->scheme != kScheme) return;
+  auto asker = currentPage();
+  // A frame inside the page is trusted as far as its own origin is, and never further than the page, which
+  // gets the answers.
+  asker.trust = std::min(asker.trust, bridgeTrustOf(callerOrigin, *settings_));
+  if (asker.trust == HVBridgeTrust::None) {
+    HVLog::line("web bridge: refused a call from a frame that may not call (" + callerOrigin.substr(0, 200) + ")");
+    return;
+  }
+  if (!host_.isOnScreen()) {
+    HVLog::line("web bridge: refused a call from a page that is not on screen");
+    return;
+  }
+  const Action* action = actionNamed(parsed->host);
+  if (!action) return;
+  const auto arguments = splitText(parsed->query().value_or(""), '&');
+  if (arguments.size() < action->minimum) return;
+  run(action->name, arguments, asker);
+}
+
+void HVJavascriptBridge::run(const std::string& action, const Arguments& arguments, const HVBridgeAsker& asker) {
+  if (action == "onLogin") return onLogin(asker);
+  if (action == "getUserInfo") return getUserInfo(asker);
+  if (action == "onLogout") return logout(asker);
+  if (action == "onShare") return share(arguments, asker);
+  if (action == "getAppVersion") return getAppVersion(asker);
   if (action == "usercenter") return host_.open({.kind = HVBridgeRoute::UserCenter, .id = arguments[0]});
-  if (action == "pulishTopic") return pulishTopic(arguments);
-  if (action == "replyTopic") return replyTopic(arguments);
+  if (action == "pulishTopic") return pulishTopic(arguments, asker);
+  if (action == "replyTopic") return replyTopic(arguments, asker);
   if (action == "topicDetail") return topicDetail(arguments);
-  if (action == "scan") return scan();
+  if (action == "scan") return scan(asker);
   if (action == "urlRequest") return urlRequest(arguments);
   if (action == "imagePreview") return imagePreview(arguments);
   if (action == "customButton") return customButton(arguments);
-  if (action == "encrypt") return encrypt(arguments);
-  if (action == "getLocation") return getLocation();
+  if (action == "encrypt") return encrypt(arguments, asker);
+  if (action == "getLocation") return getLocation(asker);
   host_.open({.kind = HVBridgeRoute::Close});  // closeActivity
 }
 
@@ -209,15 +224,15 @@ std::string HVJavascriptBridge::jsonStringWith(const boost::json::object& payloa
 }
 
 void HVJavascriptBridge::answer(const std::string& callback, const boost::json::object& payload, double delay,
-                                HVBridgeTrust least) {
-  answerScript(callbackScript(callback, payload), delay, least);
+                                const HVBridgeAsker& asker) {
+  answerScript(callbackScript(callback, payload), delay, asker);
 }
 
-void HVJavascriptBridge::answerScript(std::string script, double delay, HVBridgeTrust least) {
-  auto send = [page = host_.page(), settings = settings_, script = std::move(script), least] {
+void HVJavascriptBridge::answerScript(std::string script, double delay, const HVBridgeAsker& asker) {
+  auto send = [page = host_.page(), settings = settings_, script = std::move(script), asker] {
     if (!page) return;
-    if (bridgeTrustOf(page->topLevelUrl(), *settings) < least) {
-      HVLog::line("web bridge: an answer was dropped, the page has left for one that may not have it");
+    if (page->pageNumber() != asker.page || bridgeTrustOf(page->topLevelUrl(), *settings) < asker.trust) {
+      HVLog::line("web bridge: an answer was dropped, the page that asked has gone");
       return;
     }
     page->runJavaScript(script);
@@ -229,47 +244,47 @@ void HVJavascriptBridge::answerScript(std::string script, double delay, HVBridge
   }
 }
 
-void HVJavascriptBridge::javaScriptFromString(boost::json::object& payload, int type, HVBridgeTrust least) {
+void HVJavascriptBridge::javaScriptFromString(boost::json::object& payload, int type, const HVBridgeAsker& asker) {
   rewriteErrmsg(payload, type);
-  answer("tessalyCallBack", payload, kAnswerDelay, least);
+  answer("tessalyCallBack", payload, kAnswerDelay, asker);
 }
 
-void HVJavascriptBridge::onLogin(HVBridgeTrust trust) {
-  if (!isEmpty(HVUserData::sharedInstance().currentUserValue("token"))) return login(trust);
+void HVJavascriptBridge::onLogin(const HVBridgeAsker& asker) {
+  if (!isEmpty(HVUserData::sharedInstance().currentUserValue("token"))) return login(asker);
   host_.open({.kind = HVBridgeRoute::Login});
-  if (loginObserved_) return;
-  loginObserved_ = true;
+  const bool observing = loginCaller_.has_value();
+  loginCaller_ = asker;
+  if (observing) return;
   HVNotificationCenter::addObserverHVUserLoginNotificationWithTaget(
       this, owner_.guard([this](const HVNotification& note) {
-        if (note.object != "login") return;
-        loginObserved_ = false;
+        if (note.object != "login" || !loginCaller_) return;
+        const auto caller = *std::exchange(loginCaller_, std::nullopt);
         HVNotificationCenter::removeObserverHVUserLoginNotificationWithTaget(this);
-        const auto page = host_.page();
-        login(bridgeTrustOf(page ? page->topLevelUrl() : std::string(), *settings_));
+        login(caller);
       }));
 }
 
-void HVJavascriptBridge::login(HVBridgeTrust trust) {
-  if (trust == HVBridgeTrust::None) return;
-  auto payload = userPart(trust);
+void HVJavascriptBridge::login(const HVBridgeAsker& asker) {
+  if (asker.trust == HVBridgeTrust::None) return;
+  auto payload = userPart(asker.trust);
   for (const auto& item : devicePart()) payload[item.key()] = item.value();
   payload["errmsg"] = "OK";
   payload["errInfo"] = HVLocalizedString("ZV_javascript_login_ok");
-  javaScriptFromString(payload, UserType, trust);
-  answer("TessalyJavascriptBridge.loginCallBack", payload, kAnswerDelay, trust);
+  javaScriptFromString(payload, UserType, asker);
+  answer("TessalyJavascriptBridge.loginCallBack", payload, kAnswerDelay, asker);
 }
 
-void HVJavascriptBridge::getUserInfo(HVBridgeTrust trust) {
+void HVJavascriptBridge::getUserInfo(const HVBridgeAsker& asker) {
   const bool loggedIn = !isEmpty(HVUserData::sharedInstance().currentUserValue("token"));
-  boost::json::object payload = loggedIn ? userPart(trust) : boost::json::object();
+  boost::json::object payload = loggedIn ? userPart(asker.trust) : boost::json::object();
   payload["errInfo"] = HVLocalizedString(loggedIn ? "ZV_javascript_userinfo_ok" : "ZV_javascript_on_login");
   for (const auto& item : devicePart()) payload[item.key()] = item.value();
   payload["errmsg"] = "OK";
-  javaScriptFromString(payload, UserType, trust);
-  answer("TessalyJavascriptBridge.userInfoCallBack", payload, 0, trust);
+  javaScriptFromString(payload, UserType, asker);
+  answer("TessalyJavascriptBridge.userInfoCallBack", payload, 0, asker);
 }
 
-void HVJavascriptBridge::logout(HVBridgeTrust trust) {
+void HVJavascriptBridge::logout(const HVBridgeAsker& asker) {
   auto payload = devicePart();
   const auto uid = HVUserData::sharedInstance().currentUserValue("uid");
   const bool loggedIn = uid && HVUserData::sharedInstance().currentUid() != HVUserData::kNobody;
@@ -279,12 +294,12 @@ void HVJavascriptBridge::logout(HVBridgeTrust trust) {
   }
   payload["errmsg"] = loggedIn ? "OK" : "FAIL";
   payload["errInfo"] = HVLocalizedString(loggedIn ? "ZV_javascript_logout_ok" : "ZV_javascript_on_login");
-  javaScriptFromString(payload, LogoutType, trust);
-  answer("TessalyJavascriptBridge.logoutCallBack", payload, 0, trust);
+  javaScriptFromString(payload, LogoutType, asker);
+  answer("TessalyJavascriptBridge.logoutCallBack", payload, 0, asker);
   if (loggedIn) host_.open({.kind = HVBridgeRoute::PopToRoot});
 }
 
-void HVJavascriptBridge::share(const std::vector<std::string>& arguments) {
+void HVJavascriptBridge::share(const Arguments& arguments, const HVBridgeAsker& asker) {
   HVShareMode mode;
   std::string* fields[] = {&mode.shareTitle, &mode.shareContent, &mode.shareUrl};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -293,15 +308,17 @@ void HVJavascriptBridge::share(const std::vector<std::string>& arguments) {
     if (!decoded) return;
     *fields[i] = *decoded;
   }
-  host_.share(mode, owner_.guard([this](int platform, bool success) { shareCallBackShareType(platform, success); }));
+  host_.share(mode, owner_.guard([this, asker](int platform, bool success) { shareAnswer(platform, success, asker); }));
 }
 
 void HVJavascriptBridge::shareCallBackShareType(int platform, bool success) {
-  const auto page = host_.page();
-  const auto trust = bridgeTrustOf(page ? page->topLevelUrl() : std::string(), *settings_);
-  if (trust == HVBridgeTrust::None) return;
+  shareAnswer(platform, success, currentPage());
+}
+
+void HVJavascriptBridge::shareAnswer(int platform, bool success, const HVBridgeAsker& asker) {
+  if (asker.trust == HVBridgeTrust::None) return;
   boost::json::object payload = devicePart();
-  const auto user = userPart(trust);
+  const auto user = userPart(asker.trust);
   for (const char* key : {"userId", "token", "secret"}) {
     if (const auto* value = user.if_contains(key)) payload[key] = *value;
   }
@@ -312,17 +329,16 @@ void HVJavascriptBridge::shareCallBackShareType(int platform, bool success) {
   }
   payload["errmsg"] = success ? "OK" : "FAIL";
   payload["errInfo"] = HVLocalizedString(success ? "ZV_javascript_share_ok" : "ZV_javascript_share_fail");
-  javaScriptFromString(payload, ShareType, trust);
-  answer("TessalyJavascriptBridge.shareCallBack", payload, kAnswerDelay, trust);
+  javaScriptFromString(payload, ShareType, asker);
+  answer("TessalyJavascriptBridge.shareCallBack", payload, kAnswerDelay, asker);
 }
 
-void HVJavascriptBridge::getAppVersion() {
+void HVJavascriptBridge::getAppVersion(const HVBridgeAsker& asker) {
   answer("TessalyJavascriptBridge.versionCallBack",
-         {{"version", settings_->appVersion}, {"build", settings_->build}, {"platform", "ios"}}, 0,
-         HVBridgeTrust::Trusted);
+         {{"version", settings_->appVersion}, {"build", settings_->build}, {"platform", "ios"}}, 0, asker);
 }
 
-void HVJavascriptBridge::pulishTopic(const std::vector<std::string>& arguments) {
+void HVJavascriptBridge::pulishTopic(const Arguments& arguments, const HVBridgeAsker& asker) {
   const auto title = arguments[2].empty() ? std::optional<std::string>("") : percentDecodedUtf8(arguments[2]);
   if (!title) return;
   HVBridgeRoute route{.boardId = arguments[1], .title = *title};
@@ -341,50 +357,52 @@ void HVJavascriptBridge::pulishTopic(const std::vector<std::string>& arguments) 
     default:
       return;
   }
-  observeSendResult("TessalyJavascriptBridge.pulishTopicCallBack");
+  observeSendResult("TessalyJavascriptBridge.pulishTopicCallBack", asker);
   host_.open(route);
 }
 
-void HVJavascriptBridge::replyTopic(const std::vector<std::string>& arguments) {
-  observeSendResult("TessalyJavascriptBridge.replyTopicCallBack");
+void HVJavascriptBridge::replyTopic(const Arguments& arguments, const HVBridgeAsker& asker) {
+  observeSendResult("TessalyJavascriptBridge.replyTopicCallBack", asker);
   host_.open({.kind = HVBridgeRoute::Reply, .id = arguments[0], .boardId = arguments[2], .replyToId = arguments[1]});
 }
 
-// One registration answers the next send result for every callback asked since, then ends.
-void HVJavascriptBridge::observeSendResult(const std::string& callback) {
-  if (std::find(pendingSends_.begin(), pendingSends_.end(), callback) == pendingSends_.end()) {
-    pendingSends_.push_back(callback);
-  }
+// One registration answers the next send result for every callback asked since, each to the page that asked,
+// then ends.
+void HVJavascriptBridge::observeSendResult(const std::string& callback, const HVBridgeAsker& asker) {
+  const bool asked = std::any_of(pendingSends_.begin(), pendingSends_.end(), [&](const PendingSend& send) {
+    return send.callback == callback && send.asker.page == asker.page;
+  });
+  if (!asked) pendingSends_.push_back({callback, asker});
   if (pendingSends_.size() > 1) return;
   HVNotificationCenter::addObserverHVSendTopicCallBackNotificationWithTaget(
       this, owner_.guard([this](const HVNotification& note) {
-        const auto callbacks = std::move(pendingSends_);
-        pendingSends_.clear();
+        const auto sends = std::exchange(pendingSends_, {});
         HVNotificationCenter::removeObserverHVSendTopicCallBackNotificationWithTaget(this);
-        const auto page = host_.page();
-        const auto trust = bridgeTrustOf(page ? page->topLevelUrl() : std::string(), *settings_);
-        for (const auto& name : callbacks) answer(name, note.userInfo, kAnswerDelay, trust);
+        for (const auto& send : sends) answer(send.callback, note.userInfo, kAnswerDelay, send.asker);
       }));
 }
 
-void HVJavascriptBridge::topicDetail(const std::vector<std::string>& arguments) {
+void HVJavascriptBridge::topicDetail(const Arguments& arguments) {
   host_.open({.kind = arguments[2] == "1" ? HVBridgeRoute::Topic : HVBridgeRoute::Article, .id = arguments[0]});
 }
 
-void HVJavascriptBridge::scan() { host_.open({.kind = HVBridgeRoute::Scan, .id = scanAsker_}); }
+void HVJavascriptBridge::scan(const HVBridgeAsker& asker) {
+  scanCaller_ = asker;
+  host_.open({.kind = HVBridgeRoute::Scan, .id = scanAsker_});
+}
 
 void HVJavascriptBridge::scanResult(const std::optional<std::string>& asker, const boost::json::object& userInfo) {
   if (asker != scanAsker_) return;
-  answer("TessalyJavascriptBridge.scanCallBack", userInfo, kScanAnswerDelay, HVBridgeTrust::Trusted);
+  answer("TessalyJavascriptBridge.scanCallBack", userInfo, kScanAnswerDelay, scanCaller_);
 }
 
-void HVJavascriptBridge::urlRequest(const std::vector<std::string>& arguments) {
+void HVJavascriptBridge::urlRequest(const Arguments& arguments) {
   const auto address = percentDecodedUtf8(arguments[0]);
   if (!address) return;
   host_.open({.kind = HVBridgeRoute::Browser, .urls = {*address}});
 }
 
-void HVJavascriptBridge::imagePreview(const std::vector<std::string>& arguments) {
+void HVJavascriptBridge::imagePreview(const Arguments& arguments) {
   const auto list = percentDecodedUtf8(arguments[0]);
   if (!list) return;
   host_.open({.kind = HVBridgeRoute::ImagePreview,
@@ -392,25 +410,24 @@ void HVJavascriptBridge::imagePreview(const std::vector<std::string>& arguments)
               .index = static_cast<int>(std::clamp<std::int64_t>(integerOfText(arguments[1]), 0, 1 << 20))});
 }
 
-void HVJavascriptBridge::customButton(const std::vector<std::string>& arguments) {
+void HVJavascriptBridge::customButton(const Arguments& arguments) {
   const auto text = percentDecodedUtf8(arguments[0]);
   if (!text) return;
   host_.loadTopBarButton(parseJson(*text));
 }
 
-void HVJavascriptBridge::encrypt(const std::vector<std::string>& arguments) {
+void HVJavascriptBridge::encrypt(const Arguments& arguments, const HVBridgeAsker& asker) {
   const auto source = percentDecodedUtf8(arguments[0]);
   if (!source) return;
   const auto digest = stringFromMD5(*source + settings_->scriptClientKey).value_or("");
-  answer("TessalyJavascriptBridge.encryptCallBack", {{"source", *source}, {"encrypt", digest}}, 0,
-         HVBridgeTrust::Trusted);
+  answer("TessalyJavascriptBridge.encryptCallBack", {{"source", *source}, {"encrypt", digest}}, 0, asker);
 }
 
-void HVJavascriptBridge::getLocation() {
-  locationRequested_ = true;
+void HVJavascriptBridge::getLocation(const HVBridgeAsker& asker) {
+  locationCaller_ = asker;
   host_.requestPosition(owner_.guard([this](std::shared_ptr<const TSLLocationModel> place) {
-    if (!locationRequested_) return;
-    locationRequested_ = false;
+    if (!locationCaller_) return;
+    const auto caller = *std::exchange(locationCaller_, std::nullopt);
     boost::json::object payload;
     if (!place || place->city.empty()) {
       const auto device = HVDeviceIdentity::sharedInstance().data();
@@ -424,7 +441,7 @@ void HVJavascriptBridge::getLocation() {
       payload["lat"] = number;
       payload["address"] = place->simpleAddress;
     }
-    answer("TessalyJavascriptBridge.locationCallBack", payload, 0, HVBridgeTrust::Trusted);
+    answer("TessalyJavascriptBridge.locationCallBack", payload, 0, caller);
   }));
 }
 

@@ -4,10 +4,10 @@
 // some a moment later. No Qt: the web page component hosts it on the browser, the tests on a recorder.
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +33,13 @@ struct HVJavascriptBridgeSettings {
 enum class HVBridgeTrust { None, Trusted, Site };
 HVBridgeTrust bridgeTrustOf(const std::string& pageUrl, const HVJavascriptBridgeSettings& settings);
 
+// Who made a call: how far it is trusted, and which page of the view was loaded then. Its answers go to that
+// page alone, while the page there may still have them.
+struct HVBridgeAsker {
+  HVBridgeTrust trust = HVBridgeTrust::None;
+  std::uint64_t page = 0;
+};
+
 // A screen an action opens; the component hands it to the router.
 struct HVBridgeRoute {
   enum Kind { Close, Login, PopToRoot, UserCenter, FastText, Publish, Poll, Reply, Topic, Article, Scan, Browser,
@@ -54,6 +61,7 @@ class HVBridgePage {
  public:
   virtual ~HVBridgePage() = default;
   virtual std::string topLevelUrl() const = 0;                // the address the page shows now
+  virtual std::uint64_t pageNumber() const = 0;               // changes whenever another page loads
   virtual void runJavaScript(const std::string& script) = 0;  // after every script asked before it
 };
 
@@ -64,6 +72,8 @@ class HVJavascriptBridgeHost {
 
   virtual ~HVJavascriptBridgeHost() = default;
   virtual std::shared_ptr<HVBridgePage> page() = 0;
+  // Whether the member sees the page now: a page under another screen, or in a tab not shown, runs no action.
+  virtual bool isOnScreen() = 0;
   // Runs the task that many seconds later on the main loop; tasks of equal delay run in the order asked.
   virtual void runAfter(double seconds, std::function<void()> task) = 0;
   virtual void open(const HVBridgeRoute& route) = 0;
@@ -87,10 +97,13 @@ class HVJavascriptBridge {
   HVJavascriptBridge(const HVJavascriptBridge&) = delete;
   HVJavascriptBridge& operator=(const HVJavascriptBridge&) = delete;
 
-  // Decides one navigation of the page, frames included: a bridge address is run (when the page may call) and
-  // refused, "returnmobileview" closes the screen, anything else loads.
-  Decision decide(const std::string& address);
-  // The share result of a share the page or its screen started.
+  // Decides one navigation of the page or of a frame in it: "returnmobileview" closes the screen when the page
+  // itself goes there, a bridge address never loads, anything else does.
+  Decision decide(const std::string& address, bool isMainFrame);
+  // A bridge address called by a frame of the page: trusted as far as both the frame's origin and the page are,
+  // and run only while the page is on screen.
+  void call(const std::string& address, const std::string& callerOrigin);
+  // The share result of a share the screen's menu started, for the page shown now.
   void shareCallBackShareType(int platform, bool success);
   // The id a scan started by this bridge carries back with its result.
   const std::string& scanAsker() const { return scanAsker_; }
@@ -100,38 +113,49 @@ class HVJavascriptBridge {
   static std::string jsonStringWith(const boost::json::object& payload);
 
  private:
-  void run(const std::string& action, const std::vector<std::string>& arguments, HVBridgeTrust trust);
-  void onLogin(HVBridgeTrust trust);
-  void login(HVBridgeTrust trust);
-  void getUserInfo(HVBridgeTrust trust);
-  void logout(HVBridgeTrust trust);
-  void share(const std::vector<std::string>& arguments);
-  void getAppVersion();
-  void pulishTopic(const std::vector<std::string>& arguments);
-  void replyTopic(const std::vector<std::string>& arguments);
-  void topicDetail(const std::vector<std::string>& arguments);
-  void scan();
-  void urlRequest(const std::vector<std::string>& arguments);
-  void imagePreview(const std::vector<std::string>& arguments);
-  void customButton(const std::vector<std::string>& arguments);
-  void encrypt(const std::vector<std::string>& arguments);
-  void getLocation();
-  void observeSendResult(const std::string& callback);
+  using Arguments = std::vector<std::string>;
+  struct PendingSend {
+    std::string callback;
+    HVBridgeAsker asker;
+  };
+
+  // The page shown now, trusted as far as its address is.
+  HVBridgeAsker currentPage() const;
+  void run(const std::string& action, const Arguments& arguments, const HVBridgeAsker& asker);
+  void onLogin(const HVBridgeAsker& asker);
+  void login(const HVBridgeAsker& asker);
+  void getUserInfo(const HVBridgeAsker& asker);
+  void logout(const HVBridgeAsker& asker);
+  void share(const Arguments& arguments, const HVBridgeAsker& asker);
+  void shareAnswer(int platform, bool success, const HVBridgeAsker& asker);
+  void getAppVersion(const HVBridgeAsker& asker);
+  void pulishTopic(const Arguments& arguments, const HVBridgeAsker& asker);
+  void replyTopic(const Arguments& arguments, const HVBridgeAsker& asker);
+  void topicDetail(const Arguments& arguments);
+  void scan(const HVBridgeAsker& asker);
+  void urlRequest(const Arguments& arguments);
+  void imagePreview(const Arguments& arguments);
+  void customButton(const Arguments& arguments);
+  void encrypt(const Arguments& arguments, const HVBridgeAsker& asker);
+  void getLocation(const HVBridgeAsker& asker);
+  void observeSendResult(const std::string& callback, const HVBridgeAsker& asker);
   void scanResult(const std::optional<std::string>& asker, const boost::json::object& userInfo);
 
   boost::json::object userPart(HVBridgeTrust trust) const;
   boost::json::object devicePart() const;
-  // Sends a callback with its payload; it reaches the page only while the page there is trusted as much.
-  void answer(const std::string& callback, const boost::json::object& payload, double delay, HVBridgeTrust least);
-  void answerScript(std::string script, double delay, HVBridgeTrust least);
-  void javaScriptFromString(boost::json::object& payload, int type, HVBridgeTrust least);
+  // Sends a callback with its payload; it reaches only the page that asked, while that page may still have it.
+  void answer(const std::string& callback, const boost::json::object& payload, double delay,
+              const HVBridgeAsker& asker);
+  void answerScript(std::string script, double delay, const HVBridgeAsker& asker);
+  void javaScriptFromString(boost::json::object& payload, int type, const HVBridgeAsker& asker);
 
   HVJavascriptBridgeHost& host_;
   std::shared_ptr<const HVJavascriptBridgeSettings> settings_;
   std::string scanAsker_;
-  bool loginObserved_ = false;
-  bool locationRequested_ = false;
-  std::vector<std::string> pendingSends_;  // the callbacks a composer's result answers, in the order asked
+  HVBridgeAsker scanCaller_;
+  std::optional<HVBridgeAsker> loginCaller_;     // the page waiting for the next login
+  std::optional<HVBridgeAsker> locationCaller_;  // the page waiting for a position
+  std::vector<PendingSend> pendingSends_;        // what a composer's result answers, in the order asked
   HVOwner owner_;
 };
 

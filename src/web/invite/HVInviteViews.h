@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the invitation screens share: their labels, card strips, action buttons and the amounts they read
+// What the invitation screens share: their labels, card strips, action buttons and the amounts they read
 // from the site's texts.
 #include <boost/json.hpp>
 #include <cstdint>

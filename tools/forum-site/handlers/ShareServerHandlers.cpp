@@ -102,10 +102,10 @@ json::value shareTo(ForumSite& site, const RecordedRequest& request) {
   std::vector<std::int64_t> sites;
   for (std::size_t at = 0; at < ids.size();) {
     const auto comma = ids.find(',', at);
-    const std::string piece = ids.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-    if (!piece.empty()) {
-      const auto id = integer(piece);
-      if (!id || !bound(db, member, *id)) return refused("未绑定的网站：" + piece);
+    const std::string field = ids.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    if (!field.empty()) {
+      const auto id = integer(field);
+      if (!id || !bound(db, member, *id)) return refused("未绑定的网站：" + field);
       sites.push_back(*id);
     }
     if (comma == std::string::npos) break;

@@ -61,6 +61,37 @@ window.addEventListener('load', function () {
 });
 )JS";
 
+// A widget of another origin inside a site page: it calls the client the way the bridge's script does, through
+// hidden frames, and by sending its own frame to the addresses under "go".
+const char* const kWidgetPage = R"JS(
+function send(address) {
+  var frame = document.createElement('iframe');
+  frame.style.display = 'none';
+  frame.src = address;
+  document.body.appendChild(frame);
+}
+window.addEventListener('load', function () {
+  var query = new URLSearchParams(location.search);
+  record('ready', {origin: location.origin});
+  query.getAll('call').forEach(send);
+  setTimeout(function () {
+    query.getAll('go').forEach(function (address) { location.href = address; });
+    setTimeout(function () { record('sent', {}); }, 200);
+  }, 50);
+});
+)JS";
+
+// A site page with a widget frame: the frame's address under "widget", else the widget on the site's other
+// origin (the same server by its name) asking for what only the site's own pages may do.
+const char* const kFramedPage = R"JS(
+(function () {
+  var frame = document.getElementById('widget');
+  var other = location.protocol + '//localhost:' + location.port + '/web/widget.html';
+  frame.src = new URLSearchParams(location.search).get('widget') ||
+      other + '?call=' + encodeURIComponent('tessaly://scan') + '&go=' + encodeURIComponent('tessaly://onLogout');
+})();
+)JS";
+
 const char* const kPanelsPage = R"JS(
 function ask() { record('confirm', {answer: confirm('确定要提交吗？')}); }
 function tell() { alert('提交成功'); record('alert', {}); }
@@ -95,6 +126,13 @@ std::optional<RawReply> webPage(const ForumSite& site, const RecordedRequest& re
     html = page("自带接口", kOwnBridgePage, "<h2>自带接口</h2>" + links(base));
   } else if (name == "notitle.html") {
     html = page("", kInjectedBridgePage, "<p>这一页没有标题。</p>" + links(base));
+  } else if (name == "framed.html") {
+    html = page("带小部件的页面", std::string(kFramedPage) + kInjectedBridgePage,
+                "<h2>带小部件的页面</h2><p>下面的小部件来自另一个来源。</p>"
+                "<iframe id=\"widget\" style=\"width:100%;height:120px;border:1px solid #ccc\"></iframe>" +
+                    links(base));
+  } else if (name == "widget.html") {
+    html = page("小部件", kWidgetPage, "<p>小部件：想要退出登录、打开扫一扫。</p>");
   } else if (name == "next.html") {
     html = page("第二页", kInjectedBridgePage, "<h2>第二页</h2><p>从第一页链接过来。</p>");
   } else if (name == "invite-rule.html") {

@@ -1,4 +1,4 @@
-#include "app/HVBuildSettings.h"
+#include "core/HVBuildSettings.h"
 
 #include "core/HVJson.h"
 #include "core/HVPackageInfo.h"
