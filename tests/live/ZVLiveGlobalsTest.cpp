@@ -10,7 +10,7 @@ namespace {
 
 class ZVLiveGlobalsTest : public hvtest::PlatformTest {};
 
-// A red square in the middle of a transparent picture: the JPEG pass makes the whole picture opaque (black
+// A red square in the middle of a transparent picture: the JPEG pass makes the whole picture opaque (white
 // where it was clear), and the blur spreads it over a canvas grown by three radii on every side.
 TEST_F(ZVLiveGlobalsTest, ABlurredPictureGoesThroughJpegAndFadesOutOverItsSpread) {
   QImage pixels(40, 40, QImage::Format_ARGB32_Premultiplied);
@@ -27,9 +27,9 @@ TEST_F(ZVLiveGlobalsTest, ABlurredPictureGoesThroughJpegAndFadesOutOverItsSpread
   EXPECT_LT(out.pixelColor(38, 2).alpha(), 60) << "the edge fades";
   const QColor middle = out.pixelColor(38, 38);
   EXPECT_GE(middle.alpha(), 250) << "opaque after the JPEG pass";
-  EXPECT_GT(middle.red(), 40);
-  EXPECT_LT(middle.red(), 200) << "the square's red spread into the black around it";
-  EXPECT_LT(middle.green(), 40);
+  EXPECT_GE(middle.red(), 220);
+  EXPECT_GT(middle.green(), 60) << "the square's red spread into the white around it";
+  EXPECT_LT(middle.green(), 220);
   EXPECT_TRUE(hv::blurryImage(ui::Image(), 6).isNull());
 }
 

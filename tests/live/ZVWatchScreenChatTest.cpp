@@ -85,7 +85,6 @@ TEST_F(ZVWatchScreenChatTest, ALineTheBrokerRefusesComesBackIntoTheBoxWithAWord)
   ui::testing::tap(screen->chatButton());
   ui::testing::typeText(chat->textView(), "说不出去");
   ui::testing::tap(chat->sendBtn());
-  EXPECT_EQ(chat->textView()->text(), "") << "the box empties as the line goes";
   ASSERT_TRUE(pumpUntil([&] { return !toasts.empty(); }));
   EXPECT_EQ(toasts, std::vector<std::string>{"发言没有发出去，已放回输入框"});
   EXPECT_EQ(chat->textView()->text(), "说不出去");

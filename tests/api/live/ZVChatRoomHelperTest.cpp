@@ -181,8 +181,8 @@ TEST_F(ZVChatRoomHelperTest, ReceivedLinesPassBySiteAnchorAndSender) {
   ASSERT_TRUE(pumpUntil([&] { return recorder_->lists.size() == 2; }));
   EXPECT_EQ(recorder_->lists.back().second, 1);
   EXPECT_EQ(recorder_->lists.back().first.usersArr.at(0).userId, std::to_string(kOtherViewer));
-  EXPECT_FALSE(hv::ZVChatRoomHelper::decode({"<b>不是</b>", "5", 0}));
-  EXPECT_EQ(hv::ZVChatRoomHelper::decode({R"({"userId":"1","content":5})", "0007", 0})->userId, "7");
+  EXPECT_FALSE(hv::ZVChatRoomHelper::decode({"<b>不是</b>", "5", 0, kRoom}));
+  EXPECT_EQ(hv::ZVChatRoomHelper::decode({R"({"userId":"1","content":5})", "0007", 0, kRoom})->userId, "7");
 }
 
 TEST(ZVChatRoomHelperDecodeTest, AReceivedLineIsCutToTheChatsOwnBounds) {
