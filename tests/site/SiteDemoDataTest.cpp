@@ -6,6 +6,7 @@
 
 #include <map>
 #include "core/HVJson.h"
+#include "core/HVResources.h"
 #include "support/SiteTest.h"
 
 namespace {
@@ -84,6 +85,37 @@ TEST_F(SiteDemoDataTest, QuickPostBoardsAreBoardsOfTheList) {
     }
   }
   EXPECT_GE(offered, 4);
+}
+
+// Search finds what members posted, and each hit names the topic it opens.
+TEST_F(SiteDemoDataTest, SearchFindsTheForumsOwnTopics) {
+  forumsite::NewTopic topic;
+  topic.boardId = 2;
+  topic.uid = 3;
+  topic.userName = "小红";
+  topic.title = "今天的收获";
+  topic.content = {boost::json::object{{"type", 0}, {"infor", "在玄武湖边捡到一片银杏叶"}}};
+  const auto id = forumsite::SiteTopics::insertTopic(site().db(), topic, forumsite::SiteTopics::nowMs());
+  const auto station = hv::HVResources::readJson("Station-Setting.json");
+  const auto forumKey = hv::textIfPresent(hv::hv_getObjectForKey(*station, "ForumKey")).value_or("");
+  const auto search = [&](const std::string& keyword) {
+    const auto reply = posted(site(), "/ferrun/app/web/index.php?r=search/searchtopic",
+                              "forumKey=" + forumKey + "&baseUrl=x&page=1&pageSize=20&keyword=" +
+                                  httplib::detail::encode_query_param(keyword));
+    return reply.at("phpResult").at("list").as_array();
+  };
+  for (const char* keyword : {"收获", "银杏叶"}) {
+    const auto hits = search(keyword);
+    ASSERT_EQ(hits.size(), 1u) << keyword;
+    EXPECT_EQ(hits[0].at("topic_id"), id) << keyword;
+    EXPECT_EQ(hits[0].at("title"), "今天的收获");
+  }
+  for (const auto& hit : search("周末")) {
+    const auto rows = site().db().query("SELECT title FROM topics WHERE id = ?", {hit.at("topic_id")});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(hit.at("title"), rows.front().at("title"));
+  }
+  EXPECT_TRUE(search("infor").empty()) << "the stored post's keys are no text of it";
 }
 
 }  // namespace
