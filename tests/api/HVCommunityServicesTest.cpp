@@ -1,4 +1,5 @@
 // Albums, notices, announcements, reports, the invitation activity and topic search.
+#include "SiteTopicPage.h"
 #include "api/HVAlbumListService.h"
 #include "api/HVAnnouncementService.h"
 #include "api/HVAwardService.h"
@@ -156,10 +157,12 @@ TEST_F(HVCommunityServicesTest, RewardModelFillsFieldsEvenWhenRefused) {
 TEST_F(HVCommunityServicesTest, SearchGoesToTheAppBuilderWithoutTheMembersCredentials) {
   ASSERT_TRUE(hvtest::logInAs(hvtest::kXiaoMing)->rs);
   hv::HVSearchListService search;
-  const auto found = search.getSearchListModelWithKeyWord("拍照", 5);
+  const auto found = search.getSearchListModelWithKeyWord("骑行", 5);
   ASSERT_TRUE(found->rs) << found->errorInfo.value_or("");
   ASSERT_EQ(found->searchList->size(), 1u);
-  EXPECT_EQ(found->searchList->at(0).topicId, "2");
+  EXPECT_EQ(found->searchList->at(0).topicId,
+            std::to_string(forumsite::SiteTopicPage::topicIdOf(site(), forumsite::SiteTopicPage::kActivityTopic)))
+      << "the site's own topic";
   const auto fields = site().requestsTo("URL_SUFFIX_SEARCH_TOPIC").back().fields;
   EXPECT_EQ(fields.count("forumKey"), 1u);
   EXPECT_EQ(fields.count("accessToken"), 0u);

@@ -87,7 +87,8 @@ TEST_F(SquareTest, TheSitesDiscoverGroupsBecomeTheKitsThreeLists) {
   EXPECT_EQ(titles(square.fixed),
             (std::vector<std::string>{"1 我的主页", "4 附近的人", "5 附近的帖子", "6 推荐用户", "2 设置"}));
   EXPECT_EQ(square.fixed[0].icon, "") << "nobody logged in: no avatar";
-  EXPECT_EQ(titles(square.modules), (std::vector<std::string>{"8 精选", "8 服务指南", "8 频道", "8 图集", "8 资讯"}));
+  EXPECT_EQ(titles(square.modules),
+            (std::vector<std::string>{"8 精选", "8 服务指南", "8 频道", "8 图集", "8 资讯", "8 直播"}));
   const auto* module = std::any_cast<std::shared_ptr<hv::HVComponentModel>>(&square.modules[0].object);
   ASSERT_TRUE(module && *module);
   EXPECT_EQ((*module)->type, "moduleRef");

@@ -9,6 +9,7 @@
 #include "kit/TSLWeatherTitleView.h"
 #include "kit/TSLWeatherViewController.h"
 #include "platform/Label.h"
+#include "kit/WeatherDays.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/routed/RoutedScreenTest.h"
 
@@ -66,7 +67,7 @@ TEST_F(KitTopBarWeatherTest, TappingTheWeatherButtonOpensTheWeatherPageOverTheTa
   hv::TSLWeatherViewController* page = nullptr;
   ASSERT_TRUE(pumpUntil([&] {
     page = dynamic_cast<hv::TSLWeatherViewController*>(nav_->presentedViewController());
-    return page && page->titleView() && page->tile(2)->timeLable()->text() == "星期三";
+    return page && page->titleView() && page->tile(2)->timeLable()->text() == hvtest::weekNameFromToday(3);
   }));
   EXPECT_EQ(nav_->viewControllers().size(), 1u) << "presented over the tabs, not pushed";
   auto* title = dynamic_cast<ui::Label*>(page->view()->viewWithTag(hv::TSLWeatherViewController::kTitleLabelTag));
@@ -74,8 +75,9 @@ TEST_F(KitTopBarWeatherTest, TappingTheWeatherButtonOpensTheWeatherPageOverTheTa
   EXPECT_EQ(title->text(), hv::HVLocalizedString("weather_topbar_title_normal"));
   EXPECT_TRUE(page->titleView()->cityLabel()->text().starts_with("上海  ")) << page->titleView()->cityLabel()->text();
   EXPECT_EQ(page->titleView()->temperatureLabel()->text(), "12℃/6℃");
-  const char* days[] = {"星期一", "星期二", "星期三"};
-  for (int day = 0; day < 3; ++day) EXPECT_EQ(page->tile(day)->timeLable()->text(), days[day]) << day;
+  for (int day = 0; day < 3; ++day) {
+    EXPECT_EQ(page->tile(day)->timeLable()->text(), hvtest::weekNameFromToday(day + 1)) << day;
+  }
   page->dismissViewControllerAnimated(false);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
+#include "kit/WeatherDays.h"
 #include "support/TestLocationDevice.h"
 
 namespace {
@@ -74,8 +75,10 @@ TEST_F(TSLWeatherViewTest, TheTopBarWidgetShowsTheStoredWeatherBeforeTheSiteAnsw
 
 TEST_F(TSLWeatherViewTest, ThePageShowsTodayTheWrappedIndexAndThreeTiles) {
   auto page = openPage(false);
-  ASSERT_TRUE(pumpUntil([&] { return page->tile(2)->timeLable()->text() == "星期三"; }));
-  EXPECT_EQ(page->titleView()->cityLabel()->text(), "上海  2026-12-13 星期日");
+  ASSERT_TRUE(pumpUntil([&] { return page->tile(2)->timeLable()->text() == hvtest::weekNameFromToday(3); }));
+  EXPECT_EQ(page->titleView()->cityLabel()->text(),
+            "上海  " + hvtest::todayText() + " " + hvtest::weekNameFromToday(0))
+      << "today, not a fixed day";
   EXPECT_EQ(page->titleView()->temperatureLabel()->text(), "12℃/6℃");
   auto* dress = ui::testing::findViewWithText(page->view(), "较冷，建议着厚外套加毛衣等服装");
   ASSERT_NE(dress, nullptr);
@@ -83,7 +86,7 @@ TEST_F(TSLWeatherViewTest, ThePageShowsTodayTheWrappedIndexAndThreeTiles) {
   EXPECT_GT(dress->height(), 16);
   EXPECT_EQ(ui::testing::findViews(page->view(), [](ui::View* v) { return v->tag() == 40000; }).size(), 1u)
       << "the index titles are written again, not piled up";
-  EXPECT_EQ(page->tile(0)->timeLable()->text(), "星期一");
+  EXPECT_EQ(page->tile(0)->timeLable()->text(), hvtest::weekNameFromToday(1));
   EXPECT_EQ(page->tile(0)->weatherIconImageV()->image().name(), "fr_forum_weather_icon8");
   EXPECT_EQ(page->view()->viewWithTag(hv::TSLWeatherViewController::kTitleButtonTag), nullptr)
       << "no city choice for the service's own place";

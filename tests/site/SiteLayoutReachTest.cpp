@@ -47,6 +47,7 @@ class SiteLayoutReachTest : public hvtest::SiteTest {
   // Components, their children (the discover page's groups, layout blocks) and the modules they link to.
   void visit(const json::value& component) {
     const auto type = text(component, "type");
+    types_.insert(type);
     if (type == "moduleRef")
       visitModule(hv::integerOf(hv::hv_getObjectForKey(hv::hv_getObjectForKey(component, "extParams"), "moduleId")));
     if (type == "topiclistSimple" || type == "newslist") lists_.insert({type, text(component, "style")});
@@ -60,7 +61,7 @@ class SiteLayoutReachTest : public hvtest::SiteTest {
   std::map<std::int64_t, json::value> modules_;
   std::set<std::int64_t> seenModules_;
   std::set<std::pair<std::string, std::string>> lists_;
-  std::set<std::string> newsModules_, boards_;
+  std::set<std::string> newsModules_, boards_, types_;
 };
 
 TEST_F(SiteLayoutReachTest, EveryPictureWallBigPhotoAndPortalLookIsReachedFromTheTabs) {
@@ -76,6 +77,8 @@ TEST_F(SiteLayoutReachTest, EveryPictureWallBigPhotoAndPortalLookIsReachedFromTh
     EXPECT_TRUE(lists_.contains(look)) << look.first << " " << look.second;
   }
 }
+
+TEST_F(SiteLayoutReachTest, TheLiveListIsReachedFromTheTabs) { EXPECT_TRUE(types_.contains("livelist")); }
 
 TEST_F(SiteLayoutReachTest, EveryReachedListHasItems) {
   ASSERT_FALSE(newsModules_.empty());

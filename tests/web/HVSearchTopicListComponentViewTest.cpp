@@ -51,10 +51,10 @@ class HVSearchTopicListComponentViewTest : public hvtest::RoutedScreenTest {
 
 TEST_F(HVSearchTopicListComponentViewTest, FieldsPagesHeightsAndATapOpenTheTopic) {
   openSearch("flat");
-  searchFor("摄影");
+  searchFor("谢谢");
   ASSERT_EQ(search_->tableDataArr().size(), 20u);
   const auto fields = site().requestsTo("URL_SUFFIX_SEARCH_TOPIC").back().fields;
-  EXPECT_EQ(hvtest::sentField(fields, "keyword"), "摄影");
+  EXPECT_EQ(hvtest::sentField(fields, "keyword"), "谢谢");
   EXPECT_EQ(hvtest::sentField(fields, "page"), "1");
   EXPECT_EQ(hvtest::sentField(fields, "pageSize"), "20");
   EXPECT_DOUBLE_EQ(rowHeight(0), 79);
@@ -63,10 +63,10 @@ TEST_F(HVSearchTopicListComponentViewTest, FieldsPagesHeightsAndATapOpenTheTopic
   search_->textfield()->setText("别的词");
   search_->tableView()->onLoadMore();
   pumpUntil([&] { return search_->tableDataArr().size() > 20; });
-  EXPECT_EQ(search_->tableDataArr().size(), 27u) << "24 practice shots and three other topics";
+  EXPECT_EQ(search_->tableDataArr().size(), 30u) << "thirty demo topics open with thanks";
   const auto more = site().requestsTo("URL_SUFFIX_SEARCH_TOPIC").back().fields;
   EXPECT_EQ(hvtest::sentField(more, "page"), "2");
-  EXPECT_EQ(hvtest::sentField(more, "keyword"), "摄影") << "a load-more keeps the rows' keyword";
+  EXPECT_EQ(hvtest::sentField(more, "keyword"), "谢谢") << "a load-more keeps the rows' keyword";
   EXPECT_EQ(footerState(), hv::LoadMoreTableFooterView::Finished);
 
   recordRoute<hv::route::TopicContent>("HVTopicContentViewController");
@@ -78,6 +78,12 @@ TEST_F(HVSearchTopicListComponentViewTest, FieldsPagesHeightsAndATapOpenTheTopic
 
 TEST_F(HVSearchTopicListComponentViewTest, CardRowsFollowTheirPictureAndBadges) {
   openSearch("card");
+  const std::string marked = R"({"topic_id":5,"board_id":3,"title":"霍尔凡摄影大赛开始报名","subject":"","user_id":1,)"
+                             R"("user_nick_name":"霍尔凡管理员","hits":2048,"replies":66,"last_reply_date":"1700000300000",)"
+                             R"("essence":1,"top":1,"pic_path":")" +
+                             site().baseUrl() + R"(/forum-site/photo/5_xgsize.png","type_id":0,"sort_id":0,"vote":0})";
+  site().inject("URL_SUFFIX_SEARCH_TOPIC",
+                {.body = R"({"phpResult":{"rs":1,"has_next":0,"list":[)" + marked + "]}}", .times = 1});
   searchFor("霍尔凡摄影大赛");
   ASSERT_EQ(search_->tableDataArr().size(), 1u);
   const double width = ui::Screen::main().bounds().width();
@@ -86,7 +92,7 @@ TEST_F(HVSearchTopicListComponentViewTest, CardRowsFollowTheirPictureAndBadges) 
   ASSERT_NE(cell, nullptr);
   EXPECT_FALSE(cell->badgeView()->isHidden());
   EXPECT_EQ(cell->badgeView()->image().name(), "fr_forum_detail12_jing") << "marrow wins over top";
-  searchFor("新人报到");
+  searchFor("骑行");
   EXPECT_DOUBLE_EQ(rowHeight(0), 100) << "no picture";
 }
 
@@ -99,13 +105,13 @@ TEST_F(HVSearchTopicListComponentViewTest, BlankNoHitsAndFailuresKeepTheRows) {
   EXPECT_EQ(sink_.alerts().back().message, hv::HVLocalizedString("search_keyword_normal"));
   EXPECT_TRUE(site().requestsTo("URL_SUFFIX_SEARCH_TOPIC").empty()) << "only spaces: nothing sent";
 
-  searchFor("拍照");
+  searchFor("骑行");
   ASSERT_EQ(search_->tableDataArr().size(), 1u);
   searchFor("没有这样的帖子");
   EXPECT_EQ(search_->tableDataArr().size(), 1u) << "no hits keep the rows";
   EXPECT_EQ(sink_.toasts().back().first, hv::HVLocalizedString("HV_search_no_info_alert"));
   site().inject("URL_SUFFIX_SEARCH_TOPIC", {.body = R"({"phpResult":{"rs":0,"head":{"errInfo":"搜索服务忙"}}})"});
-  searchFor("拍照");
+  searchFor("骑行");
   EXPECT_EQ(search_->tableDataArr().size(), 1u);
   EXPECT_EQ(sink_.toasts().back(), std::make_pair(std::string("搜索服务忙"), 1.0));
 }

@@ -69,6 +69,9 @@ LiveStack::LiveStack(ForumSite& site, std::filesystem::path folder, int port, bo
   mosquitto_lib_init();
   adminPassword_ = liveStackRandom();
   relayPassword_ = liveStackRandom();
+  // The account file holds the last run's passwords, which this run no longer knows; the members' accounts
+  // are made again from the tokens the site keeps.
+  std::filesystem::remove(folder_ / "dynsec.json");
   const pid_t init = liveprocess::spawn({"mosquitto_ctrl", "dynsec", "init", (folder_ / "dynsec.json").string(), "site",
                                      adminPassword_});
   int status = 0;
@@ -104,6 +107,9 @@ void LiveStack::setUp() {
                         {"roles", json::array{json::object{{"rolename", "relay"}}}}}});
   connectRelay();
   started_ = true;
+  for (const auto& user : site_.db().query("SELECT live_id, im_token FROM live_users WHERE im_token != ''")) {
+    createAccount(user.at("live_id").as_int64(), std::string(user.at("im_token").as_string()));
+  }
 }
 
 LiveStack::~LiveStack() {

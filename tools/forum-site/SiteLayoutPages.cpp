@@ -81,7 +81,8 @@ json::array discoverGroups() {
                  looks(moduleRef(kGuideModule, "服务指南"), "", SitePictures::pathOf(72)),
                  looks(moduleRef(kChannelsModule, "频道"), "", SitePictures::pathOf(73)),
                  looks(moduleRef(kGalleryModule, "图集"), "", SitePictures::pathOf(74)),
-                 looks(moduleRef(kNewsModule, "资讯"), "", SitePictures::pathOf(75))}),
+                 looks(moduleRef(kNewsModule, "资讯"), "", SitePictures::pathOf(75)),
+                 looks(component("livelist", "直播", "flat"), "", SitePictures::pathOf(76))}),
   };
 }
 
@@ -101,12 +102,12 @@ json::array moreModules() {
       module(kGuideModule, "imageTextList", "flat", "服务指南",
              {component("fasttext", "发帖", "flat"), component("userinfo", "我", "flat")},
              {looks(component("forumlist", "全部版块", "flat"), "按分类浏览社区的每个版块", SitePictures::pathOf(81)),
-              looks(board(2, "灌水乐园"), "", SitePictures::pathOf(82)),
+              looks(board(2, "茶馆"), "", SitePictures::pathOf(82)),
               looks(news("社区资讯", "flat"), "站务公告与活动消息", ""), looks(topic(3, "新手指南"), "", "")}),
       module(kChannelsModule, "secondaryNav", "card", "频道",
              {component("scan", "扫一扫", "flat"), component("fastimage", "图片", "flat")},
-             {component("topiclist", "灌水乐园", "flat", {{"forumId", 2}, {"orderby", "new"}}),
-              component("topiclist", "摄影天地", "card", {{"forumId", 3}, {"orderby", "new"}}),
+             {component("topiclist", "茶馆", "flat", {{"forumId", 2}, {"orderby", "new"}}),
+              component("topiclist", "摄影", "card", {{"forumId", 3}, {"orderby", "new"}}),
               component("forumlist", "版块", "flat")}),
       // Board 5's topics all carry pictures; the tea house's big photos show its text-only topics too.
       module(kGalleryModule, "secondaryNav", "flat", "图集", {},
@@ -125,8 +126,8 @@ json::array picksPage() {
                                                    looks(topic(2, "摄影大赛"), "春季摄影大赛开始报名", picture(12)),
                                                    looks(topic(4, "夏日茶话会"), "", picture(13))})}),
       row("layoutDefault",
-          {block("layoutTwoCol_Mid", {looks(board(2, "灌水乐园"), "灌水乐园", picture(21), "textImage"),
-                                      looks(board(3, "摄影天地"), "摄影天地", picture(22), "textImage")})},
+          {block("layoutTwoCol_Mid", {looks(board(2, "茶馆"), "茶馆", picture(21), "textImage"),
+                                      looks(board(3, "摄影"), "摄影", picture(22), "textImage")})},
           header("热门版块", 1, component("forumlist", "全部版块", "flat"))),
       row("layoutDefault",
           {block("layoutFourCol", {looks(component("forumlist", "版块", "flat"), "版块", picture(31), "circle"),

@@ -237,7 +237,7 @@ class DemoSeed {
       if (kDemoBoards[static_cast<std::size_t>(i) % kDemoBoards.size()] == 2) n = 1 + static_cast<std::uint32_t>(i / 9) % 9;
       for (std::uint32_t k = 0; k < n; ++k) content.push_back(pictureItem(static_cast<std::uint32_t>(i * 10) + k));
     }
-    if (i % 17 == 0) content.push_back({{"type", 4}, {"infor", "社区帮助"}, {"url", "http://127.0.0.1:8870/help"}});
+    if (i % 17 == 0) content.push_back({{"type", 4}, {"infor", "社区帮助"}, {"url", "/help"}});
     content.push_back(textItem(kSentences[dice_.next(kSentences.size())]));
     const bool poll = i % 12 == 5;
     const std::string location = i % 10 == 0 ? "北京市海淀区" : "";

@@ -2,6 +2,7 @@
 // code-for-token exchange.
 #include "ForumSite.h"
 #include "SiteReplies.h"
+#include "SiteTopics.h"
 
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
@@ -17,30 +18,22 @@ namespace {
 using R = SiteReplies;
 
 void createAppBuilderTables(SiteDb& db) {
-  db.exec(
-      "CREATE TABLE IF NOT EXISTS search_topics (topic_id INTEGER PRIMARY KEY, board_id INTEGER, title TEXT, "
-      "subject TEXT, user_id INTEGER, user_nick_name TEXT, hits INTEGER, replies INTEGER, last_reply_date TEXT, "
-      "essence INTEGER DEFAULT 0, top INTEGER DEFAULT 0, pic_path TEXT DEFAULT '')");
   db.exec("CREATE TABLE IF NOT EXISTS wechat_tokens (access_token TEXT PRIMARY KEY, openid TEXT NOT NULL)");
-  if (!db.query("SELECT 1 FROM search_topics LIMIT 1").empty()) return;
-  db.exec(
-      "INSERT INTO search_topics VALUES "
-      "(1, 1, '新人报到，请多关照', '大家好，我是小明，刚来论坛', 2, '小明', 120, 5, '1700000000000', 0, 0, ''), "
-      "(2, 2, '周末去颐和园拍照', '有一起的吗？带上三脚架', 3, '小红', 88, 12, '1700000100000', 0, 0, ''), "
-      "(3, 1, '论坛规则（必读）', '请文明发言，禁止广告', 1, '霍尔凡管理员', 999, 0, '1699990000000', 0, 1, ''), "
-      "(4, 3, '摄影器材推荐', '新手入门用什么相机好', 4, '阿强', 45, 3, '1700000200000', 0, 0, ''), "
-      "(5, 3, '霍尔凡摄影大赛开始报名，欢迎各位会员带作品参加，截止到月底', '', 1, '霍尔凡管理员', 2048, 66, "
-      "'1700000300000', 1, 1, '/forum-site/photo/5_xgsize.png'), "
-      "(6, 3, '摄影：城墙下的黄昏', '傍晚六点的光最好', 3, '小红', 310, 21, '1700000400000', 0, 1, "
-      "'/forum-site/photo/6_xgsize.png')");
-  // Enough practice shots for more than one page of the keyword.
-  db.transaction([](SiteDb& t) {
-    for (int i = 1; i <= 24; ++i) {
-      t.run("INSERT INTO search_topics VALUES (?, 3, ?, '每日一张，请大家点评', 4, '阿强', ?, ?, ?, 0, 0, ?)",
-            {std::int64_t{100 + i}, "摄影练习第" + std::to_string(i) + "张", std::int64_t{10 + i}, std::int64_t{i % 5},
-             std::to_string(1700001000000 + i * 60000), i % 3 == 0 ? "/forum-site/photo/" + std::to_string(i) + "_xgsize.png" : ""});
+}
+
+// Whether the topic's title or a text of its opening post holds the keyword (the stored post is JSON, so a
+// match in it may be one of its keys or addresses).
+bool mentions(ForumSite& site, const boost::json::object& topic, const std::string& keyword) {
+  if (std::string_view(topic.at("title").as_string()).find(keyword) != std::string_view::npos) return true;
+  for (const auto& item : SiteTopics::contentForReply(site, std::string(topic.at("content").as_string()))) {
+    const auto* object = item.if_object();
+    const auto* text = object ? object->if_contains("infor") : nullptr;
+    if (text && text->is_string() && hv::integerOf(object->if_contains("type")) == 0 &&
+        std::string_view(text->get_string()).find(keyword) != std::string_view::npos) {
+      return true;
     }
-  });
+  }
+  return false;
 }
 
 std::string siteForumKey() {
@@ -48,7 +41,7 @@ std::string siteForumKey() {
   return station ? hv::textIfPresent(hv::hv_getObjectForKey(*station, "ForumKey")).value_or("") : "";
 }
 
-boost::json::value search(const ForumSite& site, SiteDb& db, const RecordedRequest& request) {
+boost::json::value search(ForumSite& site, SiteDb& db, const RecordedRequest& request) {
   if (R::fieldOr(request, "forumKey") != siteForumKey() || R::fieldOr(request, "baseUrl").empty()) {
     return boost::json::object{{"phpResult", R::failure("站点信息不正确")}};
   }
@@ -61,24 +54,26 @@ boost::json::value search(const ForumSite& site, SiteDb& db, const RecordedReque
     pattern += c;
   }
   pattern += '%';
-  const auto rows = db.query(
-      "SELECT * FROM search_topics WHERE title LIKE ?1 ESCAPE '\\' OR subject LIKE ?1 ESCAPE '\\' "
-      "ORDER BY topic_id LIMIT ?2 OFFSET ?3",
-      {pattern, page.size + 1, page.offset()});
+  // The forum's own topics, the latest reply first.
+  const auto candidates = db.query(
+      "SELECT t.*, p.content FROM topics t JOIN posts p ON p.topic_id = t.id AND p.is_main = 1 "
+      "WHERE t.title LIKE ?1 ESCAPE '\\' OR p.content LIKE ?1 ESCAPE '\\' ORDER BY t.last_reply DESC, t.id DESC",
+      {pattern});
+  std::vector<boost::json::object> rows;
+  for (const auto& topic : candidates) {
+    if (mentions(site, topic, keyword)) rows.push_back(topic);
+  }
   boost::json::array list;
-  for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
-    auto row = rows[i];
-    row["type_id"] = 0;
-    row["sort_id"] = 0;
-    row["vote"] = 0;
+  const auto first = static_cast<std::size_t>(page.offset());
+  for (std::size_t i = first; i < rows.size() && i < first + static_cast<std::size_t>(page.size); ++i) {
+    auto row = SiteTopics::listItem(site, rows[i], 0);
+    row["type_id"] = rows[i].at("type_id");
+    row["sort_id"] = rows[i].at("sort_id");
     row["status"] = 1;
-    row["hot"] = 0;
-    const auto& picture = row["pic_path"];
-    if (picture.is_string() && !picture.as_string().empty()) row["pic_path"] = site.baseUrl() + std::string(picture.as_string());
     list.push_back(std::move(row));
   }
-  auto result =
-      R::success({{"list", std::move(list)}, {"has_next", static_cast<std::int64_t>(rows.size()) > page.size ? 1 : 0}});
+  const bool more = rows.size() > first + static_cast<std::size_t>(page.size);
+  auto result = R::success({{"list", std::move(list)}, {"has_next", more ? 1 : 0}});
   return boost::json::object{{"phpResult", std::move(result)}};
 }
 

@@ -36,7 +36,7 @@ constexpr DemoBoard kBoards[] = {
     {6, 2, 0, "数码", "手机电脑与配件", "", 0},
     {7, 2, 0, "手机", "玩机心得", "", 0},
     {8, 3, 0, "公告与建议", "站务公告，意见反馈", "", 0},
-    {9, 3, 0, "社区官网", "打开社区的网页版", "http://127.0.0.1:8870/", 0},
+    {9, 3, 0, "社区官网", "打开社区的网页版", "/", 0},
     {10, 2, 5, "C++", "现代 C++ 讨论", "", 0},
     {11, 2, 5, "前端", "网页与脚本", "", 0},
 };
@@ -67,6 +67,12 @@ std::int64_t startOfTodayMs() {
   return now - now % (24LL * 3600 * 1000);
 }
 
+// A redirect stored as a path opens on this site, whatever port it runs on.
+json::value siteAddress(ForumSite& site, const json::value& stored) {
+  const auto* text = stored.if_string();
+  return text && text->starts_with('/') ? json::value(site.baseUrl() + std::string(*text)) : stored;
+}
+
 json::object boardObject(ForumSite& site, const json::object& row, std::int64_t uid) {
   auto& db = site.db();
   const json::value id = row.at("id");
@@ -86,7 +92,7 @@ json::object boardObject(ForumSite& site, const json::object& row, std::int64_t 
           {"td_posts_num", activity.front().at("today")},
           {"board_child", children.front().at("n").as_int64() > 0 ? 1 : 0},
           {"board_content", 1},
-          {"forumRedirect", row.at("redirect")},
+          {"forumRedirect", siteAddress(site, row.at("redirect"))},
           {"favNum", fans.front().at("n")},
           {"is_focus", focus.empty() ? 0 : 1}};
 }

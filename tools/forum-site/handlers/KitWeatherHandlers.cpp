@@ -1,6 +1,7 @@
 // The kit's weather service: four days for five cities, found by place id, by name or as the default place,
 // and city suggestions with their place ids.
 #include <algorithm>
+#include <ctime>
 
 #include "ForumSite.h"
 
@@ -10,7 +11,7 @@ namespace {
 namespace json = boost::json;
 
 struct Day {
-  const char *week, *weather, *temperature, *wind;
+  const char *weather, *temperature, *wind;
   int code;
 };
 
@@ -26,51 +27,61 @@ const City kCities[] = {
      "较冷，建议着厚外套加毛衣等服装",
      "弱",
      "适宜",
-     {{"星期日", "多云", "12℃/6℃", "东北风3级", 1},
-      {"星期一", "小雨", "10℃/5℃", "北风4级", 7},
-      {"星期二", "阴", "9℃/4℃", "北风3级", 2},
-      {"星期三", "晴", "11℃/3℃", "西北风2级", 0}}},
+     {{"多云", "12℃/6℃", "东北风3级", 1},
+      {"小雨", "10℃/5℃", "北风4级", 7},
+      {"阴", "9℃/4℃", "北风3级", 2},
+      {"晴", "11℃/3℃", "西北风2级", 0}}},
     {101010100,
      "北京",
      "寒冷",
      "最弱",
      "较适宜",
-     {{"星期日", "晴", "2℃/-7℃", "西北风4级", 0},
-      {"星期一", "晴", "1℃/-8℃", "北风3级", 0},
-      {"星期二", "多云", "3℃/-6℃", "南风2级", 1},
-      {"星期三", "雨夹雪", "0℃/-5℃", "东风2级", 6}}},
+     {{"晴", "2℃/-7℃", "西北风4级", 0},
+      {"晴", "1℃/-8℃", "北风3级", 0},
+      {"多云", "3℃/-6℃", "南风2级", 1},
+      {"雨夹雪", "0℃/-5℃", "东风2级", 6}}},
     {101210101,
      "杭州",
      "较冷",
      "弱",
      "不宜",
-     {{"星期日", "阵雨", "13℃/7℃", "东风2级", 3},
-      {"星期一", "阴", "11℃/6℃", "北风3级", 2},
-      {"星期二", "多云", "12℃/5℃", "北风2级", 1},
-      {"星期三", "晴", "14℃/4℃", "西风2级", 0}}},
+     {{"阵雨", "13℃/7℃", "东风2级", 3},
+      {"阴", "11℃/6℃", "北风3级", 2},
+      {"多云", "12℃/5℃", "北风2级", 1},
+      {"晴", "14℃/4℃", "西风2级", 0}}},
     {101280101,
      "广州",
      "舒适",
      "中等",
      "适宜",
-     {{"星期日", "晴", "24℃/15℃", "北风2级", 0},
-      {"星期一", "多云", "23℃/16℃", "东北风2级", 1},
-      {"星期二", "阵雨", "21℃/16℃", "东风3级", 3},
-      {"星期三", "中雨", "19℃/15℃", "东风3级", 4}}},
+     {{"晴", "24℃/15℃", "北风2级", 0},
+      {"多云", "23℃/16℃", "东北风2级", 1},
+      {"阵雨", "21℃/16℃", "东风3级", 3},
+      {"中雨", "19℃/15℃", "东风3级", 4}}},
     {101270101,
      "成都",
      "较冷",
      "最弱",
      "较适宜",
-     {{"星期日", "阴", "11℃/6℃", "无持续风向", 2},
-      {"星期一", "雾", "10℃/6℃", "无持续风向", 5},
-      {"星期二", "多云", "12℃/7℃", "北风1级", 1},
-      {"星期三", "小雨", "9℃/6℃", "北风1级", 7}}},
+     {{"阴", "11℃/6℃", "无持续风向", 2},
+      {"雾", "10℃/6℃", "无持续风向", 5},
+      {"多云", "12℃/7℃", "北风1级", 1},
+      {"小雨", "9℃/6℃", "北风1级", 7}}},
 };
 
 // Places the suggestion service knows, some without weather.
 const std::pair<const char*, int> kSuggestions[] = {{"上海", 101020100}, {"上饶", 101240301}, {"北京", 101010100},
                                                     {"杭州", 101210101}, {"广州", 101280101}, {"成都", 101270101}};
+
+constexpr const char* kWeekNames[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+
+// The day `offset` days from today on this machine's calendar.
+std::tm dayFromToday(int offset) {
+  const std::time_t at = std::time(nullptr) + static_cast<std::time_t>(offset) * 24 * 3600;
+  std::tm day{};
+  localtime_r(&at, &day);
+  return day;
+}
 
 std::string field(const RecordedRequest& request, const std::string& name) {
   const auto it = request.fields.find(name);
@@ -97,9 +108,12 @@ json::value weather(const RecordedRequest& request) {
   const City* city = cityFor(request);
   if (!city) return json::object{{"rs", 0}};
   const Day& today = city->days[0];
+  const std::tm date = dayFromToday(0);
+  char dateText[16];
+  std::strftime(dateText, sizeof dateText, "%Y-%m-%d", &date);
   json::array days{json::object{{"city", city->name},
-                                {"date", "2026-12-13"},
-                                {"week", today.week},
+                                {"date", dateText},
+                                {"week", kWeekNames[date.tm_wday]},
                                 {"weather", today.weather},
                                 {"temperature", today.temperature},
                                 {"pictureInfo", today.code},
@@ -109,7 +123,7 @@ json::value weather(const RecordedRequest& request) {
                                 {"wind", today.wind}}};
   for (int i = 1; i < 4; ++i) {
     const Day& day = city->days[i];
-    days.push_back(json::object{{"week", day.week},
+    days.push_back(json::object{{"week", kWeekNames[dayFromToday(i).tm_wday]},
                                 {"weather", day.weather},
                                 {"temperature", day.temperature},
                                 {"wind", day.wind},

@@ -94,7 +94,7 @@ void seedPortals(SiteDb& db) {
       "'/portal/article/1'), "
       "(3, 2, 'topic', 2, '周末去颐和园拍照', '有一起的吗？带上三脚架', 3, '小红', "
       "'/forum-site/photo/3012_xgsize.png', 88, 12, 2, "
-      "'摄影天地', '/topic/2'), "
+      "'摄影', '/topic/2'), "
       "(3, 1, 'news', 2, '社区文明公约', '请文明发言，共建和谐社区', 1, '霍尔凡管理员', '', 300, 0, 0, '', "
       "'/portal/article/2')");
   seedFeed(db);
@@ -173,26 +173,31 @@ boost::json::value portalList(ForumSite& site, const RecordedRequest& request) {
   const auto page = R::pageOf(request);
   boost::json::array pictures;
   if (page.number == 1) {
-    for (const auto& row : db.query("SELECT * FROM portal_pictures WHERE module_id = ? ORDER BY id", {module})) {
+    // A topic's item shows the topic's own title, as the topic it opens may have been edited since.
+    for (const auto& row : db.query("SELECT p.*, COALESCE(t.title, p.title) AS shown FROM portal_pictures p "
+                                    "LEFT JOIN topics t ON p.source_type = 'topic' AND t.id = p.source_id "
+                                    "WHERE module_id = ? ORDER BY p.id",
+                                    {module})) {
       pictures.push_back(boost::json::object{{"fid", row.at("fid")},
                                              {"source_type", row.at("source_type")},
                                              {"source_id", row.at("source_id")},
-                                             {"title", row.at("title")},
+                                             {"title", row.at("shown")},
                                              {"pic_path", siteAddress(site, row.at("pic_path"))},
                                              {"pic_toUrl", row.at("pic_to_url")}});
     }
   }
   const auto rows = db.query(
-      "SELECT r.*, a.gender, (SELECT COUNT(*) FROM likes l WHERE r.source_type = 'topic' AND l.topic_id = "
-      "r.source_id AND l.post_id = 0) AS likes FROM portal_rows r LEFT JOIN accounts a ON a.uid = r.user_id "
-      "WHERE module_id = ? ORDER BY r.id LIMIT ? OFFSET ?",
+      "SELECT r.*, a.gender, COALESCE(t.title, r.title) AS shown, (SELECT COUNT(*) FROM likes l WHERE "
+      "r.source_type = 'topic' AND l.topic_id = r.source_id AND l.post_id = 0) AS likes FROM portal_rows r "
+      "LEFT JOIN accounts a ON a.uid = r.user_id LEFT JOIN topics t ON r.source_type = 'topic' AND t.id = "
+      "r.source_id WHERE module_id = ? ORDER BY r.id LIMIT ? OFFSET ?",
       {module, page.size + 1, page.offset()});
   boost::json::array list;
   for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
     const auto& row = rows[i];
     const auto picture = siteAddress(site, row.at("pic_path"));
     const auto avatar = site.baseUrl() + P::pathOf(static_cast<std::uint32_t>(row.at("user_id").as_int64()));
-    list.push_back(boost::json::object{{"title", row.at("title")},
+    list.push_back(boost::json::object{{"title", row.at("shown")},
                                        {"summary", row.at("summary")},
                                        {"user_id", row.at("user_id")},
                                        {"user_nick_name", row.at("user_nick_name")},

@@ -1,0 +1,121 @@
+// The demo site's data agrees with itself: links lead to the site that serves them, whatever port it runs on,
+// and what a list shows is what its row opens.
+#include <httplib.h>
+
+#include "SiteTopics.h"
+
+#include <map>
+#include "core/HVJson.h"
+#include "core/HVResources.h"
+#include "support/SiteTest.h"
+
+namespace {
+
+boost::json::value posted(forumsite::ForumSite& site, const std::string& path, const std::string& form) {
+  httplib::Client client(site.baseUrl());
+  const auto reply = client.Post(path, form, "application/x-www-form-urlencoded");
+  const auto parsed = reply ? hv::parseJson(reply->body) : std::nullopt;
+  return parsed ? *parsed : boost::json::value();
+}
+
+class SiteDemoDataTest : public hvtest::SiteTest {};
+
+TEST_F(SiteDemoDataTest, BoardRedirectsAndPostLinksPointAtThisSite) {
+  const auto boards = posted(site(), "/ferrun/app/web/index.php?r=forum/forumlist", "");
+  ASSERT_TRUE(boards.is_object());
+  std::vector<std::string> redirects;
+  for (const auto& category : boards.at("list").as_array()) {
+    for (const auto& board : category.at("board_list").as_array()) {
+      const auto& redirect = board.at("forumRedirect").as_string();
+      if (!redirect.empty()) redirects.emplace_back(redirect);
+    }
+  }
+  ASSERT_FALSE(redirects.empty());
+  for (const auto& redirect : redirects) EXPECT_TRUE(redirect.starts_with(site().baseUrl() + "/")) << redirect;
+
+  std::vector<std::string> links;
+  for (const auto& row : site().db().query("SELECT content FROM posts WHERE content LIKE '%\"url\"%' LIMIT 5")) {
+    for (const auto& item : forumsite::SiteTopics::contentForReply(site(), std::string(row.at("content").as_string()))) {
+      if (const auto* url = item.as_object().if_contains("url")) links.emplace_back(url->as_string());
+    }
+  }
+  ASSERT_FALSE(links.empty());
+  for (const auto& link : links) EXPECT_TRUE(link.starts_with(site().baseUrl() + "/")) << link;
+}
+
+TEST_F(SiteDemoDataTest, PortalItemsCarryTheTitlesOfTheTopicsTheyOpen) {
+  int topics = 0;
+  for (const int module : {3, 4}) {
+    const auto portal = posted(site(), "/ferrun/app/web/index.php?r=portal/newslist",
+                               "moduleId=" + std::to_string(module) + "&page=1&pageSize=20");
+    ASSERT_TRUE(portal.is_object()) << module;
+    for (const char* key : {"piclist", "list"}) {
+      for (const auto& item : portal.at(key).as_array()) {
+        if (item.at("source_type") != "topic") continue;
+        const auto rows = site().db().query("SELECT title FROM topics WHERE id = ?", {item.at("source_id")});
+        ASSERT_EQ(rows.size(), 1u) << item.at("source_id");
+        EXPECT_EQ(item.at("title"), rows.front().at("title")) << module << " " << key;
+        ++topics;
+      }
+    }
+  }
+  EXPECT_GT(topics, 10);
+}
+
+// Every board a quick post offers is a board of the board list, under its name there.
+TEST_F(SiteDemoDataTest, QuickPostBoardsAreBoardsOfTheList) {
+  std::map<std::int64_t, std::string> listed;
+  for (const auto& row : site().db().query("SELECT id, name FROM boards")) {
+    listed[row.at("id").as_int64()] = std::string(row.at("name").as_string());
+  }
+  const auto layout = posted(site(), "/ferrun/app/web/index.php?r=app/initui", "forumKey=k");
+  ASSERT_TRUE(layout.is_object());
+  int offered = 0;
+  for (const auto& module : layout.at("body").at("moduleList").as_array()) {
+    for (const auto& component : module.at("componentList").as_array()) {
+      const auto* params = component.as_object().if_contains("extParams");
+      const auto* boards = params ? params->as_object().if_contains("fastpostForumIds") : nullptr;
+      if (!boards) continue;
+      for (const auto& board : boards->as_array()) {
+        const auto fid = hv::integerOf(&board.at("fid"));
+        ASSERT_TRUE(listed.contains(fid)) << fid;
+        EXPECT_EQ(board.at("title").as_string(), listed[fid]) << fid;
+        ++offered;
+      }
+    }
+  }
+  EXPECT_GE(offered, 4);
+}
+
+// Search finds what members posted, and each hit names the topic it opens.
+TEST_F(SiteDemoDataTest, SearchFindsTheForumsOwnTopics) {
+  forumsite::NewTopic topic;
+  topic.boardId = 2;
+  topic.uid = 3;
+  topic.userName = "小红";
+  topic.title = "今天的收获";
+  topic.content = {boost::json::object{{"type", 0}, {"infor", "在玄武湖边捡到一片银杏叶"}}};
+  const auto id = forumsite::SiteTopics::insertTopic(site().db(), topic, forumsite::SiteTopics::nowMs());
+  const auto station = hv::HVResources::readJson("Station-Setting.json");
+  const auto forumKey = hv::textIfPresent(hv::hv_getObjectForKey(*station, "ForumKey")).value_or("");
+  const auto search = [&](const std::string& keyword) {
+    const auto reply = posted(site(), "/ferrun/app/web/index.php?r=search/searchtopic",
+                              "forumKey=" + forumKey + "&baseUrl=x&page=1&pageSize=20&keyword=" +
+                                  httplib::detail::encode_query_param(keyword));
+    return reply.at("phpResult").at("list").as_array();
+  };
+  for (const char* keyword : {"收获", "银杏叶"}) {
+    const auto hits = search(keyword);
+    ASSERT_EQ(hits.size(), 1u) << keyword;
+    EXPECT_EQ(hits[0].at("topic_id"), id) << keyword;
+    EXPECT_EQ(hits[0].at("title"), "今天的收获");
+  }
+  for (const auto& hit : search("周末")) {
+    const auto rows = site().db().query("SELECT title FROM topics WHERE id = ?", {hit.at("topic_id")});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(hit.at("title"), rows.front().at("title"));
+  }
+  EXPECT_TRUE(search("infor").empty()) << "the stored post's keys are no text of it";
+}
+
+}  // namespace
