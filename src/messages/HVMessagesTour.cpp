@@ -7,6 +7,7 @@
 #include "api/HVHeartService.h"
 #include "api/HVLoginService.h"
 #include "api/HVMsgDBHelper.h"
+#include "composer/quickreply/QuickReplyTour.h"
 #include "core/HVClock.h"
 #include "core/HVHttpTransport.h"
 #include "core/HVOperationQueue.h"
@@ -138,6 +139,13 @@ void addMessagesTourStops() {
     auto* chat = openTourChatWithUnsent(t);
     if (chat->msgList().empty()) return;  // nothing came: the stop shows the empty chat
     chat->longClickItem(chat->msgList().back());
+    t.advance(0.5);
+  });
+  stops.add(765, "chat-emoticons", [](TourContext& t) {
+    openTourLongChat(t);
+    auto* chat = dynamic_cast<HVMsgChatRoomViewController*>(t.navigation().topViewController());
+    if (!chat) return t.skip();
+    tapTourEmoticons(*chat->fastPublishView(), "周末一起去", 3);
     t.advance(0.5);
   });
   stops.add(756, "message-banner", [](TourContext& t) {

@@ -7,9 +7,11 @@
 
 namespace ui {
 
-// The simulated soft keyboard. It rises when a text input becomes first responder and falls when the last
-// one resigns, posting will/did show and hide (and frame changes) at once through the notification centre,
-// with its begin and end frames in screen coordinates, so screens lay out as on a phone.
+// The stand-in for a phone's soft keyboard. It rises when a text input becomes first responder and falls when
+// the last one resigns, posting will/did show and hide (and frame changes) at once through the notification
+// centre, with its begin and end frames in screen coordinates, so screens lay out as on a phone. A desktop
+// member types on a hardware keyboard, so it takes no room there: a drawn keyboard could not be typed on and
+// would only push inputs and conversations up a third of the window. Screens still get every notification.
 class Keyboard {
  public:
   static constexpr std::string_view WillShowNotification = "KeyboardWillShowNotification";
@@ -19,7 +21,7 @@ class Keyboard {
   static constexpr std::string_view WillChangeFrameNotification = "KeyboardWillChangeFrameNotification";
   static constexpr std::string_view DidChangeFrameNotification = "KeyboardDidChangeFrameNotification";
   static constexpr double kAnimationDuration = 0.25;
-  static constexpr double kDefaultHeight = 216;
+  static constexpr double kDefaultHeight = 0;
 
   static Keyboard& shared();
 
@@ -29,7 +31,7 @@ class Keyboard {
   // Where the keyboard is (shown) or would be (hidden: just below the screen).
   Rect frame() const;
   double height() const { return height_; }
-  // A custom input area (an emoticon page) changes the height; a shown keyboard posts a frame change.
+  // A phone's keyboard or a custom input area changes the height; a shown keyboard posts a frame change.
   void setHeight(double height);
   void resetForTesting();
 

@@ -379,6 +379,8 @@ void HVTopicContentViewController::onMenuChoice(const std::string& title) {
   } else if (is("HV_Topic_Details_delSave")) {
     requestUserfavorite("delfavorite");
   } else if (is("HV_Topic_Details_JPage")) {
+    // With no keyboard to rise above, the bar ends where the bottom bar is, and must be in front of it.
+    view()->bringSubviewToFront(jumpPage_);
     jumpPage_->WantGoPageBecomeActive();
   } else if (is("HV_Topic_Details_showDesc")) {
     loadDateWithString("orderDesc");
@@ -421,10 +423,11 @@ void HVTopicContentViewController::loadTopicCache() {
 }
 
 void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double height) {
-  if (bottomBar_) bottomBar_->setHidden(height > 40);
+  // A keyboard that takes no room leaves a focused input at the bar's own height, still open.
+  const bool open = height > 40 || (fastPublish_ && fastPublish_->toolView()->textView()->isFirstResponder());
+  if (bottomBar_) bottomBar_->setHidden(open);
   // A swipe over an open input would leave the page mid-sentence.
-  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController()))
-    slip->setCanDragBack(height <= 40);
+  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(!open);
 }
 
 void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(

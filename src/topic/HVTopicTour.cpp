@@ -8,6 +8,7 @@
 #include "api/HVMainTopicVoteInfo.h"
 #include "composer/photos/HVPhotoAlbumViewController.h"
 #include "composer/photos/HVPhotoPickerTour.h"
+#include "composer/quickreply/QuickReplyTour.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVLocationHelper.h"
 #include "core/HVUserData.h"
@@ -184,6 +185,12 @@ void quickReplyStops() {
     place->lat = 30.274;
     place->formattedAddress = "浙江省杭州市西湖区北山街道";
     HVLocationHelper::sharedInstance().observeLocationInfo(place);
+    t.advance(0.5);
+  });
+  stops.add(655, "quick-reply-emoticons", [](TourContext& t) {
+    auto* panel = openQuickReply(t);
+    if (!panel) return t.skip();
+    tapTourEmoticons(*panel, "拍得真好", 2);
     t.advance(0.5);
   });
   stops.add(652, "quick-reply-strip", [](TourContext& t) {

@@ -115,6 +115,67 @@ TEST_F(HVEmojiViewTest, ATapReplacesTheSelectionAndPutsTheCaretAtTheEnd) {
   }
 }
 
+TEST_F(HVEmojiViewTest, TheDeleteKeyTakesAWholeEmoticonOrOneCharacterOrTheSelection) {
+  struct Case {
+    std::string text;
+    ui::TextRange selection;
+    std::string expected;
+    int caret;
+  };
+  const std::vector<Case> cases{
+      {"ab[e0]", {6, 0}, "ab", 2},
+      {"a[e1]b", {5, 0}, "ab", 1},
+      {"a[e0][e0]", {9, 0}, "a[e0]", 5},
+      {"a[no]", {5, 0}, "a[no", 4},        // not an emoticon: one character
+      {"[e0", {3, 0}, "[e", 2},
+      {"e0]", {3, 0}, "e0", 2},
+      {"a😀", {3, 0}, "a", 1},             // a surrogate pair goes whole
+      {"abcd", {1, 2}, "ad", 1},
+      {"ab[e0]", {40, 0}, "ab", 2},        // a stale caret stands for the end
+  };
+  auto catalogue = catalogueOf(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ui::TextView text;
+    Change change;
+    text.setDelegate(&change);
+    hv::HV_EmojiView pages({0, 0, 320, 217}, &text, catalogue);
+    text.setText(c.text);
+    text.setSelectedRange(c.selection);
+    ui::testing::tap(pages.deleteButton());
+    EXPECT_EQ(text.text(), c.expected);
+    EXPECT_EQ(text.selectedRange(), (ui::TextRange{c.caret, 0}));
+    EXPECT_EQ(change.changes, 1) << "the bar regrows after a delete";
+  }
+  ui::TextView empty;
+  Change change;
+  empty.setDelegate(&change);
+  hv::HV_EmojiView pages({0, 0, 320, 217}, &empty, catalogue);
+  pages.deleteFromInput();
+  EXPECT_EQ(change.changes, 0) << "nothing to delete, nothing changed";
+}
+
+TEST_F(HVEmojiViewTest, TheDeleteKeySitsBesideTheDotsAndAClickBesideThemTurnsThePage) {
+  hvtest::TempDir folder;
+  auto catalogue = catalogueOf(29, folder.path());
+  ui::TextView text;
+  ui::View root({0, 0, 320, 217});
+  auto* pages = new hv::HV_EmojiView({0, 0, 320, 217}, &text, catalogue);
+  root.addSubview(pages);
+  const ui::Rect key = pages->deleteButton()->frame();
+  EXPECT_EQ(key.maxX(), 310);
+  EXPECT_EQ(key.maxY(), 217);
+  EXPECT_GE(key.y(), pages->pageControl()->y()) << "below the last row of emoticons";
+  EXPECT_EQ(ui::testing::tapAt(&root, {key.midX(), key.midY()}), pages->deleteButton())
+      << "the dots do not take its taps";
+  // Right of the middle of the dots: the next page.
+  const ui::Rect dots = pages->pageControl()->frame();
+  ui::testing::tapAt(&root, {dots.midX() + 30, dots.midY()});
+  ui::testing::advanceTime(0.5);
+  EXPECT_EQ(pages->pageControl()->currentPage(), 1);
+  EXPECT_EQ(pages->scrollView()->contentOffset().x, 320);
+}
+
 TEST_F(HVEmojiViewTest, WithoutATextViewThePagesAreEmptyAndATextViewThatWentIsLeftAlone) {
   hv::HV_EmojiView empty({0, 0, 320, 216}, nullptr);
   EXPECT_EQ(empty.scrollView(), nullptr);

@@ -8,6 +8,7 @@
 
 #include "composer/ComposerScreenTest.h"
 #include "composer/HVAudioHelper.h"
+#include "composer/emoticons/HVEmotionManagement.h"
 #include "composer/photos/HVPhotoPreviewViewController.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "core/HVGlobal.h"
@@ -119,6 +120,87 @@ TEST_F(HV_FastPublishViewTest, TheVisibleHeightFollowsTheGridTheKeyboardAndTheBa
   ui::testing::advanceTime(0.4);
   ASSERT_TRUE(panel->toolView()->textView()->isFirstResponder());
   EXPECT_EQ(host_->heights.back(), 40 + ui::Keyboard::shared().height());
+}
+
+TEST_F(HV_FastPublishViewTest, TheFaceButtonOpensEmoticonPagesThatFillTheBottomWriteIntoTheBarAndGoWithIt) {
+  logInDemoMember(site(), 4);
+  const auto tokens = hv::HVEmotionManagement::sharedInstance().allPictureName();
+  ASSERT_GT(tokens.size(), 1u);
+  for (const bool chat : {true, false}) {
+    SCOPED_TRACE(chat ? "chat" : "topic");
+    auto* panel = openPanel({Method::ChangeHightWith, Method::DoSendWithText}, chat);
+    auto* bar = panel->toolView();
+    const double H = host_->view()->h();
+    ui::testing::tap(bar->emoijButton());
+    ui::testing::advanceTime(0.4);
+    auto* pages = panel->EmojiView();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(ui::testing::isVisible(pages));
+    EXPECT_TRUE(ui::testing::isVisible(bar->textKeyboardButton()));
+    EXPECT_EQ(host_->heights.back(), 40 + 216);
+    EXPECT_EQ(panel->y(), H - 256);
+    EXPECT_EQ(pages->frame(), (ui::Rect{0, 39.5, host_->view()->w(), 217}));
+    EXPECT_GE(panel->y() + pages->bottom(), H) << "the pages reach the bottom edge";
+
+    // Emoticons go in at the caret; enough of them grow the bar and the pages stay under it.
+    auto emoticons = ui::testing::findViews<ui::Button>(pages->scrollView());
+    ASSERT_GT(emoticons.size(), 1u);
+    ui::testing::tap(emoticons[0]);
+    EXPECT_EQ(panel->text(), tokens[0]);
+    for (int i = 0; i < 12; ++i) ui::testing::tap(emoticons[1]);
+    ui::testing::advanceTime(0.4);
+    EXPECT_GT(bar->h(), 40) << "several lines of tokens";
+    EXPECT_EQ(host_->heights.back(), bar->h() + 216);
+    EXPECT_EQ(pages->y(), bar->bottom() - 0.5);
+    EXPECT_EQ(panel->y() + bar->h() + 216, H);
+    ui::testing::tap(pages->deleteButton());
+    EXPECT_EQ(QString::fromStdString(panel->text()).count('['), 12) << "one whole token goes";
+
+    // The keyboard button gives the input back: a keyboard that takes no room leaves the bar at the bottom.
+    ui::testing::tap(bar->textKeyboardButton());
+    ui::testing::advanceTime(0.4);
+    EXPECT_TRUE(bar->textView()->isFirstResponder());
+    EXPECT_FALSE(ui::testing::isVisible(pages));
+    EXPECT_EQ(panel->y(), H - bar->h());
+    ui::testing::typeText(bar->textView(), "好");
+    ui::testing::tap(bar->emoijButton());
+    ui::testing::advanceTime(0.4);
+    EXPECT_TRUE(ui::testing::isVisible(pages)) << "the pages come back where they were";
+    EXPECT_FALSE(bar->textView()->isFirstResponder());
+
+    // Sending collapses the panel; its face button is back for the next time.
+    const std::string typed = panel->text();
+    ui::testing::tap(bar->sendBtn());
+    ASSERT_EQ(host_->texts.size(), 1u);
+    EXPECT_EQ(host_->texts[0], typed);
+    panel->fastPublishViewSendSucceed();
+    ui::testing::advanceTime(0.4);
+    EXPECT_EQ(panel->y(), H - 40);
+    EXPECT_TRUE(ui::testing::isVisible(bar->emoijButton()));
+    EXPECT_FALSE(ui::testing::isVisible(bar->textKeyboardButton()));
+  }
+}
+
+TEST_F(HV_FastPublishViewTest, TheBarGrowsToShowEveryLineItsTextWrapsTo) {
+  logInDemoMember(site(), 4);
+  // Twenty characters of 16 points: wider than the input, narrower than two of its lines.
+  const std::string line = "周末去公园拍了两张照片大家看看好不好看呀";
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "restored");
+    auto* panel = openPanel({Method::ChangeHightWith});
+    auto* text = panel->toolView()->textView();
+    if (typed) {
+      ASSERT_TRUE(ui::testing::typeText(text, line));
+    } else {
+      panel->fastPublishViewResetText(line);
+    }
+    ui::testing::advanceTime(0.4);
+    const double oneLine = text->font().lineHeight();
+    EXPECT_GE(panel->toolView()->h(), 2 * oneLine + 10) << "two lines show";
+    EXPECT_LT(panel->toolView()->h(), 3 * oneLine + 19.1);
+    EXPECT_EQ(panel->y(), host_->view()->h() - panel->visibleHeight());
+    EXPECT_GE(panel->visibleHeight(), panel->toolView()->h() - 1);
+  }
 }
 
 TEST_F(HV_FastPublishViewTest, TheSendCheckRefusesOnlySpacesAndTheTextMethodDecidesFirst) {

@@ -58,6 +58,7 @@ class TextInputTest : public hvtest::PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     Keyboard::shared().resetForTesting();
+    Keyboard::shared().setHeight(216);  // a phone's, so the frames say where it goes
     for (auto name : {Keyboard::WillShowNotification, Keyboard::WillHideNotification, Keyboard::DidShowNotification}) {
       hv::HVNotificationCenter::addObserver(this, name, [this](const hv::HVNotification& n) {
         const Rect end = Keyboard::endFrame(n);
@@ -167,6 +168,15 @@ TEST_F(TextInputTest, AnInputTakenBackWhileTheKeyboardRisesStaysEndedAndTheKeybo
       << "no did-show for a keyboard that went down again";
   hv::HVNotificationCenter::removeObserver(&log);
   root.addSubview(view);
+}
+
+TEST_F(TextInputTest, OnTheDesktopTheKeyboardTakesNoRoomAndIsStillAnnounced) {
+  Keyboard::shared().resetForTesting();
+  field->becomeFirstResponder();
+  EXPECT_EQ(Keyboard::shared().frame(), (Rect{0, 667, 375, 0}));
+  field->resignFirstResponder();
+  EXPECT_EQ(keyboard, (std::vector<std::string>{"KeyboardWillShowNotification 667 0",
+                                                "KeyboardWillHideNotification 667 0"}));
 }
 
 TEST_F(TextInputTest, TheKeyboardFollowsTheScreenSize) {

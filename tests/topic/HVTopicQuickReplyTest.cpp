@@ -15,6 +15,7 @@
 #include "screen-support/routed/PhotoPicking.h"
 #include "composer/photos/HVPhotoPreviewViewController.h"
 #include "composer/HVPublishDraft.h"
+#include "composer/emoticons/HVEmotionManagement.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
@@ -87,6 +88,46 @@ TEST_F(HVTopicQuickReplyTest, AReplyShowsPendingAtOnceAndTheSiteStoresIt) {
   EXPECT_EQ(sent.front().fields.count("json"), 1u);
   EXPECT_EQ(sent.front().body.find("longitude"), std::string::npos) << "no position without a place";
   EXPECT_FALSE(draft());
+}
+
+TEST_F(HVTopicQuickReplyTest, TheInputOpensAtTheBottomOverTheBarAndAnEmoticonReplyReachesTheSite) {
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  auto* panel = page->fastPublishView();
+  const double H = page->view()->h();
+  type(*page, "");
+  ui::testing::advanceTime(0.4);
+  ASSERT_TRUE(panel->toolView()->textView()->isFirstResponder());
+  EXPECT_FALSE(ui::testing::isVisible(page->bottomBar())) << "the input shows, not the bar over it";
+  EXPECT_EQ(panel->y(), H - 40) << "no room goes to a keyboard the desktop does not have";
+
+  ui::testing::tap(panel->toolView()->emoijButton());
+  ui::testing::advanceTime(0.4);
+  ASSERT_TRUE(panel->EmojiView());
+  EXPECT_EQ(panel->y(), H - 256);
+  EXPECT_FALSE(ui::testing::isVisible(page->bottomBar()));
+  ui::testing::typeText(panel->toolView()->textView(), "好看");
+  ui::testing::tap(panel->toolView()->emoijButton());
+  ui::testing::tap(ui::testing::findViews<ui::Button>(panel->EmojiView()->scrollView()).front());
+  const auto token = hv::HVEmotionManagement::sharedInstance().allPictureName().front();
+  ASSERT_EQ(panel->text(), "好看" + token);
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  EXPECT_EQ(storedReplies("好看" + token), 1);
+  ui::testing::advanceTime(0.4);
+  EXPECT_TRUE(ui::testing::isVisible(page->bottomBar())) << "sent, the page has its bar back";
+}
+
+TEST_F(HVTopicQuickReplyTest, TheGoToPageBarComesUpInFrontOfTheBottomBar) {
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  page->onMenuChoice(hv::HVLocalizedString("HV_Topic_Details_JPage"));
+  ui::testing::advanceTime(0.4);
+  auto* bar = page->jumpPageBar();
+  ASSERT_TRUE(bar->wantGoPage()->isFirstResponder());
+  EXPECT_EQ(bar->bottom(), page->view()->h());
+  auto* hit = ui::testing::tapAt(page->view()->rootView(), {bar->wantGoPage()->frame().midX(), bar->y() + bar->h() / 2});
+  EXPECT_TRUE(hit && hit->isDescendantOf(bar)) << "its field takes the tap, not the bar under it";
 }
 
 TEST_F(HVTopicQuickReplyTest, AFailedReplyIsMarkedAndItsTextComesBack) {

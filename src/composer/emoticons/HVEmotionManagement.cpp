@@ -22,6 +22,7 @@ HVEmotionManagement::HVEmotionManagement(std::filesystem::path bundlePath) : bun
   }
   // The listing's order differs between file systems; the pages must not.
   std::sort(picPathArray_.begin(), picPathArray_.end());
+  for (auto& token : allPictureName()) tokens_.insert(std::move(token));
 }
 
 std::string HVEmotionManagement::nameOfFile(const std::string& relativePath) {

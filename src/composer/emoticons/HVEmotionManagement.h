@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class HVEmotionManagement {
   explicit HVEmotionManagement(std::filesystem::path bundlePath);
 
   std::vector<std::string> allPictureName() const;
+  // Whether a text such as "[微笑]" is one of the catalogue's tokens.
+  bool isToken(const std::string& text) const { return tokens_.count(text) > 0; }
   // The picture of a token, brackets or not; an empty image when no entry has that name.
   ui::Image picForName(const std::string& token);
   std::size_t loadsForTesting() const { return loads_; }
@@ -27,6 +30,7 @@ class HVEmotionManagement {
  private:
   std::filesystem::path bundlePath_;
   std::vector<std::string> picPathArray_;
+  std::set<std::string> tokens_;
   std::map<std::string, ui::Image> tmpDic_;
   std::size_t loads_ = 0;
 };

@@ -23,8 +23,23 @@ HV_EmojiView::HV_EmojiView(const ui::Rect& frame, ui::TextView* textView, HVEmot
   emPageControl_ = new ui::PageControl({0, frame.size.height - 36, frame.size.width, 36});
   emPageControl_->setPageIndicatorTintColor(ui::Color::fromHexString("#E2E2E2"));
   emPageControl_->setCurrentPageIndicatorTintColor(ui::Color::fromHexString("#6E6E6E"));
+  // Without a finger to swipe, a click beside the dots turns the page.
+  emPageControl_->addAction(
+      [this](ui::Control&) { emScrollView_->setContentOffset({emPageControl_->currentPage() * w(), 0}, true); },
+      ui::ValueChanged);
   addSubview(emPageControl_);
   initEmoji();
+  addDeleteButton();
+}
+
+void HV_EmojiView::addDeleteButton() {
+  deleteButton_ = new ui::Button({w() - kDeleteKey.width - 10, h() - kDeleteKey.height, kDeleteKey.width,
+                                  kDeleteKey.height});
+  deleteButton_->setImage(ui::Image::named("fr_forum_emoji_delete_n"));
+  deleteButton_->setImage(ui::Image::named("fr_forum_emoji_delete_h"), ui::StateHighlighted);
+  deleteButton_->setAutoresizingMask(ui::FlexibleLeftMargin | ui::FlexibleTopMargin);
+  deleteButton_->addAction([this](ui::Control&) { deleteFromInput(); }, ui::TouchUpInside);
+  addSubview(deleteButton_);
 }
 
 void HV_EmojiView::initEmoji() {
@@ -48,22 +63,49 @@ void HV_EmojiView::initEmoji() {
   emPageControl_->setCurrentPage(0);
 }
 
+namespace {
+
+// A selection left over from a longer text stands for the end of the text.
+ui::TextRange withinText(ui::TextRange range, const QString& text) {
+  const int size = static_cast<int>(text.size());
+  if (range.location < 0 || range.length < 0 || range.location > size || range.location + range.length > size)
+    return {size, 0};
+  return range;
+}
+
+}  // namespace
+
 void HV_EmojiView::addFaceToInput(int index) {
   const auto tokens = catalogue_.allPictureName();
   if (!textView_ || index < 0 || index >= static_cast<int>(tokens.size())) return;
-  auto text = QString::fromStdString(textView_->text());
-  auto range = textView_->selectedRange();
-  // A selection left over from a longer text appends at the end.
-  if (range.location < 0 || range.length < 0 || range.location > text.size() ||
-      range.location + range.length > text.size()) {
-    range = {static_cast<int>(text.size()), 0};
+  const auto text = QString::fromStdString(textView_->text());
+  const auto token = QString::fromStdString(tokens[static_cast<std::size_t>(index)]);
+  const auto range = withinText(textView_->selectedRange(), text);
+  replaceInInput(range, token, static_cast<int>(text.size()) - range.length + static_cast<int>(token.size()));
+}
+
+void HV_EmojiView::deleteFromInput() {
+  if (!textView_) return;
+  const auto text = QString::fromStdString(textView_->text());
+  auto range = withinText(textView_->selectedRange(), text);
+  if (range.length == 0 && text.left(range.location).endsWith(']')) {
+    // A token goes whole: half of one would go out as plain text.
+    const int open = static_cast<int>(text.lastIndexOf('[', range.location - 1));
+    if (open >= 0 && catalogue_.isToken(text.mid(open, range.location - open).toStdString()))
+      range = {open, range.location - open};
   }
-  text.replace(range.location, range.length, QString::fromStdString(tokens[static_cast<std::size_t>(index)]));
+  if (range.length == 0) range = ui::TextInput::backwardRange(text, range);
+  if (range.length == 0) return;
+  replaceInInput(range, {}, range.location);
+}
+
+void HV_EmojiView::replaceInInput(ui::TextRange range, const QString& replacement, int caret) {
+  auto text = QString::fromStdString(textView_->text());
+  text.replace(range.location, range.length, replacement);
   textView_->setText(text.toStdString());
-  const int end = static_cast<int>(text.size());
-  textView_->setSelectedRange({end, 0});
+  textView_->setSelectedRange({caret, 0});
   if (auto* delegate = textView_->delegate()) delegate->textViewDidChange(*textView_);
-  if (textView_ && end > 0) textView_->scrollRangeToVisible({end - 1, 1});
+  if (textView_ && caret > 0) textView_->scrollRangeToVisible({caret - 1, 1});
 }
 
 void HV_EmojiView::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {

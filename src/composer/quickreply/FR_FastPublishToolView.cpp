@@ -134,9 +134,14 @@ void FR_FastPublishToolView::fastPublishToolViewEndVoiceToText() {
   if (!textView_->isFirstResponder()) textView_->becomeFirstResponder();
 }
 
+void FR_FastPublishToolView::showEmojiButton() {
+  if (!emoijButton_) return;
+  emoijButton_->setHidden(false);
+  textKeyboardButton_->setHidden(true);
+}
+
 void FR_FastPublishToolView::fastPublishToolViewTextToVoice() {
-  if (emoijButton_) emoijButton_->setHidden(false);
-  if (textKeyboardButton_) textKeyboardButton_->setHidden(true);
+  showEmojiButton();
   if (VoiceBtn_) VoiceBtn_->setHidden(true);
   if (!textView_->isFirstResponder()) textView_->becomeFirstResponder();
 }
@@ -226,10 +231,7 @@ bool FR_FastPublishToolView::textViewShouldBeginEditing(ui::TextView&) {
     isBeginVoice_ = false;
     if (voiceImageButton_) voiceImageButton_->setSelected(false);
   }
-  if (emoijButton_) {
-    emoijButton_->setHidden(false);
-    textKeyboardButton_->setHidden(true);
-  }
+  showEmojiButton();
   return true;
 }
 

@@ -65,6 +65,8 @@ class FR_FastPublishToolView : public ui::View, public ui::TextViewDelegate {
   void fastPublishToolViewEndVoiceToText();
   void fastPublishToolViewTextToVoice();
   void fastPublishishToolViewResignFirstResponder();
+  // The emoticon button back in place of the keyboard button, once the emoticon pages are gone.
+  void showEmojiButton();
   void showInit();
   void resetText(const std::string& text);
   void changeSuperOffSet(double visibleHeight);

@@ -71,6 +71,10 @@ void HV_FastPublishView::HV_FastPublishViewButtonAction(int code) {
       if (bgButton_) bgButton_->setHidden(true);
       toolView_->fastPublishToolViewPrepareToVoice();
       break;
+    case kFastPublishEmoticons:
+      HV_FastPublishViewBeActive();
+      showEmojiView();
+      break;
     case kFastPublishFriend:
       if (has(Method::DoAtFriend)) delegate->HV_FastPublishViewDoAtFriend();
       break;
@@ -104,6 +108,7 @@ void HV_FastPublishView::HV_FastPublishViewButtonAction(int code) {
 void HV_FastPublishView::HV_FastPublishViewBeActive() {
   if (bgButton_) bgButton_->setHidden(false);
   bottomView_->setHidden(true);
+  if (EmojiView_) EmojiView_->setHidden(true);
   toolView_->fastPublishToolViewInit();
 }
 
@@ -112,6 +117,21 @@ void HV_FastPublishView::showMoreGrid() {
   bottomView_->setHidden(false);
   if (imagePickView_) imagePickView_->setHidden(true);
   setToolViewMoveOffSet(toolView_->h() + FR_FastPublishBottomView::kHeight);
+}
+
+void HV_FastPublishView::showEmojiView() {
+  toolView_->fastPublishToolViewInit();
+  toolView_->fastPublishishToolViewResignFirstResponder();
+  if (EmojiView_) {
+    EmojiView_->setY(toolView_->bottom());
+  } else {
+    EmojiView_ = new HV_EmojiView(ui::Rect{0, toolView_->bottom(), w(), kEmoticonsHeight}, toolView_->textView());
+    EmojiView_->setAutoresizingMask(ui::FlexibleTopMargin);
+    addSubview(EmojiView_);
+  }
+  if (imagePickView_) imagePickView_->setHidden(true);
+  EmojiView_->setHidden(false);
+  setToolViewMoveOffSet(toolView_->h() + FR_FastPublishToolView::kEmoticonsHeight);
 }
 
 void HV_FastPublishView::setToolViewMoveOffSet(double v) {
@@ -128,12 +148,15 @@ void HV_FastPublishView::setToolViewMoveOffSet(double v) {
       self->photoContentView_->setHidden(hideStrip || !self->photoContentView_->contentArray());
     }
   });
+  if (EmojiView_) EmojiView_->setY(toolView_->bottom() - 0.5);
   bottomView_->setY(toolView_->bottom());
 }
 
 void HV_FastPublishView::showInit() {
   toolView_->fastPublishishToolViewResignFirstResponder();
   toolView_->fastPublishToolViewInit();
+  // The pages are below the edge now; a keyboard button would name nothing that shows.
+  toolView_->showEmojiButton();
   setToolViewMoveOffSet(toolView_->h());
   if (bgButton_) bgButton_->setHidden(true);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "composer/emoticons/HV_EmojiView.h"
 #include "composer/quickreply/FR_FastPublishBottomView.h"
 #include "composer/quickreply/FR_FastPublishToolView.h"
 #include "composer/quickreply/FR_FastPublishVoiceView.h"
@@ -97,6 +98,7 @@ class HV_FastPublishView : public ui::View,
   double visibleHeight() const { return visibleHeight_; }
   FR_FastPublishToolView* toolView() const { return toolView_; }
   FR_FastPublishBottomView* bottomView() const { return bottomView_; }
+  HV_EmojiView* EmojiView() const { return EmojiView_; }
   FR_ImagePickView* imagePickView() const { return imagePickView_; }
   FR_LocationView* locationView() const { return locationView_; }
   FR_PhotoContentListView* photoContentView() const { return photoContentView_; }
@@ -109,6 +111,7 @@ class HV_FastPublishView : public ui::View,
   ui::View* hostView() const;
   void HV_FastPublishViewBeActive();
   void showMoreGrid();
+  void showEmojiView();
   void DosendButtonClick();
   void refuseBlank();
   void openPhotos(int code);
@@ -124,6 +127,7 @@ class HV_FastPublishView : public ui::View,
   double visibleHeight_ = FR_FastPublishToolView::kHeight;
   FR_FastPublishToolView* toolView_ = nullptr;
   FR_FastPublishBottomView* bottomView_ = nullptr;
+  HV_EmojiView* EmojiView_ = nullptr;
   FR_ImagePickView* imagePickView_ = nullptr;
   FR_LocationView* locationView_ = nullptr;
   // These live on the host's view; the panel deletes them with itself.

@@ -1,0 +1,77 @@
+// The chat's input against the local site on a desktop, where no keyboard takes room: typing leaves the
+// conversation where it was, and the emoticon pages fill the space under the bar instead of a black gap.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "composer/emoticons/HVEmotionManagement.h"
+#include "core/HVJson.h"
+#include "framework/HVNavigationHelper.h"
+#include "messages/HVMsgChatRoomViewController.h"
+#include "messages/MessageScreensTest.h"
+#include "platform/Button.h"
+#include "platform/testing/Testing.h"
+
+namespace hvtest {
+namespace {
+
+using hv::HVMsgChatRoomViewController;
+
+class HVMsgChatRoomInputTest : public MessageScreensTest {
+ protected:
+  void TearDown() override {
+    closeWindow();
+    MessageScreensTest::TearDown();
+  }
+  HVMsgChatRoomViewController* openChat() {
+    hv::HVNavigationHelper::HVNavigationHelperPushToChatRoomWithUid(std::to_string(kFriend), "小红", false);
+    settle();
+    return dynamic_cast<HVMsgChatRoomViewController*>(nav_->topViewController());
+  }
+  // The share of nearly black pixels in a band of the chat's page, drawn as a member sees it.
+  static double blackShare(HVMsgChatRoomViewController& chat, double top, double bottom) {
+    ui::testing::pumpEvents();
+    const QImage image = chat.view()->renderImage(1).convertToFormat(QImage::Format_RGB32);
+    int black = 0, all = 0;
+    for (int y = static_cast<int>(top); y < static_cast<int>(bottom) && y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x, ++all) {
+        const QRgb pixel = image.pixel(x, y);
+        if (qRed(pixel) < 30 && qGreen(pixel) < 30 && qBlue(pixel) < 30) ++black;
+      }
+    }
+    return all ? static_cast<double>(black) / all : 1;
+  }
+};
+
+TEST_F(HVMsgChatRoomInputTest, TypingKeepsTheConversationInPlaceAndEmoticonPagesFillTheBottom) {
+  auto* chat = openChat();
+  ASSERT_NE(chat, nullptr);
+  auto* panel = chat->fastPublishView();
+  auto* bar = panel->toolView();
+  const double H = chat->view()->h();
+  ASSERT_TRUE(ui::testing::typeText(bar->textView(), "你好"));
+  ui::testing::advanceTime(0.4);
+  EXPECT_EQ(panel->y(), H - 40) << "the input stays at the bottom";
+  EXPECT_EQ(chat->tableView()->y(), 0) << "the conversation does not slide away";
+  EXPECT_LT(blackShare(*chat, chat->contentView()->y(), H), 0.01);
+
+  ui::testing::tap(bar->emoijButton());
+  ui::testing::advanceTime(0.4);
+  ASSERT_NE(panel->EmojiView(), nullptr);
+  EXPECT_TRUE(ui::testing::isVisible(panel->EmojiView()));
+  EXPECT_EQ(chat->tableView()->y(), 40 - 256) << "the newest rows stay above the panel";
+  EXPECT_LT(blackShare(*chat, panel->y() + bar->h(), H), 0.01) << "the pages, not a black block";
+
+  ui::testing::tap(ui::testing::findViews<ui::Button>(panel->EmojiView()->scrollView()).front());
+  const auto token = hv::HVEmotionManagement::sharedInstance().allPictureName().front();
+  ASSERT_EQ(panel->text(), "你好" + token);
+  ui::testing::tap(bar->sendBtn());
+  settle();
+  EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE content = ?", {"你好" + token}).size(), 1u);
+  ui::testing::advanceTime(0.4);
+  EXPECT_EQ(panel->y(), H - 40);
+  EXPECT_EQ(chat->tableView()->y(), 0);
+}
+
+}  // namespace
+}  // namespace hvtest
