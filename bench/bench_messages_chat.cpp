@@ -1,11 +1,14 @@
 // Frames of a scrolled chat, headless at scale 2: each frame moves the offset, fills the bubbles that came into
 // view (texts with emoticons, pictures already in the picture cache, voice clips) and draws the table. Against
-// the platform's plain table with the same row heights in the same run; 10,000 messages against 500.
+// the platform's plain table with the same row heights in the same run; 10,000 messages against 500. And the
+// frame that shows a partner's flood of emoticons, against the same chat without it.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,9 +71,25 @@ std::vector<std::shared_ptr<HVMsgModel>> chat(int count) {
   return list;
 }
 
+// A partner's message of 4,000 emoticon tokens, every other one a remote address.
+std::string emoticonFlood() {
+  std::string text;
+  for (int i = 0; i < 4000; ++i) {
+    text += i % 2 ? "[微笑]" : "[ferrun_phiz=http://127.0.0.1:1/e/" + std::to_string(i) + ".gif]";
+  }
+  return text;
+}
+
 class ChatRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
-  ChatRows(int count, bool plain) : messages_(chat(count)), plain_(plain) {
+  // With a last text, the newest message is the partner's with that text.
+  ChatRows(int count, bool plain, std::optional<std::string> lastText = std::nullopt)
+      : messages_(chat(count)), plain_(plain) {
+    if (lastText) {
+      messages_.back()->source = 1;
+      messages_.back()->type = boost::json::value("text");
+      messages_.back()->content = boost::json::value(*lastText);
+    }
     for (std::size_t i = 0; i < messages_.size(); ++i) heights_.push_back(HVMsgChatRoomTableViewCell::getCellHeight(*messages_[i], before(i)));
   }
   int numberOfRowsInSection(TableView&, int) override { return static_cast<int>(messages_.size()); }
@@ -118,11 +137,35 @@ BENCHMARK(BM_ChatScrollFrame)
     ->ArgNames({"messages", "plain"})
     ->Unit(benchmark::kMicrosecond);
 
+// Arguments: flood (1: the newest message is 4,000 emoticon tokens; 0: a short text in its place). Each frame
+// fills the rows in view anew, as when the message arrives or comes back into view, and draws them.
+void BM_ChatEmoticonFloodFrame(benchmark::State& state) {
+  ui::testing::ensureApplication();
+  ui::Screen::main().setBoundsForTesting({0, 0, 320, 568});
+  cachePictures();
+  ChatRows source(40, false, state.range(0) ? emoticonFlood() : std::string("收到[微笑]"));
+  auto table = std::make_unique<TableView>(ui::Rect{0, 64, 320, 464});
+  table->setDataSource(&source);
+  table->setDelegate(&source);
+  QImage frame(320 * 2, 464 * 2, QImage::Format_ARGB32_Premultiplied);
+  frame.setDevicePixelRatio(2.0);
+  const auto before = hvbench::switches();
+  for (auto _ : state) {
+    table->reloadData();
+    table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->h())});
+    table->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+    benchmark::DoNotOptimize(frame.constBits());
+  }
+  hvbench::countSwitchesSince(state, before);
+}
+BENCHMARK(BM_ChatEmoticonFloodFrame)->Arg(0)->Arg(1)->ArgName("flood")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return hvbench::runWithRatios(argc, argv,
                                 {{"BM_ChatScrollFrame/messages:10000/plain:0", "BM_ChatScrollFrame/messages:500/plain:0"},
                                  {"BM_ChatScrollFrame/messages:500/plain:0", "BM_ChatScrollFrame/messages:500/plain:1"},
-                                 {"BM_ChatScrollFrame/messages:10000/plain:0", "BM_ChatScrollFrame/messages:10000/plain:1"}});
+                                 {"BM_ChatScrollFrame/messages:10000/plain:0", "BM_ChatScrollFrame/messages:10000/plain:1"},
+                                 {"BM_ChatEmoticonFloodFrame/flood:1", "BM_ChatEmoticonFloodFrame/flood:0"}});
 }

@@ -212,13 +212,15 @@ bool HVMsgDBHelper::updateMsgWithUserId(const std::string& userId, const HVMsgMo
   const auto table = tableOf(userId);
   if (!table || !msgModel.tempTimeId) return false;
   bool updated = false;
-  // Only an own message still in flight (mid 0) carries the temporary time; a failed send
-  // without a server id keeps mid 0 and the conversation id it had.
+  // Only an own message not sent (sending or failed) carries the temporary time. Only a sent one has its
+  // server id: a failed one carries the conversation's last id, which would make its row look sent to the
+  // next resend.
+  const HVSqlValue mid = msgModel.status == 0 ? numberValue(msgModel.pmid) : HVSqlValue(nullptr);
   getDatabaseQueue()->inDatabase([&](HVDatabase& db) {
     updated = db.executeUpdate("UPDATE " + *table +
                                    " SET content = ?, time = ?, mid = coalesce(?, mid), sid = coalesce(?, sid), status = ? "
-                                   "WHERE time = ? AND source = 0 AND mid = 0",
-                               {textValue(msgModel.content), numberValue(msgModel.time), numberValue(msgModel.pmid),
+                                   "WHERE time = ? AND source = 0 AND status <> 0",
+                               {textValue(msgModel.content), numberValue(msgModel.time), mid,
                                 numberValue(msgModel.plid), msgModel.status, numberValue(msgModel.tempTimeId)});
   });
   return updated;

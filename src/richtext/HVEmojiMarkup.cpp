@@ -70,7 +70,10 @@ std::u16string HVEmojiMarkup::help2TransformEmojiToHtmlFormatWithString(std::u16
   std::u16string out;
   out.reserve(text.size());
   std::size_t copied = 0;
+  std::size_t pictures = 0;
   for (const Token& token : componentsMatchedEmojiWithString(text)) {
+    // Past the bound the tokens stay text: each picture is a view and a remote one a download.
+    if (pictures == kMaxEmoticons) break;
     std::optional<std::u16string> source;
     if (const auto path = imageResourceNameOfEmoji(token.text)) {
       source = toUtf16(*path);
@@ -80,6 +83,7 @@ std::u16string HVEmojiMarkup::help2TransformEmojiToHtmlFormatWithString(std::u16
     if (!source) continue;
     out += text.substr(copied, token.start - copied);
     out += imageTag(*source, emojiHeight);
+    ++pictures;
     copied = token.start + token.text.size();
   }
   out += text.substr(copied);

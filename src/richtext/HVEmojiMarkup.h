@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace hv {
 // attributed text. Angle brackets of the text are escaped first, so no text of a post can form a tag.
 class HVEmojiMarkup {
  public:
+  // Emoticons drawn as pictures in one text, far above what a member writes; later tokens show as text.
+  static constexpr std::size_t kMaxEmoticons = 100;
+
   struct Token {
     std::u16string text;
     std::size_t start = 0;  // UTF-16 units

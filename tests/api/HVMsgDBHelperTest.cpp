@@ -162,6 +162,28 @@ TEST_F(HVMsgDBHelperTest, OwnMessageMovesFromSendingToSentOrFailed) {
   EXPECT_EQ(rows[2].at("status"), "0");
 }
 
+// A chat stamps what it sends with the conversation's last message id; a failure keeps the row's own id, so
+// every later outcome of the same message still lands in its row, and only a sent one is marked sent.
+TEST_F(HVMsgDBHelperTest, AFailedMessageStampedWithTheLastIdTakesEveryLaterOutcome) {
+  ASSERT_TRUE(db().saveMsgWithUserId(kMe, {outgoing("12", "5000")}));
+  hv::HVMsgModel msg = *outgoing("12", "5000");
+  msg.tempTimeId = "5000";
+  msg.pmid = boost::json::value(41);  // the conversation's last message
+  for (const int status : {2, 2, 0}) {
+    SCOPED_TRACE(status);
+    msg.status = status;
+    if (status == 0) {
+      msg.pmid = boost::json::value(88);
+      msg.time = boost::json::value("9000");
+    }
+    EXPECT_TRUE(db().updateMsgWithUserId(kMe, msg));
+    const auto rows = db().getCacheMsgArrayWithUserId(kMe, "12", std::nullopt, false).value();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("status"), std::to_string(status));
+    EXPECT_EQ(rows[0].at("mid"), status == 0 ? "88" : "0");
+  }
+}
+
 TEST_F(HVMsgDBHelperTest, DeletingAConversationRemovesBothDirections) {
   ASSERT_TRUE(db().saveMsgArrayWithUserId(kMe, fetched("12", {{1, 1, 1}, {2, 0, 0}}), false));
   ASSERT_TRUE(db().saveMsgArrayWithUserId(kMe, fetched("34", {{3, 1, 1}}), false));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "SiteMessages.h"
 #include "core/HVUserDefaults.h"
@@ -108,7 +109,20 @@ TEST_F(HVNoticeListTest, RowsOpenTheTopicTheComposerTheWriterAndTheFriendPage) {
   ui::testing::tap(request->button());
   settle();
   ASSERT_NE(topRoute<hv::route::WebView>(), nullptr);
-  EXPECT_EQ(topRoute<hv::route::WebView>()->url.rfind(site().baseUrl(), 0), 0u) << "an address the site answers";
+  const std::string page = topRoute<hv::route::WebView>()->url;
+  ASSERT_EQ(page.rfind(site().baseUrl(), 0), 0u) << "an address the site answers";
+
+  // The member agrees on the page; back on the list the request is answered and offers nothing more.
+  httplib::Client browser(site().baseUrl());
+  const auto answered = browser.Get(page.substr(site().baseUrl().size()));
+  ASSERT_TRUE(answered);
+  EXPECT_NE(answered->body.find("已同意好友请求"), std::string::npos);
+  nav_->popViewControllerAnimated(false);
+  settle();
+  request = ui::testing::findView<hv::HVFriendNoticeCell>(friends->tableView());
+  ASSERT_TRUE(request);
+  EXPECT_TRUE(request->button()->isHidden());
+  EXPECT_EQ(request->descLabel()->text(), "已同意 李雷 的好友请求");
 }
 
 // Broken pages: a failure toasts and keeps the rows, odd entries lay out as rows, an empty page keeps the rows.

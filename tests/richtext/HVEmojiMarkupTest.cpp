@@ -54,6 +54,17 @@ TEST(HVEmojiMarkupTest, TokensBecomeSquareSlotsAndEverythingElseStaysText) {
   }
 }
 
+// A text of thousands of tokens from another member costs a bounded number of pictures and downloads.
+TEST(HVEmojiMarkupTest, PicturesStopAtTheBoundAndLaterTokensStayText) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += i % 2 ? "[微笑]" : "[ferrun_phiz=http://127.0.0.1/e/" + std::to_string(i) + ".gif]";
+  const auto t = HVEmojiMarkup::attributedTextWithText(text, 20);
+  ASSERT_EQ(t.images.size(), HVEmojiMarkup::kMaxEmoticons);
+  const std::string shown = t.utf8();
+  EXPECT_EQ(shown.substr(0, HVEmojiMarkup::kMaxEmoticons), std::string(HVEmojiMarkup::kMaxEmoticons, '-'));
+  EXPECT_EQ(shown.substr(HVEmojiMarkup::kMaxEmoticons, 5), "[ferr") << "the rest as written";
+}
+
 TEST(HVEmojiMarkupTest, TokensAreBracketedRunsWithoutInnerBracketsLeftmostFirst) {
   struct Case {
     std::u16string text;

@@ -127,6 +127,13 @@ void FR_FastPublishToolView::changeSuperOffSet(double visibleHeight) {
 
 void FR_FastPublishToolView::fastPublishToolViewInit() {
   if (VoiceBtn_) VoiceBtn_->setHidden(true);
+  // With the talk bar gone the text input shows at its height, and the right button offers the voice again.
+  if (isBeginVoice_) {
+    setH(lastH_);
+    lastH_ = kHeight;
+    isBeginVoice_ = false;
+  }
+  if (voiceImageButton_) voiceImageButton_->setSelected(false);
 }
 
 void FR_FastPublishToolView::fastPublishToolViewEndVoiceToText() {

@@ -45,6 +45,39 @@ void absoluteNoticeAddresses(boost::json::value& data, const std::string& base) 
   }
 }
 
+// A friend request's action pages name their notice, so answering one answers that request only.
+void numberFriendActions(boost::json::value& data, const boost::json::value& noticeId) {
+  auto* object = data.if_object();
+  auto* actions = object ? object->if_contains("actions") : nullptr;
+  if (!actions || !actions->is_array()) return;
+  for (auto& action : actions->as_array()) {
+    auto* redirect = action.is_object() ? action.as_object().if_contains("redirect") : nullptr;
+    if (redirect && redirect->is_string()) {
+      const std::string address(redirect->as_string());
+      *redirect = address + (address.find('?') == std::string::npos ? "?" : "&") +
+                  "notice=" + std::to_string(noticeId.to_number<std::int64_t>());
+    }
+  }
+}
+
+// An answered request keeps no actions, and its note says how it was answered.
+void answerFriendRequest(SiteDb& db, const RecordedRequest& request, bool accept) {
+  const auto params = queryParams(request.query);
+  const auto notice = params.find("notice");
+  if (notice == params.end()) return;
+  const auto id = std::atoll(notice->second.c_str());
+  const auto rows = db.query("SELECT data FROM notices WHERE id = ? AND kind = 'friend'", {id});
+  if (rows.empty()) return;
+  auto data = boost::json::parse(rows.front().at("data").as_string());
+  auto* object = data.if_object();
+  if (!object || !object->contains("actions")) return;
+  object->erase("actions");
+  const auto* author = object->if_contains("author");
+  const std::string name = author && author->is_string() ? std::string(author->as_string()) : "";
+  (*object)["note"] = std::string(accept ? "已同意 " : "已忽略 ") + name + " 的好友请求";
+  db.run("UPDATE notices SET data = ? WHERE id = ?", {boost::json::serialize(data), id});
+}
+
 void createMessageTables(SiteDb& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS pm_conversations (plid INTEGER PRIMARY KEY AUTOINCREMENT, uid_low INTEGER NOT NULL, "
@@ -227,6 +260,7 @@ boost::json::value notices(ForumSite& site, const RecordedRequest& request) {
     boost::json::array items;
     for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
       auto data = boost::json::parse(rows[i].at("data").as_string());
+      if (type == "friend") numberFriendActions(data, rows[i].at("id"));
       absoluteNoticeAddresses(data, site.baseUrl());
       items.push_back(std::move(data));
       db.run("UPDATE notices SET unread = 0 WHERE id = ?", {rows[i].at("id")});
@@ -252,9 +286,10 @@ void registerMessageHandlers(ForumSite& site) {
   site.route("URL_SUFFIX_MESSAGE_PM_List", [&db](const RecordedRequest& r) { return pmList(db, r); });
   site.route("URL_SUFFIX_SEND_MESSAGE", [&db](const RecordedRequest& r) { return pmAdmin(db, r); });
   site.route("URL_SUFFIX_POST_NOTICES", [&site](const RecordedRequest& r) { return notices(site, r); });
-  // A friend action's page: the request is answered and its notice read.
-  site.routeFiles("/forum-site/friend/", [](const RecordedRequest& r) -> std::optional<RawReply> {
+  // A friend action's page: the request is answered and its notice shows it.
+  site.routeFiles("/forum-site/friend/", [&db](const RecordedRequest& r) -> std::optional<RawReply> {
     const bool accept = r.path.ends_with("/accept");
+    answerFriendRequest(db, r, accept);
     return RawReply{"text/html; charset=utf-8",
                     std::string("<html><body><p>") + (accept ? "已同意好友请求" : "已忽略好友请求") + "</p></body></html>"};
   });
