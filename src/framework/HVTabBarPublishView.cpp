@@ -153,6 +153,12 @@ void HVTabBarPublishView::disMissSelf() {
   playSound();
 }
 
+bool HVTabBarPublishView::dismissForBack() {
+  if (!disappearBtn_->isSelected()) return false;
+  disMissSelf();
+  return true;
+}
+
 void HVTabBarPublishView::open() {
   changeButtonScale(nullptr, 1, 1);
   int k = 0;

@@ -36,6 +36,8 @@ class HVTabBarPublishView : public ui::View {
   const std::vector<ui::Button*>& publishButtons() const { return buttons_; }
 
   void disMissSelf();
+  // Closes an open menu as its toggle does.
+  bool dismissForBack() override;
   void open();
   void close();
   // Hides the menu and unselects the toggle.

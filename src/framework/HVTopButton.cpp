@@ -49,6 +49,7 @@ void HVTopButton::loadView() {
     return;
   }
   auto* button = new ui::Button(bounds());
+  button->setBackButton(type == "goBack");
   const std::string icon = component ? component->icon.value_or("") : "";
   if (type == "search") {
     button->setImage(ui::Image::named("fr_forum_top_bar_button10_n.png"));

@@ -55,6 +55,7 @@ void TSLADWebViewController::viewDidLoad() {
   back->setBackgroundImage(ui::Image::named("fr_forum_top_bar_button1_n.png"));
   back->setBackgroundImage(ui::Image::named("fr_forum_top_bar_button1_h.png"), ui::StateHighlighted);
   back->addAction([this](ui::Control&) { doGoBack(); }, ui::TouchUpInside);
+  back->setBackButton(true);
   bar->addSubview(back);
   closeBtn_ = new ui::Button({44, kBarTop, 44, 44});
   closeBtn_->setTitle(HVLocalizedString("webView_close"));

@@ -68,6 +68,7 @@ void TSLCityLocationViewController::initNav() {
   back->setBackgroundImage(ui::Image::named("fr_forum_top_bar_button1_n"));
   back->setBackgroundImage(ui::Image::named("fr_forum_top_bar_button1_h"), ui::StateHighlighted);
   back->addAction([this](ui::Control&) { doGoBackAction(); }, ui::TouchUpInside);
+  back->setBackButton(true);
   bar->addSubview(back);
   auto* title = new ui::Label({(w - 76) / 2, kStatusBar, 76, 44});
   title->setBackgroundColor(ui::Color::clear());

@@ -61,7 +61,7 @@ void TSLWeatherViewController::loadNavigationBar() {
   auto* bar = new ui::View({0, 0, w, 64});
   bar->setBackgroundColor(weatherPattern("fr_forum_top_bar_bg"));
   view()->addSubview(bar);
-  barButton(bar, {0, kWeatherStatusBar, 44, 44}, "fr_forum_top_bar_button1", [this] { doGoBack(); });
+  barButton(bar, {0, kWeatherStatusBar, 44, 44}, "fr_forum_top_bar_button1", [this] { doGoBack(); })->setBackButton(true);
   barButton(bar, {w - 44, kWeatherStatusBar, 44, 44}, "fr_forum_top_bar_button7", [this] { refreshAction(); });
   const std::string title = HVLocalizedString("weather_topbar_title_normal");
   auto* label = new ui::Label();

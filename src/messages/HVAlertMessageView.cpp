@@ -104,7 +104,13 @@ void HVAlertMessageView::alertViewDismissed() {
   const double width = ui::Screen::main().bounds().width();
   // A slide still on its way ends where it was going, so the way out starts from there.
   ui::Animation::removeAllAnimations(*box);
-  ui::Animation::animateWithDuration(0.2, [box, width] { box->setX(width); }, [](bool) { handKeyBack(); });
+  ui::Animation::animateWithDuration(0.2, [box, width] { box->setX(width); }, [box](bool) {
+    handKeyBack();
+    // Nothing blends a clear window with the one under it on every screen: with its box out, it goes, unless a
+    // newer banner has taken it.
+    auto& banner = sharedInstance();
+    if (banner.window_ && box && box.data() == banner.msgBox_.data()) banner.window_->setHidden(true);
+  });
 }
 
 void HVAlertMessageView::handKeyBack() {

@@ -122,6 +122,7 @@ void HVMsgChatRoomViewController::addTopBar(ui::View& page) {
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_n"));
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_h"), ui::StateHighlighted);
   back->addAction([this](ui::Control&) { doGoBack(); }, ui::TouchUpInside);
+  back->setBackButton(true);
   bar->addSubview(back);
   titleLabel_ = new ui::Label({98, statusBar, width - 196, 44});
   titleLabel_->setFont(ui::Font::systemFont(16));

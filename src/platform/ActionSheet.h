@@ -31,7 +31,8 @@ class ActionSheet : public AlertPanel {
   ActionSheetDelegate* delegate() const { return delegate_; }
   void setDelegate(ActionSheetDelegate* delegate);
   int destructiveButtonIndex() const { return destructiveIndex_; }
-  void showInView(View* view) { show(view); }
+  // Rises from the foot of the window the view is in, over everything of it (a screen's bottom bar included).
+  void showInView(View* view) { show(view ? view->rootView() : nullptr); }
 
  protected:
   void buildBox(const Rect& area) override;

@@ -34,6 +34,9 @@ class AlertPanel : public View {
   // Answers as if the button were tapped: the delegate or callback hears the index, then the panel goes.
   void dismissWithClickedButtonIndex(int index, bool animated);
 
+  // The back key answers the panel's way out; a panel without one stays, and the screen under it stays too.
+  bool dismissForBack() override;
+
   // Every panel shown is announced here first (tests record and answer them).
   static int addShowObserver(Observer observer);
   static void removeShowObserver(int id);
@@ -45,6 +48,8 @@ class AlertPanel : public View {
   virtual void notifyDelegate(int index) = 0;
   // The index a tap on the cover outside the box answers; -1 ignores such taps.
   virtual int coverTapIndex() const { return -1; }
+  // The index the back key answers; -1 when every answer acts and only a tap may choose.
+  virtual int backIndex() const { return coverTapIndex(); }
   View* makeButton(int index, const Rect& frame, bool bold);
   void touchesBegan(const Touch& touch) override;
   void touchesMoved(const Touch& touch) override;

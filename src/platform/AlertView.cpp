@@ -10,6 +10,8 @@ namespace {
 constexpr double kPadding = 16;
 constexpr double kButtonHeight = 44;
 constexpr double kLine = 0.5;
+// The title of the button that only closes; the first button often says "OK" and acts.
+constexpr const char* kCancelTitle = "取消";
 
 Label* textLine(const std::string& text, const Font& font, double y) {
   auto* label = new Label(Rect{kPadding, y, AlertView::kWidth - 2 * kPadding, 0});
@@ -33,6 +35,14 @@ AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* 
   for (auto& other : otherButtonTitles) {
     addButtonWithTitle(std::move(other));
   }
+}
+
+int AlertView::backIndex() const {
+  if (numberOfButtons() == 1) return 0;
+  for (int i = 0; i < numberOfButtons(); ++i) {
+    if (buttonTitleAtIndex(i) == kCancelTitle) return i;
+  }
+  return -1;
 }
 
 void AlertView::buildBox(const Rect& area) {

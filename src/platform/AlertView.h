@@ -35,6 +35,8 @@ class AlertView : public AlertPanel {
  protected:
   void buildBox(const Rect& area) override;
   void notifyDelegate(int index) override;
+  // A lone button, or the one that cancels; none when the buttons all act.
+  int backIndex() const override;
 
  private:
   AlertViewDelegate* delegate_;

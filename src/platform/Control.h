@@ -46,6 +46,9 @@ class Control : public View {
   void setHighlighted(bool highlighted);
   unsigned state() const;
   bool isTracking() const { return tracking_; }
+  // The screen's back button: the back key presses it when a tap at its middle would reach it.
+  bool isBackButton() const { return backButton_; }
+  void setBackButton(bool back) { backButton_ = back; }
 
   void touchesBegan(const Touch& touch) override;
   void touchesMoved(const Touch& touch) override;
@@ -72,6 +75,7 @@ class Control : public View {
   bool selected_ = false;
   bool highlighted_ = false;
   bool tracking_ = false;
+  bool backButton_ = false;
 };
 
 }  // namespace ui

@@ -333,6 +333,12 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
   if (!scrollEnabled_) {
     return View::wheelEvent(event);
   }
+  // A sideways pager inside a list leaves an up-and-down turn to the list.
+  const QPoint turn = event->angleDelta();
+  if (!(event->modifiers() & Qt::ControlModifier) && std::abs(turn.y()) > std::abs(turn.x()) &&
+      !canScrollVertically() && ancestorScrollsVertically()) {
+    return event->ignore();
+  }
   if (event->modifiers() & Qt::ControlModifier) {
     wheelZoom(event);
   } else {
@@ -347,6 +353,24 @@ void ScrollView::wheelScroll(QWheelEvent* event) {
   // A plain wheel turns sideways content sideways.
   const double dy = canScrollVertically() ? delta.y() : 0;
   const double dx = canScrollHorizontally() ? (canScrollVertically() ? delta.x() : delta.x() + delta.y()) : 0;
+  scrollByWheel(dx, dy);
+}
+
+bool ScrollView::ancestorScrollsVertically() const {
+  for (View* v = superview(); v; v = v->superview()) {
+    auto* scroll = qobject_cast<ScrollView*>(v);
+    if (scroll && scroll->scrollEnabled_ && scroll->canScrollVertically()) return true;
+  }
+  return false;
+}
+
+bool ScrollView::scrollByPages(int pages) {
+  if (!scrollEnabled_ || !canScrollVertically()) return false;
+  scrollByWheel(0, -pages * std::max(kWheelStep, h() - kWheelStep));
+  return true;
+}
+
+void ScrollView::scrollByWheel(double dx, double dy) {
   if (!wheeling_) {
     stopMotion();
     wheeling_ = true;

@@ -89,6 +89,9 @@ class ScrollView : public View, public GestureRecognizerDelegate {
 
   // The status-bar tap: to the top, animated, if the delegate agrees.
   void scrollToTop();
+  // Page Up (-1) and Page Down (1): a screen less a wheel step, as a wheel turn moves; false when the content
+  // cannot move up or down.
+  bool scrollByPages(int pages);
 
   double minimumZoomScale() const { return minZoom_; }
   void setMinimumZoomScale(double scale) { minZoom_ = scale; }
@@ -125,6 +128,8 @@ class ScrollView : public View, public GestureRecognizerDelegate {
   void applyZoom(double scale);
   void animateZoom(double from, double to, Point targetOffset);
   void wheelScroll(QWheelEvent* event);
+  void scrollByWheel(double dx, double dy);
+  bool ancestorScrollsVertically() const;
   void wheelZoom(QWheelEvent* event);
   void scheduleWheelEnd();
 

@@ -382,6 +382,8 @@ void View::setHidden(bool hidden) {
   if (View* s = superview()) {
     QWidget::setVisible(!hidden && !s->rasterizes_);
     dropRasters(s);
+  } else if (hidden && isWindow()) {
+    QWidget::hide();  // a window leaves the screen; it is shown again as a window is
   }
 }
 

@@ -151,6 +151,8 @@ class View : public QWidget {
   // transforms of subviews, widgets that are not views, and the later frames of animated pictures. Text belongs on
   // an opaque background inside it: over the picture's transparent pixels its edges blend once more.
   bool shouldRasterize() const { return rasterizes_; }
+  // No background, contents, border or drawing of its own: only its subviews show.
+  bool drawsNothing() const;
   void setShouldRasterize(bool on);
 
   // Touches.
@@ -164,6 +166,10 @@ class View : public QWidget {
   virtual void touchesMoved(const Touch& touch);
   virtual void touchesEnded(const Touch& touch);
   virtual void touchesCancelled(const Touch& touch);
+
+  // The back key (Escape, Alt+Left) closes the front-most open sheet, menu or alert before it goes back: such a
+  // view closes itself here, as its own way out would, and answers true.
+  virtual bool dismissForBack() { return false; }
 
   // The first responder: the one view that takes typed text (a text field or text view) at a time.
   virtual bool canBecomeFirstResponder() const { return false; }
@@ -220,7 +226,6 @@ class View : public QWidget {
   void refreshOpaqueTree();
   void addOpaqueSubviews(QRegion& covered, const QRect& within) const;
   void fillUncovered(QPainter& painter, const QRectF& local, const QBrush& brush) const;
-  bool drawsNothing() const;
   void paintOwn(QPainter& painter, bool once);
   void paintTree(QPainter& painter, double alpha);
   void drawRaster(QPainter& painter);

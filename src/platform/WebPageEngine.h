@@ -53,6 +53,8 @@ class WebPage {
   virtual void runScript(const std::string& script, std::function<void(const std::string&)> completion) = 0;
   virtual void setScrollEnabled(bool enabled) = 0;
   virtual void setBackgroundColor(const QColor& color) = 0;
+  // The engine's widget, a child of the view's widget.
+  virtual QWidget* widget() const = 0;
 };
 
 // The module's entry points, found by these names: a page drawn in `parent` that reports to `client`, the

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibrary>
+#include <QPainter>
+#include <QPointer>
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -87,7 +89,49 @@ bool isWebScheme(const std::string& scheme) {
   return scheme == "http" || scheme == "https" || scheme == "about" || scheme == "data" || scheme == "blob";
 }
 
+// Whether `view`, or a view inside it, draws over `area` (in the root's coordinates).
+bool drawsOver(View& view, const QRectF& area) {
+  if (view.isHidden() || view.alpha() <= 0) return false;
+  const QRectF inside = area.intersected(view.convertRect(view.bounds(), nullptr).toQt());
+  if (inside.isEmpty()) return false;
+  if (!view.drawsNothing()) return true;
+  const auto subs = view.subviews();
+  return std::any_of(subs.begin(), subs.end(), [&](View* s) { return drawsOver(*s, inside); });
+}
+
 }  // namespace
+
+// Before each window's paint, every page in it is shown live or still as what lies above it asks.
+class PageCovers : public QObject {
+ public:
+  static PageCovers& shared() {
+    static QPointer<PageCovers> covers;
+    if (!covers) covers = new PageCovers(QCoreApplication::instance());
+    return *covers;
+  }
+  void add(WebView* view) { views_.push_back(view); }
+  void remove(WebView* view) { std::erase(views_, view); }
+  void watch(QWidget* window) {
+    std::erase_if(windows_, [](const QPointer<QWidget>& gone) { return !gone; });
+    if (std::find(windows_.begin(), windows_.end(), window) != windows_.end()) return;
+    windows_.emplace_back(window);
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::UpdateRequest) return false;
+    for (WebView* view : std::vector<WebView*>(views_)) {
+      if (view->page_ && view->window() == watched) view->showStill(view->isCovered());
+    }
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  std::vector<WebView*> views_;
+  std::vector<QPointer<QWidget>> windows_;
+};
 
 void WebView::setDefaultUserAgent(std::string agent) { pageSettings().userAgent = std::move(agent); }
 
@@ -129,6 +173,7 @@ std::string WebView::engineUserAgent() {
 }
 
 WebView::WebView(const Rect& frame, WebPageStart start) : View(frame), pageWaitsForShow_(start == WebPageStart::WhenShown) {
+  PageCovers::shared().add(this);
   if (!pageWaitsForShow_) makePage();
 }
 
@@ -152,11 +197,44 @@ void WebView::makePage() {
 }
 
 bool WebView::event(QEvent* event) {
-  if (event->type() == QEvent::Show && pageWaitsForShow_) makePage();
+  if (event->type() == QEvent::Show) {
+    if (pageWaitsForShow_) makePage();
+    PageCovers::shared().watch(window());
+  }
   return View::event(event);
 }
 
+bool WebView::isCovered() const {
+  if (effectiveAlpha() < 1) return true;
+  QRectF shown = convertRect(bounds(), nullptr).toQt();
+  for (const View* v = superview(); v; v = v->superview()) shown &= v->convertRect(v->bounds(), nullptr).toQt();
+  if (shown.isEmpty()) return false;
+  for (const View* v = this; v->superview(); v = v->superview()) {
+    const auto siblings = v->superview()->subviews();
+    auto above = std::find(siblings.begin(), siblings.end(), v);
+    if (above == siblings.end()) continue;
+    for (++above; above != siblings.end(); ++above) {
+      if (drawsOver(**above, shown)) return true;
+    }
+  }
+  return false;
+}
+
+void WebView::showStill(bool still) {
+  if (still == still_ || !page_) return;
+  still_ = still;
+  QWidget* engine = page_->widget();
+  stillPicture_ = still ? engine->grab().toImage() : QImage();
+  engine->setVisible(!still);
+  update();
+}
+
+void WebView::drawRect(QPainter& painter, const Rect&) {
+  if (still_ && !stillPicture_.isNull()) painter.drawImage(bounds().toQt(), stillPicture_, stillPicture_.rect());
+}
+
 WebView::~WebView() {
+  PageCovers::shared().remove(this);
   *open_ = false;  // a confirm still waiting answers cancel
   delegate_ = nullptr;  // the page may still report while it is torn down
   page_.reset();

@@ -102,9 +102,14 @@ class WebView : public View, private WebPageClient {
 
   void layoutSubviews() override;
   bool hasPage() const { return page_ != nullptr; }
+  // The engine's widget is put together with the window apart from the views' drawing, and in a real window it
+  // would show over anything drawn above it. While a view above it in the tree draws over the part of it that
+  // shows, or an ancestor fades it, the page is shown as a still picture drawn among the views instead.
+  bool showsLivePage() const { return page_ && !still_; }
 
  protected:
   bool event(QEvent* event) override;
+  void drawRect(QPainter& painter, const Rect& rect) override;
 
  private:
   struct PendingLoad {
@@ -124,6 +129,9 @@ class WebView : public View, private WebPageClient {
   void pageAlert(const std::string& message) override;
   bool pageConfirm(const std::string& message) override;
   void pageFullScreen(bool on) override;
+  friend class PageCovers;
+  bool isCovered() const;
+  void showStill(bool still);
 
   std::unique_ptr<WebPage> page_;
   bool pageWaitsForShow_ = false;
@@ -139,6 +147,8 @@ class WebView : public View, private WebPageClient {
   bool scrollEnabled_ = true;
   bool bounces_ = true;
   bool scalesPageToFit_ = false;
+  bool still_ = false;
+  QImage stillPicture_;
 };
 
 }  // namespace ui

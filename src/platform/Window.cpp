@@ -1,10 +1,15 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QPointer>
 #include <algorithm>
+#include <functional>
 
+#include "platform/Control.h"
 #include "platform/Screen.h"
+#include "platform/ScrollView.h"
 
 namespace ui {
 
@@ -16,6 +21,52 @@ QPointer<Window>& key() {
 long nextShownOrder() {
   static long order = 0;
   return ++order;
+}
+
+bool shownInTree(const View& view) { return !view.isHidden() && view.alpha() > 0; }
+
+// Front-most first: the later subviews and what lies inside them before the view itself.
+View* frontMost(View& view, const std::function<bool(View&)>& match) {
+  if (!shownInTree(view)) return nullptr;
+  const auto subs = view.subviews();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+    if (View* found = frontMost(**it, match)) return found;
+  }
+  return match(view) ? &view : nullptr;
+}
+
+// The keyboard and mouse of the desktop standing in for the phone's buttons: Escape, Alt+Left and the Back key
+// are its back button; Page Up and Page Down scroll the list under the pointer.
+class DeviceKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* window = widget ? qobject_cast<Window*>(widget->window()) : nullptr;
+    if (!window) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool back = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back ||
+                      (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
+    if (back) {
+      window->goBack();
+      return true;
+    }
+    if (key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown) return false;
+    const QPoint pointer = window->mapFromGlobal(QCursor::pos());
+    const Point at = window->rect().contains(pointer) ? Point::fromQt(QPointF(pointer)) : window->bounds().center();
+    window->scrollPage(at, key->key() == Qt::Key_PageUp ? -1 : 1);
+    return true;
+  }
+};
+
+void watchDeviceKeys() {
+  static QPointer<DeviceKeys> keys;
+  if (keys || !qApp) return;
+  keys = new DeviceKeys(qApp);
+  qApp->installEventFilter(keys);
 }
 }  // namespace
 
@@ -57,6 +108,7 @@ std::vector<Window*> Window::windows() {
 Window* Window::keyWindow() { return key(); }
 
 void Window::makeKeyAndVisible() {
+  watchDeviceKeys();
   setHidden(false);
   shownOrder_ = nextShownOrder();
   show();
@@ -69,6 +121,34 @@ void Window::makeKeyAndVisible() {
 }
 
 void Window::makeKeyWindow() { key() = this; }
+
+bool Window::goBack() {
+  if (frontMost(*this, [](View& v) { return v.dismissForBack(); })) return true;
+  View* back = frontMost(*this, [this](View& v) {
+    auto* control = qobject_cast<Control*>(&v);
+    if (!control || !control->isBackButton() || !control->isEnabled()) return false;
+    View* hit = hitTest(control->convertPoint(control->boundsCenter(), nullptr));
+    return hit && hit->isDescendantOf(control);
+  });
+  if (back) {
+    static_cast<Control*>(back)->sendActionsForControlEvents(TouchUpInside);
+    return true;
+  }
+  // A modal screen without a back button of its own (the picture viewer) closes.
+  ViewController* modal = root_ ? root_->presentedViewController() : nullptr;
+  while (modal && modal->presentedViewController()) modal = modal->presentedViewController();
+  if (!modal) return false;
+  modal->dismissViewControllerAnimated(true);
+  return true;
+}
+
+bool Window::scrollPage(Point at, int pages) {
+  for (View* v = hitTest(at); v; v = v->superview()) {
+    auto* scroll = qobject_cast<ScrollView*>(v);
+    if (scroll && scroll->scrollByPages(pages)) return true;
+  }
+  return false;
+}
 
 void Window::resignKeyWindow() {
   if (key() != nullptr && key() != this) {

@@ -34,6 +34,13 @@ class Window : public View {
   // Shown windows, lowest level first; within a level, in the order they were shown.
   static std::vector<Window*> windows();
 
+  // The phone's back button, for the window's keys: the front-most open sheet, menu or alert closes; else the
+  // screen's back button that a tap would reach is pressed; else a modal screen closes. False when there was
+  // nothing to do.
+  bool goBack();
+  // Page Up and Page Down: the list under the point (in the window's coordinates) moves by a screen.
+  bool scrollPage(Point at, int pages);
+
   ViewController* rootViewController() const { return root_.get(); }
   // The root's view fills the window; a shown window tells the old and new roots they disappear and appear.
   void setRootViewController(std::shared_ptr<ViewController> root);

@@ -76,6 +76,7 @@ void HVWebViewController::loadView() {
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_n.png"));
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_h.png"), ui::StateHighlighted);
   back->addAction([this](ui::Control&) { doGoBack(); }, ui::TouchUpInside);
+  back->setBackButton(true);
   topView_->addSubview(back);
 
   closeBtn_ = new ui::Button({44, kBarTop, 44, 44});

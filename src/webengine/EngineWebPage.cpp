@@ -218,6 +218,7 @@ class EngineWebPage : public ui::WebPage {
     scripts.insert(script);
   }
   void setBackgroundColor(const QColor& color) override { page_->setBackgroundColor(color); }
+  QWidget* widget() const override { return view_; }
 
  private:
   QWebEngineView* view_;

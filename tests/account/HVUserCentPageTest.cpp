@@ -7,11 +7,13 @@
 #include "account/user/HVUserCentViewController.h"
 #include "api/HVModuleModel.h"
 #include "core/HVGlobal.h"
+#include "core/HVUserData.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVScreenRegistry.h"
 #include "platform/Button.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
+#include "support/SentFields.h"
 #include "support/SiteMember.h"
 #include "widgets/HVSelectChoiceListView.h"
 
@@ -87,6 +89,36 @@ TEST_F(HVUserCentPageTest, TheOwnPageShowsTheSitesMemberAndItsRowsAreAllReachabl
     nav_->popToRootViewControllerAnimated(false);
     settle();
   }
+}
+
+// As a tab's root, the own centre is reached through its own bar: no back button takes a tap, 管理 does, and its
+// menu logs the member out.
+TEST_F(HVUserCentPageTest, ATabsOwnCentreLogsOutThroughItsManageButton) {
+  auto* controller = open("2", "style1", false);
+  ASSERT_NE(controller, nullptr);
+  auto* page = controller->userCentComponentView();
+  ASSERT_NE(page, nullptr);
+  ui::View* root = controller->view()->rootView();
+  const ui::Point backSpot = controller->view()->convertPoint({22, 42}, nullptr);
+  ui::View* atBack = ui::testing::tapAt(root, backSpot);
+  ASSERT_NE(atBack, nullptr);
+  EXPECT_TRUE(atBack->isDescendantOf(page)) << "the page's own bar lies over the container's";
+  ui::View* manage = ui::testing::findViewWithText(page, "管理");
+  ASSERT_NE(manage, nullptr);
+  ui::View* hit = ui::testing::tap(manage);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_TRUE(hit->isDescendantOf(manage) || manage->isDescendantOf(hit));
+  settle();
+  ASSERT_NE(page->choiceListV(), nullptr);
+  ui::View* logout = ui::testing::findViewWithText(page->choiceListV(), "退出登录");
+  ASSERT_NE(logout, nullptr);
+  ui::testing::tap(logout);
+  settle();
+  ASSERT_TRUE(alerts_->answer("确定"));
+  settle();
+  EXPECT_TRUE(pumpUntil([&] { return lastSentField(site(), "URL_SUFFIX_LOGIN", "type") == "logout"; }));
+  EXPECT_EQ(hv::HVUserData::sharedInstance().currentUid(), "-1");
+  EXPECT_EQ(nav_->topViewController(), controller) << "a tab's root stays where it is";
 }
 
 TEST_F(HVUserCentPageTest, TheHeaderStretchesWhenPulledAndScrollsAwayWhenPushed) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "api/HVConfigModel.h"
 #include "core/HVUserData.h"
 #include "framework/HVAppGlobals.h"
@@ -66,6 +68,22 @@ TEST_F(HVAlertMessageViewTest, SlidesInWithASoundStaysItsTimeAndHandsTheKeyWindo
   banner().alertMessageViewWithPmModel(nullptr, 10);
   EXPECT_EQ(sounds_, 1) << "the member turned the sound off";
   EXPECT_EQ(shownText(), "您有新消息");
+}
+
+// A window of its own over the app's would stay on screen as a strip of old pixels where nothing blends it with
+// what lies under it: it goes once the box is out, and comes back with the next banner.
+TEST_F(HVAlertMessageViewTest, TheBannersWindowLeavesTheScreenOnceItsBoxIsOut) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    show(from("3", "小红"));
+    EXPECT_TRUE(banner().window()->isVisible());
+    ui::testing::advanceTime(10);
+    ui::testing::advanceTime(0.3);
+    EXPECT_FALSE(banner().window()->isVisible());
+    const auto shown = ui::Window::windows();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), banner().window()), 0);
+    EXPECT_TRUE(window_->isKeyWindow());
+  }
 }
 
 // Each showing stays its own time: the dismissal an earlier one scheduled does not take a later banner away.

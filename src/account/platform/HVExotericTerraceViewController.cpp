@@ -66,6 +66,7 @@ void HVExotericTerraceViewController::loadView() {
   back->setBackgroundImage(ui::Image::named("fr_forum_top_bar_button1_n.png"));
   back->setBackgroundImage(ui::Image::named("fr_forum_top_bar_button1_h.png"), ui::StateHighlighted);
   back->addAction([this](ui::Control&) { doGoBack(); }, ui::TouchUpInside);
+  back->setBackButton(true);
   bar->addSubview(back);
   auto* title = new ui::Label(ui::Rect{44, kTop, W - 88, 44});
   title->setFont(ui::Font::boldSystemFont(16));

@@ -95,6 +95,7 @@ void HVUserCentComponentView::loadTopBar(double W) {
   auto* bar = new ui::View(ui::Rect{0, kStatusBar, W, kBarHeight});
   auto* back = barButton({0, 0, 38, 38}, "fr_forum_top_bar_button1_n.png", "fr_forum_top_bar_button1_h.png");
   back->addAction([this](ui::Control&) { doBackButtonClickUp(); }, ui::TouchUpInside);
+  back->setBackButton(true);
   back->setHidden(!needBackBtn_);
   auto* title = userCentLabel({(W - 120) / 2, 0, 120, kBarHeight}, 17, ui::Color::skin("fr_forum_topbar_title_color"),
                               true);

@@ -38,6 +38,12 @@ void HVUserCentViewController::loadComponent() {
   if (auto* shown = rendering()) view()->addSubview(shown);
 }
 
+// The full page draws its own bar: the container's, built after the body and without buttons, goes under it.
+void HVUserCentViewController::loadView() {
+  HVBaseCustomViewController::loadView();
+  if (userCentComponentView_) view()->bringSubviewToFront(userCentComponentView_);
+}
+
 void HVUserCentViewController::viewWillAppear(bool animated) {
   HVBaseCustomViewController::viewWillAppear(animated);
   if (auto* shown = rendering()) shown->viewWillAppear(animated);

@@ -18,6 +18,7 @@ class HVUserCentViewController : public HVBaseCustomViewController {
   explicit HVUserCentViewController(const route::UserCent& args);
   ~HVUserCentViewController() override;
 
+  void loadView() override;
   void viewWillAppear(bool animated) override;
   HVUserCentCellComponentView* userCentCellComponentView() const { return userCentCellComponentView_.data(); }
   HVUserCentComponentView* userCentComponentView() const { return userCentComponentView_.data(); }

@@ -64,6 +64,7 @@ void HVPhotoAlbumViewController::loadView() {
   auto* back = barButton({0, kPhotoStatusBar, 44, 44}, BackButton, nullptr, topBar);
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_n"));
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_h"), ui::StateHighlighted);
+  back->setBackButton(true);
   previewButton_ = barButton({W - 45, kPhotoStatusBar, 45, 45}, PreviewButton, "photo_album_topbar_preview", topBar);
   previewButton_->setTitleColor(titleColor());
   previewButton_->setHidden(true);

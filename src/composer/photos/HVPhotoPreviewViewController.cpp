@@ -33,6 +33,7 @@ void HVPhotoPreviewViewController::loadView() {
   auto* back = button({0, kPhotoStatusBar, 44, 44}, BackButton, topBar);
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_n"));
   back->setImage(ui::Image::named("fr_forum_top_bar_button1_h"), ui::StateHighlighted);
+  back->setBackButton(true);
   numberLabel_ = new ui::Label(ui::Rect{54, kPhotoTopBar - 44, W, 44});
   numberLabel_->setFont(ui::Font::systemFont(14));
   numberLabel_->setTextColor(ui::Color::white());

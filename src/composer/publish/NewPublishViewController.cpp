@@ -67,6 +67,7 @@ void NewPublishViewController::viewDidLoad() {
   bar->setUserInteractionEnabled(true);
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
   cancelButton_ = barButton(HVLocalizedString("HV_AlertCancelButtonTitle"), {0, kBarTop, 60, 44});
+  cancelButton_->setBackButton(true);
   cancelButton_->addAction(
       [this, weak](ui::Control&) {
         if (weak.lock()) GoBack();
