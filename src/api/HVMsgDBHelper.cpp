@@ -247,4 +247,23 @@ bool HVMsgDBHelper::deleteAllMsgWithUserId(const std::string& userId, const std:
   return deleted;
 }
 
+std::vector<std::string> HVMsgDBHelper::getUnsentAudioFiles() {
+  std::vector<std::string> files;
+  getDatabaseQueue()->inDatabase([&](HVDatabase& db) {
+    std::vector<std::string> tables;
+    auto names = db.executeQuery("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'msg_list_%'");
+    while (names.next()) tables.push_back(names.text("name").value_or(""));
+    for (const auto& name : tables) {
+      const auto table = tableOf(name.substr(std::string_view("msg_list_").size()));
+      if (!table) continue;
+      auto rs = db.executeQuery("SELECT content FROM " + *table +
+                                " WHERE source = 0 AND status != 0 AND contenttype = 'audio'");
+      while (rs.next()) {
+        if (auto content = rs.text("content")) files.push_back(std::move(*content));
+      }
+    }
+  });
+  return files;
+}
+
 }  // namespace hv

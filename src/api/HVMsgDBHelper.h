@@ -50,6 +50,8 @@ class HVMsgDBHelper : public HVBaseDBHelper {
   bool failSendingMsgWithUserId(const std::string& userId);
   // Every row of the conversation with that partner.
   bool deleteAllMsgWithUserId(const std::string& userId, const std::string& otherUserId);
+  // The files of every member's own voice messages not sent yet (sending or failed): a resend needs them.
+  std::vector<std::string> getUnsentAudioFiles();
 
   static constexpr int kPageSize = 20;
 

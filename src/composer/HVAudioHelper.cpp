@@ -1,13 +1,21 @@
 #include "composer/HVAudioHelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
+#include "core/HVClock.h"
+#include "core/HVFileDownload.h"
 #include "core/HVFileManagerHelper.h"
+#include "core/HVFormatText.h"
 #include "composer/HVMp3Converter.h"
 #include "core/HVGlobal.h"
+#include "core/HVLog.h"
 #include "core/HVPaths.h"
+#include "core/HVStringHelpers.h"
 #include "core/MainThread.h"
 #include "platform/AudioPlayer.h"
 #include "platform/AudioRecorder.h"
@@ -31,6 +39,14 @@ bool isOwnClip(const std::string& path) {
   const auto file = std::filesystem::weakly_canonical(path, error);
   if (error || file.parent_path() != folder) return false;
   return std::filesystem::is_regular_file(file, error);
+}
+
+// A kept clip worth opening: an MP3 starts with its tag or a frame's sync bits.
+bool looksLikeMp3(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[3] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  return (head[0] == 'I' && head[1] == 'D' && head[2] == '3') || (head[0] == 0xff && (head[1] & 0xe0) == 0xe0);
 }
 
 // A name no earlier recording has: whole seconds, then a count when that second was taken.
@@ -82,6 +98,7 @@ HVAudioHelper& HVAudioHelper::sharedInstance() {
 void HVAudioHelper::resetForTesting() { instance().reset(); }
 
 HVAudioHelper::~HVAudioHelper() {
+  stopDownload();
   if (playTimer_) playTimer_->invalidate();
   if (recordTimer_) recordTimer_->invalidate();
   if (converter_.joinable()) converter_.join();
@@ -97,19 +114,24 @@ void HVAudioHelper::startRecord() {
   std::filesystem::create_directories(HVPaths::temporaryDirectory(), ignored);
   auto recorder = ui::AudioRecorder::create(recordedFilePath());
   if (!recorder->record()) {
-    state_.error = recorder->error();
+    HVLog::line("voice: recording did not start: " + recorder->error());
+    state_.error = HVLocalizedString(recorder->hasNoInput() ? "audioHelper_no_microphone" : "audioHelper_record_error");
     notify(RecordError);
     return;
   }
   recorder_ = std::move(recorder);
+  recordStartedAt_ = HVClock::now();
   recordTimer_ = ui::Timer::scheduledTimerWithTimeInterval(0.2, true, [this](ui::Timer&) { recordTick(); });
   notify(Recording);
 }
 
 void HVAudioHelper::recordTick() {
   if (!recorder_) return;
-  const double t = recorder_->currentTime();
-  const int seconds = static_cast<int>(std::lround(t - 60 * std::floor(t / 60)));
+  // The time since the start, not the seconds within the minute: a tick that comes late past the limit still
+  // stops, and says the limit rather than a few seconds. The wall clock counts too, for an input that dropped
+  // blocks while the main thread was busy.
+  const double elapsed = std::max(recorder_->currentTime(), HVClock::now() - recordStartedAt_);
+  const int seconds = std::min(static_cast<int>(std::lround(std::max(elapsed, 0.0))), recordMaxSeconds);
   double power = recorder_->averagePower();
   if (seconds >= recordMaxSeconds) {
     stopRecording();
@@ -185,6 +207,7 @@ void HVAudioHelper::retirePlayer() {
 }
 
 void HVAudioHelper::fail(std::string error) {
+  stopDownload();
   retirePlayer();
   stopTimer();
   currentAudioPath_.reset();
@@ -197,10 +220,10 @@ void HVAudioHelper::stopTimer() {
   playTimer_.reset();
 }
 
-void HVAudioHelper::playWithPath(const std::string& path) {
+void HVAudioHelper::playWithPath(const std::string& path, LocalFiles local) {
   audioList_.clear();
   audioList_.audioList.push_back(path);
-  play();
+  play(local);
 }
 
 void HVAudioHelper::play(LocalFiles local) {
@@ -216,17 +239,124 @@ void HVAudioHelper::play(LocalFiles local) {
   state_.clear();
   state_.playFilePath = path;
   notify(Requested);
-  const bool playable = isWebAddress(*path) || (local == LocalFiles::Allowed && isOwnClip(*path));
-  if (!playable) return fail(HVLocalizedString("audioHelper_error"));
-  player_ = ui::AudioPlayer::create(*path);
-  player_->ended = [this] { clipEnded(); };
-  player_->failed = [this](const std::string& error) { fail(error); };
-  currentAudioPath_ = path;
+  refetched_ = false;
+  announced_ = false;
+  resumeAt_ = 0;
+  requested_ = path;
+  currentAudioCachePath_.clear();
+  if (isWebAddress(*path)) return playRemote(*path);
+  if (local != LocalFiles::Allowed || !isOwnClip(*path)) return fail(HVLocalizedString("audioHelper_error"));
+  currentAudioCachePath_ = *path;
+  playCacheAudio();
+}
+
+std::string HVAudioHelper::cachePathOf(const std::string& address) {
+  const auto folder = mp3FileDirectory();
+  const auto md5 = stringFromMD5(address);
+  if (folder.empty() || !md5) return {};
+  return (std::filesystem::path(folder) / (*md5 + ".mp3")).string();
+}
+
+void HVAudioHelper::playRemote(const std::string& address) {
+  const auto cache = cachePathOf(address);
+  if (cache.empty()) return fail(HVLocalizedString("audioHelper_error"));
+  if (looksLikeMp3(cache)) {
+    currentAudioCachePath_ = cache;
+    return playCacheAudio();
+  }
+  // Absent, empty or not a clip at all: fetched (again).
+  std::error_code ignored;
+  std::filesystem::remove(cache, ignored);
+  startDownload(address);
+}
+
+void HVAudioHelper::startDownload(const std::string& address) {
+  const auto cache = cachePathOf(address);
+  downloadReceiveBytes_ = 0;
+  downloadTotalBytes_.reset();
+  waitsForMore_ = false;
+  currentAudioCachePath_ = cache + ".d";
+  std::error_code error;
+  const bool partKept = std::filesystem::file_size(currentAudioCachePath_, error) > 0 && !error;
+  HVFileDownload::Events events;
+  events.expected = [this](std::optional<std::int64_t> total) { downloadTotalBytes_ = total; };
+  events.received = [this](std::size_t bytes) { received(bytes); };
+  events.finished = [this] { downloaded(); };
+  events.failed = [this](const std::string& reason) {
+    download_.reset();
+    fail(HVLocalizedFormat("audioHelper_cache_error", {reason}));
+  };
+  download_ = HVFileDownload::start(address, cache, currentAudioCachePath_, std::move(events));
+  // What an earlier, cut fetch left plays at once.
+  if (partKept) playCacheAudio();
+}
+
+void HVAudioHelper::stopDownload() {
+  if (download_) download_->stop();
+  download_.reset();
+}
+
+void HVAudioHelper::waitForMore() {
+  waitsForMore_ = true;
+  bytesWaited_ = 0;
+}
+
+void HVAudioHelper::received(std::size_t bytes) {
+  downloadReceiveBytes_ += static_cast<std::int64_t>(bytes);
+  bytesWaited_ += static_cast<std::int64_t>(bytes);
+  if (player_) return;
+  // A small clip starts with its first bytes, a large one once enough has come to play on; a player that ran
+  // out of bytes or could not open yet waits for a few more.
+  const bool small = downloadTotalBytes_.value_or(0) < kStartBytes;
+  const bool enough = small ? downloadReceiveBytes_ > 0 : downloadReceiveBytes_ >= kStartBytes;
+  if (enough && (!waitsForMore_ || bytesWaited_ >= kMoreBytes)) playCacheAudio();
+}
+
+void HVAudioHelper::downloaded() {
+  download_.reset();
+  currentAudioCachePath_ = cachePathOf(requested_.value_or(""));
+  if (!player_) playCacheAudio();
+}
+
+void HVAudioHelper::playCacheAudio() {
+  if (!player_) {
+    waitsForMore_ = false;
+    playerFile_ = currentAudioCachePath_;
+    player_ = ui::AudioPlayer::create(playerFile_);
+    player_->ended = [this] { clipEnded(); };
+    player_->failed = [this](const std::string& error) { playerFailed(error); };
+    if (resumeAt_ > 0) player_->setCurrentTime(resumeAt_);
+  }
+  if (player_->isPlaying()) return;
+  currentAudioPath_ = requested_;
+  const auto* started = player_.get();
   player_->play();
+  if (player_.get() != started) return;  // it failed at once, and that has been dealt with
   if (!playTimer_) {
     playTimer_ = ui::Timer::scheduledTimerWithTimeInterval(0.3, true, [this](ui::Timer&) { tick(); });
   }
-  notify(Playing);
+  // Going on after running out of bytes, or after a fetch again, is the same playing.
+  if (!announced_) notify(Playing);
+  announced_ = true;
+}
+
+void HVAudioHelper::playerFailed(const std::string& error) {
+  retirePlayer();
+  // Too little has come to open it: more bytes will.
+  if (download_) return waitForMore();
+  // It opened the part just before that became the whole clip.
+  if (playerFile_ != currentAudioCachePath_) return playCacheAudio();
+  if (requested_ && isWebAddress(*requested_)) {
+    // A kept clip that does not play is damaged: it goes, and is fetched again once.
+    std::error_code ignored;
+    std::filesystem::remove(currentAudioCachePath_, ignored);
+    if (!refetched_) {
+      refetched_ = true;
+      resumeAt_ = 0;
+      return startDownload(*requested_);
+    }
+  }
+  fail(error);
 }
 
 void HVAudioHelper::tick() {
@@ -237,19 +367,42 @@ void HVAudioHelper::tick() {
 }
 
 void HVAudioHelper::clipEnded() {
+  if (download_) {
+    // The end of what has come so far, not of the clip: it goes on from here when more has come.
+    resumeAt_ = std::max(player_->currentTime(), player_->duration());
+    retirePlayer();
+    waitForMore();
+    return;
+  }
   stopPlaying();
   if (audioList_.next()) play(local_);
 }
 
 void HVAudioHelper::stopPlaying() {
-  if (!player_) return;
+  if (!player_ && !download_) return;
+  stopDownload();
   retirePlayer();
   stopTimer();
-  state_.playFilePath = currentAudioPath_;
+  state_.playFilePath = currentAudioPath_ ? currentAudioPath_ : requested_;
   currentAudioPath_.reset();
+  requested_.reset();
   notify(Stopped);
 }
 
-bool HVAudioHelper::isPlaying() const { return player_ && player_->isPlaying(); }
+bool HVAudioHelper::isPlaying() const { return (player_ && player_->isPlaying()) || awaitsBytes(); }
+
+bool HVAudioHelper::clearKeptClips(const std::vector<std::string>& keep) {
+  stopPlaying();
+  std::set<std::filesystem::path> kept;
+  for (const auto& path : keep) kept.insert(std::filesystem::path(path).lexically_normal());
+  bool held = false;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(mp3FileDirectory(), error)) {
+    if (!entry.is_regular_file(error) || kept.contains(entry.path().lexically_normal())) continue;
+    held = true;
+    std::filesystem::remove(entry.path(), error);
+  }
+  return held;
+}
 
 }  // namespace hv

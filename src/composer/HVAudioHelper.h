@@ -18,6 +18,8 @@ class Timer;
 
 namespace hv {
 
+class HVFileDownload;
+
 // The one state object the audio service reports with, changed in place.
 struct HVAudioStateModel {
   int state = -1;
@@ -73,13 +75,24 @@ class HVAudioHelper {
   void addObserver(const void* observer, Observer callback);
   void removeObserver(const void* observer);
 
-  void playWithPath(const std::string& path);
   // Plays the list's current path: an http(s) address, or, when local files are allowed, a file of the app's
-  // audio folder. Anything else is a play error.
+  // audio folder. Anything else is a play error. An address is fetched once into the audio folder and played
+  // from there, starting while it arrives; a fetch that was cut goes on from where it stopped.
   enum class LocalFiles { Allowed, Refused };
+  void playWithPath(const std::string& path, LocalFiles local = LocalFiles::Allowed);
   void play(LocalFiles local = LocalFiles::Allowed);
+  // Stops the clip playing or on its way, and its fetch.
   void stopPlaying();
+  // Also while the clip waits for its first or next bytes.
   bool isPlaying() const;
+  // The file an address is kept in once fetched.
+  static std::string cachePathOf(const std::string& address);
+  // Removes the folder's clips, recorded and fetched, but those in `keep`; true when it held any.
+  bool clearKeptClips(const std::vector<std::string>& keep);
+  // Clips under this many bytes start with their first bytes; larger ones once this many have come.
+  static constexpr std::int64_t kStartBytes = 100'000;
+  // A player that ran out of bytes opens again once this many more have come.
+  static constexpr std::int64_t kMoreBytes = 8'192;
 
   // Records into "RecordedFile" of the temporary folder; a call while recording does nothing.
   void startRecord();
@@ -101,6 +114,16 @@ class HVAudioHelper {
   void retirePlayer();
   void fail(std::string error);
   void clipEnded();
+  void playerFailed(const std::string& error);
+  void playRemote(const std::string& address);
+  void startDownload(const std::string& address);
+  void stopDownload();
+  void waitForMore();
+  void received(std::size_t bytes);
+  void downloaded();
+  // Opens the player on its file when none is open, and starts it.
+  void playCacheAudio();
+  bool awaitsBytes() const { return download_ && !player_; }
   void tick();
   void stopTimer();
   void recordTick();
@@ -113,10 +136,22 @@ class HVAudioHelper {
   HVAudioList audioList_;
   std::shared_ptr<ui::AudioPlayer> player_;
   std::optional<std::string> currentAudioPath_;
+  std::string currentAudioCachePath_;  // the file to play: the clip, or its part while it comes
+  std::string playerFile_;             // the file the open player reads
+  double resumeAt_ = 0;                 // where a player that ran out of bytes goes on
+  std::shared_ptr<HVFileDownload> download_;
+  std::optional<std::string> requested_;  // the path being played or on its way
+  std::int64_t downloadReceiveBytes_ = 0;
+  bool waitsForMore_ = false;    // the player ran out of bytes or could not open yet
+  std::int64_t bytesWaited_ = 0;  // since then
+  std::optional<std::int64_t> downloadTotalBytes_;
+  bool refetched_ = false;  // this play already fetched its damaged clip again
+  bool announced_ = false;  // this play has said it plays
   std::shared_ptr<ui::Timer> playTimer_;
   LocalFiles local_ = LocalFiles::Allowed;
   std::unique_ptr<ui::AudioRecorder> recorder_;
   std::shared_ptr<ui::Timer> recordTimer_;
+  double recordStartedAt_ = 0;  // on the wall clock
   std::thread converter_;
   HVOwner owner_;
 };

@@ -148,4 +148,14 @@ bool HVDraftDBHelper::deleteDraftWithTopicID(const std::string& topicId, const s
   return done;
 }
 
+std::vector<std::string> HVDraftDBHelper::getDraftMp3Files() {
+  std::vector<std::string> files;
+  if (!creatDraftBox()) return files;
+  HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([&](HVDatabase& db) {
+    auto rs = db.executeQuery("SELECT mp3File FROM hvDraft_box_list WHERE mp3File IS NOT NULL AND mp3File != ''");
+    while (rs.next()) files.push_back(rs.text("mp3File").value_or(""));
+  });
+  return files;
+}
+
 }  // namespace hv

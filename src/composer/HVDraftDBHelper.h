@@ -29,6 +29,8 @@ class HVDraftDBHelper {
   static bool deleteDraftWithDraftID(int draftId);
   // The reply drafts of a topic; of the current member unless another is named.
   static bool deleteDraftWithTopicID(const std::string& topicId, const std::optional<std::string>& member = {});
+  // The voice clips of every member's drafts.
+  static std::vector<std::string> getDraftMp3Files();
 };
 
 }  // namespace hv

@@ -1,6 +1,9 @@
 #include "composer/HVRecordingPress.h"
 
+#include <filesystem>
+
 #include "platform/Timer.h"
+#include "platform/Toast.h"
 
 namespace hv {
 
@@ -21,8 +24,9 @@ bool HVRecordingPress::begin() {
   if (audio.isRecording()) return false;
   cancelled_ = false;
   audio.startRecord();
-  // Refused (no input, no folder): state 11 has been told and the release hands nothing.
+  // Refused (no input, no folder): the member hears why, and the release hands nothing.
   phase_ = audio.isRecording() ? Phase::Recording : Phase::Idle;
+  if (phase_ == Phase::Idle && audio.audioStateModel().error) ui::Toast::show(*audio.audioStateModel().error, 1.5);
   return phase_ == Phase::Recording;
 }
 
@@ -33,6 +37,11 @@ void HVRecordingPress::end(bool cancelled) {
   auto& audio = HVAudioHelper::sharedInstance();
   if (audio.isRecording()) audio.stopRecording();
   wait_ = ui::Timer::scheduledTimerWithTimeInterval(kConversionWait, false, [this](ui::Timer&) { finish(); });
+}
+
+void HVRecordingPress::discardClip(const std::string& mp3) {
+  std::error_code ignored;
+  std::filesystem::remove(mp3, ignored);
 }
 
 void HVRecordingPress::finish() {
@@ -50,7 +59,11 @@ void HVRecordingPress::heard(const HVAudioStateModel& model) {
       // Also while the finger is still down: the limit stopped this press's recording, and the release that
       // follows finds nothing to stop.
       if (phase_ != Phase::Recording && phase_ != Phase::Converting) break;
-      if (!cancelled_ && model.recordedFilePath && handlers_.clip) handlers_.clip(*model.recordedFilePath);
+      if (model.recordedFilePath) {
+        // What the member cancelled is not kept.
+        if (cancelled_) discardClip(*model.recordedFilePath);
+        else if (handlers_.clip) handlers_.clip(*model.recordedFilePath);
+      }
       finish();
       break;
     case HVAudioHelper::RecordError:

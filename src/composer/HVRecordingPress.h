@@ -1,8 +1,9 @@
 #pragma once
 // One hold-to-talk press over the audio service: a press starts a recording, its release stops it, and the clip
 // comes back only when that very recording's MP3 is ready. A release in the cancel area, an error, or no MP3
-// within 10 seconds hands nothing; a press while the last one still converts is ignored. Levels and seconds
-// are passed on as they come.
+// within 10 seconds hands nothing, and the MP3 of a cancelled recording is deleted; a press while the last one
+// still converts is ignored. Levels and seconds are passed on as they come; a press refused (no microphone)
+// says why in a toast.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ class HVRecordingPress {
   void end(bool cancelled);
   bool isRecording() const { return phase_ == Phase::Recording; }
   bool isConverting() const { return phase_ == Phase::Converting; }
+  // A clip this press made and the member did not keep.
+  static void discardClip(const std::string& mp3);
 
  private:
   enum class Phase { Idle, Recording, Converting };

@@ -206,7 +206,87 @@ int watchCancel(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) 
   return cancelled && cancelled->load() ? 1 : 0;
 }
 
+// A streamed GET's reply: headers collected until the blank line, then the body handed on block by block.
+struct Stream {
+  const HVHttpTransport::StreamedGet* request = nullptr;
+  CURL* curl = nullptr;
+  HVHttpTransport::ReplyHeaders headers;
+  bool headersDone = false;
+};
+
+std::size_t streamHeader(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto& stream = *static_cast<Stream*>(userData);
+  const std::size_t bytes = size * count;
+  std::string_view line(data, bytes);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    stream.headers.clear();
+    stream.headersDone = false;
+  } else if (!line.empty()) {
+    if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+      std::string value(line.substr(colon + 1));
+      value.erase(0, value.find_first_not_of(" \t"));
+      std::string name(line.substr(0, colon));
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      stream.headers.emplace(std::move(name), std::move(value));
+    }
+  }
+  return bytes;
+}
+
+// Tells the final reply's status and headers once; false when the caller wants no more.
+bool streamHeadersSeen(Stream& stream) {
+  if (stream.headersDone) return true;
+  stream.headersDone = true;
+  long status = 0;
+  curl_easy_getinfo(stream.curl, CURLINFO_RESPONSE_CODE, &status);
+  return !stream.request->headersSeen || stream.request->headersSeen(status, stream.headers);
+}
+
+std::size_t streamBody(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto& stream = *static_cast<Stream*>(userData);
+  const std::size_t bytes = size * count;
+  if (!streamHeadersSeen(stream)) return 0;
+  if (stream.request->block && !stream.request->block(std::string_view(data, bytes))) return 0;
+  return bytes;
+}
+
 }  // namespace
+
+HVHttpTransport::StreamedResult HVHttpTransport::streamGet(const StreamedGet& request) {
+  StreamedResult result;
+  Lease curl;
+  if (!curl) return {false, "no transfer handle"};
+  Sink unused;
+  Headers headers = commonHeaders();
+  prepare(curl.get(), request.address, 0, headers.get(), unused);
+  // A download has no overall limit, only the idle one; and its bytes are counted as they come, not unpacked.
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, 0L);
+  curl_easy_setopt(curl.get(), CURLOPT_ACCEPT_ENCODING, nullptr);
+  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, std::max(timeOutMillis(request.idleTimeOut) / 1000, 1L));
+  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeOutMillis(request.idleTimeOut));
+  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 10L);
+  const std::string range = request.from ? std::to_string(*request.from) + "-" : std::string();
+  if (request.from) curl_easy_setopt(curl.get(), CURLOPT_RANGE, range.c_str());
+  Stream stream{&request, curl.get(), {}, false};
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, streamHeader);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &stream);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, streamBody);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &stream);
+  curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, watchCancel);
+  curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, request.cancelled);
+  const CURLcode code = curl_easy_perform(curl.get());
+  // A reply without a body still shows its status.
+  if (code == CURLE_OK && !streamHeadersSeen(stream)) return {false, "ended at the headers"};
+  result.complete = code == CURLE_OK;
+  if (!result.complete) result.error = curl_easy_strerror(code);
+  return result;
+}
 
 HVHttpTransport::HeaderedExchange HVHttpTransport::exchangeWithHeaders(const HeaderedRequest& request) {
   HeaderedExchange exchange;

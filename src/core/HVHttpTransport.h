@@ -87,6 +87,24 @@ class HVHttpTransport {
   };
   static HeaderedExchange exchangeWithHeaders(const HeaderedRequest& request);
 
+  // A GET whose body is handed over block by block as it arrives (a file being fetched), from byte `from` on
+  // when given (a Range request). `headersSeen` learns the status and headers first and may end the transfer
+  // by answering false, as may `block`; so does `cancelled`. Only http and https, also after a redirect.
+  struct StreamedGet {
+    std::string address;
+    std::optional<std::int64_t> from;
+    double idleTimeOut = 30;
+    std::function<bool(long status, const ReplyHeaders&)> headersSeen;
+    std::function<bool(std::string_view block)> block;
+    std::atomic<bool>* cancelled = nullptr;
+  };
+  // Whether the body came whole, or the transfer library's reason it did not.
+  struct StreamedResult {
+    bool complete = false;
+    std::string error;
+  };
+  static StreamedResult streamGet(const StreamedGet& request);
+
   // The reply as the services take it: the top-level map, an empty map for anything
   // else, or the failure map when no reply data arrived or it holds too many values. The map's
   // memory comes from `storage` (the default heap unless given).

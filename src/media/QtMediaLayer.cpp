@@ -12,6 +12,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <memory>
+#include <utility>
 
 #include "platform/MediaLayer.h"
 
@@ -30,6 +31,7 @@ class QtClip : public ui::MediaClip {
     QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_, [this](QMediaPlayer::MediaStatus status) {
       if (status == QMediaPlayer::EndOfMedia) finish(nullptr);
       if (status == QMediaPlayer::InvalidMedia) finish("invalid media");
+      if (status == QMediaPlayer::LoadedMedia && startAt_ > 0) player_.setPosition(std::exchange(startAt_, 0));
     });
     QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
                      [this](QMediaPlayer::Error, const QString& text) { finish(text.toStdString().c_str()); });
@@ -53,6 +55,14 @@ class QtClip : public ui::MediaClip {
   bool isPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
   double currentTime() const override { return static_cast<double>(player_.position()) / 1000.0; }
   double duration() const override { return static_cast<double>(player_.duration()) / 1000.0; }
+  void seek(double seconds) override {
+    const auto at = static_cast<qint64>(seconds * 1000);
+    if (player_.mediaStatus() == QMediaPlayer::LoadingMedia || player_.mediaStatus() == QMediaPlayer::NoMedia) {
+      startAt_ = at;
+    } else {
+      player_.setPosition(at);
+    }
+  }
 
  private:
   // Reports once per play; a stopped player reports nothing.
@@ -69,6 +79,7 @@ class QtClip : public ui::MediaClip {
   QAudioOutput output_;
   QMediaPlayer player_;
   bool active_ = false;
+  qint64 startAt_ = 0;  // milliseconds, once the clip is open
 };
 
 class QtAudioInput : public ui::AudioInput {
@@ -83,7 +94,7 @@ class QtAudioInput : public ui::AudioInput {
     format.setChannelCount(channels);
     format.setSampleFormat(QAudioFormat::Int16);
     if (device.isNull() || !device.isFormatSupported(format)) {
-      error = "no audio input";
+      error = ui::kNoAudioInput;
       return false;
     }
     source_ = std::make_unique<QAudioSource>(device, format);

@@ -451,7 +451,8 @@ void HVMsgChatRoomViewController::clickItem(const std::shared_ptr<HVMsgModel>& m
     if (audio.audioList().getCurrentAudioPath() == content && audio.isPlaying()) {
       audio.stopPlaying();
     } else {
-      audio.playWithPath(content);
+      // A partner's clip comes from the site, never from this device's files.
+      audio.playWithPath(content, model->source == 1 ? HVAudioHelper::LocalFiles::Refused : HVAudioHelper::LocalFiles::Allowed);
     }
     return;
   }

@@ -41,6 +41,9 @@ class LayerAudioPlayer : public AudioPlayer {
   bool isPlaying() const override { return clip_ && clip_->isPlaying(); }
   double currentTime() const override { return clip_ ? clip_->currentTime() : 0; }
   double duration() const override { return clip_ ? clip_->duration() : 0; }
+  void setCurrentTime(double seconds) override {
+    if (clip_) clip_->seek(seconds);
+  }
 
  private:
   std::unique_ptr<MediaClip> clip_;

@@ -25,6 +25,8 @@ class AudioPlayer {
   virtual bool isPlaying() const = 0;
   virtual double currentTime() const = 0;  // seconds
   virtual double duration() const = 0;     // seconds; 0 while unknown
+  // Where playing goes on from; before the clip is open, where it starts.
+  virtual void setCurrentTime(double /*seconds*/) {}
 
   std::function<void()> ended;
   std::function<void(const std::string& error)> failed;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/MediaLayer.h"
 #include "platform/Timer.h"
@@ -34,14 +35,12 @@ class InputRecorder : public AudioRecorder {
  protected:
   bool startSource(std::string& error) override {
     const MediaLayer* layer = mediaLayer();
-    if (!layer) {
-      error = "no audio input";
-      return false;
-    }
+    if (!layer) return noInput(error);
     input_.reset(layer->makeAudioInput());
     const bool started = input_->start(
         kSampleRate, kChannels, [this](const char* data, std::size_t bytes) { write(data, bytes); }, error);
     if (!started) input_.reset();
+    if (!started && error == kNoAudioInput) return noInput(error);
     return started;
   }
   void stopSource() override {
@@ -62,6 +61,9 @@ class FileSourceRecorder : public AudioRecorder {
 
  protected:
   bool startSource(std::string& error) override {
+    // The file stands in for the microphone: without it there is none.
+    std::error_code missing;
+    if (!std::filesystem::exists(wav_, missing)) return noInput(error);
     auto pcm = readWavPcm(wav_);
     if (!pcm.error.empty()) {
       error = pcm.error;
@@ -132,9 +134,16 @@ AudioRecorder::AudioRecorder(std::string path) : path_(std::move(path)) {}
 
 AudioRecorder::~AudioRecorder() = default;
 
+bool AudioRecorder::noInput(std::string& error) {
+  noInput_ = true;
+  error = kNoAudioInput;
+  return false;
+}
+
 bool AudioRecorder::record() {
   if (recording_) return true;
   error_.clear();
+  noInput_ = false;
   frames_ = 0;
   power_ = kSilence;
   partial_.clear();

@@ -28,8 +28,10 @@ class AudioRecorder {
   AudioRecorder(const AudioRecorder&) = delete;
   AudioRecorder& operator=(const AudioRecorder&) = delete;
 
-  // Opens the file and starts; false with error() when the file or the input cannot be opened.
+  // Opens the file and starts; false with error() when the file or the input cannot be opened, and
+  // hasNoInput() when there is no input to record from.
   bool record();
+  bool hasNoInput() const { return noInput_; }
   // Stops and completes the file's header. Safe to call twice.
   void stop();
   bool isRecording() const { return recording_; }
@@ -41,6 +43,8 @@ class AudioRecorder {
  protected:
   explicit AudioRecorder(std::string path);
   virtual bool startSource(std::string& error) = 0;
+  // For startSource: there is nothing to record from.
+  bool noInput(std::string& error);
   virtual void stopSource() = 0;
   // Interleaved 16-bit little-endian frames as they arrive.
   void write(const char* data, std::size_t bytes);
@@ -54,6 +58,7 @@ class AudioRecorder {
   double power_ = kSilence;
   std::string error_;
   bool recording_ = false;
+  bool noInput_ = false;
   std::string partial_;  // an odd tail waiting for the rest of its frame
 };
 

@@ -22,10 +22,15 @@ class MediaClip {
   virtual bool isPlaying() const = 0;
   virtual double currentTime() const = 0;  // seconds
   virtual double duration() const = 0;     // seconds; 0 while unknown
+  // Where playing goes on from; before the clip is open, where it starts.
+  virtual void seek(double seconds) = 0;
 
   std::function<void()> ended;
   std::function<void(const std::string& error)> failed;
 };
+
+// AudioInput::start's reason when there is no input that records in the format asked.
+inline constexpr const char* kNoAudioInput = "no audio input";
 
 // The default input's interleaved 16-bit frames, on the main thread as they arrive.
 class AudioInput {

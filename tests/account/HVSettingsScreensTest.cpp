@@ -8,9 +8,13 @@
 #include "account/settings/HVAboutComponentView.h"
 #include "account/settings/HVChangePassWordComponentView.h"
 #include "account/settings/HVSystemSettingComponentView.h"
+#include "api/HVMsgDBHelper.h"
 #include "api/HVUserCentService.h"
+#include "composer/HVAudioHelper.h"
+#include "composer/HVDraftDBHelper.h"
 #include "core/HVBuildSettings.h"
 #include "core/HVCache.h"
+#include "core/HVJson.h"
 #include "core/HVNotificationCenter.h"
 #include "core/HVPaths.h"
 #include "core/HVUserData.h"
@@ -196,6 +200,39 @@ TEST_F(HVSettingsScreensTest, ClearingEmptiesThePictureAndReplyCachesThenSaysSo)
   EXPECT_EQ(hv::HVCache::getCacheWidthDataType(1, "board"), std::nullopt);
   ui::testing::tap(ui::testing::findViewWithText(topBody(), "清除缓存"));
   ASSERT_TRUE(alerts_->answer("取消"));
+}
+
+TEST_F(HVSettingsScreensTest, ClearingTakesTheKeptClipsButThoseADraftOrAnUnsentMessageNeeds) {
+  logInDemoMember(site(), 2);
+  const std::filesystem::path folder = hv::HVAudioHelper::mp3FileDirectory();
+  const auto clip = [&](const std::string& name) {
+    std::ofstream(folder / name) << "ID3";
+    return (folder / name).string();
+  };
+  const auto sent = clip("audio_1.mp3");
+  const auto fetched = clip(std::string(32, 'a') + ".mp3");
+  const auto part = clip(std::string(32, 'b') + ".mp3.d");
+  hv::HVPublishDraftModel draft;
+  draft.act = "new";
+  draft.mp3File = clip("audio_2.mp3");
+  ASSERT_TRUE(hv::HVDraftDBHelper::saveDraftBoxWith(draft));
+  auto unsent = std::make_shared<hv::HVMsgModel>();
+  unsent->fromUid = "3";
+  unsent->type = boost::json::value("audio");
+  unsent->content = boost::json::value(clip("audio_3.mp3"));
+  unsent->time = boost::json::value("1700000000000");
+  auto& messages = hv::HVMsgDBHelper::sharedInstance();
+  ASSERT_TRUE(messages.createMsgTableWithUserId("2"));
+  ASSERT_TRUE(messages.saveMsgWithUserId("2", {unsent}));
+
+  ASSERT_NE(openSettings(), nullptr);
+  ui::testing::tap(ui::testing::findViewWithText(topBody(), "清除缓存"));
+  ASSERT_TRUE(alerts_->answer("确定"));
+  settle();
+  EXPECT_EQ(alerts_->alerts().back().title, "清除成功");
+  for (const auto& gone : {sent, fetched, part}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+  EXPECT_TRUE(std::filesystem::exists(*draft.mp3File));
+  EXPECT_TRUE(std::filesystem::exists(hv::textOf(&*unsent->content)));
 }
 
 TEST_F(HVSettingsScreensTest, ThePasswordChangeChecksLocallyThenMakesTheOldTokenFailAndSurvivesARestart) {

@@ -9,7 +9,9 @@
 
 #include "composer/HVAudioHelper.h"
 #include "composer/HVMp3Converter.h"
+#include "core/HVClock.h"
 #include "core/HVPaths.h"
+#include "platform/AnimationClock.h"
 #include "platform/AudioRecorder.h"
 #include "platform/testing/TestWav.h"
 #include "platform/testing/Testing.h"
@@ -106,6 +108,24 @@ TEST_F(HVAudioRecordTest, TheLimitStopsOnceAndALaterReleaseConvertsNothing) {
   ui::testing::pumpEvents();
   EXPECT_EQ(count(8), 1);
   EXPECT_EQ(count(9), 1);
+}
+
+TEST_F(HVAudioRecordTest, TheLimitHoldsOnTheTimeSinceTheStartWhateverTheInputDelivered) {
+  // A main thread busy for 20 s: the input dropped what it heard meanwhile, and the wall clock went on.
+  double busy = 0;
+  hv::HVClock::setForTesting([&busy] { return 1.7e9 + ui::AnimationClock::shared().now() + busy; });
+  useSource(80, 1.0);
+  auto& audio = HVAudioHelper::sharedInstance();
+  audio.startRecord();
+  ui::testing::advanceTime(40.05);
+  ASSERT_TRUE(audio.isRecording());
+  EXPECT_EQ(ticks_.back().first, 40);
+  busy = 20;
+  ui::testing::advanceTime(0.2);
+  EXPECT_FALSE(audio.isRecording()) << "60 s have passed since the start";
+  EXPECT_EQ(ticks_.back().first, 60) << "the limit, not the seconds into a new minute";
+  ASSERT_TRUE(converted());
+  hv::HVClock::setForTesting(nullptr);
 }
 
 TEST_F(HVAudioRecordTest, SilenceReadsTheLowestLevelAndFullScaleTheHighest) {

@@ -406,9 +406,10 @@ TEST_F(HV_FastPublishViewVoiceTest, AShortPressACancelledOneOrAFailedConversionH
   ASSERT_TRUE(holdUntilConverted(*panel, 3, true, [&] { picture = panel->voiceView()->shownPicture(); }));
   EXPECT_EQ(picture, hv::FR_FastPublishVoiceView::kCancelPicture) << "above the cancel line";
   EXPECT_FALSE(panel->voiceView()->isDeleteState()) << "the release puts the finger back";
+  const auto folder = std::filesystem::path(hv::HVAudioHelper::mp3FileDirectory());
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "neither the short nor the cancelled clip is kept";
 
   // No folder for the MP3: the conversion fails.
-  const auto folder = std::filesystem::path(hv::HVAudioHelper::mp3FileDirectory());
   std::filesystem::remove_all(folder);
   std::ofstream(folder) << "a file where the folder goes";
   ASSERT_TRUE(holdUntilConverted(*panel, 3));

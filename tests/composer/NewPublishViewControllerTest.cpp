@@ -19,12 +19,14 @@
 #include "composer/publish/HVPublishBoardListViewControll.h"
 #include "composer/publish/NewPublishViewController.h"
 #include "composer/publish/PropertyViewController.h"
+#include "core/HVCache.h"
 #include "core/HVGlobal.h"
 #include "core/HVLocationHelper.h"
 #include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVTopNavigationView.h"
 #include "platform/Button.h"
+#include "platform/CameraPicker.h"
 #include "platform/Label.h"
 #include "platform/TextField.h"
 #include "platform/testing/Testing.h"
@@ -176,6 +178,137 @@ TEST_F(NewPublishViewControllerTest, AQuickPostPicksItsBoardAndABoardOfSeveralKi
   EXPECT_EQ(unescape(std::string(post.at("title").as_string())), "快速发帖") << "no title row: the text is the title";
   EXPECT_EQ(post.at("typeId").as_string(), "4");
   EXPECT_NE(composer(), screen.get()) << "a kind keeps the screen until the send succeeded";
+}
+
+TEST_F(NewPublishViewControllerTest, AQuickPostOpensItsAlbumCameraOrVoiceAtItsFirstAppearanceOnly) {
+  installCamera();
+  const auto open = [&](int type) {
+    hv::HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::nullopt, type);
+    settle();
+  };
+  open(371);
+  ASSERT_NE(photoGrid(*nav_), nullptr) << "the album opens over the composer";
+  nav_->popViewControllerAnimated(false);
+  settle();
+  ASSERT_NE(composer(), nullptr);
+  EXPECT_EQ(photoGrid(*nav_), nullptr) << "back on the composer, the album stays closed";
+  nav_->popViewControllerAnimated(false);
+  settle();
+
+  open(372);
+  auto* screen = composer();
+  ASSERT_NE(screen, nullptr);
+  auto* camera = dynamic_cast<ui::CameraPicker*>(screen->presentedViewController() ? screen->presentedViewController()
+                                                                                  : nav_->presentedViewController());
+  ASSERT_NE(camera, nullptr) << "the camera opens over the composer";
+  camera->cancel();
+  settle();
+  EXPECT_EQ(screen->presentedViewController(), nullptr);
+  EXPECT_EQ(nav_->presentedViewController(), nullptr) << "closed, the camera does not come back";
+  EXPECT_TRUE(screen->bottomView()->photosView()->imagesArr().empty());
+  nav_->popViewControllerAnimated(false);
+  settle();
+
+  open(377);
+  screen = composer();
+  ASSERT_NE(screen, nullptr);
+  auto* overlay = screen->bottomView()->voiceView();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(kit::isVisible(overlay)) << "the hold-to-talk overlay is up";
+  EXPECT_EQ(screen->presentedViewController(), nullptr);
+  EXPECT_EQ(photoGrid(*nav_), nullptr);
+}
+
+TEST_F(NewPublishViewControllerTest, TheLocationLineLocatesALongPressClearsItAndAClearedPlaceStaysCleared) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  auto* line = screen->bottomView()->locationView();
+  // The member's settings may have started locating with the screen.
+  if (!line->button()->isSelected()) kit::tap(line->button());
+  EXPECT_EQ(line->inforLabel()->text(), hv::HVLocalizedString("sendTopic_on_location"));
+  EXPECT_FALSE(line->button()->isEnabled()) << "locating";
+  const auto place = [](const std::string& address, double lng) {
+    auto fix = std::make_shared<hv::TSLLocationModel>();
+    fix->lng = lng;
+    fix->lat = 31.23;
+    fix->simpleAddress = address;
+    hv::HVLocationHelper::sharedInstance().observeLocationInfo(fix);
+    kit::pumpEvents();
+  };
+  place("上海市黄浦区", 121.47);
+  EXPECT_EQ(line->inforLabel()->text(), "上海市黄浦区");
+  EXPECT_EQ(screen->location(), "上海市黄浦区");
+  EXPECT_DOUBLE_EQ(line->w(), line->inforLabel()->right() + 10) << "the line fits its address";
+
+  kit::longPress(line, 1.1);
+  EXPECT_EQ(line->inforLabel()->text(), hv::HVLocalizedString("sendTopic_show_location"));
+  EXPECT_EQ(screen->location(), std::nullopt);
+  EXPECT_TRUE(line->button()->isEnabled());
+  place("上海市静安区", 121.45);
+  EXPECT_EQ(screen->location(), std::nullopt) << "a later fix does not bring a cleared place back";
+  EXPECT_EQ(line->inforLabel()->text(), hv::HVLocalizedString("sendTopic_show_location"));
+
+  type(*screen, "没有位置", "不带位置的帖子");
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(sendSettled());
+  const auto post = sentPost();
+  EXPECT_FALSE(post.contains("longitude"));
+  EXPECT_FALSE(post.contains("location"));
+  EXPECT_EQ(post.at("isShowPostion").as_string(), "0");
+}
+
+TEST_F(NewPublishViewControllerTest, ATapOnAClearedLocationLineLocatesAgain) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  auto* line = screen->bottomView()->locationView();
+  if (!line->button()->isSelected()) kit::tap(line->button());
+  kit::longPress(line, 1.1);
+  ASSERT_EQ(screen->location(), std::nullopt);
+  kit::tap(line->button());
+  EXPECT_EQ(line->inforLabel()->text(), hv::HVLocalizedString("sendTopic_on_location"));
+  auto fix = std::make_shared<hv::TSLLocationModel>();
+  fix->lng = 116.4;
+  fix->lat = 39.9;
+  fix->simpleAddress = "北京市东城区";
+  hv::HVLocationHelper::sharedInstance().observeLocationInfo(fix);
+  kit::pumpEvents();
+  EXPECT_EQ(screen->location(), "北京市东城区");
+}
+
+TEST_F(NewPublishViewControllerTest, TheWholeSiteBoardPickerShowsTheStoredListOrFetchesItOnce) {
+  hv::HVCache::clearCache();
+  const auto open = [&] {
+    auto picker = std::make_shared<hv::HVPublishBoardListViewControll>(nullptr, std::nullopt);
+    site().clearRequests();
+    nav_->presentViewController(picker, false);
+    settle();
+    return picker;
+  };
+  const auto fetches = [&] { return site().requestsTo("URL_SUFFIX_BOARDLIST").size(); };
+
+  // A failed fetch shows nothing, and the picker can be left.
+  site().inject("URL_SUFFIX_BOARDLIST", {.status = 500, .times = 1});
+  auto picker = open();
+  EXPECT_EQ(fetches(), 1u);
+  ASSERT_NE(picker->tableView(), nullptr);
+  EXPECT_EQ(picker->tableView()->numberOfSections(), 0);
+  nav_->dismissViewControllerAnimated(false);
+  settle();
+
+  picker = open();
+  EXPECT_EQ(fetches(), 1u) << "nothing stored: one fetch";
+  ASSERT_NE(picker->tableView(), nullptr);
+  const int sections = picker->tableView()->numberOfSections();
+  EXPECT_GT(sections, 0);
+  EXPECT_GT(picker->tableView()->numberOfRowsInSection(0), 0);
+  nav_->dismissViewControllerAnimated(false);
+  settle();
+
+  picker = open();
+  EXPECT_EQ(fetches(), 0u) << "the stored list, without asking";
+  EXPECT_EQ(picker->tableView()->numberOfSections(), sections);
+  nav_->dismissViewControllerAnimated(false);
+  settle();
 }
 
 TEST_F(NewPublishViewControllerTest, ChecksStopTheSendWithTheirToastAndKeepEverything) {

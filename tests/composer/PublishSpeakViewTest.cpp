@@ -2,13 +2,18 @@
 // release above the level picture hands nothing, and the level pictures follow the input.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "composer/ComposerScreenTest.h"
 #include "composer/HVAudioHelper.h"
 #include "composer/publish/NewPublishViewController.h"
 #include "composer/publish/PublishSpeakView.h"
+#include "core/HVGlobal.h"
 #include "core/HVPaths.h"
 #include "framework/HVNavigationHelper.h"
+#include "platform/AudioPlayer.h"
 #include "platform/AudioRecorder.h"
+#include "platform/ImageView.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/testing/TestWav.h"
@@ -83,6 +88,53 @@ TEST_F(PublishSpeakViewTest, AHeldPressHandsItsClipToThePaneOnceItsMp3IsReady) {
   EXPECT_EQ(overlay->currentTimeLab()->text(), "0''") << "shown again, it starts afresh";
 }
 
+// Plays until the test ends it.
+struct HeldPlayer : ui::AudioPlayer {
+  HeldPlayer() { current = this; }
+  ~HeldPlayer() override {
+    if (current == this) current = nullptr;
+  }
+  void play() override { playing = true; }
+  void stop() override { playing = false; }
+  bool isPlaying() const override { return playing; }
+  double currentTime() const override { return 0; }
+  double duration() const override { return 3; }
+  static inline HeldPlayer* current = nullptr;
+  bool playing = false;
+};
+
+TEST_F(PublishSpeakViewTest, TheSpeakerAnimatesFourFramesASecondWhileTheClipPlays) {
+  ui::AudioPlayer::setFactoryForTesting([](const std::string&) { return std::make_unique<HeldPlayer>(); });
+  auto* screen = openTopic();
+  ASSERT_NE(screen, nullptr);
+  const auto clip = hv::HVAudioHelper::mp3FileDirectory() + "/audio_1.mp3";
+  std::ofstream(clip) << "ID3";
+  auto* pane = screen->bottomView();
+  pane->voiceView()->setHidden(true);
+  pane->resetMp3FileWith(clip);
+  auto* speaker = pane->mp3SpeakView();
+  EXPECT_FALSE(speaker->isAnimating());
+
+  kit::tap(pane->mp3Play());
+  auto* player = HeldPlayer::current;
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(speaker->isAnimating());
+  EXPECT_TRUE(kit::isVisible(speaker));
+  EXPECT_TRUE(pane->mp3Play()->isHidden());
+  ASSERT_EQ(speaker->animationImages().size(), 4u);
+  std::vector<std::size_t> frames;
+  for (int i = 0; i < 4; ++i) {
+    frames.push_back(speaker->animationFrameIndex().value_or(99));
+    kit::advanceTime(0.25);
+  }
+  EXPECT_EQ(frames, (std::vector<std::size_t>{0, 1, 2, 3}));
+
+  player->ended();
+  EXPECT_FALSE(speaker->isAnimating()) << "the end of the clip stops it";
+  EXPECT_FALSE(pane->mp3Play()->isHidden());
+  ui::AudioPlayer::setFactoryForTesting({});
+}
+
 TEST_F(PublishSpeakViewTest, TheHoldButtonsTitleBreaksIntoTwoEvenLines) {
   auto* screen = openTopic();
   ASSERT_NE(screen, nullptr);
@@ -110,6 +162,8 @@ TEST_F(PublishSpeakViewTest, AReleaseAboveTheLevelPictureOrWithoutInputHandsNoth
   pumpUntil([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_FALSE(overlay->isRecording());
   EXPECT_EQ(screen->speakMp3File(), std::nullopt) << "a press that never recorded hands nothing";
+  ASSERT_FALSE(alerts_->toasts().empty()) << "without a microphone the press says so";
+  EXPECT_EQ(alerts_->toasts().back().first, hv::HVLocalizedString("audioHelper_no_microphone"));
 }
 
 TEST_F(PublishSpeakViewTest, LevelPicturesRunFromOneToSevenAndATapOutsideCloses) {

@@ -2,9 +2,12 @@
 // emoticon pages and back, puts a tapped emoticon's token into the content, and the @ button opens the friends.
 #include <gtest/gtest.h>
 
+#include "SiteSwitches.h"
 #include "composer/ComposerScreenTest.h"
 #include "composer/emoticons/HVEmotionManagement.h"
 #include "composer/publish/NewPublishViewController.h"
+#include "core/HVNotificationCenter.h"
+#include "core/HVUserData.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/Button.h"
 #include "platform/Keyboard.h"
@@ -90,6 +93,29 @@ TEST_F(PublishToolViewTest, TheBarRidesOnTheKeyboardAndTheEmoticonPagesTakeItsPl
   settle();
   EXPECT_NE(nav_->topViewController(), screen) << "the @ button opens the member's friends";
   EXPECT_TRUE(tool->isHidden());
+}
+
+TEST_F(PublishToolViewTest, AChosenFriendIsMentionedInTheTextAndTheAtButtonHidesWhenTheSiteAllowsNoMentions) {
+  auto* screen = openTopic();
+  ASSERT_NE(screen, nullptr);
+  auto* body = screen->contentView();
+  EXPECT_FALSE(body->toolView()->friendButton()->isHidden());
+  body->contentText()->setText("你好");
+  hv::HVNotificationCenter::postHVAtFriendNotificationWithUserInfo({{"name", "小红"}});
+  kit::pumpEvents();
+  EXPECT_EQ(body->contentText()->text(), "你好 @小红 ");
+  hv::HVNotificationCenter::postHVAtFriendNotificationWithUserInfo({{"name", 7}});
+  kit::pumpEvents();
+  EXPECT_EQ(body->contentText()->text(), "你好 @小红 ") << "a name that is not text mentions nobody";
+  nav_->popViewControllerAnimated(false);
+  settle();
+
+  forumsite::setSiteSwitch(site().db(), "user", "allowAt", 0);
+  hv::HVUserData::sharedInstance().loadData();
+  ASSERT_TRUE(pumpUntil([] { return !hv::HVUserData::sharedInstance().userSettings().allowAt(); }));
+  screen = openTopic();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->contentView()->toolView()->friendButton()->isHidden());
 }
 
 }  // namespace

@@ -35,6 +35,36 @@ TEST_F(SiteTopicPageTest, ServesVoiceClipsAndWidePictures) {
   EXPECT_EQ(client.Get("/forum-site/voice/x.mp3")->status, 404);
 }
 
+TEST_F(SiteTopicPageTest, AClipAnswersARangeWithItsPartOrSaysTheRangeIsPastItsEnd) {
+  httplib::Client client(site().baseUrl());
+  const auto path = forumsite::SiteVoice::pathOf(3);
+  const std::string whole = client.Get(path)->body;
+  const std::string size = std::to_string(whole.size());
+  struct Case {
+    std::string range;
+    int status;
+    std::string contentRange, body;
+  };
+  const std::vector<Case> cases{
+      {"bytes=100-", 206, "bytes 100-" + std::to_string(whole.size() - 1) + "/" + size, whole.substr(100)},
+      {"bytes=0-9", 206, "bytes 0-9/" + size, whole.substr(0, 10)},
+      {"bytes=" + std::to_string(whole.size() - 1) + "-999999", 206,
+       "bytes " + std::to_string(whole.size() - 1) + "-" + std::to_string(whole.size() - 1) + "/" + size,
+       whole.substr(whole.size() - 1)},
+      {"bytes=" + size + "-", 416, "bytes */" + size, ""},
+      {"bytes=999999-", 416, "bytes */" + size, ""},
+      {"bytes=0-1,5-6", 200, "", whole},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range);
+    const auto reply = client.Get(path, {{"Range", c.range}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, c.status);
+    EXPECT_EQ(reply->get_header_value("Content-Range"), c.contentRange);
+    EXPECT_EQ(reply->body, c.body);
+  }
+}
+
 TEST_F(SiteTopicPageTest, TheActivityButtonFollowsTheViewerAndTheSignUpPageChecksTheSession) {
   const auto id = SiteTopicPage::topicIdOf(site(), SiteTopicPage::kActivityTopic);
   ASSERT_NE(id, 0);

@@ -31,9 +31,11 @@ struct FakePlayer : ui::AudioPlayer {
     static std::vector<FakePlayer*> players;
     return players;
   }
+  // The player of a local clip, or of the kept copy of an address.
   static FakePlayer* playing_(const std::string& source) {
     for (auto* player : live()) {
-      if (player->source == source && player->playing) return player;
+      const bool of = player->source == source || player->source == HVAudioHelper::cachePathOf(source);
+      if (of && player->playing) return player;
     }
     return nullptr;
   }
@@ -60,9 +62,13 @@ class HVAudioHelperTest : public hvtest::TopicCellsTest {
     ui::AudioPlayer::setFactoryForTesting({});
     TopicCellsTest::TearDown();
   }
+  // The made-up addresses below are kept already, so they play without a site.
   void useFakePlayer() {
     ui::AudioPlayer::setFactoryForTesting(
         [](const std::string& source) { return std::make_unique<FakePlayer>(source); });
+    for (const char* address : {"http://a/1.mp3", "https://a/2.mp3", "http://a/2.mp3", "http://a/3.mp3"}) {
+      std::ofstream(HVAudioHelper::cachePathOf(address)) << "ID3";
+    }
   }
   std::vector<int> states() const {
     std::vector<int> out;

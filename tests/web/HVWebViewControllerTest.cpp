@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "core/HVDeviceIdentity.h"
 #include "core/HVGlobal.h"
 #include "core/HVJson.h"
 #include "core/HVLog.h"
@@ -186,6 +187,29 @@ TEST_F(HVWebViewControllerTest, ReturnMobileViewClosesAndAMailLinkIsRefused) {
   clickLink(web, "close");
   ASSERT_TRUE(pumpUntil([&] { return nav_->topViewController() != page.get(); }, std::chrono::seconds(10)));
   EXPECT_TRUE(site().requestsTo("/web/returnmobileview").empty());
+}
+
+TEST_F(HVWebViewControllerTest, OnlyAMicroSitePageGetsTheDevicesPositionAfterItsAddress) {
+  const auto settings = hv::HVJavascriptBridgeSettings::fromResources();
+  const std::string host = settings.microSiteHost;
+  ASSERT_FALSE(host.empty());
+  hv::HVDeviceIdentity::sharedInstance().setPosition(121.47, 31.23);
+  const std::string at = "longitude=121.470000&latitude=31.230000";
+  struct Case {
+    std::string redirect, formed;
+  };
+  const std::vector<Case> cases{
+      {host + "/p", "http://" + host + "/p?" + at},
+      {"https://" + host + "/p?a=1", "https://" + host + "/p?a=1&" + at},
+      {"http://shop." + host + "/", "http://shop." + host + "/?" + at},
+      {"http://" + host + ".evil.test/p", "http://" + host + ".evil.test/p"},
+      {"http://evil.test/" + host, "http://evil.test/" + host},
+      {"https://x.test/?next=http://" + host, "https://x.test/?next=http://" + host},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hv::HVWebAppComponentView::formedAddress(c.redirect, settings), c.formed) << c.redirect;
+  }
+  hv::HVDeviceIdentity::sharedInstance().resetForTesting();
 }
 
 TEST_F(HVWebViewControllerTest, ARedirectIsFormedAndRetryLoadsItOrReloads) {

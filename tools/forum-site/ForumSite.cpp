@@ -139,6 +139,39 @@ void sendReply(const httplib::Request& request, httplib::Response& response, std
   sendAsIs(response, std::move(body), type);
 }
 
+// One "bytes=first-" or "bytes=first-last" range: 206 with that part, or 416 when it starts past the end. The
+// server library would slice the body again and keep the status at 200, so the request's ranges are taken
+// from it once answered here. Several ranges, or none, get the whole file.
+void sendFile(const httplib::Request& request, httplib::Response& response, std::string body,
+              const std::string& contentType) {
+  const std::string asked = request.get_header_value("Range");
+  const auto dash = asked.find('-');
+  const auto number = [](const std::string& text) -> std::optional<std::size_t> {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 15) return {};
+    return static_cast<std::size_t>(std::stoull(text));
+  };
+  const auto first = asked.starts_with("bytes=") && dash != std::string::npos
+                         ? number(asked.substr(6, dash - 6))
+                         : std::nullopt;
+  const_cast<httplib::Request&>(request).ranges.clear();
+  if (!first || asked.find(',') != std::string::npos) {
+    response.set_content(std::move(body), contentType);
+    return;
+  }
+  const auto last = number(asked.substr(dash + 1));
+  const std::string total = std::to_string(body.size());
+  if (*first >= body.size() || (last && *last < *first)) {
+    response.status = 416;
+    response.set_header("Content-Range", "bytes */" + total);
+    response.set_content(std::string(), contentType);
+    return;
+  }
+  const std::size_t end = std::min(last.value_or(body.size() - 1), body.size() - 1);
+  response.status = 206;
+  response.set_header("Content-Range", "bytes " + std::to_string(*first) + "-" + std::to_string(end) + "/" + total);
+  response.set_content(body.substr(*first, end - *first + 1), contentType);
+}
+
 void addHeaders(httplib::Response& response, const std::vector<std::pair<std::string, std::string>>& headers) {
   for (const auto& [name, value] : headers) {
     if (name == "Content-Type") response.headers.erase(name);
@@ -366,8 +399,14 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
   const bool replaced = injection && (injection->body || injection->status != 200);
   if (const auto files = fileHandlerFor(r.path, key); files && !replaced) {
     if (auto file = (*files)(r)) {
-      if (!file->location.empty()) response.set_redirect(file->location);
-      response.set_content(std::move(file->body), file->contentType);
+      if (!file->location.empty()) {
+        response.set_redirect(file->location);
+        response.set_content(std::move(file->body), file->contentType);
+      } else if (injection && injection->truncate) {
+        sendTruncated(response, std::move(file->body));
+      } else {
+        sendFile(request, response, std::move(file->body), file->contentType);
+      }
     } else {
       response.status = 404;
       response.set_content(errorReply("404", "no such file: " + r.path), "application/json");

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "api/HVMsgDBHelper.h"
 #include "api/HVSystemSettingService.h"
+#include "composer/HVAudioHelper.h"
+#include "composer/HVDraftDBHelper.h"
 #include "core/HVCache.h"
 #include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
@@ -217,6 +220,10 @@ bool HVSystemSettingComponentView::clearCaches() {
   ui::ImageCache::shared().clearDisk();
   ui::ImageCache::shared().clearMemory();
   HVCache::clearCache();
+  // Clips go too, recorded or fetched, but those a draft or an unsent message still needs.
+  auto keep = HVDraftDBHelper::getDraftMp3Files();
+  for (auto& file : HVMsgDBHelper::sharedInstance().getUnsentAudioFiles()) keep.push_back(std::move(file));
+  held = HVAudioHelper::sharedInstance().clearKeptClips(keep) || held;
   return held;
 }
 

@@ -136,6 +136,11 @@ void PublishBottomView::buildSpeakView(double width) {
   speakView_->setBackgroundColor(ui::Color::white());
   mp3SpeakView_ = new ui::ImageView(ui::Rect{10, 11, 20, 20});
   mp3SpeakView_->setImage(ui::Image::named("fr_forum_publish_icons8.png"));
+  mp3SpeakView_->setAnimationImages({ui::Image::named("fr_forum_publish_icons8.png"),
+                                     ui::Image::named("fr_forum_publish_icons9.png"),
+                                     ui::Image::named("fr_forum_publish_icons10.png"),
+                                     ui::Image::named("fr_forum_publish_icons11.png")});
+  mp3SpeakView_->setAnimationDuration(1.0);
   speakView_->addSubview(mp3SpeakView_);
   mp3Play_ = new ui::Button(ui::Rect{5, 6, 30, 30});
   mp3Play_->setImage(ui::Image::named("fr_forum_publish_voice_play.png"));
@@ -251,21 +256,22 @@ void PublishBottomView::playSpeakMp3() {
   if (!upMp3Url_ || upMp3Url_->size() <= 1) return;
   auto& audio = HVAudioHelper::sharedInstance();
   if (audio.isPlaying()) {
+    mp3SpeakView_->stopAnimating();
     audio.stopPlaying();
     return;
   }
-  audio.playWithPath(*upMp3Url_);
-  // The loudest of the speaker's frames stands for playing.
-  mp3SpeakView_->setImage(ui::Image::named("fr_forum_publish_icons11.png"));
+  // The playing look first: a clip that fails at once takes it away again.
+  mp3SpeakView_->startAnimating();
   mp3SpeakView_->setHidden(false);
   mp3Play_->setHidden(true);
+  audio.playWithPath(*upMp3Url_);
 }
 
 void PublishBottomView::observeAudio(int state) {
   // A clip that cannot be played ends the playing look as a stop does.
   if (state != 2 && state != 5) return;
   if (!upMp3Url_ || mp3Delete_->isHidden()) return;
-  mp3SpeakView_->setImage(ui::Image::named("fr_forum_publish_icons8.png"));
+  mp3SpeakView_->stopAnimating();
   mp3Play_->setHidden(false);
   mp3SpeakView_->setHidden(true);
 }

@@ -89,6 +89,7 @@ class PublishBottomView : public ui::View {
   ui::Button* speakBtn() const { return speakBtn_; }
   ui::Button* mp3Play() const { return mp3Play_; }
   ui::Button* mp3Delete() const { return mp3Delete_; }
+  ui::ImageView* mp3SpeakView() const { return mp3SpeakView_; }
   const std::optional<std::string>& upMp3Url() const { return upMp3Url_; }
 
  private:

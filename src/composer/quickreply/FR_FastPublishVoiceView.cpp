@@ -80,7 +80,7 @@ bool FR_FastPublishVoiceView::doPauseRecord() {
   const bool clipComing = press_.isRecording() || heldClip_;
   if (currentRecordedSeconds_ <= 1 || isDeleteState_ || !clipComing) {
     press_.end(true);
-    heldClip_.reset();
+    if (heldClip_) HVRecordingPress::discardClip(*std::exchange(heldClip_, std::nullopt));
     if (currentRecordedSeconds_ <= 1) {
       currentTimeLab_->setText(HVLocalizedString("fast_publish_voice_shortTime"));
       showPicture(kCancelPicture);

@@ -1,0 +1,161 @@
+// A clip from the site is fetched once into the audio folder and played from there: a fetch cut mid-body goes
+// on from its part file, a kept clip plays without asking the site, and a damaged one is fetched again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SiteVoice.h"
+#include "composer/HVAudioHelper.h"
+#include "core/HVOperationQueue.h"
+#include "platform/AudioPlayer.h"
+#include "screen-support/ScreenSiteTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hv::HVAudioHelper;
+
+// Plays whatever file it is given, unless the file says it is broken.
+struct FilePlayer : ui::AudioPlayer {
+  explicit FilePlayer(std::string file) : file(std::move(file)) { opened().push_back(this->file); }
+  void play() override {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(9, '\0');
+    in.read(head.data(), 9);
+    if (head == "ID3broken") {
+      if (failed) failed("cannot decode");
+      return;
+    }
+    playing = true;
+  }
+  void stop() override { playing = false; }
+  bool isPlaying() const override { return playing; }
+  double currentTime() const override { return 0; }
+  double duration() const override { return 1; }
+  static std::vector<std::string>& opened() {
+    static std::vector<std::string> files;
+    return files;
+  }
+  std::string file;
+  bool playing = false;
+};
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class HVAudioCacheTest : public hvtest::ScreenSiteTest {
+ protected:
+  void SetUp() override {
+    ScreenSiteTest::SetUp();
+    FilePlayer::opened().clear();
+    ui::AudioPlayer::setFactoryForTesting([](const std::string& file) { return std::make_unique<FilePlayer>(file); });
+    HVAudioHelper::sharedInstance().addObserver(this, [this](const hv::HVAudioStateModel& m) { states_.push_back(m.state); });
+    address_ = site().baseUrl() + forumsite::SiteVoice::pathOf(4);
+    clip_ = forumsite::SiteVoice::mp3Clip(4);
+    cache_ = HVAudioHelper::cachePathOf(address_);
+  }
+  void TearDown() override {
+    HVAudioHelper::resetForTesting();
+    ui::AudioPlayer::setFactoryForTesting({});
+    ScreenSiteTest::TearDown();
+  }
+  // Plays the site's clip and waits for the fetch, if any, to end.
+  int playAndSettle() {
+    states_.clear();
+    site().clearRequests();
+    HVAudioHelper::sharedInstance().playWithPath(address_);
+    pumpUntil([&] {
+      const int last = states_.empty() ? -1 : states_.back();
+      return last == HVAudioHelper::PlayError || (last == HVAudioHelper::Playing && fs::exists(cache_));
+    });
+    return states_.empty() ? -1 : states_.back();
+  }
+  std::vector<forumsite::RecordedRequest> fetches() { return site().requestsTo(forumsite::SiteVoice::pathOf(4)); }
+
+  std::vector<int> states_;
+  std::string address_, clip_, cache_;
+};
+
+TEST_F(HVAudioCacheTest, AFetchCutMidBodyGoesOnFromItsPartAndThenPlaysWithoutTheSite) {
+  site().inject(forumsite::SiteVoice::pathOf(4), {.truncate = true, .times = 1});
+  EXPECT_EQ(playAndSettle(), HVAudioHelper::PlayError);
+  EXPECT_FALSE(fs::exists(cache_));
+  const auto part = readAll(cache_ + ".d");
+  ASSERT_FALSE(part.empty());
+  EXPECT_EQ(part, clip_.substr(0, part.size())) << "the part kept is the clip's start";
+  EXPECT_EQ(fs::path(cache_).filename().string().size(), 32u + 4u) << "named by the address's digest";
+
+  FilePlayer::opened().clear();
+  EXPECT_EQ(playAndSettle(), HVAudioHelper::Playing);
+  const auto resumed = fetches();
+  ASSERT_EQ(resumed.size(), 1u);
+  const auto& range = resumed.front().headers;
+  ASSERT_EQ(range.count("Range"), 1u);
+  EXPECT_EQ(range.find("Range")->second, "bytes=" + std::to_string(part.size()) + "-");
+  ASSERT_FALSE(FilePlayer::opened().empty());
+  EXPECT_EQ(FilePlayer::opened().front(), cache_ + ".d") << "the part plays at once";
+  EXPECT_EQ(readAll(cache_), clip_);
+  EXPECT_FALSE(fs::exists(cache_ + ".d"));
+
+  // Played again: from the folder, the site not asked.
+  auto& audio = HVAudioHelper::sharedInstance();
+  audio.stopPlaying();
+  FilePlayer::opened().clear();
+  EXPECT_EQ(playAndSettle(), HVAudioHelper::Playing);
+  EXPECT_TRUE(fetches().empty());
+  EXPECT_EQ(FilePlayer::opened(), std::vector<std::string>{cache_});
+  EXPECT_TRUE(audio.isPlaying());
+}
+
+TEST_F(HVAudioCacheTest, ADamagedOrShortKeptClipIsFetchedAgain) {
+  struct Case {
+    const char* what;
+    std::string kept;
+    bool part;  // a part file rather than the clip
+  };
+  const std::vector<Case> cases{
+      {"empty", "", false},
+      {"not an MP3", "<html>gone</html>", false},
+      {"does not decode", "ID3broken", false},
+      {"a part longer than the clip", std::string(clip_.size() + 10, 'x'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HVAudioHelper::sharedInstance().stopPlaying();
+    fs::remove(cache_);
+    std::ofstream(c.part ? cache_ + ".d" : cache_, std::ios::binary) << c.kept;
+    EXPECT_EQ(playAndSettle(), HVAudioHelper::Playing);
+    pumpUntil([&] { return readAll(cache_) == clip_; });
+    EXPECT_EQ(readAll(cache_), clip_);
+    EXPECT_FALSE(fs::exists(cache_ + ".d"));
+    EXPECT_GE(fetches().size(), 1u);
+  }
+}
+
+TEST_F(HVAudioCacheTest, AFailedFetchSaysSoAndAStopEndsTheFetch) {
+  site().inject(forumsite::SiteVoice::pathOf(4), {.status = 404, .times = 1});
+  EXPECT_EQ(playAndSettle(), HVAudioHelper::PlayError);
+  const auto error = HVAudioHelper::sharedInstance().audioStateModel().error;
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("404"), std::string::npos) << *error;
+  EXPECT_FALSE(fs::exists(cache_));
+
+  // A stop while the site holds its answer: nothing more is heard of that fetch.
+  site().inject(forumsite::SiteVoice::pathOf(4), {.held = true, .times = 1});
+  auto& audio = HVAudioHelper::sharedInstance();
+  states_.clear();
+  audio.playWithPath(address_);
+  EXPECT_TRUE(audio.isPlaying()) << "on its way";
+  audio.stopPlaying();
+  EXPECT_EQ(states_, (std::vector<int>{HVAudioHelper::Requested, HVAudioHelper::Stopped}));
+  site().releaseHeld();
+  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+  pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(states_, (std::vector<int>{HVAudioHelper::Requested, HVAudioHelper::Stopped}));
+  EXPECT_TRUE(FilePlayer::opened().empty());
+}
+
+}  // namespace
