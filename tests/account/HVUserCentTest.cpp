@@ -216,7 +216,9 @@ TEST_F(HVUserCentTest, AFailedReloadOfTheOwnProfileKeepsItsRowsAndToasts) {
     EXPECT_TRUE(shows(profile, "签名")) << "what was shown stays";
     EXPECT_TRUE(shows(profile, "积分"));
     ASSERT_EQ(alerts_->toasts().size(), toasts + 1);
-    if (text) EXPECT_EQ(alerts_->toasts().back().first, text);
+    if (text) {
+      EXPECT_EQ(alerts_->toasts().back().first, text);
+    }
   }
 }
 

@@ -59,9 +59,9 @@ class LauncherBus {
     for (const QString& block : text.split(QRegularExpression("\n(?=signal )"))) {
       if (!block.contains("member=Update")) continue;
       Update update;
-      static const QRegularExpression app(R"(\n\s*string "([^"]*)")");
-      static const QRegularExpression count(R"(string "count"\s*\n\s*variant\s+int64 (-?\d+))");
-      static const QRegularExpression visible(R"(string "count-visible"\s*\n\s*variant\s+boolean (true|false))");
+      static const QRegularExpression app(R"re(\n\s*string "([^"]*)")re");
+      static const QRegularExpression count(R"re(string "count"\s*\n\s*variant\s+int64 (-?\d+))re");
+      static const QRegularExpression visible(R"re(string "count-visible"\s*\n\s*variant\s+boolean (true|false))re");
       if (const auto m = app.match(block); m.hasMatch()) update.app = m.captured(1).toStdString();
       if (const auto m = count.match(block); m.hasMatch()) update.count = m.captured(1).toLongLong();
       if (const auto m = visible.match(block); m.hasMatch()) update.visible = m.captured(1) == "true";
