@@ -6,6 +6,7 @@
 #include "core/HVInvocationOperation.h"
 #include "core/HVJson.h"
 #include "core/HVOperationQueue.h"
+#include "core/HVUserData.h"
 #include "core/HVUserDefaults.h"
 #include "framework/HVAppGlobals.h"
 #include "messages/HVMessageManager.h"
@@ -103,8 +104,10 @@ void HVHeartHelper::onRequestHeart() {
 }
 
 std::shared_ptr<HVHeartModel> HVHeartHelper::requestHeart() {
+  // The reply belongs to the member it was asked for, whoever is logged in when it lands.
+  const std::string uid = HVUserData::sharedInstance().currentUid();
   auto model = HVHeartService().getHeartModel();
-  HVMessageManager::sharedInstance().handleHeartModel(*model);
+  HVMessageManager::sharedInstance().handleHeartModel(*model, uid);
   inFlight_ = false;
   return model;
 }

@@ -225,8 +225,11 @@ void HVMessageManager::notificationShowMessageView(const std::shared_ptr<HVPmMod
 
 // Heartbeat
 
-void HVMessageManager::handleHeartModel(const HVHeartModel& heartModel) {
-  const std::string uid = HVUserData::sharedInstance().currentUid();
+void HVMessageManager::handleHeartModel(const HVHeartModel& heartModel, const std::string& uid) {
+  // A reply that lands after the member changed was asked for someone else: it shows nothing and fetches
+  // nothing. Nothing is lost: the next member's heartbeat reports theirs, and the notices stay on the site.
+  const auto stillAsker = [&uid] { return HVUserData::sharedInstance().currentUid() == uid; };
+  if (!stillAsker()) return;
   MainThread::performAndWait([this] { notificationMessageTag(); });
   auto& defaults = HVUserDefaults::standardUserDefaults();
   std::optional<boost::json::object> changes;
@@ -244,13 +247,20 @@ void HVMessageManager::handleHeartModel(const HVHeartModel& heartModel) {
     (*changes)[kind->payloadKey] = count;
     (kind == &kReply ? replyRose : kind == &kAt ? atRose : friendRose) = true;
   }
-  if (changes) MainThread::performAndWait([this, &changes] { notificationUserListWithDic(*changes); });
+  // Each step on the main thread checks again: the member may change while this thread works.
+  if (changes) {
+    MainThread::performAndWait([this, &changes, &stillAsker] {
+      if (stillAsker()) notificationUserListWithDic(*changes);
+    });
+  }
   if (heartModel.pmInfos && !heartModel.pmInfos->empty() && prepareTable(uid)) {
-    fetchAfterHeart(uid, *heartModel.pmInfos);
+    if (stillAsker()) fetchAfterHeart(uid, *heartModel.pmInfos);
     return;
   }
   if ((atRose && settingOn("AtRemind")) || (replyRose && settingOn("messageRemind")) || friendRose) {
-    MainThread::performAndWait([this] { notificationShowMessageView(nullptr); });
+    MainThread::performAndWait([this, &stillAsker] {
+      if (stillAsker()) notificationShowMessageView(nullptr);
+    });
   }
 }
 
@@ -350,9 +360,9 @@ std::string HVMessageManager::nextTempTimeId(std::size_t index) {
   return std::to_string(lastTempTimeId_);
 }
 
-void HVMessageManager::sendMsgWithArray(std::vector<std::shared_ptr<HVMsgModel>> msgArray, bool isReSend) {
+bool HVMessageManager::sendMsgWithArray(std::vector<std::shared_ptr<HVMsgModel>> msgArray, bool isReSend) {
   const std::string uid = HVUserData::sharedInstance().currentUid();
-  if (!prepareTable(uid)) return;
+  if (!prepareTable(uid)) return false;
   // The screens get copies: these are changed on this thread while they show them.
   auto messages = copies(msgArray);
   if (!isReSend) {
@@ -365,7 +375,7 @@ void HVMessageManager::sendMsgWithArray(std::vector<std::shared_ptr<HVMsgModel>>
       msg.status = 1;
       msg.avatar = avatar ? std::optional<boost::json::value>(*avatar) : std::nullopt;
     }
-    if (!HVMsgDBHelper::sharedInstance().saveMsgWithUserId(uid, messages)) return;
+    if (!HVMsgDBHelper::sharedInstance().saveMsgWithUserId(uid, messages)) return false;
     MainThread::performAndWait([this] { notificationChatRoomWithArray({}); });
   } else {
     for (auto& msg : messages) {
@@ -375,6 +385,7 @@ void HVMessageManager::sendMsgWithArray(std::vector<std::shared_ptr<HVMsgModel>>
     MainThread::performAndWait([this, shown = copies(messages)] { notificationChatRoomWithArray(shown); });
   }
   for (auto& msg : messages) sendOne(uid, *msg);
+  return true;
 }
 
 bool HVMessageManager::uploadAttachment(HVMsgModel& msg) {

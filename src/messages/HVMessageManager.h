@@ -58,8 +58,8 @@ class HVMessageManager {
   void notificationMsgListWithArray(std::vector<std::shared_ptr<HVMsgModel>> array);
   void notificationShowMessageView(const std::shared_ptr<HVPmModel>& model);
 
-  // Queue thread.
-  void handleHeartModel(const HVHeartModel& heartModel);
+  // Queue thread; uid is the member the heartbeat was asked for.
+  void handleHeartModel(const HVHeartModel& heartModel, const std::string& uid);
 
   // Private messages; each runs to its end on the calling thread (a queue thread).
   std::shared_ptr<HVMsgListModel> getPmSessionlistWithCache(bool cache);
@@ -67,7 +67,8 @@ class HVMessageManager {
   std::shared_ptr<HVMsgListModel> getMsgListWithPmModel(const HVPmModel& pmModel,
                                                         const std::optional<std::string>& time, bool isHistory);
   bool saveMessageWithJsonParm(const std::string& json, const std::vector<std::string>& otherIds, bool isReaded);
-  void sendMsgWithArray(std::vector<std::shared_ptr<HVMsgModel>> msgArray, bool isReSend);
+  // False when the member's table would not take them: nothing was shown or sent.
+  bool sendMsgWithArray(std::vector<std::shared_ptr<HVMsgModel>> msgArray, bool isReSend);
   // True when the site deleted it (and the local rows went).
   bool deletePlid(const std::string& plid, const std::string& toUserId);
 

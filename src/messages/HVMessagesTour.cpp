@@ -118,7 +118,7 @@ void addMessagesTourStops() {
     openComponent(t, "messagelist", "消息");
     settle(t);
     // Their messages reach the table, so the rows carry unread counts.
-    HVMessageManager::sharedInstance().handleHeartModel(*HVHeartService().getHeartModel());
+    HVMessageManager::sharedInstance().handleHeartModel(*HVHeartService().getHeartModel(), HVUserData::sharedInstance().currentUid());
     settle(t);
   });
   noticeStop(751, "atList", "提到我的");
@@ -143,7 +143,7 @@ void addMessagesTourStops() {
   stops.add(756, "message-banner", [](TourContext& t) {
     logIn();
     drive("/forum-site/driver/pm", {{"from", "3"}, {"to", kMe}, {"content", "今晚一起看球吗？"}});
-    HVMessageManager::sharedInstance().handleHeartModel(*HVHeartService().getHeartModel());
+    HVMessageManager::sharedInstance().handleHeartModel(*HVHeartService().getHeartModel(), HVUserData::sharedInstance().currentUid());
     t.advance(0.7);
     t.snapshot("message-banner");
     // Later stops show no banner.

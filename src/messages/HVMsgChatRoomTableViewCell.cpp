@@ -146,10 +146,23 @@ double HVMsgChatRoomTableViewCell::getCellHeight(HVMsgModel& model, const Time& 
   } else if (type == "audio") {
     content = kChatCellVoiceHeight;
   } else {
-    if (model.cellHeight == 0) model.cellHeight = chatCellTextFrame({}, shownText(model.content)).height();
+    if (model.cellHeight == 0) model.cellHeight = chatCellTextFrame({}, shownTextOf(model)).height();
     content = std::max(model.cellHeight + 20, kChatCellAvatarSide);
   }
   return content + (showsTime(model, beforeTime) ? kTimeStripHeight : 0) + kChatCellRowPadding;
+}
+
+std::string HVMsgChatRoomTableViewCell::shownTextOf(const HVMsgModel& model) {
+  std::string text = shownText(model.content);
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (starts && characters++ == kMaxShownCharacters) {
+      text.resize(i);
+      return text + "…";
+    }
+  }
+  return text;
 }
 
 std::string HVMsgChatRoomTableViewCell::intervalSinceNow(const std::string& milliseconds) {
@@ -186,7 +199,7 @@ void HVMsgChatRoomTableViewCell::setItems(const std::shared_ptr<HVMsgModel>& mod
   } else if (type == "audio") {
     showVoice(own);
   } else {
-    showText(shownText(model->content), own);
+    showText(shownTextOf(*model), own);
   }
   if (own) contentBox_->setX(chatCellScreenWidth() - kChatCellBubbleGap - contentBox_->w());
   // A partner's status says read or unread: never a spinner or a failure.
@@ -239,12 +252,12 @@ void HVMsgChatRoomTableViewCell::showOwnPhoto(const std::string& content, int st
     return;
   }
   contentImageView_->setImage({});
-  if (content.find("assets-library://") == std::string::npos) {
-    contentImageView_->setImage(ui::Image::fromFile(content));
-    return;
-  }
   auto& library = ui::PhotoLibrary::shared();
-  const auto asset = library.assetForURL(content);
+  // A photo file (a camera shot) goes through the library's thumbnails too: decoded once, on a worker, at the
+  // bubble's size, where a whole camera picture would be decoded on every redraw and kept whole.
+  const auto asset = content.find("assets-library://") == std::string::npos
+                         ? std::optional<ui::PhotoAsset>(ui::PhotoAsset(content, "file://" + content))
+                         : library.assetForURL(content);
   if (!asset) return;
   // The ticket is cancelled when the cell shows another message, so a late thumbnail never lands here.
   thumbnail_ = library.loadThumbnail(*asset, [this](const ui::Image& image) {

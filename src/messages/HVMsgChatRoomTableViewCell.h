@@ -4,6 +4,7 @@
 // failed. Heights come from the class, without a cell.
 #include <boost/json/value.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ class HVMsgChatRoomTableViewCell : public ui::TableViewCell {
   static constexpr double kSeparatorSeconds = 180;
   static constexpr double kTextFontSize = 15;
   static constexpr double kLongPressSeconds = 1.0;
+  // Characters a text bubble shows, far above what a member writes; the rest of a longer text is cut (a copy
+  // still takes it whole). Emoticons drawn are bounded by the rich text itself.
+  static constexpr std::size_t kMaxShownCharacters = 1000;
+  static std::string shownTextOf(const HVMsgModel& model);
 
   explicit HVMsgChatRoomTableViewCell(const std::string& reuseIdentifier);
   ~HVMsgChatRoomTableViewCell() override;

@@ -19,6 +19,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/Screen.h"
 #include "topics/HVPullList.h"
+#include "widgets/HVAlertView.h"
 
 namespace hv {
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr double kChatRoomVoiceCycleSeconds = 1.0;
 constexpr int kChatRoomVoiceRepeats = 999;
+constexpr double kSendFailedToastSeconds = 1.5;
 
 using ChatRoomMessages = std::vector<std::shared_ptr<HVMsgModel>>;
 
@@ -231,8 +233,7 @@ void HVMsgChatRoomViewController::finishLoadMore(const std::shared_ptr<HVMsgList
         applyFinished(*msg, told->second);
       }
       const bool shown = std::any_of(msgList_.begin(), msgList_.end(), [&](const std::shared_ptr<HVMsgModel>& row) {
-        return chatRoomInteger(row->pmid) == chatRoomInteger(msg->pmid) &&
-               chatRoomText(row->content) == chatRoomText(msg->content);
+        return sameMessage(*row, *msg);
       });
       if (!shown) msgList_.push_back(msg);
     }
@@ -300,12 +301,24 @@ void HVMsgChatRoomViewController::applyFinished(HVMsgModel& row, const HVMsgMode
 bool HVMsgChatRoomViewController::dropLoadedCopies(const HVMsgModel& finished,
                                                    const std::vector<const HVMsgModel*>& updated) {
   // A load that read the table between the store and this notice brought the sent message as a row of its own.
-  const auto pmid = chatRoomInteger(finished.pmid);
-  const auto content = chatRoomText(finished.content);
+  if (!onSite(finished)) return false;
   return std::erase_if(msgList_, [&](const std::shared_ptr<HVMsgModel>& row) {
-           return pmid != 0 && std::find(updated.begin(), updated.end(), row.get()) == updated.end() &&
-                  chatRoomInteger(row->pmid) == pmid && chatRoomText(row->content) == content;
+           return std::find(updated.begin(), updated.end(), row.get()) == updated.end() &&
+                  sameMessage(*row, finished);
          }) > 0;
+}
+
+// Sent and received messages carry the site's id; an own message not sent has none yet (0, or the
+// conversation's last id it was stamped with), and its temporary time names it.
+bool HVMsgChatRoomViewController::onSite(const HVMsgModel& model) {
+  return (model.source == 1 || model.status == 0) && chatRoomInteger(model.pmid) != 0;
+}
+
+bool HVMsgChatRoomViewController::sameMessage(const HVMsgModel& shown, const HVMsgModel& loaded) {
+  if (onSite(shown) != onSite(loaded)) return false;
+  if (!onSite(loaded)) return shown.source == 0 && loaded.source == 0 && chatRoomText(shown.time) == chatRoomText(loaded.time);
+  return chatRoomInteger(shown.pmid) == chatRoomInteger(loaded.pmid) &&
+         chatRoomText(shown.content) == chatRoomText(loaded.content);
 }
 
 std::optional<std::size_t> HVMsgChatRoomViewController::rowOf(const HVMsgModel* model) const {
@@ -333,17 +346,20 @@ void HVMsgChatRoomViewController::HV_FastPublishViewDoSendWithText(const std::st
 }
 
 void HVMsgChatRoomViewController::HV_FastPublishViewDoImagesPick(const HVAssetArray& assets) {
-  fastPublishView_->AttachmentFastPublishViewSendSucceed();
-  if (!assets) return;
+  // The picks are taken first: the array is the picker's own, and the panel's reset empties the picker.
   ChatRoomMessages messages;
-  for (const auto& asset : *assets) messages.push_back(chatRoomMessage("image", asset.url()));
+  if (assets) {
+    for (const auto& asset : *assets) messages.push_back(chatRoomMessage("image", asset.url()));
+  }
+  fastPublishView_->AttachmentFastPublishViewSendSucceed();
   sendMsgWithData(std::move(messages));
 }
 
 void HVMsgChatRoomViewController::HV_FastPublishViewDoImagePick(const ui::Image& image, const std::string& photoPath) {
+  ChatRoomMessages messages;
+  if (!image.isNull() && !photoPath.empty()) messages.push_back(chatRoomMessage("image", photoPath));
   fastPublishView_->AttachmentFastPublishViewSendSucceed();
-  if (image.isNull() || photoPath.empty()) return;
-  sendMsgWithData({chatRoomMessage("image", photoPath)});
+  sendMsgWithData(std::move(messages));
 }
 
 void HVMsgChatRoomViewController::HV_FastPublishViewRecordingEndWithFileUrl(const std::string& mp3,
@@ -374,11 +390,28 @@ void HVMsgChatRoomViewController::queue(std::vector<std::shared_ptr<HVMsgModel>>
   if (!queue) return;
   queue->addOperation(HVInvocationOperation::create(
       owner_,
-      [messages = std::move(messages), isReSend] {
-        HVMessageManager::sharedInstance().sendMsgWithArray(messages, isReSend);
-        return std::shared_ptr<int>();
+      [messages, isReSend] {
+        return std::make_shared<bool>(HVMessageManager::sharedInstance().sendMsgWithArray(messages, isReSend));
       },
-      [](std::shared_ptr<int>) {}));
+      [this, messages, isReSend](std::shared_ptr<bool> stored) {
+        if (!stored || !*stored) keepUnstored(messages, isReSend);
+      }));
+}
+
+// Messages the table would not take were neither shown nor sent: a new text goes back into the box.
+void HVMsgChatRoomViewController::keepUnstored(const std::vector<std::shared_ptr<HVMsgModel>>& messages,
+                                               bool isReSend) {
+  bool textBack = false;
+  for (const auto& msg : messages) {
+    if (isReSend || chatRoomType(*msg) != "text" || !fastPublishView_) continue;
+    const std::string text = chatRoomText(msg->content);
+    const std::string typed = fastPublishView_->text();
+    // Ahead of what the member typed since, so neither is lost.
+    fastPublishView_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
+    textBack = true;
+  }
+  HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString(textBack ? "HV_Topic_reply_failed" : "msg_send_failed"),
+                                      kSendFailedToastSeconds);
 }
 
 void HVMsgChatRoomViewController::HV_FastPublishViewChangeHightWith(double visibleHeight) {

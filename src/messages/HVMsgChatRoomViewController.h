@@ -94,6 +94,9 @@ class HVMsgChatRoomViewController : public HVBaseViewController,
   void updateMessage(const HVMsgModel& finished);
   static void applyFinished(HVMsgModel& row, const HVMsgModel& finished);
   bool dropLoadedCopies(const HVMsgModel& finished, const std::vector<const HVMsgModel*>& updated);
+  static bool onSite(const HVMsgModel& model);
+  static bool sameMessage(const HVMsgModel& shown, const HVMsgModel& loaded);
+  void keepUnstored(const std::vector<std::shared_ptr<HVMsgModel>>& messages, bool isReSend);
   void resendMessage(const std::shared_ptr<HVMsgModel>& model);
   void observeAudioWithState(const HVAudioStateModel& state);
   void queue(std::vector<std::shared_ptr<HVMsgModel>> messages, bool isReSend);

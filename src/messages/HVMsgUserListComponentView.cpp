@@ -228,14 +228,21 @@ void HVMsgUserListComponentView::longClickItem(const std::shared_ptr<HVPmModel>&
   auto* sheet =
       new ui::ActionSheet({}, this, HVLocalizedString("msg_alert_cancel"), {}, {HVLocalizedString("msg_alert_delete")});
   sheet->setTag(static_cast<int>(found - rows.begin()));
+  // The sheet keeps the conversation itself: a reload while it is up may put another one at its row.
+  sheetConversation_ = model;
   sheet->showInView(this);
 }
 
-void HVMsgUserListComponentView::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) {
-  if (buttonIndex != 0 || !msgListModel_) return;
-  const auto index = static_cast<std::size_t>(sheet.tag());
-  if (sheet.tag() < 0 || index >= msgListModel_->pmList.size()) return;
-  const auto pm = msgListModel_->pmList[index];
+void HVMsgUserListComponentView::actionSheetClickedButtonAtIndex(ui::ActionSheet&, int buttonIndex) {
+  const auto pm = std::exchange(sheetConversation_, nullptr);
+  if (buttonIndex != 0 || !pm || !msgListModel_) return;
+  // A reload brings new rows for the same conversations; one no longer listed is gone, and nothing is deleted.
+  const auto& rows = msgListModel_->pmList;
+  if (std::none_of(rows.begin(), rows.end(), [&](const std::shared_ptr<HVPmModel>& row) {
+        return row->fromUid == pm->fromUid && shownText(row->plid) == shownText(pm->plid);
+      })) {
+    return;
+  }
   auto* queue = HVAppGlobals::shared().globalQueue();
   if (!queue) return;
   // The row goes when the site confirms: the message centre's reload then brings the list without it.

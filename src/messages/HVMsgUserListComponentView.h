@@ -60,6 +60,7 @@ class HVMsgUserListComponentView : public HVBaseComponentView,
   ui::Button* atNumberBtn_ = nullptr;
   ui::Button* replyNumberBtn_ = nullptr;
   ui::Button* friendNumberBtn_ = nullptr;
+  std::shared_ptr<HVPmModel> sheetConversation_;
   bool isCache_ = false;
   bool serverAnswered_ = false;
   int loginGeneration_ = 0;

@@ -9,12 +9,14 @@
 #include "core/HVUserData.h"
 #include "core/HVUserDefaults.h"
 #include "messages/HVAlertMessageView.h"
+#include "messages/HVHeartHelper.h"
 #include "messages/MessagesFixture.h"
 #include "platform/Application.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/AlertSink.h"
 #include "support/SentFields.h"
+#include "support/SiteMember.h"
 
 namespace hvtest {
 namespace {
@@ -174,6 +176,28 @@ TEST_F(HVMessageManagerTest, FetchedMessagesGoOnlyToTheMemberTheyWereAskedForAnd
   EXPECT_EQ(rowsWith(kFriend).size(), 1u);
   EXPECT_TRUE(hv::HVMsgDBHelper::sharedInstance().createMsgTableWithUserId("4"));
   EXPECT_TRUE(hv::HVMsgDBHelper::sharedInstance().getCacheMsgArrayWithUserId("4", "3", std::nullopt, false)->empty());
+}
+
+// A heartbeat asked for one member and answered after another logged in is theirs: the next member gets no
+// counters, badge, banner or fetch from it.
+TEST_F(HVMessageManagerTest, AHeartbeatAnsweredAfterTheMemberChangedShowsTheNextOneNothing) {
+  SiteMessages::sendText(site().db(), kFriend, kMe, "给2号的");
+  site().inject("URL_SUFFIX_NEWHEARTBEAT", {.held = true, .times = 1});
+  hideBanner();
+  hv::HVHeartHelper::sharedInstance().onRequestHeart();
+  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_NEWHEARTBEAT").size() == 1; }));
+  logInDemoMember(site(), 4);
+  site().db().run("UPDATE notices SET unread = 1");
+  takeStates();
+  site().releaseHeld();
+  settle();
+  EXPECT_TRUE(takeStates().empty());
+  EXPECT_FALSE(bannerShowing());
+  auto& defaults = hv::HVUserDefaults::standardUserDefaults();
+  for (const char* kind : {"reply", "at", "friend"}) {
+    EXPECT_FALSE(defaults.stringForKey(std::string("4_") + kind + "_count")) << kind;
+  }
+  EXPECT_TRUE(site().requestsTo("URL_SUFFIX_MESSAGE_PM_List").empty());
 }
 
 TEST_F(HVMessageManagerTest, TextsAreSentEscapedStoredAsWrittenAndTurnSent) {

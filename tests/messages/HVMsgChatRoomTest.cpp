@@ -18,7 +18,10 @@
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVRouteTargets.h"
 #include "messages/HVAlertMessageView.h"
+#include "richtext/HVEmojiMarkup.h"
 #include "messages/HVMsgChatRoomViewController.h"
+#include "messages/HVMsgUserListComponentView.h"
+#include "messages/HVMsgUserListTableViewCell.h"
 #include "messages/MessageScreensTest.h"
 #include "platform/AnimationClock.h"
 #include "platform/AudioPlayer.h"
@@ -27,6 +30,8 @@
 #include "platform/Screen.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
 #include "platform/testing/Testing.h"
+#include "core/HVBaseDBHelper.h"
+#include "core/HVDatabase.h"
 #include "screen-support/routed/HoldToTalk.h"
 #include "support/SentFields.h"
 
@@ -219,6 +224,43 @@ TEST_F(HVMsgChatRoomCellTest, AReusedCellShowsOnlyItsOwnMessageAndASentPhotoDoes
   ui::PhotoLibrary::shared().setFolder({});
 }
 
+// An own camera photo, sending or failed, is decoded off the main thread once, at about the bubble's pixels, and
+// a redraw shows the kept copy at once.
+TEST_F(HVMsgChatRoomCellTest, AnOwnCameraPhotoIsDecodedOnceOffTheMainThreadAtTheBubblesSize) {
+  const auto file = tempRoot() / "photo_1.jpg";
+  ASSERT_TRUE(ui::testing::drawPhoto(9, {2400, 1800}).save(QString::fromStdString(file.string()), "JPG"));
+  HVMsgChatRoomTableViewCell cell("Cell");
+  for (const int status : {1, 2}) {
+    SCOPED_TRACE(status);
+    ui::PhotoLibrary::shared().clearCache();
+    auto shot = message("image", file.string(), 100000, 0, status);
+    cell.setItems(shot, std::nullopt);
+    EXPECT_TRUE(cell.contentImageView()->image().isNull()) << "nothing decoded on the main thread";
+    ASSERT_TRUE(pumpUntil([&] { return !cell.contentImageView()->image().isNull(); }));
+    const auto pixels = cell.contentImageView()->image().pixelSize();
+    EXPECT_LE(std::max(pixels.width, pixels.height), ui::PhotoAsset::kThumbnailPixels);
+    cell.setItems(shot, std::nullopt);
+    EXPECT_FALSE(cell.contentImageView()->image().isNull()) << "a redraw shows the kept copy";
+  }
+}
+
+// A partner's message of thousands of emoticon tokens costs a bounded bubble: some pictures, a cut text.
+TEST_F(HVMsgChatRoomCellTest, AFloodOfEmoticonsDrawsABoundedBubble) {
+  std::string flood;
+  for (int i = 0; i < 4000; ++i) flood += i % 2 ? "[微笑]" : "[ferrun_phiz=http://127.0.0.1:1/e/" + std::to_string(i) + ".gif]";
+  auto msg = message("text", flood, 100000, 1);
+  auto longer = message("text", flood + flood, 100000, 1);
+  HVMsgChatRoomTableViewCell cell("Cell");
+  cell.setItems(msg, std::nullopt);
+  ASSERT_NE(cell.contentLabel(), nullptr);
+  EXPECT_LE(cell.contentLabel()->subviews().size(), hv::HVEmojiMarkup::kMaxEmoticons);
+  EXPECT_EQ(HVMsgChatRoomTableViewCell::getCellHeight(*msg, std::nullopt),
+            HVMsgChatRoomTableViewCell::getCellHeight(*longer, std::nullopt))
+      << "past the bound a longer text is no taller";
+  EXPECT_LT(cell.contentBox()->h(), 4000);
+  EXPECT_EQ(hv::textOf(&*msg->content), flood) << "the message keeps its whole text";
+}
+
 class HVMsgChatRoomTest : public MessageScreensTest {
  protected:
   void TearDown() override {
@@ -328,6 +370,9 @@ TEST_F(HVMsgChatRoomTest, AHeldVoiceClipReachesTheSiteAndTurnsSent) {
                         std::chrono::seconds(20)));
   EXPECT_EQ(hv::textOf(&*chat->msgList()[0]->type), "audio");
   EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE type = 'audio'").size(), 1u);
+  auto* bar = chat->fastPublishView()->toolView();
+  EXPECT_FALSE(ui::testing::isVisible(bar->VoiceBtn())) << "the panel rests on the text input";
+  EXPECT_FALSE(bar->voiceImageButton()->isSelected()) << "so its right button offers the voice, not a keyboard";
   const auto seconds = newestStoredClipSeconds(site());
   ASSERT_TRUE(seconds);
   EXPECT_NEAR(*seconds, 3, 0.5);
@@ -358,6 +403,102 @@ TEST_F(HVMsgChatRoomTest, AFailedTextShowsTheIconWhoseSheetResendsItOnceTheSiteI
   const auto rows = rowsWith(kFriend);
   ASSERT_EQ(rows.size(), 1u) << "the resend fills the same row";
   EXPECT_EQ(rows[0].at("status"), "0");
+}
+
+// The conversation list opens the chat with the conversation's last message id, which the chat stamps on what
+// it sends: a failed message resent there keeps its outcome, open and reopened, and goes once.
+TEST_F(HVMsgChatRoomTest, AResendInAChatOpenedFromTheListKeepsItsOutcome) {
+  SiteMessages::sendText(site().db(), kFriend, kMe, "在吗");
+  heartbeat();
+  auto* list = open<hv::HVMsgUserListComponentView>("messagelist");
+  ASSERT_NE(list, nullptr);
+  const auto openFromList = [&] {
+    ui::testing::advanceTime(1);
+    settle();
+    auto cells = ui::testing::findViews<hv::HVMsgUserListTableViewCell>(list->tableView());
+    EXPECT_FALSE(cells.empty());
+    if (cells.empty()) return static_cast<HVMsgChatRoomViewController*>(nullptr);
+    ui::testing::tap(cells.front());
+    ui::testing::advanceTime(0.6);
+    settle();
+    return dynamic_cast<HVMsgChatRoomViewController*>(nav_->topViewController());
+  };
+  auto* chat = openFromList();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(chat->pmModel().lastPmId) << "opened with the conversation's last message";
+  const int port = site().port();
+  site().stop();
+  chat->HV_FastPublishViewDoSendWithText("断网了");
+  settle();
+  ASSERT_EQ(chat->msgList().size(), 2u);
+  EXPECT_EQ(chat->msgList()[1]->status, 2);
+
+  site().start(port);
+  ui::testing::tap(cellAt(chat, 1)->failImageView());
+  ASSERT_TRUE(alerts_.answer("重新发送"));
+  settle();
+  EXPECT_EQ(chat->msgList()[1]->status, 0);
+  const auto rows = rowsWith(kFriend);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].at("status"), "0") << "the table keeps the outcome";
+
+  nav_->popViewControllerAnimated(false);
+  chat = openFromList();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(chat->msgList().size(), 2u);
+  EXPECT_EQ(chat->msgList()[1]->status, 0);
+  EXPECT_TRUE(cellAt(chat, 1)->failImageView()->isHidden());
+  EXPECT_EQ(onSite("断网了"), 1u);
+}
+
+// Unsent and failed messages have no id of the site: a text equal to one of them is another message and shows.
+TEST_F(HVMsgChatRoomTest, ATextEqualToAFailedOrSendingOneShowsToo) {
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  const int port = site().port();
+  site().stop();
+  chat->HV_FastPublishViewDoSendWithText("同一句");
+  settle();
+  site().start(port);
+  site().inject("URL_SUFFIX_SEND_MESSAGE", {.held = true});
+  for (const std::size_t shown : {2u, 3u}) {
+    chat->HV_FastPublishViewDoSendWithText("同一句");
+    ASSERT_TRUE(pumpUntil([&] { return chat->msgList().size() == shown; }, std::chrono::seconds(10))) << shown;
+  }
+  site().clearInjections();
+  settle();
+  std::vector<int> states;
+  for (const auto& msg : chat->msgList()) states.push_back(static_cast<int>(msg->status));
+  EXPECT_EQ(states, (std::vector<int>{2, 0, 0}));
+  EXPECT_EQ(onSite("同一句"), 2u);
+}
+
+// A message the member's table will not take is neither shown nor sent: its text goes back into the box and
+// the member is told.
+TEST_F(HVMsgChatRoomTest, AMessageTheTableRefusesKeepsItsTextAndSaysSo) {
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  hv::HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([](hv::HVDatabase& db) {
+    ASSERT_TRUE(db.executeUpdate("CREATE TRIGGER refuse BEFORE INSERT ON msg_list_2 BEGIN SELECT RAISE(ABORT, 'full'); END"));
+  });
+  auto* panel = chat->fastPublishView();
+  ASSERT_TRUE(ui::testing::typeText(panel->toolView()->textView(), "存不下"));
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  EXPECT_EQ(panel->text(), "存不下");
+  ASSERT_FALSE(alerts_.toasts().empty());
+  EXPECT_EQ(alerts_.toasts().back(), std::make_pair(std::string("发送失败，内容已放回输入框"), 1.5));
+
+  const auto clip = tempRoot() / "clip.mp3";
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+  chat->HV_FastPublishViewRecordingEndWithFileUrl(clip.string(), "2");
+  settle();
+  EXPECT_EQ(alerts_.toasts().back(), std::make_pair(std::string("发送失败，请稍后再试"), 1.5));
+  EXPECT_EQ(panel->text(), "存不下");
+  EXPECT_TRUE(chat->msgList().empty());
+  EXPECT_TRUE(site().requestsTo("URL_SUFFIX_SEND_MESSAGE").empty());
+  hv::HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase(
+      [](hv::HVDatabase& db) { db.executeUpdate("DROP TRIGGER refuse"); });
 }
 
 TEST_F(HVMsgChatRoomTest, TheSheetOffersWhatEachMessageAllowsAndCopyTakesTheText) {

@@ -138,6 +138,47 @@ TEST_F(HVMsgUserListTest, AConversationLeavesOnlyAfterTheSiteConfirms) {
   EXPECT_TRUE(rowsWith(kFriend).empty());
 }
 
+// The sheet deletes the conversation that was pressed, though a reload while it was up moved another into its
+// row; and nothing when that conversation has left the list meanwhile.
+TEST_F(HVMsgUserListTest, DeleteTakesTheConversationPressedOrNothing) {
+  SiteMessages::sendText(site().db(), kFriend, kMe, "留着");
+  SiteMessages::sendText(site().db(), 4, kMe, "删掉");
+  heartbeat();
+  auto* list = openList();
+  ASSERT_TRUE(list);
+  const auto partners = [&] {
+    std::vector<std::string> shown;
+    for (const auto& pm : list->msgListModel()->pmList) shown.push_back(pm->fromUid);
+    return shown;
+  };
+  ASSERT_EQ(partners(), (std::vector<std::string>{"4", "3"}));
+  const auto pressFirst = [&] {
+    auto cells = ui::testing::findViews<hv::HVMsgUserListTableViewCell>(list->tableView());
+    ASSERT_FALSE(cells.empty());
+    ui::testing::longPress(cells.front());
+  };
+  pressFirst();
+  SiteMessages::sendText(site().db(), kFriend, kMe, "又来一条");
+  heartbeat();
+  ASSERT_EQ(partners(), (std::vector<std::string>{"3", "4"})) << "the reload moved the other conversation up";
+  ASSERT_TRUE(alerts_.answer("删除"));
+  settle();
+  EXPECT_EQ(partners(), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(rowsWith(kFriend).size(), 2u);
+  EXPECT_TRUE(rowsWith(4).empty());
+
+  pressFirst();
+  const auto deletes = site().requestsTo("URL_SUFFIX_SEND_MESSAGE").size();
+  site().db().run("UPDATE pm_messages SET hidden_receiver = 1, hidden_sender = 1");
+  hv::HVMessageManager::sharedInstance().notificationWithState(hv::HVMessageManager::kUserList);
+  settle();
+  ASSERT_TRUE(list->msgListModel()->pmList.empty());
+  ASSERT_TRUE(alerts_.answer("删除"));
+  settle();
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_SEND_MESSAGE").size(), deletes) << "a conversation gone is not deleted";
+  EXPECT_EQ(rowsWith(kFriend).size(), 2u);
+}
+
 // A broken reply never costs the rows shown; odd entries show as rows without crashing the list.
 TEST_F(HVMsgUserListTest, BrokenConversationRepliesLoseNothingAndCrashNothing) {
   SiteMessages::sendText(site().db(), kFriend, kMe, "在吗");
