@@ -25,6 +25,7 @@
 #include "messages/MessageScreensTest.h"
 #include "platform/AnimationClock.h"
 #include "platform/AudioPlayer.h"
+#include "platform/CameraPicker.h"
 #include "platform/Pasteboard.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/Screen.h"
@@ -33,6 +34,7 @@
 #include "core/HVBaseDBHelper.h"
 #include "core/HVDatabase.h"
 #include "screen-support/routed/HoldToTalk.h"
+#include "screen-support/routed/PhotoPicking.h"
 #include "support/SentFields.h"
 
 namespace hvtest {
@@ -358,6 +360,57 @@ TEST_F(HVMsgChatRoomTest, TextsAPictureAndAVoiceClipSpinReachTheSiteAndTurnSent)
     if (hv::textOf(&*msg->type) == "text") continue;
     EXPECT_EQ(hv::textOf(&*msg->content).rfind(site().baseUrl(), 0), 0u) << "pictures and clips point at the upload";
   }
+  ui::PhotoLibrary::shared().setFolder({});
+}
+
+// The member's road to a picture message: "+", the album's photo and done, or the camera's shot; each goes as a
+// picture with its spinner and turns sent.
+TEST_F(HVMsgChatRoomTest, APhotoPickedOrShotThroughThePanelGoesAsAPicture) {
+  const auto library = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures");
+  ui::PhotoLibrary::shared().setFolder(library.folder);
+  ui::CameraPicker::setSourceFactory(
+      [] { return std::make_unique<ui::ImageCameraSource>(ui::Image(ui::testing::drawPhoto(5, {400, 300}))); });
+  auto& user = hv::HVUserData::sharedInstance();
+  auto data = user.data();
+  data[std::to_string(kMe)].as_object()["userSetting"] = {{"message", {{"allowPostImage", 1}}}};
+  ASSERT_TRUE(user.setData(data));
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  auto* panel = chat->fastPublishView();
+  const auto tapControl = [&](int code) {
+    ui::testing::tap(panel->toolView()->moreButton());
+    ui::testing::advanceTime(0.4);
+    const auto items = panel->bottomView()->items();
+    const auto item = std::find_if(items.begin(), items.end(), [code](auto* view) { return view->tag() == code; });
+    ASSERT_NE(item, items.end());
+    ui::testing::tap((*item)->button());
+    ui::testing::pumpEvents();
+  };
+  site().inject("URL_SUFFIX_SEND_MESSAGE", {.held = true});
+  tapControl(hv::kFastPublishAlbum);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+  ASSERT_TRUE(pumpUntil([&] { return chat->msgList().size() == 1; }, std::chrono::seconds(10)))
+      << "the picked photo shows at once";
+  EXPECT_EQ(nav_->topViewController(), chat);
+  EXPECT_EQ(hv::textOf(&*chat->msgList()[0]->type), "image");
+  EXPECT_EQ(chat->msgList()[0]->status, 1);
+  site().clearInjections();
+  ASSERT_TRUE(pumpUntil([&] { return chat->msgList()[0]->status == 0; }, std::chrono::seconds(10)));
+
+  tapControl(hv::kFastPublishCamera);
+  auto* camera = dynamic_cast<ui::CameraPicker*>(nav_->presentedViewController());
+  ASSERT_NE(camera, nullptr);
+  ui::testing::advanceTime(0.6);
+  settle();
+  camera->takePicture();
+  ASSERT_TRUE(pumpUntil([&] { return chat->msgList().size() == 2 && chat->msgList()[1]->status == 0; },
+                        std::chrono::seconds(10)));
+  settle();
+  EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE type = 'image'").size(), 2u);
+  for (const auto& msg : chat->msgList()) {
+    EXPECT_EQ(hv::textOf(&*msg->content).rfind(site().baseUrl(), 0), 0u) << "the picture points at the upload";
+  }
+  ui::CameraPicker::setSourceFactory({});
   ui::PhotoLibrary::shared().setFolder({});
 }
 
