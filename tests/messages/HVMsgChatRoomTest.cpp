@@ -682,6 +682,8 @@ TEST_F(HVMsgChatRoomTest, VoicePlaysAnimatesAndShowsItsLengthAndAPictureOpensThe
   auto& audio = hv::HVAudioHelper::sharedInstance();
 
   ui::testing::tap(first->contentBox());
+  // The site's clip is fetched first.
+  EXPECT_TRUE(pumpUntil([&] { return first->contentAudioView()->isAnimating(); }));
   ui::testing::advanceTime(0.35);
   EXPECT_TRUE(audio.isPlaying());
   EXPECT_TRUE(first->contentAudioView()->isAnimating());
@@ -689,6 +691,7 @@ TEST_F(HVMsgChatRoomTest, VoicePlaysAnimatesAndShowsItsLengthAndAPictureOpensThe
   EXPECT_FALSE(second->contentAudioView()->isAnimating());
 
   ui::testing::tap(second->contentBox());
+  EXPECT_TRUE(pumpUntil([&] { return second->contentAudioView()->isAnimating(); }));
   ui::testing::advanceTime(0.35);
   EXPECT_FALSE(first->contentAudioView()->isAnimating()) << "only the playing bubble animates";
   EXPECT_EQ(first->contentAudioTimeView()->text(), "");
@@ -709,6 +712,24 @@ TEST_F(HVMsgChatRoomTest, VoicePlaysAnimatesAndShowsItsLengthAndAPictureOpensThe
             (std::vector<std::string>{hv::textOf(&*chat->msgList()[1]->content),
                                       hv::textOf(&*chat->msgList()[3]->content)}));
   EXPECT_EQ(preview->currentPosition, 1);
+}
+
+TEST_F(HVMsgChatRoomTest, APartnersVoiceMessageNamingAFileOfThisDeviceDoesNotPlayIt) {
+  std::vector<std::string> opened;
+  ui::AudioPlayer::setFactoryForTesting([&opened](const std::string& file) {
+    opened.push_back(file);
+    return std::make_unique<FakePlayer>();
+  });
+  const auto own = hv::HVAudioHelper::mp3FileDirectory() + "/audio_1.mp3";
+  std::ofstream(own) << "ID3";
+  SiteMessages::deliver(site().db(), kFriend, kMe, "audio", own);
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(chat->msgList().size(), 1u);
+  ui::testing::tap(cellAt(chat, 0)->contentBox());
+  ui::testing::pumpEvents();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(hv::HVAudioHelper::sharedInstance().audioStateModel().state, hv::HVAudioHelper::PlayError);
 }
 
 }  // namespace
