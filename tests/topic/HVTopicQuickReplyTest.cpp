@@ -19,6 +19,7 @@
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
+#include "topic/HVBottomJumpPageCell.h"
 #include "topic/TopicPageTest.h"
 
 namespace hvtest {
