@@ -1,0 +1,237 @@
+#include "journeys/JourneyDesk.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace journey {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> withVariables(const std::vector<std::string>& added) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string variable(*entry);
+    const auto name = variable.substr(0, variable.find('=') + 1);
+    bool replaced = false;
+    for (const auto& value : added) replaced = replaced || value.starts_with(name);
+    if (!replaced) variables.push_back(variable);
+  }
+  variables.insert(variables.end(), added.begin(), added.end());
+  return variables;
+}
+
+// Spawns with stdin from /dev/null, stdout to `out` (or /dev/null), stderr to `err` (or /dev/null) and
+// `extra` as descriptor 3 when given; the signal mask cleared, as the site's threads block its stop signals.
+pid_t spawnWith(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int out,
+                int err, int extra = -1) {
+  std::vector<std::string> variables = withVariables(environment);
+  std::vector<char*> argv, envp;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (auto& variable : variables) envp.push_back(variable.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  if (out >= 0) {
+    posix_spawn_file_actions_adddup2(&files, out, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  }
+  if (err >= 0) {
+    posix_spawn_file_actions_adddup2(&files, err, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  }
+  if (extra >= 0) posix_spawn_file_actions_adddup2(&files, extra, 3);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&files);
+  return failed != 0 ? -1 : pid;
+}
+
+// Reads what the descriptor gives until it closes or the deadline passes.
+std::string readUntil(int descriptor, Clock::time_point deadline, const std::function<bool(const std::string&)>& enough) {
+  std::string text;
+  char buffer[65536];
+  while (!enough(text)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd ready{descriptor, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(left));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) break;
+    const auto got = ::read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+std::optional<int> waitWithin(pid_t pid, Clock::time_point deadline) {
+  int status = 0;
+  for (;;) {
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (ended < 0 && errno != EINTR) return std::nullopt;
+    if (Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
+
+Output run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+           std::chrono::milliseconds bound) {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return {};
+  const pid_t pid = spawnWith(arguments, environment, pipe[1], -1);
+  ::close(pipe[1]);
+  if (pid < 0) {
+    ::close(pipe[0]);
+    return {};
+  }
+  const auto deadline = Clock::now() + bound;
+  Output output;
+  output.text = readUntil(pipe[0], deadline, [](const std::string&) { return false; });
+  ::close(pipe[0]);
+  if (const auto status = waitWithin(pid, deadline)) {
+    output.status = *status;
+  } else {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  return output;
+}
+
+pid_t start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+            const std::filesystem::path& log) {
+  const int file = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const pid_t pid = spawnWith(arguments, environment, file, file);
+  if (file >= 0) ::close(file);
+  return pid;
+}
+
+void stop(pid_t& pid, std::chrono::milliseconds bound) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  if (!waitWithin(pid, Clock::now() + bound)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  pid = -1;
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  const auto deadline = Clock::now() + bound;
+  while (!done()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+Desk::Desk() {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the X server");
+  // The server picks a free display number and writes it to descriptor 3 once it takes clients.
+  server_ = spawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", "800x800x24", "-nolisten", "tcp", "-noreset"}, {},
+                      -1, -1, pipe[1]);
+  ::close(pipe[1]);
+  const auto text = readUntil(pipe[0], Clock::now() + std::chrono::seconds(30),
+                              [](const std::string& read) { return read.find('\n') != std::string::npos; });
+  ::close(pipe[0]);
+  if (server_ < 0 || text.find('\n') == std::string::npos) {
+    stop(server_);
+    throw std::runtime_error("the X server (Xvfb) did not start");
+  }
+  number_ = std::stoi(text);
+}
+
+Desk::~Desk() { stop(server_); }
+
+std::vector<std::string> Desk::environment() const {
+  return {"DISPLAY=" + display(), "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="};
+}
+
+Output Desk::xdotool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "xdotool");
+  return run(arguments, environment());
+}
+
+std::optional<std::string> Desk::findWindow(const std::string& title, std::chrono::milliseconds bound) {
+  std::optional<std::string> found;
+  waitUntil(
+      [&] {
+        const auto output = xdotool({"search", "--onlyvisible", "--name", title});
+        if (output.status != 0 || output.text.empty()) return false;
+        found = output.text.substr(0, output.text.find('\n'));
+        return true;
+      },
+      bound);
+  return found;
+}
+
+void Desk::tap(const std::string& window, int x, int y) {
+  xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void Desk::drag(const std::string& window, int x, int y, int toX, int toY) {
+  xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown", "1"});
+  constexpr int kSteps = 8;
+  for (int step = 1; step <= kSteps; ++step) {
+    xdotool({"mousemove", "--window", window, std::to_string(x + (toX - x) * step / kSteps),
+             std::to_string(y + (toY - y) * step / kSteps)});
+  }
+  xdotool({"mouseup", "1"});
+}
+
+// Keys go where the pointer is (an X server without a window manager gives the focus to the pointer's
+// window), as events sent to a window are ones the toolkit ignores.
+void Desk::type(const std::string& window, const std::string& text) {
+  xdotool({"mousemove", "--window", window, "187", "300", "type", "--delay", "20", text});
+}
+
+void Desk::key(const std::string& window, const std::string& name) {
+  xdotool({"mousemove", "--window", window, "187", "300", "key", name});
+}
+
+QImage Desk::picture(const std::string& window) {
+  std::map<std::string, int> geometry;
+  const auto shell = xdotool({"getwindowgeometry", "--shell", window}).text;
+  for (std::size_t at = 0; at < shell.size();) {
+    const auto end = shell.find('\n', at);
+    const auto line = shell.substr(at, end - at);
+    const auto equals = line.find('=');
+    if (equals != std::string::npos) geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+    at = end == std::string::npos ? shell.size() : end + 1;
+  }
+  const auto shot = run({"import", "-display", display(), "-window", "root", "png:-"}, {});
+  QImage screen = QImage::fromData(QByteArray(shot.text.data(), static_cast<qsizetype>(shot.text.size())), "PNG");
+  return screen.copy(geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace journey

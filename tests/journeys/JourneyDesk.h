@@ -1,0 +1,62 @@
+#pragma once
+// A real X server of the journey's own (Xvfb on the first free display number), the programs started on it,
+// the pointer and keyboard driven through xdotool as a person's device would, and pictures of the screen.
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace journey {
+
+struct Output {
+  int status = -1;  // the exit status; -1 when the program did not end within its bound
+  std::string text;
+};
+
+// Runs a program to its end within a bound, with these variables added to its environment.
+Output run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+           std::chrono::milliseconds bound = std::chrono::seconds(20));
+
+// Starts a program in the background, its output going to `log`; -1 when it could not start.
+pid_t start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+            const std::filesystem::path& log);
+// Asks the program to end, then ends it if it has not within the bound.
+void stop(pid_t& pid, std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+// Polls until `done` holds, for at most `bound`.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
+
+class Desk {
+ public:
+  Desk();  // throws std::runtime_error when no X server comes up
+  ~Desk();
+  Desk(const Desk&) = delete;
+  Desk& operator=(const Desk&) = delete;
+
+  std::string display() const { return ":" + std::to_string(number_); }
+  // The environment a program on this display gets.
+  std::vector<std::string> environment() const;
+
+  // The first shown window whose title holds the text, within a bound.
+  std::optional<std::string> findWindow(const std::string& title, std::chrono::milliseconds bound);
+  // Window-relative points of a 375x667 window.
+  void tap(const std::string& window, int x, int y);
+  void drag(const std::string& window, int x, int y, int toX, int toY);
+  void type(const std::string& window, const std::string& text);
+  void key(const std::string& window, const std::string& name);
+  // The window as the screen shows it now (what other windows draw over it included).
+  QImage picture(const std::string& window);
+
+ private:
+  Output xdotool(std::vector<std::string> arguments);
+
+  int number_ = -1;
+  pid_t server_ = -1;
+};
+
+}  // namespace journey
