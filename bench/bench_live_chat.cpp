@@ -1,7 +1,8 @@
 // Frames of a busy live chat, headless at scale 2: MESSAGE, JOIN and LOVE lines arrive at a steady rate for 20
 // seconds of the test clock, bubbles fade in and out, hearts rise, and every 1/60 s frame is drawn. Against the
 // platform's plain table showing the same lines, one row each, in the same run. The slowest frame after the
-// first, and the first, are counters.
+// first, and the first, are counters. A second case has 1,000 likes from other viewers arrive in one frame: the
+// frame they arrive in and the slowest after it are counters, against a bare label counting them.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include "RatioReporter.h"
 #include "live/ZVChatRoomMessageView.h"
 #include "platform/AnimationClock.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "platform/testing/Testing.h"
@@ -107,10 +109,62 @@ BENCHMARK(BM_LiveChatFrames)
     ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 
+// Arguments: plain (1: a bare label counts the likes). The likes come half a second in, once the screen opened.
+void BM_LiveLikesAtOnce(benchmark::State& state) {
+  ui::testing::ensureApplication();
+  ui::AnimationClock::shared().runManually();
+  ui::AnimationClock::shared().reset();
+  ui::Screen::main().setBoundsForTesting({0, 0, 375, 667});
+  const bool plain = state.range(0) != 0;
+  auto root = std::make_unique<ui::View>(ui::Rect{0, 0, 375, 667});
+  root->setBackgroundColor(ui::Color::black());
+  hv::ZVChatRoomMessageView* chat = nullptr;
+  ui::Label* counter = nullptr;
+  if (plain) {
+    counter = new ui::Label(ui::Rect{295, 600, 80, 15});
+    root->addSubview(counter);
+  } else {
+    chat = new hv::ZVChatRoomMessageView(root->bounds(), false, "31001");
+    root->addSubview(chat);
+  }
+  QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
+  frame.setDevicePixelRatio(2.0);
+  constexpr int kBurstFrame = 30, kLikes = 1000;
+  int at = 0;
+  double burst = 0, slowest = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (at == kBurstFrame) {
+      for (int n = 0; n < kLikes; ++n) {
+        auto like = arrival(3 * n + 2);
+        if (plain) {
+          counter->setText(std::to_string(n + 1));
+        } else {
+          chat->popLoveView(like);
+        }
+      }
+    }
+    ui::testing::advanceTime(kFrame);
+    root->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+    benchmark::DoNotOptimize(frame.constBits());
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (at == kBurstFrame) {
+      burst = took;
+    } else if (at > kBurstFrame) {
+      slowest = std::max(slowest, took);
+    }
+    ++at;
+  }
+  state.counters["burst_ms"] = burst;
+  state.counters["slowest_after_ms"] = slowest;
+}
+BENCHMARK(BM_LiveLikesAtOnce)->Arg(0)->Arg(1)->ArgName("plain")->Iterations(10 * 60)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return hvbench::runWithRatios(argc, argv,
                                 {{"BM_LiveChatFrames/rate:20/plain:0/iterations:1200", "BM_LiveChatFrames/rate:20/plain:1/iterations:1200"},
-                                 {"BM_LiveChatFrames/rate:80/plain:0/iterations:1200", "BM_LiveChatFrames/rate:80/plain:1/iterations:1200"}});
+                                 {"BM_LiveChatFrames/rate:80/plain:0/iterations:1200", "BM_LiveChatFrames/rate:80/plain:1/iterations:1200"},
+                                 {"BM_LiveLikesAtOnce/plain:0/iterations:600", "BM_LiveLikesAtOnce/plain:1/iterations:600"}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The chat service the live chat room runs over: connect with a token, join and quit rooms, send text to a
 // room and hear what others send there. Every delegate call arrives on the client's own thread.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,11 +15,14 @@ class ImClient {
   static constexpr int kStatusConnectionLost = 6;
   static constexpr int kSendRefused = 20604;
   static constexpr int kSendNoAnswer = 30003;
+  // A chat line is a few hundred bytes: a longer one is neither sent nor heard.
+  static constexpr std::size_t kMostLineBytes = 16 * 1024;
 
   struct Message {
     std::string text;
     std::string senderId;        // the id the service says sent it: the room topic names the sender
     std::int64_t sentTime = 0;   // milliseconds since 1970
+    std::string roomId;          // the room it was said in
   };
 
   class Delegate {

@@ -62,8 +62,8 @@ class MqttImUncancelled {
 
 }  // namespace
 
-MqttImClient::MqttImClient(std::string host, int port, std::string appKey)
-    : host_(std::move(host)), appKey_(std::move(appKey)), port_(port) {
+MqttImClient::MqttImClient(std::string host, int port, std::string appKey, Tls tls)
+    : host_(std::move(host)), appKey_(std::move(appKey)), port_(port), tls_(std::move(tls)) {
   static MqttImLibrary library;
 }
 
@@ -117,6 +117,14 @@ mosquitto* MqttImClient::open(const std::string& userId, const std::string& toke
   auto* mosq = mosquitto_new(nullptr, true, this);
   if (!mosq) return nullptr;
   mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+  if (tls_.enabled) {
+    const int rc = tls_.caFile.empty() ? mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
+                                       : mosquitto_tls_set(mosq, tls_.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
+    if (rc != MOSQ_ERR_SUCCESS) {
+      mosquitto_destroy(mosq);
+      return nullptr;
+    }
+  }
   mosquitto_username_pw_set(mosq, userId.c_str(), token.c_str());
   mosquitto_reconnect_delay_set(mosq, kMqttImLibraryRetrySeconds, kMqttImLibraryRetrySeconds, false);
   mosquitto_connect_v5_callback_set(mosq, onConnect);
@@ -266,7 +274,7 @@ void MqttImClient::quitChatRoom(const std::string& roomId, std::function<void(bo
 
 std::uint64_t MqttImClient::sendText(const std::string& roomId, const std::string& text) {
   std::lock_guard lock(mutex_);
-  if (!mosq_ || !connected_ || !isPlainId(roomId)) return 0;
+  if (!mosq_ || !connected_ || !isPlainId(roomId) || text.size() > kMostLineBytes) return 0;
   const std::string topic = roomTopic(roomId) + "/u/" + userId_;
   int mid = 0;
   if (mosquitto_publish_v5(mosq_, &mid, topic.c_str(), static_cast<int>(text.size()), text.data(), 1, false,
@@ -291,6 +299,7 @@ void MqttImClient::onMessage(mosquitto*, void* self, const mosquitto_message* me
 }
 
 void MqttImClient::receive(const mosquitto_message& message, const mosquitto_property* props) {
+  if (message.payloadlen < 0 || static_cast<std::size_t>(message.payloadlen) > kMostLineBytes) return;
   const std::string topic = message.topic ? message.topic : "";
   const std::string prefix = appKey_ + "/room/";
   if (!topic.starts_with(prefix)) return;
@@ -299,6 +308,7 @@ void MqttImClient::receive(const mosquitto_message& message, const mosquitto_pro
   if (slash == std::string::npos) return;
   const auto tail = rest.substr(slash + 1);
   Message received;
+  received.roomId = rest.substr(0, slash);
   received.text.assign(static_cast<const char*>(message.payload), static_cast<std::size_t>(message.payloadlen));
   if (tail.starts_with("u/")) {
     received.senderId = tail.substr(2);
@@ -313,7 +323,7 @@ void MqttImClient::receive(const mosquitto_message& message, const mosquitto_pro
     const auto time = mqttImProperty(props, "time");
     std::from_chars(time.data(), time.data() + time.size(), received.sentTime);
   }
-  if (!isPlainId(received.senderId)) return;
+  if (!isPlainId(received.senderId) || !isPlainId(received.roomId)) return;
   if (auto listener = delegate()) listener->onReceived(received);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The chat service over an MQTT 5 broker: a member logs in with its live user id and chat token, each room is
-// the topic tree "<app key>/room/<id>", and a member publishes only under its own id there
+// The chat service over an MQTT 5 broker, over TLS where asked: a member logs in with its live user id and chat
+// token, each room is the topic tree "<app key>/room/<id>", and a member publishes only under its own id there
 // ("…/u/<id>"), so the topic names the sender. The room's last chat line stays retained on "…/last",
 // written by the service alone with the sender and time as properties.
 #include <deque>
@@ -16,12 +16,23 @@ typedef struct mqtt5__property mosquitto_property;
 
 namespace hv {
 
+// The chat token is the member's password with the broker: where the settings ask for TLS it goes only over TLS
+// to a broker whose certificate names the host and comes from a trusted authority.
+struct MqttImTls {
+  bool enabled = false;
+  std::string caFile;  // the authorities to trust; the system's when empty
+};
+
 class MqttImClient : public ImClient {
  public:
   // Lines heard from a room's members that its kept last line may repeat.
   static constexpr std::size_t kRecentLines = 16;
+  // The broker takes packets of a line with its topic and properties, no larger.
+  static constexpr std::size_t kMostPacketBytes = kMostLineBytes + 1024;
 
-  MqttImClient(std::string host, int port, std::string appKey);
+  using Tls = MqttImTls;
+
+  MqttImClient(std::string host, int port, std::string appKey, Tls tls = {});
   ~MqttImClient() override;
   MqttImClient(const MqttImClient&) = delete;
   MqttImClient& operator=(const MqttImClient&) = delete;
@@ -37,6 +48,7 @@ class MqttImClient : public ImClient {
   // wildcards and separators.
   static bool isPlainId(const std::string& id);
   std::string roomTopic(const std::string& roomId) const;
+  const Tls& tls() const { return tls_; }
 
  private:
   static void onConnect(mosquitto*, void* self, int rc, int flags, const mosquitto_property* props);
@@ -61,6 +73,7 @@ class MqttImClient : public ImClient {
 
   const std::string host_, appKey_;
   const int port_;
+  const Tls tls_;
   mutable std::mutex mutex_;
   mosquitto* mosq_ = nullptr;
   std::string userId_;

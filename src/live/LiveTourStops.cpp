@@ -1,12 +1,14 @@
 #include "live/LiveTourStops.h"
 
 #include "api/HVLoginService.h"
+#include "api/live/ZVLiveVideoListService.h"
 #include "api/live/ZVLoginBindService.h"
 #include "core/HVOperationQueue.h"
 #include "framework/HVNavigationHelper.h"
 #include "live/ZVChatRoomMessageView.h"
 #include "live/ZVLiveListView.h"
 #include "live/ZVLiveShowExtendViewPlayErrView.h"
+#include "live/ZVLiveShowVideoInfoViewStyle2.h"
 #include "live/ZVPlayViewController.h"
 #include "live/ZVRtmpPlayView.h"
 #include "live/ZVUserInfoExtendView.h"
@@ -162,6 +164,35 @@ void addLiveTourStops() {
     ui::testing::typeText(screen->messageView()->textView(), "大家晚上好");
     playFor(t, 0.5);
     t.snapshot("live-watch-input");
+  });
+  ui::testing::TourStops::shared().add(908, "live-watch-cover", [](TourContext& t) {
+    // From the list the screen has the video's cover, blurred under the player until the stream's first frame.
+    HVLoginService().loginAppWithUserName("小明", "123456", "1", std::nullopt, std::nullopt);
+    ZVLoginBindService::login();
+    const auto list = ZVLiveVideoListService().getLiveVideoListDataWithSkipVideoId(std::nullopt, "20");
+    if (!list || list->followList.empty()) return t.skip();
+    auto watch = std::make_shared<ZVPlayViewController>(list->followList.front());
+    t.navigation().pushViewController(watch, true);
+    auto* screen = shownWatchScreen(t);
+    if (!screen || !screen->coverView()) return t.skip();
+    t.pumpUntil([&] { return !screen->coverView()->isHidden(); });
+    t.snapshot("live-watch-cover");
+  });
+  ui::testing::TourStops::shared().add(909, "live-watch-anchor-card", [](TourContext& t) {
+    auto* screen = playingWatchScreen(t, "1003");
+    if (!screen) return t.skip();
+    ui::testing::tap(screen->infoView()->userIconButton());
+    ZVUserInfoView* card = nullptr;
+    t.pumpUntil([&] {
+      const auto cards = ui::testing::findViews<ZVUserInfoView>(&t.window());
+      card = cards.empty() ? nullptr : cards.front();
+      return card && !card->inforView()->nameLabel()->text().empty();
+    });
+    if (!card) return t.skip();
+    playFor(t, 1);  // the avatar arrives
+    t.snapshot("live-watch-anchor-card");
+    card->dismiss();
+    t.advance(0.5);
   });
   ui::testing::TourStops::shared().add(907, "live-watch-card", [](TourContext& t) {
     auto* screen = chattingWatchScreen(t);

@@ -1,6 +1,7 @@
 #include "live/ZVChatRoomMessageView.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "api/live/ZVChatRoomHelper.h"
 #include "core/HVGlobal.h"
@@ -58,6 +59,12 @@ std::string ZVCountText(std::int64_t count) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1fw", static_cast<double>(count) / 10000);
   return text;
+}
+
+std::int64_t ZVCountStep(std::int64_t count, int step) {
+  std::int64_t moved = 0;
+  if (!__builtin_add_overflow(count, step, &moved)) return moved;
+  return step > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
 ZVChatRoomMessageView::ZVChatRoomMessageView(const ui::Rect& frame, bool isRecord, const std::string& chatRoomId)
@@ -358,6 +365,13 @@ void ZVChatRoomMessageView::sendMessage() {
   }
   if (auto helper = ZVChatRoomHelper::sharedInstance()) helper->sendMessageContent(chatRoomId_, text, isRecordClient_);
   textView_->setText("");
+  switchButtons();
+}
+
+void ZVChatRoomMessageView::sendFailed(const std::string& text) {
+  HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString("ZVChatRoom_send_fail"), 2);
+  if (!textView_) return;
+  textView_->setText(text + textView_->text());
   switchButtons();
 }
 

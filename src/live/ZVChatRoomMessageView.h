@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/live/ZVChatMessageModel.h"
+#include "api/live/ZVChatRoomHelper.h"
 #include "api/live/ZVUserInfoModel.h"
 #include "core/HVOwner.h"
 #include "platform/Button.h"
@@ -36,7 +37,9 @@ class ZVChatRoomMessageView : public ui::View,
  public:
   static constexpr std::size_t kMostRows = 200;
   static constexpr std::size_t kBlankRows = 5;
-  static constexpr std::size_t kMostBytes = 200;
+  static constexpr std::size_t kMostBytes = ZVChatRoomHelper::kMostContentBytes;
+  // Hearts in flight at once: more likes still count, without a heart of their own.
+  static constexpr std::size_t kMostHearts = 64;
   static constexpr int kHeartCount = 28;
   static constexpr double kBubbleStays = 6, kBubbleFades = 3, kBubbleShows = 0.2;
   static constexpr double kPraiseWait = 5, kHeartShows = 0.3;
@@ -55,6 +58,8 @@ class ZVChatRoomMessageView : public ui::View,
   void openChatTextViewWithAtUserModel(const ZVUserInfoModel& user);
   void closeKeyboard();
   void sendMessage();
+  // A line that did not go comes back into the box, ahead of anything typed since.
+  void sendFailed(const std::string& text);
   // A sender's card with a mention action into this input.
   void onClickChatItem(std::int64_t uid);
 
@@ -106,6 +111,7 @@ class ZVChatRoomMessageView : public ui::View,
   void keyboardShow(double keyboardHeight);
   void keyboardHide();
   std::string ownHeart();
+  std::string ownLike();
   void flyHeart(ui::ImageView* heart, double seconds, int steps);
   static void fadeHeart(ui::ImageView* heart, double flight);
   void addPraise(const std::string& number);
@@ -139,5 +145,7 @@ class ZVChatRoomMessageView : public ui::View,
 
 // The count as the live screens show it: "%lld" below 10000, then "%.1fw" in ten-thousands.
 std::string ZVCountText(std::int64_t count);
+// A like or viewer count moved by one, held at the ends of its range: the server's number may sit there.
+std::int64_t ZVCountStep(std::int64_t count, int step);
 
 }  // namespace hv

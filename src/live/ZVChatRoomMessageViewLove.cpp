@@ -94,27 +94,29 @@ void ZVChatRoomMessageView::popLoveView(const std::optional<ZVChatMessageModel>&
   // One's own like comes back once sent; it showed already.
   if (message && !message->userId.empty() && message->userId == ZVLiveCredentials::userId()) return;
   if (chatRoomId_.empty()) return;
+  const std::string name = message ? (zvIsHeartName(message->icon) ? message->icon : kStandbyHeart) : ownLike();
+  setPraiseNumber(std::nullopt);
+  if (hearts().size() >= kMostHearts) return;
   const int seconds = zvRandom(3) + 4;
   auto* heart =
       new ui::ImageView(ui::Rect{kOverhang + kColumnWidth / 2, loveBoxView_->h() - 50, kHeartSize, kHeartSize});
-  std::string name;
-  if (message) {
-    name = zvIsHeartName(message->icon) ? message->icon : kStandbyHeart;
-  } else {
-    name = ownHeart();
-    ++loveCountPool_;
-    if (addPraiseTimer_) addPraiseTimer_->invalidate();
-    addPraiseTimer_ = ui::Timer::scheduledTimerWithTimeInterval(
-        kPraiseWait, false, owner_.guard([this, number = std::to_string(loveCountPool_)](ui::Timer&) { addPraise(number); }));
-    if (auto helper = ZVChatRoomHelper::sharedInstance()) helper->sendMessageCommand(chatRoomId_, ZVMessageCommandLove, name);
-  }
   heart->setImage(ui::Image::named(name));
-  setPraiseNumber(std::nullopt);
   loveBoxView_->addSubview(heart);
   const bool keyboardUp = loveBoxView_->y() < kLoveTop;
   const double flight = keyboardUp ? seconds / 2 : seconds;
   flyHeart(heart, flight, keyboardUp ? 2 : 4);
   fadeHeart(heart, flight);
+}
+
+// The member's own tap: pooled for the report, announced to the room, and its heart's picture.
+std::string ZVChatRoomMessageView::ownLike() {
+  const auto name = ownHeart();
+  ++loveCountPool_;
+  if (addPraiseTimer_) addPraiseTimer_->invalidate();
+  addPraiseTimer_ = ui::Timer::scheduledTimerWithTimeInterval(
+      kPraiseWait, false, owner_.guard([this, number = std::to_string(loveCountPool_)](ui::Timer&) { addPraise(number); }));
+  if (auto helper = ZVChatRoomHelper::sharedInstance()) helper->sendMessageCommand(chatRoomId_, ZVMessageCommandLove, name);
+  return name;
 }
 
 // In over 0.3 s, out over the flight, then gone: one track, where chained blocks would each look over every view.
@@ -150,7 +152,7 @@ void ZVChatRoomMessageView::flyHeart(ui::ImageView* heart, double seconds, int s
 }
 
 void ZVChatRoomMessageView::setPraiseNumber(const std::optional<std::int64_t>& number) {
-  loveNumber_ = number ? *number : loveNumber_ + 1;
+  loveNumber_ = number ? *number : ZVCountStep(loveNumber_, 1);
   loveNumberLabel_->setText(ZVCountText(loveNumber_));
 }
 

@@ -56,7 +56,7 @@ void ZVChatRoomView::reloadView(const std::vector<ZVChatRoomUserModel>& users, i
       for (auto it = chatUserList_.rbegin(); it != chatUserList_.rend(); ++it) reloadScrollView(*it, 1);
     }
   } else if ((type == 1 || type == 2) && isUserListTypeInit_) {
-    if (type == 2) --chatUserCount_;
+    if (type == 2) chatUserCount_ = ZVCountStep(chatUserCount_, -1);
     if (users.empty()) return;
     if (type == 1 && !join(users.front())) return;
     if (type == 2) leave(users.front());
@@ -75,7 +75,7 @@ bool ZVChatRoomView::join(const ZVChatRoomUserModel& user) {
   const auto id = zvStripDecimal(user.userId);
   const auto shown = [&](const ZVChatRoomUserModel& other) { return zvStripDecimal(other.userId) == id; };
   if (std::any_of(chatUserList_.begin(), chatUserList_.end(), shown)) return false;
-  ++chatUserCount_;
+  chatUserCount_ = ZVCountStep(chatUserCount_, 1);
   chatUserList_.insert(chatUserList_.begin(), user);
   if (chatUserList_.size() > kMostViewers) chatUserList_.resize(kMostViewers);
   reloadScrollView(user, 1);

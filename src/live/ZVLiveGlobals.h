@@ -1,11 +1,12 @@
 #pragma once
 // The live screens' colours (their own table, "ZVSkinColor"), their two font sizes by screen width, their
-// share addresses and times.
+// share addresses and times, and their blurred covers.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/Color.h"
+#include "platform/Image.h"
 
 namespace hv {
 
@@ -18,5 +19,8 @@ double ZVFontSize(double narrow, double wide);
 std::string ZVShareUrlWithForumKey(const std::string& page);
 // Seconds since 1970 as local time, in a strftime format ("%m-%d %H:%M").
 std::string ZVLocalTimeText(std::int64_t seconds, const char* format);
+// The picture through JPEG at quality 0.3, then blurred with that radius in pixels over a canvas grown by the
+// blur's spread on every side, so its edges fade out. Safe off the main thread.
+ui::Image blurryImage(const ui::Image& image, double radius);
 
 }  // namespace hv

@@ -5,6 +5,8 @@
 #include "api/live/ZVLiveVideoListService.h"
 #include "core/HVGlobal.h"
 #include "framework/HVNavigationHelper.h"
+#include "framework/HVScreenRegistry.h"
+#include "live/ZVPlayViewController.h"
 #include "live/ZVFollowListTableViewCell.h"
 #include "live/ZVHeraldViewCell.h"
 #include "live/ZVLiveGlobals.h"
@@ -149,8 +151,12 @@ std::optional<double> ZVLiveListView::pullTableViewHeightForRowAtIndexPath(HVPul
 void ZVLiveListView::pullTableViewDidSelectRowAtIndexPath(HVPullTableView&, const ui::IndexPath& path) {
   if (!showsVideos(path.section) || static_cast<std::size_t>(path.row) >= videoCount()) return;
   if (HVNavigationHelper::cheakNeedLogin()) return;
-  HVNavigationHelper::HVNavigationHelperPushToZorvikLiveWithVideoId(
-      videoListModel_->followList[static_cast<std::size_t>(path.row)].videoId);
+  // The whole model: its cover shows before the video's details arrive.
+  const auto& video = videoListModel_->followList[static_cast<std::size_t>(path.row)];
+  auto screen = HVScreenRegistry::shared().makeController("ZVPlayViewController", route::LiveVideo{video.videoId},
+                                                          video.videoId);
+  if (auto* watch = dynamic_cast<ZVPlayViewController*>(screen.get())) watch->setVideoModel(video);
+  HVNavigationHelper::push(std::move(screen));
 }
 
 }  // namespace hv

@@ -6,6 +6,7 @@
 #include "api/live/ZVGetVideoInfoService.h"
 #include "api/live/ZVLiveCredentials.h"
 #include "api/live/ZVLoginBindService.h"
+#include "core/HVAnalytics.h"
 #include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
@@ -82,6 +83,7 @@ void ZVPlayViewController::viewDidLoad() {
   // Four thirds of the screen's width, so the picture fills the height of a tall screen.
   playView_ = new ZVRtmpPlayView(ui::Rect{(width - width / 0.75) / 2, 0, width / 0.75, height});
   root->insertSubviewBelow(playView_, waitView_);
+  makeCover();
   messageView_ = new ZVChatRoomMessageView(root->bounds(), false, "");
   root->addSubview(messageView_);
   makeChatRoomView();
@@ -118,12 +120,36 @@ void ZVPlayViewController::viewDidLoad() {
   getDataAndNeedLogin(false);
 }
 
+// The picture arrives as it is and is blurred off the main thread; the view shows once it is blurred.
+void ZVPlayViewController::makeCover() {
+  if (isEmpty(std::string_view(videoModel_.icon))) return;
+  const auto screen = ui::Screen::main().bounds();
+  const double width = screen.width() / 0.75 + 40;
+  coverView_ = new ui::ImageView(ui::Rect{(screen.width() - width) / 2, -20, width, screen.height() + 40});
+  coverView_->setContentMode(ui::ContentMode::ScaleAspectFit);
+  coverView_->setHidden(true);
+  view()->insertSubviewBelow(coverView_, playView_);
+  coverView_->setImageWithURL(videoModel_.icon, {}, owner_.guard([this](const ui::Image& image) {
+    HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
+        owner_, [image] { return std::make_shared<ui::Image>(blurryImage(image, kCoverBlur)); },
+        [this](std::shared_ptr<ui::Image> blurred) {
+          if (!blurred || blurred->isNull()) return;
+          coverView_->setImage(*blurred);
+          coverView_->setHidden(false);
+        }));
+  }));
+}
+
+std::string ZVPlayViewController::analyticsPageName() { return HVLocalizedString("ZV_LiveShow_page_name"); }
+
 void ZVPlayViewController::viewWillAppear(bool) {
+  HVAnalytics::instance().beginPage(analyticsPageName());
   ui::StatusBar::setStyle(ui::StatusBarStyle::LightContent);
   if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(false);
 }
 
 void ZVPlayViewController::viewWillDisappear(bool) {
+  HVAnalytics::instance().endPage(analyticsPageName());
   ui::StatusBar::setStyle(ui::StatusBarStyle::Default);
   if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(true);
 }
@@ -156,6 +182,7 @@ void ZVPlayViewController::doRequestResult(const std::shared_ptr<ZVGetVideoInfoM
   if (messageView_) messageView_->setChatRoomId(video.chatroomId);
   infoView_->setLocation(video.address, video.userNickname, video.title, video.userIcon,
                          std::to_string(video.onlineNumber));
+  infoView_->setUserIconButtonCallBlock(owner_.guard([this] { showAnchorCard(); }));
   if (reply->isLive) {
     showLive();
   } else {
@@ -211,11 +238,11 @@ void ZVPlayViewController::joinRoom() {
   helper->joinChatRoom(joinedRoom_, std::static_pointer_cast<ZVPlayViewController>(shared_from_this()), video.userId);
 }
 
-// Only a room this screen joined is left: the helper's current room may be another screen's.
+// A screen under this one hears its own room again.
 void ZVPlayViewController::leaveRoom() {
   auto helper = ZVChatRoomHelper::sharedInstance();
   if (joinedRoom_.empty() || !helper) return;
-  if (helper->currentChatRoomId() == joinedRoom_) helper->exitChatRoom();
+  helper->exitChatRoom(this);
   joinedRoom_.clear();
 }
 
@@ -288,11 +315,20 @@ void ZVPlayViewController::showJoin(ZVChatMessageModel message) {
   messageView_->reloadItem(message);
 }
 
+void ZVPlayViewController::responseOnReceivedError(int, const ZVChatMessageModel& unsent) {
+  if (messageView_ && unsent.command == ZVMessageCommandMessage) messageView_->sendFailed(unsent.content);
+}
+
 void ZVPlayViewController::responseOnReceivedWithUserList(const ZVChatRoomUserListModel& list, int type) {
   if (messageView_ && list.praiseNumber) messageView_->setPraiseNumber(integerOf(&*list.praiseNumber));
   if (!chatRoomView_) return;
   if (type == 0) chatRoomView_->setChatUserCount(list.onlineNumber ? integerOf(&*list.onlineNumber) : 0);
   chatRoomView_->reloadView(list.usersArr, type);
+}
+
+void ZVPlayViewController::showAnchorCard() {
+  const auto& video = currentVideoModel_->videoModel;
+  ZVUserInfoView::showUserInfoViewWithIcon(video.userIcon, video.userNickname, "", video.openId);
 }
 
 void ZVPlayViewController::selectedUserModel(const ZVChatRoomUserModel& user) {

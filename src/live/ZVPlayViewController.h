@@ -31,10 +31,13 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
   static constexpr int kMostRebinds = 10;
   static constexpr double kFirstRebindSeconds = 1;
   static constexpr double kLongestRebindSeconds = 30;
+  static constexpr double kCoverBlur = 6;
 
   explicit ZVPlayViewController(ZVLiveVideoModel videoModel);
   ~ZVPlayViewController() override;
 
+  // Before the view loads: the model its cover comes from; the video's own details load later.
+  void setVideoModel(ZVLiveVideoModel videoModel) { videoModel_ = std::move(videoModel); }
   const ZVLiveVideoModel& videoModel() const { return videoModel_; }
   const std::shared_ptr<ZVGetVideoInfoModel>& currentVideoModel() const { return currentVideoModel_; }
   int requestCount() const { return requestCount_; }
@@ -56,10 +59,15 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
   // ZVReceiveMessageDelegate
   void responseOnReceivedWithMessage(const ZVChatMessageModel& message) override;
   void responseOnReceivedWithUserList(const ZVChatRoomUserListModel& list, int type) override;
+  void responseOnReceivedError(int code, const ZVChatMessageModel& unsent) override;
   // ZVChatRoomViewDelegate
   void selectedUserModel(const ZVChatRoomUserModel& user) override;
 
   ZVRtmpPlayView* playView() const { return playView_; }
+  // The video's cover, blurred, under the player until its first frame; null for a video given by its id only.
+  ui::ImageView* coverView() const { return coverView_; }
+  // The page name the analytics hear as the screen appears and goes.
+  static std::string analyticsPageName();
   // Null once the stream played or the video turned out off the air.
   ui::ImageView* waitView() const { return waitView_; }
   ui::ImageView* netErrView() const { return netErrView_; }
@@ -79,6 +87,8 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
  private:
   ui::ImageView* makePill(const std::string& text, double fontSize) const;
   ui::Button* makeButton(const ui::Rect& frame, const char* normal, const char* highlighted);
+  void makeCover();
+  void showAnchorCard();
   void playStateChanged(unsigned state);
   void removeWaitView();
   void showLive();
@@ -100,6 +110,7 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
   std::shared_ptr<ui::Timer> rebindTimer_;
   std::string joinedRoom_;
   ZVRtmpPlayView* playView_ = nullptr;
+  ui::ImageView* coverView_ = nullptr;
   ui::ImageView* waitView_ = nullptr;
   ui::ImageView* netErrView_ = nullptr;
   ZVLiveShowExtendViewPlayErrView* errView_ = nullptr;

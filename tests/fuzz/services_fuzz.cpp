@@ -77,7 +77,7 @@ void readSettings(const hv::HVUserSettingModel& model) {
 }
 
 void decodeChatLine(const boost::json::value& line) {
-  const hv::ImClient::Message message{boost::json::serialize(line), "5001", 1700000000000};
+  const hv::ImClient::Message message{boost::json::serialize(line), "5001", 1700000000000, "31001"};
   if (const auto model = hv::ZVChatRoomHelper::decode(message)) hv::ZVChatRoomHelper::encode(*model);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <limits>
 
 #include "live/ZVChatRoomMessageViewCell.h"
 #include "platform/Animation.h"
@@ -245,6 +246,23 @@ TEST_F(ZVChatRoomMessageViewTest, ReceivedHeartsShowTheirOwnPictureOrTheStandbyA
     EXPECT_EQ(ui::Image::named("video_detail_dianzan_icon" + std::to_string(number)).name(),
               "video_detail_dianzan_icon" + std::to_string(number));
   }
+}
+
+TEST_F(ZVChatRoomMessageViewTest, AThousandLikesAtOnceFlyAtMostTheCapAndEveryOneCounts) {
+  chat_->setChatRoomId("31001");
+  for (int n = 0; n < 1000; ++n) chat_->popLoveView(line("LOVE", n));
+  for (int tap = 0; tap < 10; ++tap) chat_->onClickLove();
+  EXPECT_EQ(chat_->hearts().size(), ZVChatRoomMessageView::kMostHearts);
+  EXPECT_EQ(chat_->loveNumber(), 1010);
+  EXPECT_EQ(chat_->loveCountPool(), 10) << "one's own likes past the cap are still reported";
+  ui::testing::advanceTime(6.5);
+  EXPECT_TRUE(chat_->hearts().empty());
+  chat_->onClickLove();
+  EXPECT_EQ(chat_->hearts().size(), 1u);
+  constexpr auto kMost = std::numeric_limits<std::int64_t>::max();
+  chat_->setPraiseNumber(kMost);
+  chat_->onClickLove();
+  EXPECT_EQ(chat_->loveNumber(), kMost) << "the count holds at the top of its range";
 }
 
 // The highest point a heart reached and how long it lived.

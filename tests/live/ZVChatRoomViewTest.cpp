@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
 #include "support/PlatformTest.h"
@@ -90,6 +92,19 @@ TEST_F(ZVChatRoomViewTest, TheBadgeCountsInTenThousandsFrom10000) {
     strip_->setChatUserCount(count);
     EXPECT_EQ(strip_->getUserCount(), text) << count;
   }
+}
+
+TEST_F(ZVChatRoomViewTest, TheCountHoldsAtTheEndsOfItsRange) {
+  constexpr auto kMost = std::numeric_limits<std::int64_t>::max();
+  constexpr auto kLeast = std::numeric_limits<std::int64_t>::min();
+  strip_->reloadView({}, 0);
+  strip_->setChatUserCount(kMost);
+  strip_->reloadView({viewer(1)}, 1);
+  EXPECT_EQ(strip_->chatUserCount(), kMost);
+  strip_->setChatUserCount(kLeast);
+  strip_->reloadView({viewer(1)}, 2);
+  EXPECT_EQ(strip_->chatUserCount(), kLeast);
+  EXPECT_EQ(strip_->numberView()->text(), "0");
 }
 
 TEST_F(ZVChatRoomViewTest, ATapOnAnAvatarNamesItsForumIdAndTheBadgeSlidesTheRowAway) {

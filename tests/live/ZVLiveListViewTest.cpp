@@ -11,6 +11,8 @@
 #include "framework/HVRouteTargets.h"
 #include "live/ZVFollowListTableViewCell.h"
 #include "live/ZVHeraldViewCell.h"
+#include "live/ZVPlayViewController.h"
+#include "platform/testing/FakeMediaPlayer.h"
 #include "platform/AnimationClock.h"
 #include "platform/Screen.h"
 #include "platform/testing/AlertSink.h"
@@ -260,6 +262,31 @@ TEST_F(ZVLiveListViewTest, ATapOnAVideoOpensItsWatchScreenBehindTheLoginGate) {
   list_->tableView()->didSelectRowAtIndexPath(*list_->tableView(), {0, 1});
   ASSERT_TRUE(pumpUntil([&] { return topRoute<hv::route::LiveVideo>() != nullptr; }));
   EXPECT_EQ(topRoute<hv::route::LiveVideo>()->videoId, "1002");
+}
+
+TEST_F(ZVLiveListViewTest, ATapHandsTheWatchScreenTheWholeVideoWithItsCover) {
+  ui::testing::FakeMediaPlayers players;
+  hv::HVScreenRegistry::shared().registerController<hv::route::LiveVideo>(
+      "ZVPlayViewController", [](const hv::route::LiveVideo& args) {
+        hv::ZVLiveVideoModel video;
+        video.videoId = args.videoId;
+        return std::make_shared<hv::ZVPlayViewController>(video);
+      });
+  hvtest::logInDemoMember(site(), 2);
+  open();
+  list_->tableView()->didSelectRowAtIndexPath(*list_->tableView(), {0, 1});
+  hv::ZVPlayViewController* screen = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    screen = dynamic_cast<hv::ZVPlayViewController*>(nav_->topViewController());
+    return screen != nullptr;
+  }));
+  const auto& listed = list_->videoListModel()->followList.at(1);
+  EXPECT_EQ(screen->videoModel().videoId, "1002");
+  EXPECT_FALSE(listed.icon.empty());
+  EXPECT_EQ(screen->videoModel().icon, listed.icon);
+  EXPECT_NE(screen->coverView(), nullptr);
+  pumpUntil([] { return hv::HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  nav_->popToRootViewControllerAnimated(false);
 }
 
 TEST_F(ZVLiveListViewTest, AForecastShareCarriesTheSiteKeyToItsTarget) {

@@ -5,7 +5,11 @@
 #include "ZVWatchScreenTest.h"
 #include "SiteLive.h"
 #include "api/live/ZVLiveCredentials.h"
+#include "api/live/ZVLiveVideoListService.h"
 #include "core/HVOperationQueue.h"
+#include "core/HVRecordingAnalytics.h"
+#include "framework/HVAppGlobals.h"
+#include "live/ZVUserInfoView.h"
 #include "live/ZVLiveShowExtendViewPlayErrView.h"
 #include "live/ZVLiveShowPhotoBrowseView.h"
 #include "live/ZVLiveShowVideoInfoViewStyle2.h"
@@ -36,6 +40,7 @@ TEST_F(ZVPlayViewControllerTest, ALiveVideoPlaysTheIngestsPictureJoinsItsRoomAnd
     }
   }
   EXPECT_EQ(screen->joinedRoom(), "31001");
+  EXPECT_EQ(screen->coverView(), nullptr) << "given only its id, the video has no cover to show";
   ASSERT_TRUE(pumpUntil([&] { return !screen->waitView(); }, std::chrono::seconds(20)))
       << "the waiting pill goes once the stream plays";
   ASSERT_TRUE(pumpUntil([&] { return !screen->playView()->image().isNull(); }, std::chrono::seconds(10)));
@@ -50,6 +55,49 @@ TEST_F(ZVPlayViewControllerTest, ALiveVideoPlaysTheIngestsPictureJoinsItsRoomAnd
   hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
   EXPECT_EQ(site().requestsTo("/zorvikApi/talk/quitChatroom.json").size(), 1u);
   EXPECT_TRUE(screen->joinedRoom().empty());
+}
+
+TEST_F(ZVPlayViewControllerTest, FromTheListTheCoverShowsBlurredUnderThePlayerAndTheAnchorsAvatarOpensTheCard) {
+  ui::testing::FakeMediaPlayers players;
+  struct Sink {
+    Sink() { hv::HVAnalytics::setInstance(&records); }
+    ~Sink() { hv::HVAnalytics::setInstance(nullptr); }
+    hv::HVRecordingAnalytics records;
+  } analytics;
+  const auto list = hv::ZVLiveVideoListService().getLiveVideoListDataWithSkipVideoId(std::nullopt, "20");
+  ASSERT_TRUE(list && !list->followList.empty());
+  const auto video = list->followList.front();
+  ASSERT_FALSE(video.icon.empty());
+  screen_ = std::make_shared<ZVPlayViewController>(video);
+  nav_->pushViewController(screen_, false);
+  auto* screen = screen_.get();
+  auto* cover = screen->coverView();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(cover->frame(), (ui::Rect{(375 - 540) / 2.0, -20, 540, 707}));
+  const auto layers = screen->view()->subviews();
+  const auto at = [&](ui::View* view) { return std::find(layers.begin(), layers.end(), view) - layers.begin(); };
+  EXPECT_EQ(at(cover) + 1, at(screen->playView())) << "right under the player";
+  ASSERT_TRUE(pumpUntil([&] { return !cover->isHidden(); }));
+  const QImage shown = cover->image().pixels();
+  EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0) << "blurred over its spread";
+  EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).alpha(), 255);
+  EXPECT_NE(screen->waitView(), nullptr) << "no frame yet: the cover shows under the waiting pill";
+
+  ASSERT_TRUE(loaded());
+  ui::testing::tap(screen->infoView()->userIconButton());
+  const auto cards = ui::testing::findViews<hv::ZVUserInfoView>(hv::HVAppGlobals::shared().window());
+  ASSERT_EQ(cards.size(), 1u) << "the anchor's card";
+  EXPECT_EQ(cards.front()->uid(), screen->currentVideoModel()->videoModel.openId);
+  EXPECT_FALSE(cards.front()->uid().empty());
+  cards.front()->dismiss();
+
+  screen->goBack();
+  pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  std::vector<std::string> pages;
+  for (const auto& record : analytics.records.records()) {
+    if (record.name == ZVPlayViewController::analyticsPageName()) pages.push_back(record.kind + " " + record.name);
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"pageBegin 直播间", "pageEnd 直播间"}));
 }
 
 TEST_F(ZVPlayViewControllerTest, OnlyTheAnchorsStreamControlsCountAndTheyBecomeOverlays) {

@@ -77,6 +77,56 @@ TEST_F(ZVWatchScreenChatTest, ASentLineReachesTheBrokerAndTheChatAndItsOwnRowOpe
   EXPECT_TRUE(cards().empty()) << "one's own card never opens";
 }
 
+TEST_F(ZVWatchScreenChatTest, ALineTheBrokerRefusesComesBackIntoTheBoxWithAWord) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  auto* chat = screen->messageView();
+  stack_->mute(std::stoll(ownId_), true);
+  ui::testing::tap(screen->chatButton());
+  ui::testing::typeText(chat->textView(), "说不出去");
+  ui::testing::tap(chat->sendBtn());
+  ASSERT_TRUE(pumpUntil([&] { return !toasts.empty(); }));
+  EXPECT_EQ(toasts, std::vector<std::string>{"发言没有发出去，已放回输入框"});
+  EXPECT_EQ(chat->textView()->text(), "说不出去");
+  EXPECT_FALSE(chat->sendBtn()->isHidden());
+}
+
+// Shows whether a line with that text reached the chat's list.
+bool listed(hv::ZVChatRoomMessageView& chat, const std::string& content) {
+  ui::testing::advanceTime(0.05);
+  return std::any_of(chat.messageList().begin(), chat.messageList().end(),
+                     [&](const hv::ZVChatMessageModel& m) { return m.content == content; });
+}
+
+TEST_F(ZVWatchScreenChatTest, EachScreenHearsItsOwnRoomAndTheOneUnderItHearsAgainOnceTheTopCloses) {
+  auto* first = watching();
+  ASSERT_NE(first, nullptr);
+  auto* firstChat = first->messageView();
+  hv::ZVLiveVideoModel video;
+  video.videoId = "1002";
+  auto second = std::make_shared<hv::ZVPlayViewController>(video);
+  nav_->pushViewController(second, false);
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "JOIN", "31002") == 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "EXIT", "31001") == 1; })) << "the room under it is left";
+  auto line = viewerLine("MESSAGE");
+  line["content"] = "一号房间";
+  stack_->publishAs(kOtherViewer, "31001", line);
+  line["content"] = "二号房间";
+  stack_->publishAs(kOtherViewer, "31002", line);
+  ASSERT_TRUE(pumpUntil([&] { return listed(*second->messageView(), "二号房间"); }));
+  pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_FALSE(listed(*second->messageView(), "一号房间")) << "a line of another room";
+  EXPECT_FALSE(listed(*firstChat, "一号房间"));
+
+  ui::testing::tap(second->closeButton());
+  second.reset();
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "JOIN", "31001") == 2; })) << "the screen under it joins again";
+  line["content"] = "又回来了";
+  stack_->publishAs(kOtherViewer, "31001", line);
+  EXPECT_TRUE(pumpUntil([&] { return listed(*firstChat, "又回来了"); }));
+  EXPECT_EQ(seen(ownId_, "EXIT", "31002"), 1u);
+}
+
 TEST_F(ZVWatchScreenChatTest, TenTapsSendTenLovesAndOneReportOfTenFiveSecondsAfterTheLast) {
   auto* screen = watching();
   ASSERT_NE(screen, nullptr);

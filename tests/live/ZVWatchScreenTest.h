@@ -55,12 +55,14 @@ class ZVWatchScreenTest : public RoutedScreenTest {
   bool loaded() {
     return pumpUntil([&] { return screen_->currentVideoModel() && hv::HVOperationQueue::GlobalQueue().operationCount() == 0; });
   }
-  // Lines of that command the stack's own subscriber saw from that sender.
-  std::size_t seen(const std::string& sender, const std::string& command) {
+  // Lines of that command the stack's own subscriber saw from that sender, in that room or any.
+  std::size_t seen(const std::string& sender, const std::string& command, const std::string& room = "") {
     std::size_t count = 0;
     for (const auto& line : stack_->observed()) {
       const auto* kind = line.message.if_contains("command");
-      if (line.senderId == sender && kind && *kind == command.c_str()) ++count;
+      if (line.senderId == sender && kind && *kind == command.c_str() && (room.empty() || line.roomId == room)) {
+        ++count;
+      }
     }
     return count;
   }

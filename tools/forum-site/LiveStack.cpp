@@ -1,12 +1,18 @@
 #include "LiveStack.h"
 
 #include <mosquitto.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <mqtt_protocol.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -16,6 +22,7 @@
 #include "SiteLive.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
+#include "core/MqttImClient.h"
 
 namespace forumsite {
 namespace {
@@ -50,10 +57,15 @@ json::object liveStackAcl(const std::string& role, const char* type, const std::
 
 }  // namespace
 
-LiveStack::LiveStack(ForumSite& site, std::filesystem::path folder, int port)
-    : site_(site), folder_(std::move(folder)), stream_(folder_ / "stream"), appKey_(liveStackSetting("liveChatAppKey")) {
+LiveStack::LiveStack(ForumSite& site, std::filesystem::path folder, int port, bool tls)
+    : site_(site),
+      folder_(std::move(folder)),
+      stream_(folder_ / "stream"),
+      appKey_(liveStackSetting("liveChatAppKey")),
+      tls_(tls) {
   SiteLive::setStreamBase(site_.db(), stream_.base());
   std::filesystem::create_directories(folder_);
+  if (tls_) makeCertificate(certificateFile(), folder_ / "chat-key.pem");
   mosquitto_lib_init();
   adminPassword_ = liveStackRandom();
   relayPassword_ = liveStackRandom();
@@ -103,6 +115,9 @@ void LiveStack::writeConfiguration() {
   std::ofstream config(folder_ / "mosquitto.conf");
   config << "listener " << port_ << " 127.0.0.1\n"
          << "allow_anonymous false\n"
+         << "max_packet_size " << hv::MqttImClient::kMostPacketBytes << "\n"
+         << (tls_ ? "certfile " + certificateFile().string() + "\nkeyfile " + (folder_ / "chat-key.pem").string() + "\n"
+                  : std::string())
          << "persistence false\n"
          << "user " << liveStackUser() << "\n"
          << "log_dest file " << (folder_ / "mosquitto.log").string() << "\n"
@@ -133,6 +148,7 @@ mosquitto* LiveStack::connectClient(const char* user, const std::string& passwor
   auto* client = mosquitto_new(nullptr, true, this);
   mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
   mosquitto_username_pw_set(client, user, password.c_str());
+  if (tls_) mosquitto_tls_set(client, certificateFile().c_str(), nullptr, nullptr, nullptr, nullptr);
   mosquitto_message_v5_callback_set(
       client, [](mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*) {
         static_cast<LiveStack*>(self)->received(*message);
@@ -221,6 +237,42 @@ void LiveStack::mute(std::int64_t liveUserId, bool muted) {
 void LiveStack::refuseToken(std::int64_t liveUserId) {
   command({json::object{{"command", "setClientPassword"}, {"username", std::to_string(liveUserId)},
                         {"password", liveStackRandom()}}});
+}
+
+std::filesystem::path LiveStack::certificateFile() const { return tls_ ? folder_ / "chat-cert.pem" : std::filesystem::path(); }
+
+void LiveStack::makeCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key) {
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pair(EVP_EC_gen("P-256"), EVP_PKEY_free);
+  std::unique_ptr<X509, decltype(&X509_free)> made(X509_new(), X509_free);
+  if (!pair || !made) throw std::runtime_error("no key for the broker's certificate");
+  auto* x509 = made.get();
+  X509_set_version(x509, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(x509), static_cast<long>(std::random_device{}() & 0x7FFFFFFF));
+  X509_gmtime_adj(X509_getm_notBefore(x509), -60);
+  X509_gmtime_adj(X509_getm_notAfter(x509), 24 * 3600);
+  X509_set_pubkey(x509, pair.get());
+  auto* name = X509_get_subject_name(x509);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(x509, name);
+  X509V3_CTX context;
+  X509V3_set_ctx_nodb(&context);
+  X509V3_set_ctx(&context, x509, x509, nullptr, nullptr, 0);
+  const std::pair<int, const char*> extensions[] = {{NID_basic_constraints, "critical,CA:TRUE"},
+                                                    {NID_key_usage, "critical,keyCertSign,digitalSignature"},
+                                                    {NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"}};
+  for (const auto& [nid, value] : extensions) {
+    auto* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    if (!extension) throw std::runtime_error("the broker's certificate could not be made");
+    X509_add_ext(x509, extension, -1);
+    X509_EXTENSION_free(extension);
+  }
+  if (X509_sign(x509, pair.get(), EVP_sha256()) == 0) throw std::runtime_error("the broker's certificate is unsigned");
+  const auto write = [](const std::filesystem::path& path, const std::function<int(FILE*)>& body) {
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "w"), std::fclose);
+    if (!file || body(file.get()) != 1) throw std::runtime_error("could not write " + path.string());
+  };
+  write(certificate, [&](FILE* file) { return PEM_write_X509(file, x509); });
+  write(key, [&](FILE* file) { return PEM_write_PrivateKey(file, pair.get(), nullptr, nullptr, 0, nullptr, nullptr); });
 }
 
 void LiveStack::startVideo(const std::string& videoId) { stream_.startPublishing("cam" + videoId); }

@@ -29,14 +29,18 @@ class LiveStack {
     boost::json::object message;  // empty when the text was no JSON object
   };
 
-  // Starts the broker (on a free port unless one is given) and joins the site to it; throws
-  // std::runtime_error when it does not come up.
-  LiveStack(ForumSite& site, std::filesystem::path folder, int port = 0);
+  // Starts the broker (on a free port unless one is given; only over TLS with a certificate made for this run
+  // when asked) and joins the site to it; throws std::runtime_error when it does not come up.
+  LiveStack(ForumSite& site, std::filesystem::path folder, int port = 0, bool tls = false);
   ~LiveStack();
   LiveStack(const LiveStack&) = delete;
   LiveStack& operator=(const LiveStack&) = delete;
 
   int brokerPort() const { return port_; }
+  // The broker's certificate, which signs itself: the one authority a member's client trusts. Empty without TLS.
+  std::filesystem::path certificateFile() const;
+  // A new key and a certificate for 127.0.0.1 and localhost signed by that key.
+  static void makeCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key);
   // The chat topics' root, the build's chat application key.
   const std::string& appKey() const { return appKey_; }
 
@@ -73,6 +77,7 @@ class LiveStack {
   LiveStream stream_;
   std::string appKey_, adminPassword_, relayPassword_;
   int port_ = 0;
+  bool tls_ = false;
   pid_t broker_ = -1;
   mosquitto* admin_ = nullptr;
   mosquitto* relay_ = nullptr;

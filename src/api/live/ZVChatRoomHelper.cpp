@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "api/live/ZVGlobal.h"
 #include "api/live/ZVLiveCredentials.h"
@@ -11,6 +12,7 @@
 #include "core/HVJson.h"
 #include "core/HVOperationQueue.h"
 #include "core/HVSecretStore.h"
+#include "core/HVStringHelpers.h"
 #include "core/HVUserData.h"
 #include "core/MainThread.h"
 
@@ -38,6 +40,41 @@ void zvChatRoomQueue(const std::shared_ptr<ZVChatRoomService>& service,
 
 void zvChatRoomSet(boost::json::object& map, std::string_view key, const std::string& value) {
   if (!value.empty()) map[key] = value;
+}
+
+// Where each of the first `most` characters of UTF-8 text ends; a stray byte counts as one character.
+std::vector<std::size_t> zvChatRoomCharacterEnds(std::string_view text, std::size_t most) {
+  std::vector<std::size_t> ends;
+  std::size_t at = 0;
+  while (at < text.size() && ends.size() < most) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+    if (at + length > text.size()) length = 1;
+    for (std::size_t next = 1; next < length; ++next) {
+      if ((static_cast<unsigned char>(text[at + next]) >> 6) != 2) length = 1;
+    }
+    at += length;
+    ends.push_back(at);
+  }
+  return ends;
+}
+
+// The longest start of the text, in whole characters, that takes at most `bytes` bytes in GB 18030, as the chat's
+// input counts them. Every character takes a byte at least, so no more characters than bytes are looked at.
+std::string zvChatRoomCut(std::string_view text, std::size_t bytes) {
+  const auto ends = zvChatRoomCharacterEnds(text, bytes);
+  if (ends.empty()) return {};
+  if (ends.back() == text.size() && gb18030ByteCount(text) <= bytes) return std::string(text);
+  std::size_t low = 0, high = ends.size();  // whole characters: `low` fit, more than `high` do not
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (gb18030ByteCount(text.substr(0, ends[middle - 1])) <= bytes) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return std::string(text.substr(0, low == 0 ? 0 : ends[low - 1]));
 }
 
 }  // namespace
@@ -95,10 +132,51 @@ void ZVChatRoomHelper::storeToken(const std::string& token) {
 
 void ZVChatRoomHelper::joinChatRoom(const std::string& chatRoomId, std::weak_ptr<ZVReceiveMessageDelegate> delegate,
                                     const std::string& anchorUserId) {
-  currentChatRoomId_ = zvChatRoomDecimal(chatRoomId);
-  anchorUserId_ = anchorUserId;
-  delegate_ = std::move(delegate);
+  const auto* who = delegate.lock().get();
+  std::erase_if(listeners_, [who](const Listener& listener) { return listener.who == who; });
+  listeners_.push_back({nextListener_++, who, std::move(delegate), zvChatRoomDecimal(chatRoomId), anchorUserId});
+  scheduleSettle();
+}
+
+void ZVChatRoomHelper::exitChatRoom(const ZVReceiveMessageDelegate* listener) {
+  std::erase_if(listeners_, [listener](const Listener& entry) { return entry.who == listener; });
+  scheduleSettle();
+}
+
+// Screens leave and join together as the app goes to the background and back: only where they end counts.
+void ZVChatRoomHelper::scheduleSettle() {
+  if (settleScheduled_) return;
+  settleScheduled_ = true;
+  onMain([](ZVChatRoomHelper& self) {
+    self.settleScheduled_ = false;
+    self.settle();
+  });
+}
+
+void ZVChatRoomHelper::settle() {
+  std::erase_if(listeners_, [](const Listener& listener) { return listener.delegate.expired(); });
+  const Listener* top = listeners_.empty() ? nullptr : &listeners_.back();
+  if (top && top->id == heard_) return;
+  if (heard_ != 0) leaveHeardRoom();
+  if (top) enter(*top);
+}
+
+void ZVChatRoomHelper::enter(const Listener& listener) {
+  heard_ = listener.id;
+  currentChatRoomId_ = listener.room;
+  anchorUserId_ = listener.anchorUserId;
   reconnectChatRoom();
+}
+
+const ZVChatRoomHelper::Listener* ZVChatRoomHelper::listener(std::uint64_t id) const {
+  const auto found =
+      std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& entry) { return entry.id == id; });
+  return found == listeners_.end() ? nullptr : &*found;
+}
+
+std::shared_ptr<ZVReceiveMessageDelegate> ZVChatRoomHelper::delegateOf(std::uint64_t id) const {
+  const auto* entry = id == 0 ? nullptr : listener(id);
+  return entry ? entry->delegate.lock() : nullptr;
 }
 
 void ZVChatRoomHelper::connectNow() { client_->connect(ZVLiveCredentials::userId(), rongToken_); }
@@ -113,18 +191,19 @@ void ZVChatRoomHelper::onConnected() {
 
 void ZVChatRoomHelper::joinCloudRoom() {
   const std::string room = currentChatRoomId_;
-  client_->joinChatRoom(room, 1, [weak = weak_from_this(), room](bool ok) {
+  const auto heard = heard_;
+  client_->joinChatRoom(room, 1, [weak = weak_from_this(), room, heard](bool ok) {
     auto self = weak.lock();
     if (!self) return;
-    self->onMain([room, ok](ZVChatRoomHelper& helper) {
-      if (room != helper.currentChatRoomId_) return;
+    self->onMain([room, heard, ok](ZVChatRoomHelper& helper) {
+      if (heard != helper.heard_) return;
       if (!ok) {
         helper.isConnected_ = false;
         return;
       }
       helper.sendMessageCommand(room, ZVMessageCommandJoin);
-      helper.afterLeaving([weak = helper.weak_from_this(), room] {
-        if (auto self = weak.lock(); self && room == self->currentChatRoomId_) self->tellSiteJoined(room);
+      helper.afterLeaving([weak = helper.weak_from_this(), room, heard] {
+        if (auto self = weak.lock(); self && heard == self->heard_) self->tellSiteJoined(room);
       });
     });
   });
@@ -142,19 +221,20 @@ void ZVChatRoomHelper::leaveEnded() {
 }
 
 void ZVChatRoomHelper::tellSiteJoined(const std::string& room) {
+  const auto heard = heard_;
   zvChatRoomQueue<ZVBaseModel>(
       chatRoomService_, [room](ZVChatRoomService& s) { return s.joinChatRoomWithChatRoomId(room); },
-      [weak = weak_from_this(), room](std::shared_ptr<ZVBaseModel>) {
+      [weak = weak_from_this(), room, heard](std::shared_ptr<ZVBaseModel>) {
         auto joined = weak.lock();
-        if (!joined || room != joined->currentChatRoomId_) return;
+        if (!joined || heard != joined->heard_) return;
         zvChatRoomQueue<ZVChatRoomUserListModel>(
             joined->chatRoomService_, [room](ZVChatRoomService& s) { return s.getReferUserListWithChatRoomId(room); },
-            [weak, room](std::shared_ptr<ZVChatRoomUserListModel> list) {
+            [weak, heard](std::shared_ptr<ZVChatRoomUserListModel> list) {
               auto listed = weak.lock();
               if (!listed || !list) return;
-              listed->scheduler_(1, [weak, room, list] {
+              listed->scheduler_(1, [weak, heard, list] {
                 auto shown = weak.lock();
-                if (shown && room == shown->currentChatRoomId_) shown->afterJoin(*list);
+                if (shown && heard == shown->heard_) shown->afterJoin(*list);
               });
             });
       });
@@ -166,8 +246,7 @@ void ZVChatRoomHelper::afterJoin(ZVChatRoomUserListModel list) {
   if (auto listener = delegate()) listener->responseOnReceivedWithUserList(list, 0);
 }
 
-void ZVChatRoomHelper::exitChatRoom() {
-  if (currentChatRoomId_.empty()) return;
+void ZVChatRoomHelper::leaveHeardRoom() {
   const std::string room = currentChatRoomId_;
   sendMessageCommand(room, ZVMessageCommandExit);
   client_->quitChatRoom(room, nullptr);
@@ -179,7 +258,7 @@ void ZVChatRoomHelper::exitChatRoom() {
       });
   currentChatRoomId_.clear();
   anchorUserId_.clear();
-  delegate_.reset();
+  heard_ = 0;
 }
 
 void ZVChatRoomHelper::onConnectError(int code) {
@@ -262,32 +341,43 @@ void ZVChatRoomHelper::sendMessageCommand(const std::string& chatRoomId, const s
 void ZVChatRoomHelper::sendMessage(const std::string& chatRoomId, ZVChatMessageModel message) {
   message.forumKey = ZVForumKey().value_or("");
   message.openId = HVUserData::sharedInstance().currentUserValue("uid").value_or("");
-  const std::string text = encode(message);
-  const auto id = client_->sendText(zvChatRoomDecimal(chatRoomId), text);
-  if (id == 0) {
-    onMain([message](ZVChatRoomHelper& self) { self.sendFinished(ImClient::kSendNoAnswer, message); });
+  const std::string room = zvChatRoomDecimal(chatRoomId);
+  // Its answer goes to the screen of that room on top.
+  Sending sent{std::move(message), 0};
+  for (auto it = listeners_.rbegin(); it != listeners_.rend() && sent.listener == 0; ++it) {
+    if (it->room == room) sent.listener = it->id;
+  }
+  const auto text = encode(sent.message);
+  // Too long for any room: refused here, as the broker would, and no cause to reconnect.
+  if (text.size() > ImClient::kMostLineBytes) {
+    onMain([sent](ZVChatRoomHelper& self) { self.sendFinished(ImClient::kSendRefused, sent); });
     return;
   }
-  sending_[id] = std::move(message);
+  const auto id = client_->sendText(room, text);
+  if (id == 0) {
+    onMain([sent](ZVChatRoomHelper& self) { self.sendFinished(ImClient::kSendNoAnswer, sent); });
+    return;
+  }
+  sending_[id] = std::move(sent);
 }
 
 void ZVChatRoomHelper::onSendStatus(int code, std::uint64_t messageId) {
   onMain([code, messageId](ZVChatRoomHelper& self) {
-    const auto sent = self.sending_.find(messageId);
-    if (sent == self.sending_.end()) return;
-    auto message = std::move(sent->second);
-    self.sending_.erase(sent);
-    self.sendFinished(code, std::move(message));
+    const auto found = self.sending_.find(messageId);
+    if (found == self.sending_.end()) return;
+    const auto sent = std::move(found->second);
+    self.sending_.erase(found);
+    self.sendFinished(code, sent);
   });
 }
 
-void ZVChatRoomHelper::sendFinished(int code, ZVChatMessageModel message) {
-  auto listener = delegate();
+void ZVChatRoomHelper::sendFinished(int code, const Sending& sent) {
+  auto listener = delegateOf(sent.listener);
   if (code == 0) {
-    if (listener) listener->responseOnReceivedWithMessage(message);
+    if (listener) listener->responseOnReceivedWithMessage(sent.message);
     return;
   }
-  if (listener) listener->responseOnReceivedError(code);
+  if (listener) listener->responseOnReceivedError(code, sent.message);
   if (code == ImClient::kSendRefused) return;
   isConnected_ = false;
   scheduleReconnect();
@@ -296,11 +386,14 @@ void ZVChatRoomHelper::sendFinished(int code, ZVChatMessageModel message) {
 void ZVChatRoomHelper::onReceived(const ImClient::Message& message) {
   auto decoded = decode(message);
   if (!decoded) return;
-  onMain([decoded = std::move(*decoded)](ZVChatRoomHelper& self) { self.responseOnReceived(decoded); });
+  onMain([decoded = std::move(*decoded), room = zvChatRoomDecimal(message.roomId)](ZVChatRoomHelper& self) {
+    self.responseOnReceived(decoded, room);
+  });
 }
 
-void ZVChatRoomHelper::responseOnReceived(const ZVChatMessageModel& received) {
-  if (currentChatRoomId_.empty()) return;
+// A line of a room left a moment ago may still be on its way.
+void ZVChatRoomHelper::responseOnReceived(const ZVChatMessageModel& received, const std::string& room) {
+  if (currentChatRoomId_.empty() || room != currentChatRoomId_) return;
   auto message = received;
   message.isRecordClient = message.isRecordClient && !anchorUserId_.empty() && message.userId == anchorUserId_;
   const bool ourSite = message.forumKey == ZVForumKey().value_or("");
@@ -313,7 +406,8 @@ void ZVChatRoomHelper::responseOnReceived(const ZVChatMessageModel& received) {
   if (type == 0) return;
   ZVChatRoomUserListModel one;
   one.usersArr.push_back({message.userId, message.name, message.icon, message.forumKey, message.openId});
-  onMain([one, type](ZVChatRoomHelper& self) {
+  onMain([one, type, heard = heard_](ZVChatRoomHelper& self) {
+    if (heard != self.heard_) return;
     if (auto later = self.delegate()) later->responseOnReceivedWithUserList(one, type);
   });
 }
@@ -337,9 +431,10 @@ std::optional<ZVChatMessageModel> ZVChatRoomHelper::decode(const ImClient::Messa
   const auto& map = parsed->get_object();
   ZVChatMessageModel model;
   model.userId = zvChatRoomDecimal(message.senderId);
-  model.name = zvText(map, "name");
+  model.name = zvChatRoomCut(zvText(map, "name"), kMostNameBytes);
   model.icon = zvText(map, "icon");
-  model.content = zvText(map, "content");
+  if (model.icon.size() > kMostIconBytes) model.icon.clear();
+  model.content = zvChatRoomCut(zvText(map, "content"), kMostContentBytes);
   model.command = zvText(map, "command");
   model.isRecordClient = zvFlag(map, "isRecord");
   model.sentTime = message.sentTime;

@@ -1,8 +1,10 @@
 #include "api/live/ZVGlobal.h"
 
+#include "api/live/ZVAPI_Data.h"
 #include "core/HVClock.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
+#include "core/MqttImClient.h"
 
 namespace hv {
 namespace {
@@ -19,6 +21,15 @@ std::optional<std::string> ZVForumKey() { return zvGlobalResourceText("Station-S
 
 std::optional<std::string> ZVSettingText(std::string_view key) {
   return zvGlobalResourceText("Builtin-Settings.json", key);
+}
+
+std::shared_ptr<ImClient> ZVLiveChatClient() {
+  MqttImClient::Tls tls;
+  tls.enabled = ZVSettingText("liveChatTls").value_or("0") == "1";
+  tls.caFile = ZVSettingText("liveChatCaFile").value_or("");
+  return std::make_shared<MqttImClient>(ZVSettingText("liveChatHost").value_or("127.0.0.1"),
+                                        ZVAPI_Data::sharedInstance().chatPort(),
+                                        ZVSettingText("liveChatAppKey").value_or(""), std::move(tls));
 }
 
 double NSTimeIntervalTimeCount(std::string_view milliseconds) {

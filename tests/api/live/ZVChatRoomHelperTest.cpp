@@ -27,10 +27,14 @@ struct Recorder : hv::ZVReceiveMessageDelegate {
   void responseOnReceivedWithUserList(const hv::ZVChatRoomUserListModel& list, int type) override {
     lists.emplace_back(list, type);
   }
-  void responseOnReceivedError(int code) override { errors.push_back(code); }
+  void responseOnReceivedError(int code, const hv::ZVChatMessageModel& unsent) override {
+    errors.push_back(code);
+    unsentLines.push_back(unsent);
+  }
   std::vector<hv::ZVChatMessageModel> messages;
   std::vector<std::pair<hv::ZVChatRoomUserListModel, int>> lists;
   std::vector<int> errors;
+  std::vector<hv::ZVChatMessageModel> unsentLines;
 };
 
 class ZVChatRoomHelperTest : public hvtest::SiteTest {
@@ -177,8 +181,54 @@ TEST_F(ZVChatRoomHelperTest, ReceivedLinesPassBySiteAnchorAndSender) {
   ASSERT_TRUE(pumpUntil([&] { return recorder_->lists.size() == 2; }));
   EXPECT_EQ(recorder_->lists.back().second, 1);
   EXPECT_EQ(recorder_->lists.back().first.usersArr.at(0).userId, std::to_string(kOtherViewer));
-  EXPECT_FALSE(hv::ZVChatRoomHelper::decode({"<b>不是</b>", "5", 0}));
-  EXPECT_EQ(hv::ZVChatRoomHelper::decode({R"({"userId":"1","content":5})", "0007", 0})->userId, "7");
+  EXPECT_FALSE(hv::ZVChatRoomHelper::decode({"<b>不是</b>", "5", 0, kRoom}));
+  EXPECT_EQ(hv::ZVChatRoomHelper::decode({R"({"userId":"1","content":5})", "0007", 0, kRoom})->userId, "7");
+}
+
+TEST(ZVChatRoomHelperDecodeTest, AReceivedLineIsCutToTheChatsOwnBounds) {
+  const auto han = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "字";
+    return text;
+  };
+  struct Case {
+    std::string name, content, icon;
+    std::string shownName, shownContent, shownIcon;
+  };
+  const std::string address = "http://127.0.0.1/a.png";
+  const Case cases[] = {
+      {"路人", "你好", address, "路人", "你好", address},
+      {han(100), han(150), std::string(3000, 'a'), han(30), han(100), ""},
+      {"a" + han(40), "a" + han(150), address, "a" + han(29), "a" + han(99), address},
+  };
+  for (const auto& c : cases) {
+    const auto text = hv::prettyJson(boost::json::object{{"name", c.name}, {"content", c.content}, {"icon", c.icon}});
+    const auto line = hv::ZVChatRoomHelper::decode({text, "5", 0, kRoom});
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->name, c.shownName);
+    EXPECT_EQ(line->content, c.shownContent);
+    EXPECT_EQ(line->icon, c.shownIcon);
+  }
+}
+
+TEST_F(ZVChatRoomHelperTest, ALineOverTheBrokersLimitNeitherGoesNorArrives) {
+  join();
+  auto big = line("MESSAGE", "Hq7bDemoSite2", "0");
+  big["content"] = std::string(1 << 20, 'x');
+  stack_->publishAs(kOtherViewer, kRoom, big);
+  helper().sendMessageContent(kRoom, std::string(1 << 20, 'y'), false);
+  ASSERT_TRUE(pumpUntil([&] { return recorder_->errors.size() == 1; }));
+  EXPECT_EQ(recorder_->unsentLines.back().content.size(), 1u << 20) << "the line goes back to its screen";
+  auto after = line("MESSAGE", "Hq7bDemoSite2", "0");
+  after["content"] = "之后";
+  stack_->publishAs(kOtherViewer, kRoom, after);
+  ASSERT_TRUE(pumpUntil([&] {
+    return std::any_of(recorder_->messages.begin(), recorder_->messages.end(),
+                       [](const auto& m) { return m.content == "之后"; });
+  }));
+  for (const auto& seen : stack_->observed()) {
+    EXPECT_LT(hv::prettyJson(seen.message).size(), hv::MqttImClient::kMostLineBytes) << "the room never had it";
+  }
 }
 
 TEST_F(ZVChatRoomHelperTest, AMutedMembersLineIsRefusedOnceWithoutAReconnect) {
@@ -190,6 +240,7 @@ TEST_F(ZVChatRoomHelperTest, AMutedMembersLineIsRefusedOnceWithoutAReconnect) {
   helper().sendMessageContent(kRoom, "说不出", false);
   ASSERT_TRUE(pumpUntil([&] { return recorder_->errors.size() == 2; }));
   EXPECT_EQ(recorder_->errors.back(), hv::ImClient::kSendRefused);
+  EXPECT_EQ(recorder_->unsentLines.back().content, "说不出") << "the refused line goes back to its screen";
   EXPECT_TRUE(helper().isConnected());
   for (const double wait : waits_) EXPECT_EQ(wait, 1) << "only the viewer list's wait, no reconnect";
 }
@@ -236,14 +287,14 @@ TEST_F(ZVChatRoomHelperTest, ReconnectsWaitLongerEachTimeUpToHalfAMinute) {
 
 TEST_F(ZVChatRoomHelperTest, LeavingSaysSoAndForgetsTheRoom) {
   join();
-  helper().exitChatRoom();
+  helper().exitChatRoom(recorder_.get());
   ASSERT_TRUE(observedFrom(ownId_, "EXIT"));
   hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
   EXPECT_EQ(site().requestsTo("/zorvikApi/talk/quitChatroom.json").size(), 1u);
   EXPECT_TRUE(helper().currentChatRoomId().empty());
   const auto heard = recorder_->messages.size();
   // A line still on its way from the room just left reaches nobody.
-  helper().onReceived({hv::prettyJson(line("MESSAGE", "Hq7bDemoSite2", "0")), std::to_string(kOtherViewer), 0});
+  helper().onReceived({hv::prettyJson(line("MESSAGE", "Hq7bDemoSite2", "0")), std::to_string(kOtherViewer), 0, kRoom});
   mainThread().runPending();
   EXPECT_EQ(recorder_->messages.size(), heard);
 }
