@@ -129,6 +129,7 @@ mosquitto* MqttImClient::open(const std::string& userId, const std::string& toke
   mosquitto_reconnect_delay_set(mosq, kMqttImLibraryRetrySeconds, kMqttImLibraryRetrySeconds, false);
   mosquitto_connect_v5_callback_set(mosq, onConnect);
   mosquitto_disconnect_callback_set(mosq, onDisconnect);
+  mosquitto_log_callback_set(mosq, onLog);
   mosquitto_publish_v5_callback_set(mosq, onPublish);
   mosquitto_message_v5_callback_set(mosq, onMessage);
   mosquitto_subscribe_v5_callback_set(mosq, onSubscribe);
@@ -156,8 +157,13 @@ void MqttImClient::connect(const std::string& userId, const std::string& token) 
       mosquitto_loop_start(mosq) == MOSQ_ERR_SUCCESS) {
     return;
   }
+  bool told = false;
+  {
+    std::lock_guard lock(mutex_);
+    told = refused_;
+  }
   disconnect();
-  connectFailed(-1);
+  if (!told) connectFailed(-1);
 }
 
 void MqttImClient::connectFailed(int code) {
@@ -205,6 +211,20 @@ void MqttImClient::onDisconnect(mosquitto* mosq, void* self, int rc) {
   } else {
     listener->onConnectError(rc);
   }
+}
+
+// A TLS handshake that fails inside the library's loop ends its thread without a disconnect call;
+// the error it logs is the only word of it, and without it the chat would wait for ever.
+void MqttImClient::onLog(mosquitto* mosq, void* self, int level, const char*) {
+  if ((level & MOSQ_LOG_ERR) == 0) return;
+  const MqttImUncancelled uncancelled;
+  auto& client = *static_cast<MqttImClient*>(self);
+  {
+    std::lock_guard lock(client.mutex_);
+    if (mosq != client.mosq_ || client.connected_ || client.refused_) return;
+    client.refused_ = true;
+  }
+  client.connectFailed(MOSQ_ERR_TLS);
 }
 
 void MqttImClient::onPublish(mosquitto* mosq, void* self, int mid, int reason, const mosquitto_property*) {

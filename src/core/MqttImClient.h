@@ -53,6 +53,7 @@ class MqttImClient : public ImClient {
  private:
   static void onConnect(mosquitto*, void* self, int rc, int flags, const mosquitto_property* props);
   static void onDisconnect(mosquitto*, void* self, int rc);
+  static void onLog(mosquitto*, void* self, int level, const char* text);
   static void onPublish(mosquitto*, void* self, int mid, int reason, const mosquitto_property* props);
   static void onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property* props);
   static void onSubscribe(mosquitto*, void* self, int mid, int count, const int* granted,

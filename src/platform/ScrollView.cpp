@@ -333,11 +333,12 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
   if (!scrollEnabled_) {
     return View::wheelEvent(event);
   }
-  // A sideways pager inside a list leaves an up-and-down turn to the list.
+  // A sideways pager inside a list hands an up-and-down turn to the list itself: Qt passes a turn on to the
+  // parent only when it came from the window system.
   const QPoint turn = event->angleDelta();
   if (!(event->modifiers() & Qt::ControlModifier) && std::abs(turn.y()) > std::abs(turn.x()) &&
-      !canScrollVertically() && ancestorScrollsVertically()) {
-    return event->ignore();
+      !canScrollVertically()) {
+    if (auto* outer = verticalAncestor()) return outer->wheelEvent(event);
   }
   if (event->modifiers() & Qt::ControlModifier) {
     wheelZoom(event);
@@ -356,12 +357,12 @@ void ScrollView::wheelScroll(QWheelEvent* event) {
   scrollByWheel(dx, dy);
 }
 
-bool ScrollView::ancestorScrollsVertically() const {
+ScrollView* ScrollView::verticalAncestor() const {
   for (View* v = superview(); v; v = v->superview()) {
     auto* scroll = qobject_cast<ScrollView*>(v);
-    if (scroll && scroll->scrollEnabled_ && scroll->canScrollVertically()) return true;
+    if (scroll && scroll->scrollEnabled_ && scroll->canScrollVertically()) return scroll;
   }
-  return false;
+  return nullptr;
 }
 
 bool ScrollView::scrollByPages(int pages) {

@@ -129,7 +129,7 @@ class ScrollView : public View, public GestureRecognizerDelegate {
   void animateZoom(double from, double to, Point targetOffset);
   void wheelScroll(QWheelEvent* event);
   void scrollByWheel(double dx, double dy);
-  bool ancestorScrollsVertically() const;
+  ScrollView* verticalAncestor() const;
   void wheelZoom(QWheelEvent* event);
   void scheduleWheelEnd();
 

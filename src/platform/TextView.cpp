@@ -91,15 +91,15 @@ void TextView::scrollRangeToVisible(TextRange range) {
   editor_->setTextCursor(kept);
 }
 
-double TextView::usedHeight() const {
-  const QTextDocument* doc = editor_->document();
-  const QFontMetricsF metrics(font_.toQFont());
-  double lines = 0;
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+int TextView::lineCount() const {
+  int lines = 0;
+  for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next()) {
     lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
   }
-  return lines * metrics.lineSpacing() + 2 * doc->documentMargin();
+  return lines;
 }
+
+double TextView::lineHeight() const { return QFontMetricsF(font_.toQFont()).lineSpacing(); }
 
 bool TextView::shouldChange(TextRange range, const QString& replacement) {
   return !delegate_ || delegate_->textViewShouldChangeTextInRange(*this, range, replacement.toStdString());

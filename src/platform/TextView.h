@@ -46,8 +46,9 @@ class TextView : public View {
   TextRange selectedRange() const;
   void setSelectedRange(TextRange range);
   void scrollRangeToVisible(TextRange range);
-  // The height the text takes at the current width (what a growing input bar sizes itself by).
-  double usedHeight() const;
+  // The lines the text takes at the current width and the height of one (what a growing input bar sizes itself by).
+  int lineCount() const;
+  double lineHeight() const;
 
   bool insertText(const std::string& text);
   bool deleteBackward();

@@ -7,6 +7,7 @@
 #include <QLibrary>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -227,6 +228,8 @@ void WebView::showStill(bool still) {
   stillPicture_ = still ? engine->grab().toImage() : QImage();
   engine->setVisible(!still);
   update();
+  // A plain view above the page is known to draw nothing only once it has been painted: look again after this paint.
+  if (still) QTimer::singleShot(0, this, [this] { showStill(isCovered()); });
 }
 
 void WebView::drawRect(QPainter& painter, const Rect&) {

@@ -219,11 +219,12 @@ TEST_F(TextInputTest, RealKeyAndInputMethodEventsAreAskedFirst) {
 TEST_F(TextInputTest, ATextViewAsksBeforeReturnAndMeasuresItsLines) {
   view->setFont(ui::Font::systemFont(14));
   ui::testing::pumpEvents();
-  const double one = view->usedHeight();
+  EXPECT_EQ(view->lineCount(), 1);
   ui::testing::typeText(view, "第一行\n第二行");
   EXPECT_EQ(view->text(), "第一行\n第二行");
   EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), "view change 3,0,'\n'"), log.calls.end());
-  EXPECT_GT(view->usedHeight(), one * 1.5);
+  EXPECT_EQ(view->lineCount(), 2);
+  EXPECT_GT(view->lineHeight(), 14);
   view->setSelectedRange({1, 2});
   EXPECT_EQ(view->selectedRange(), (TextRange{1, 2}));
   view->setSelectedRange({5, 100});

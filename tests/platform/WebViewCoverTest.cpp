@@ -87,6 +87,7 @@ TEST_F(WebViewCoverTest, AnAlertsDimmingAndAFadingAncestorShowTheStillPicture) {
   ASSERT_TRUE(web->hasPage());
   ASSERT_TRUE(settlesLive(true));
   (new ui::AlertView("", "?", nullptr, "确定"))->show();
+  kit::advanceTime(0.5);  // the dimming fades in
   EXPECT_TRUE(settlesLive(false));
   ASSERT_TRUE(sink.answer(0));
   EXPECT_TRUE(settlesLive(true));

@@ -253,12 +253,13 @@ void FR_FastPublishToolView::grow(bool fromReset) {
     voiceImageButton_->setHidden(!empty);
     sendBtn_->setHidden(empty);
   }
-  const double used = textView_->usedHeight();
-  if (h() >= kMaxHeight && used + kLinePadding > h()) {
+  // One line keeps the bar's own height; each further line adds one line's height.
+  const double wanted = kHeight + (textView_->lineCount() - 1) * textView_->lineHeight();
+  if (h() >= kMaxHeight && wanted > h()) {
     textView_->scrollRangeToVisible(textView_->selectedRange());
   } else {
-    setH(std::clamp(used + kLinePadding, kHeight, kMaxHeight));
-    if (used + kLinePadding > kMaxHeight) textView_->scrollRangeToVisible(textView_->selectedRange());
+    setH(std::min(wanted, kMaxHeight));
+    if (wanted > kMaxHeight) textView_->scrollRangeToVisible(textView_->selectedRange());
   }
   if (fromReset) {
     changeSuperOffSet(h() - 1);

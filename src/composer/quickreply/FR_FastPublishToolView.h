@@ -48,7 +48,6 @@ class FR_FastPublishToolView : public ui::View, public ui::TextViewDelegate {
  public:
   static constexpr double kHeight = 40;
   static constexpr double kMaxHeight = 95.44001;
-  static constexpr double kLinePadding = 19.0880013;
   static constexpr double kEmoticonsHeight = 216;
   // The finger this far above the host view's bottom edge cancels a recording: 380 on a 568-point screen.
   static constexpr double kCancelLineAboveBottom = 188;
