@@ -24,6 +24,7 @@
 #include "live/ZVUserInfoView.h"
 #include "api/live/ZVLiveCredentials.h"
 #include "core/HVJson.h"
+#include "platform/Keyboard.h"
 #include "platform/ActionSheet.h"
 #include "platform/LongPressGestureRecognizer.h"
 #include "platform/Application.h"
@@ -87,6 +88,8 @@ void ZVPlayViewController::viewDidLoad() {
   messageView_ = new ZVChatRoomMessageView(root->bounds(), false, "");
   root->addSubview(messageView_);
   makeChatRoomView();
+  HVNotificationCenter::addObserver(this, ui::Keyboard::WillHideNotification,
+                                    [this](const HVNotification&) { showFootButtons(true); });
   HVNotificationCenter::addObserver(this, ui::Application::kWillResignActiveNotification,
                                     [this](const HVNotification&) { applicationWillResignActive(); });
   HVNotificationCenter::addObserver(this, ui::Application::kDidBecomeActiveNotification,
@@ -338,8 +341,18 @@ void ZVPlayViewController::selectedUserModel(const ZVChatRoomUserModel& user) {
                                            });
 }
 
+// The input box takes the foot of the screen: a phone's keyboard lifts it above the buttons there, a desktop's
+// takes no room, so the buttons step aside until the input closes.
 void ZVPlayViewController::openChatRoom() {
-  if (messageView_) messageView_->openChatTextView();
+  if (!messageView_) return;
+  showFootButtons(false);
+  messageView_->openChatTextView();
+}
+
+void ZVPlayViewController::showFootButtons(bool shown) {
+  for (auto* button : {chatBtn_, shareBtn_, closeBtn_}) {
+    if (button) button->setHidden(!shown);
+  }
 }
 
 void ZVPlayViewController::changeChatRoomStyle() {

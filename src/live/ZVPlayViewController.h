@@ -53,6 +53,7 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
   void shareBtnCall();
   void goBack();
   void openChatRoom();
+  void showFootButtons(bool shown);
   // The long press on the chat button: the member picks bubbles, the list or no chat.
   void changeChatRoomStyle();
 

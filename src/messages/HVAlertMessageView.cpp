@@ -105,11 +105,12 @@ void HVAlertMessageView::alertViewDismissed() {
   // A slide still on its way ends where it was going, so the way out starts from there.
   ui::Animation::removeAllAnimations(*box);
   ui::Animation::animateWithDuration(0.2, [box, width] { box->setX(width); }, [box](bool) {
-    handKeyBack();
-    // Nothing blends a clear window with the one under it on every screen: with its box out, it goes, unless a
-    // newer banner has taken it.
+    // A newer banner has taken the window: it keeps it, and the keys.
     auto& banner = sharedInstance();
-    if (banner.window_ && box && box.data() == banner.msgBox_.data()) banner.window_->setHidden(true);
+    if (!box || box.data() != banner.msgBox_.data()) return;
+    handKeyBack();
+    // Nothing blends a clear window with the one under it on every screen: with its box out, it goes.
+    if (banner.window_) banner.window_->setHidden(true);
   });
 }
 

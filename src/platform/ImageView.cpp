@@ -89,7 +89,8 @@ void ImageView::stopAnimating() {
 std::optional<std::size_t> ImageView::animationFrameIndex() const {
   if (!framesStart_ || animationImages_.empty()) return std::nullopt;
   const double step = frameSeconds();
-  const auto steps = static_cast<std::size_t>((AnimationClock::shared().now() - *framesStart_) / step);
+  // A whole number of steps after the start is that step, whatever the clock's rounding.
+  const auto steps = static_cast<std::size_t>((AnimationClock::shared().now() - *framesStart_) / step + 1e-9);
   const std::size_t count = animationImages_.size();
   if (animationRepeatCount_ > 0 && steps >= count * static_cast<std::size_t>(animationRepeatCount_)) {
     return std::nullopt;
@@ -102,7 +103,7 @@ bool ImageView::isAnimating() const { return animationFrameIndex().has_value(); 
 double ImageView::secondsToNextAnimationFrame(double now) const {
   const double step = frameSeconds();
   const double elapsed = now - *framesStart_;
-  return step * (std::floor(elapsed / step) + 1) - elapsed;
+  return step * (std::floor(elapsed / step + 1e-9) + 1) - elapsed;
 }
 
 double ImageView::secondsToNextFrame(double now) const {

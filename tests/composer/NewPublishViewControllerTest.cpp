@@ -287,7 +287,7 @@ TEST_F(NewPublishViewControllerTest, TheWholeSiteBoardPickerShowsTheStoredListOr
   const auto fetches = [&] { return site().requestsTo("URL_SUFFIX_BOARDLIST").size(); };
 
   // A failed fetch shows nothing, and the picker can be left.
-  site().inject("URL_SUFFIX_BOARDLIST", {.status = 500, .times = 1});
+  site().inject("URL_SUFFIX_BOARDLIST", {.dropConnection = true, .times = 1});
   auto picker = open();
   EXPECT_EQ(fetches(), 1u);
   ASSERT_NE(picker->tableView(), nullptr);

@@ -41,6 +41,7 @@ class ZVChatRoomMessageViewTest : public hvtest::PlatformTest {
     PlatformTest::SetUp();
     ui::Screen::main().setBoundsForTesting({0, 0, 375, 667});
     ui::Keyboard::shared().resetForTesting();
+    ui::Keyboard::shared().setHeight(216);  // a phone's keyboard: a desktop's takes no room
     root_ = std::make_unique<ui::View>(ui::Rect{0, 0, 375, 667});
     chat_ = new ZVChatRoomMessageView(root_->bounds(), false, "");
     root_->addSubview(chat_);

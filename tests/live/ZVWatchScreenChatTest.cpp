@@ -75,6 +75,8 @@ TEST_F(ZVWatchScreenChatTest, ASentLineReachesTheBrokerAndTheChatAndItsOwnRowOpe
   ASSERT_FALSE(chat->chatBoxView()->subviews().empty());
   ui::testing::tap(chat->chatBoxView()->subviews().back());
   EXPECT_TRUE(cards().empty()) << "one's own card never opens";
+  chat->closeKeyboard();
+  EXPECT_FALSE(screen->chatButton()->isHidden()) << "the foot's buttons come back once the input closes";
 }
 
 TEST_F(ZVWatchScreenChatTest, ALineTheBrokerRefusesComesBackIntoTheBoxWithAWord) {

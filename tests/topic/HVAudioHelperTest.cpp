@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "SiteTopicPage.h"
+#include "composer/HVAudioHelper.h"
 #include "core/HVGlobal.h"
 #include "platform/AudioPlayer.h"
 #include "platform/Button.h"
 #include "platform/testing/Testing.h"
 #include "support/TopicRows.h"
-#include "composer/HVAudioHelper.h"
 #include "topic/HVAudioInfoCell.h"
 #include "topic/TopicCellsTest.h"
 
@@ -62,11 +62,12 @@ class HVAudioHelperTest : public hvtest::TopicCellsTest {
     ui::AudioPlayer::setFactoryForTesting({});
     TopicCellsTest::TearDown();
   }
-  // The made-up addresses below are kept already, so they play without a site.
+  // The made-up addresses below are kept already, so they play without a site; nothing answers at them.
   void useFakePlayer() {
     ui::AudioPlayer::setFactoryForTesting(
         [](const std::string& source) { return std::make_unique<FakePlayer>(source); });
-    for (const char* address : {"http://a/1.mp3", "https://a/2.mp3", "http://a/2.mp3", "http://a/3.mp3"}) {
+    for (const char* address : {"http://127.0.0.1:9/1.mp3", "https://127.0.0.1:9/2.mp3", "http://127.0.0.1:9/2.mp3",
+                                "http://127.0.0.1:9/3.mp3"}) {
       std::ofstream(HVAudioHelper::cachePathOf(address)) << "ID3";
     }
   }
@@ -90,9 +91,9 @@ class HVAudioHelperTest : public hvtest::TopicCellsTest {
 TEST_F(HVAudioHelperTest, PlayStopEndAndASecondClipStopTheFirst) {
   useFakePlayer();
   auto& audio = HVAudioHelper::sharedInstance();
-  audio.playWithPath("http://a/1.mp3");
+  audio.playWithPath("http://127.0.0.1:9/1.mp3");
   EXPECT_EQ(states(), (std::vector<int>{0, 1}));
-  ASSERT_NE(FakePlayer::playing_("http://a/1.mp3"), nullptr);
+  ASSERT_NE(FakePlayer::playing_("http://127.0.0.1:9/1.mp3"), nullptr);
 
   // The clip loaded only starts again.
   audio.play();
@@ -105,15 +106,15 @@ TEST_F(HVAudioHelperTest, PlayStopEndAndASecondClipStopTheFirst) {
   EXPECT_FLOAT_EQ(audio.audioStateModel().progress, 0.25f);
 
   seen_.clear();
-  audio.playWithPath("https://a/2.mp3");
+  audio.playWithPath("https://127.0.0.1:9/2.mp3");
   EXPECT_EQ(states(), (std::vector<int>{2, 0, 1}));
-  EXPECT_EQ(seen_[0].path, "http://a/1.mp3");
-  EXPECT_EQ(FakePlayer::playing_("http://a/1.mp3"), nullptr);
+  EXPECT_EQ(seen_[0].path, "http://127.0.0.1:9/1.mp3");
+  EXPECT_EQ(FakePlayer::playing_("http://127.0.0.1:9/1.mp3"), nullptr);
 
   seen_.clear();
-  FakePlayer::playing_("https://a/2.mp3")->ended();
+  FakePlayer::playing_("https://127.0.0.1:9/2.mp3")->ended();
   EXPECT_EQ(states(), (std::vector<int>{2}));
-  EXPECT_EQ(seen_[0].path, "https://a/2.mp3");
+  EXPECT_EQ(seen_[0].path, "https://127.0.0.1:9/2.mp3");
   EXPECT_FALSE(audio.isPlaying());
 
   seen_.clear();
@@ -135,7 +136,7 @@ TEST_F(HVAudioHelperTest, WhatMayPlay) {
     int last;
   };
   const std::vector<Case> cases{
-      {"http://a/1.mp3", HVAudioHelper::LocalFiles::Refused, HVAudioHelper::Playing},
+      {"http://127.0.0.1:9/1.mp3", HVAudioHelper::LocalFiles::Refused, HVAudioHelper::Playing},
       {own, HVAudioHelper::LocalFiles::Allowed, HVAudioHelper::Playing},
       {own, HVAudioHelper::LocalFiles::Refused, HVAudioHelper::PlayError},
       {outside, HVAudioHelper::LocalFiles::Allowed, HVAudioHelper::PlayError},
@@ -164,11 +165,11 @@ TEST_F(HVAudioHelperTest, WhatMayPlay) {
 
 TEST_F(HVAudioHelperTest, RowsPlayStopAndGoIdleOnlyForTheirOwnClip) {
   useFakePlayer();
-  auto* first = audioRow("http://a/1.mp3");
-  auto* second = audioRow("http://a/2.mp3");
+  auto* first = audioRow("http://127.0.0.1:9/1.mp3");
+  auto* second = audioRow("http://127.0.0.1:9/2.mp3");
   ui::testing::tap(tapArea(first));
   EXPECT_TRUE(first->isPlaying());
-  ASSERT_NE(FakePlayer::playing_("http://a/1.mp3"), nullptr);
+  ASSERT_NE(FakePlayer::playing_("http://127.0.0.1:9/1.mp3"), nullptr);
 
   // A second clip stops the first; only the first row goes idle.
   ui::testing::tap(tapArea(second));
@@ -178,21 +179,22 @@ TEST_F(HVAudioHelperTest, RowsPlayStopAndGoIdleOnlyForTheirOwnClip) {
   // A tap on the playing row stops it at once.
   ui::testing::tap(tapArea(second));
   EXPECT_FALSE(second->isPlaying());
-  EXPECT_EQ(FakePlayer::playing_("http://a/2.mp3"), nullptr);
+  EXPECT_EQ(FakePlayer::playing_("http://127.0.0.1:9/2.mp3"), nullptr);
 
   // Its end and its failure each bring a row back.
   ui::testing::tap(tapArea(first));
-  FakePlayer::playing_("http://a/1.mp3")->ended();
+  FakePlayer::playing_("http://127.0.0.1:9/1.mp3")->ended();
   EXPECT_FALSE(first->isPlaying());
   ui::testing::tap(tapArea(first));
-  FakePlayer::playing_("http://a/1.mp3")->failed("broken");
-  EXPECT_FALSE(first->isPlaying());
+  FakePlayer::playing_("http://127.0.0.1:9/1.mp3")->failed("broken");
+  // The kept copy that does not play is fetched again once, from an address nobody answers.
+  EXPECT_TRUE(pumpUntil([&] { return !first->isPlaying(); }, std::chrono::seconds(10)));
   EXPECT_EQ(states().back(), HVAudioHelper::PlayError);
 
   // Reused for another clip while the first plays, a row shows that clip's state.
   ui::testing::tap(tapArea(first));
   auto other = std::make_shared<hv::HVContentAudioInfo>();
-  other->infor = "http://a/3.mp3";
+  other->infor = "http://127.0.0.1:9/3.mp3";
   first->setAudioItem(other);
   EXPECT_FALSE(first->isPlaying());
 }

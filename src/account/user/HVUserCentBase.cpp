@@ -393,7 +393,7 @@ void HVUserCentBase::confirmLogout() {
         [](std::shared_ptr<HVBaseModel>) {}));
     const boost::json::value uid(HVUserData::sharedInstance().currentUid());
     HVUserData::sharedInstance().clearUserSetWithUid(&uid);
-    goBack();
+    if (hasBackButton()) goBack();
   }));
 }
 

@@ -50,6 +50,8 @@ class HVUserCentBase : public HVBaseComponentView {
   // Where the gender icon goes once the name is laid out; the menus' top.
   virtual ui::Rect genderFrame() const = 0;
   virtual double menuTop() const = 0;
+  // A tab's own centre has nothing under it to go back to once the member has logged out.
+  virtual bool hasBackButton() const { return true; }
 
   HVOwner owner_;
   std::string uId_;

@@ -27,6 +27,7 @@ class HVUserCentComponentView : public HVUserCentBase, public ui::ScrollViewDele
 
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
   void doBackButtonClickUp();
+  bool hasBackButton() const override { return needBackBtn_; }
 
   ui::ScrollView* scrollView() const { return scrollView_; }
   ui::ImageView* changeSizeTopView() const { return changeSizeTopView_; }

@@ -30,7 +30,8 @@ HVTopicTypeSelectItemView::HVTopicTypeSelectItemView(const ui::Rect& frame) : ui
 void HVTopicTypeSelectItemView::setHVfilterItemModel(const HVfilterItem& item) {
   item_ = item;
   label_->setText(textOf(item.filterName ? &*item.filterName : nullptr));
-  label_->sizeToFit();
+  // The whole name on one line: fitted to the label's first width, a name of three characters was cut.
+  label_->setSize(label_->sizeThatFits({0, 0}));
   setW(label_->w() + 40);
   label_->setCenter({w() / 2, h() / 2});
   auto* button = new ui::Button(bounds());
