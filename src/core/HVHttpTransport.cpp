@@ -179,11 +179,28 @@ struct HeaderWatch {
   bool stopped = false;
 };
 
+// A header line without its line end.
+std::string_view headerLine(const char* data, std::size_t bytes) {
+  std::string_view line(data, bytes);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  return line;
+}
+
+// A "name: value" line, kept under its name in lower case.
+void keepHeader(std::string_view line, HVHttpTransport::ReplyHeaders& headers) {
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  std::string value(line.substr(colon + 1));
+  value.erase(0, value.find_first_not_of(" \t"));
+  std::string name(line.substr(0, colon));
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  headers.emplace(std::move(name), std::move(value));
+}
+
 std::size_t watchHeader(char* data, std::size_t size, std::size_t count, void* userData) {
   auto& watch = *static_cast<HeaderWatch*>(userData);
   const std::size_t bytes = size * count;
-  std::string_view line(data, bytes);
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  const std::string_view line = headerLine(data, bytes);
   if (line.starts_with("HTTP/")) {
     watch.headers.clear();
   } else if (line.empty()) {
@@ -191,12 +208,8 @@ std::size_t watchHeader(char* data, std::size_t size, std::size_t count, void* u
       watch.stopped = true;
       return 0;
     }
-  } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-    std::string value(line.substr(colon + 1));
-    value.erase(0, value.find_first_not_of(" \t"));
-    std::string name(line.substr(0, colon));
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    watch.headers.emplace(std::move(name), std::move(value));
+  } else {
+    keepHeader(line, watch.headers);
   }
   return bytes;
 }
@@ -217,19 +230,12 @@ struct Stream {
 std::size_t streamHeader(char* data, std::size_t size, std::size_t count, void* userData) {
   auto& stream = *static_cast<Stream*>(userData);
   const std::size_t bytes = size * count;
-  std::string_view line(data, bytes);
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  const std::string_view line = headerLine(data, bytes);
   if (line.starts_with("HTTP/")) {
     stream.headers.clear();
     stream.headersDone = false;
   } else if (!line.empty()) {
-    if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-      std::string value(line.substr(colon + 1));
-      value.erase(0, value.find_first_not_of(" \t"));
-      std::string name(line.substr(0, colon));
-      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-      stream.headers.emplace(std::move(name), std::move(value));
-    }
+    keepHeader(line, stream.headers);
   }
   return bytes;
 }

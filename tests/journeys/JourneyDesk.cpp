@@ -182,11 +182,13 @@ Output Desk::xdotool(std::vector<std::string> arguments) {
   return run(arguments, environment());
 }
 
-std::optional<std::string> Desk::findWindow(const std::string& title, std::chrono::milliseconds bound) {
+// By the program's class: the window has no title of its own, and the name the toolkit gives it is one that
+// xdotool's name search does not read.
+std::optional<std::string> Desk::findWindow(const std::string& windowClass, std::chrono::milliseconds bound) {
   std::optional<std::string> found;
   waitUntil(
       [&] {
-        const auto output = xdotool({"search", "--onlyvisible", "--name", title});
+        const auto output = xdotool({"search", "--onlyvisible", "--class", windowClass});
         if (output.status != 0 || output.text.empty()) return false;
         found = output.text.substr(0, output.text.find('\n'));
         return true;

@@ -42,8 +42,8 @@ class Desk {
   // The environment a program on this display gets.
   std::vector<std::string> environment() const;
 
-  // The first shown window whose title holds the text, within a bound.
-  std::optional<std::string> findWindow(const std::string& title, std::chrono::milliseconds bound);
+  // The first shown window of that class, within a bound.
+  std::optional<std::string> findWindow(const std::string& windowClass, std::chrono::milliseconds bound);
   // Window-relative points of a 375x667 window.
   void tap(const std::string& window, int x, int y);
   void drag(const std::string& window, int x, int y, int toX, int toY);

@@ -43,7 +43,7 @@ void JourneyTest::startSite() {
   forumsite::SiteHostileTexts::seed(*site_);
   forumsite::SiteAccounts::seedDemoFollows(site_->db());
   if (member_ == 0) {
-    member_ = forumsite::SiteAccounts::createAccount(site_->db(), {kMemberName, kMemberPassword, "walker@demo.holvan"})
+    member_ = forumsite::SiteAccounts::createAccount(site_->db(), {kMemberName, kMemberPassword, "walker@demo.holvan", ""})
                   .value_or(0);
   }
   site_->start(sitePort_);
