@@ -50,9 +50,61 @@ std::filesystem::path HVLoadingPageHelp::cacheFile() {
   return folder.value_or(std::filesystem::path()) / ("launch" + sizeName(screen.width(), screen.height()) + ".png");
 }
 
+HVLoadingPageHelp::~HVLoadingPageHelp() {
+  for (const auto& timer : {timer_, showTimer_}) {
+    if (timer) timer->invalidate();
+  }
+}
+
+ui::ImageView* HVLoadingPageHelp::makeSplash(ui::Window* window) {
+  auto* splash = new ui::ImageView(window->bounds());
+  splash->setContentMode(ui::ContentMode::ScaleAspectFill);
+  splash->setClipsToBounds(true);
+  splash->setUserInteractionEnabled(true);
+  splash->setTag(kSplashTag);
+  window->addSubview(splash);
+  return splash;
+}
+
+namespace {
+std::string splashAddress(const std::string& addressForm) {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  std::string address = addressForm;
+  replaceAll(address, "xgsize", HVLoadingPageHelp::sizeName(screen.width(), screen.height()));
+  return address;
+}
+}  // namespace
+
+void HVLoadingPageHelp::showWindowWithSplash(ui::Window* window) {
+  window_ = window;
+  window->makeKeyWindow();
+  const auto addressForm = addressTemplate();
+  if (!addressForm) return showWindowOnce();
+  const auto file = cacheFile();
+  const auto cached = std::filesystem::exists(file) ? ui::Image::fromFile(file.string()) : ui::Image();
+  ui::ImageView* splash = makeSplash(window);
+  if (!cached.isNull()) {
+    splash->setImage(cached);
+    keptPictureShown_ = true;
+    return showWindowOnce();
+  }
+  fetching_ = true;
+  splash->setImageWithURL(splashAddress(*addressForm), {}, [this](const ui::Image& image) {
+    keepForNextLaunch(image);
+    showWindowOnce();
+  });
+  showTimer_ = ui::Timer::scheduledTimerWithTimeInterval(kFirstShowWaitSeconds, false,
+                                                         [this](ui::Timer&) { showWindowOnce(); });
+}
+
+void HVLoadingPageHelp::showWindowOnce() {
+  if (showTimer_) showTimer_->invalidate();
+  showTimer_.reset();
+  if (window_ && !window_->QWidget::isVisible()) window_->makeKeyAndVisible();
+}
+
 void HVLoadingPageHelp::addLoadingPageWithWindow(ui::Window* window) {
   window_ = window;
-  const ui::Rect screen = ui::Screen::main().bounds();
   const auto file = cacheFile();
   const auto addressForm = addressTemplate();
   if (!addressForm) {
@@ -60,21 +112,21 @@ void HVLoadingPageHelp::addLoadingPageWithWindow(ui::Window* window) {
     std::filesystem::remove(file, ignored);
     return;
   }
-  auto* splash = new ui::ImageView(window->bounds());
-  splash->setContentMode(ui::ContentMode::ScaleAspectFill);
-  splash->setClipsToBounds(true);
-  splash->setUserInteractionEnabled(true);
-  splash->setTag(kSplashTag);
-  window->addSubview(splash);
-  std::string address = *addressForm;
-  replaceAll(address, "xgsize", sizeName(screen.width(), screen.height()));
-  const auto cached = std::filesystem::exists(file) ? ui::Image::fromFile(file.string()) : ui::Image();
-  if (!cached.isNull()) {
-    splash->setImage(cached);
+  auto* splash = dynamic_cast<ui::ImageView*>(window->viewWithTag(kSplashTag));
+  if (splash) {
+    window->bringSubviewToFront(splash);
+  } else {
+    splash = makeSplash(window);
+    keptPictureShown_ = std::filesystem::exists(file);
+    if (keptPictureShown_) splash->setImage(ui::Image::fromFile(file.string()));
+  }
+  const std::string address = splashAddress(*addressForm);
+  if (keptPictureShown_) {
     auto* loader = new ui::ImageView();
     window->addSubview(loader);
     loader->setImageWithURL(address, {}, keepForNextLaunch);
-  } else {
+  } else if (!fetching_) {
+    fetching_ = true;
     splash->setImageWithURL(address, {}, keepForNextLaunch);
   }
   timer_ = ui::Timer::scheduledTimerWithTimeInterval(kShowSeconds, false, [this](ui::Timer&) { hideLoadImg(); });

@@ -50,7 +50,7 @@ void AlertPanel::show(View* host) {
   }
   shown_ = true;
   if (host == nullptr) {
-    host = Window::keyWindow();
+    host = Window::panelWindow();
   }
   if (host != nullptr) {
     setFrame(host->bounds());
@@ -63,6 +63,17 @@ void AlertPanel::show(View* host) {
   for (const auto& [id, observer] : watching) {
     observer(*this);
   }
+}
+
+void AlertPanel::moveToHost(View* host) {
+  if (host->bounds().size != size() && box_ != nullptr) {
+    box_->removeFromSuperview();
+    box_->deleteLater();
+    box_ = nullptr;
+    setFrame(host->bounds());
+    buildBox(bounds());
+  }
+  host->addSubview(this);
 }
 
 void AlertPanel::dismissWithClickedButtonIndex(int index, bool) {

@@ -31,6 +31,8 @@ class AlertPanel : public View {
   // Shows over the key window (or in `host`); with no window it is only announced to the observers.
   void show(View* host = nullptr);
   void showWithCompletion(Callback callback, View* host = nullptr);
+  // An open panel goes on in `host`, laid out for its size (its window is leaving the screen).
+  void moveToHost(View* host);
   // Answers as if the button were tapped: the delegate or callback hears the index, then the panel goes.
   void dismissWithClickedButtonIndex(int index, bool animated);
 

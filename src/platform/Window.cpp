@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <algorithm>
 #include <functional>
 
+#include "platform/AlertPanel.h"
 #include "platform/Control.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
@@ -106,6 +110,69 @@ std::vector<Window*> Window::windows() {
 }
 
 Window* Window::keyWindow() { return key(); }
+
+Window* Window::panelWindow() {
+  const Rect screen = Screen::main().bounds();
+  const auto covers = [&screen](const Window* w) {
+    const Rect f = w->frame();
+    return f.x() <= screen.x() && f.y() <= screen.y() && f.maxX() >= screen.maxX() && f.maxY() >= screen.maxY();
+  };
+  if (key() && !key()->isHidden() && covers(key())) return key();
+  const auto shown = windows();
+  const auto front = std::find_if(shown.rbegin(), shown.rend(), covers);
+  return front != shown.rend() ? *front : key().data();
+}
+
+bool Window::letsLightThrough() const { return !backgroundColor().pattern() && backgroundColor().alpha() < 1; }
+
+void Window::paintEvent(QPaintEvent* event) {
+  if (letsLightThrough()) {
+    QPainter painter(this);
+    drawWindowsUnder(painter, event->region());
+  }
+  View::paintEvent(event);
+}
+
+void Window::drawWindowsUnder(QPainter& painter, const QRegion& region) {
+  for (Window* under : windows()) {
+    if (under == this) return;
+    const QPoint shift = under->geometry().topLeft() - geometry().topLeft();
+    const QRegion part = region.translated(-shift) & under->rect();
+    if (part.isEmpty()) continue;
+    // Drawn apart first: rendering straight onto this window's painter would end the redirection its own
+    // drawing still needs.
+    const QRect box = part.boundingRect();
+    const double ratio = devicePixelRatioF();
+    QImage picture((QSizeF(box.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    under->render(&picture, QPoint(), part);
+    painter.save();
+    painter.setClipRegion(part.translated(shift));
+    painter.drawImage(box.topLeft() + shift, picture);
+    painter.restore();
+  }
+}
+
+bool Window::event(QEvent* event) {
+  if (event->type() == QEvent::Hide) handOverPanels();
+  if (event->type() == QEvent::UpdateRequest) {
+    // What changes under a window that lets light through shows through it.
+    const auto shown = windows();
+    for (auto it = std::find(shown.begin(), shown.end(), this); it != shown.end(); ++it) {
+      if (*it != this && (*it)->letsLightThrough() && (*it)->geometry().intersects(geometry())) (*it)->update();
+    }
+  }
+  return View::event(event);
+}
+
+void Window::handOverPanels() {
+  Window* next = panelWindow();
+  if (!next || next == this || next->isHidden()) return;
+  for (View* v : subviews()) {
+    if (auto* panel = qobject_cast<AlertPanel*>(v); panel && panel->isVisible()) panel->moveToHost(next);
+  }
+}
 
 void Window::makeKeyAndVisible() {
   watchDeviceKeys();

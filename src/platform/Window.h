@@ -31,6 +31,9 @@ class Window : public View {
   void resignKeyWindow();
   bool isKeyWindow() const { return keyWindow() == this; }
   static Window* keyWindow();
+  // Where an alert or sheet goes: the front-most shown window that covers the screen (a banner strip is key for a
+  // moment, too small to hold one), else the key window.
+  static Window* panelWindow();
   // Shown windows, lowest level first; within a level, in the order they were shown.
   static std::vector<Window*> windows();
 
@@ -45,8 +48,18 @@ class Window : public View {
   // The root's view fills the window; a shown window tells the old and new roots they disappear and appear.
   void setRootViewController(std::shared_ptr<ViewController> root);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+
  private:
   void stack();
+  // Nothing on a desktop without a compositor blends one window with another: a window whose background lets
+  // light through draws the windows under it first, or it would show black and the trails of what moved on it.
+  bool letsLightThrough() const;
+  void drawWindowsUnder(QPainter& painter, const QRegion& region);
+  // Open alerts and sheets go on in the window that takes them next, or they would vanish unanswered.
+  void handOverPanels();
 
   double level_ = kLevelNormal;
   std::shared_ptr<ViewController> root_;

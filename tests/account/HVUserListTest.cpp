@@ -60,6 +60,15 @@ TEST_F(HVUserListTest, EachKindListsWhatTheSiteStores) {
   EXPECT_EQ(site().requestsTo("URL_SUFFIX_FOCUS_LIST").back().fields.find("orderBy")->second, "distance");
 }
 
+// The members nearby are the others: the member looking is not among them.
+TEST_F(HVUserListTest, NearbyListsTheOthersButNotTheMemberLooking) {
+  auto* list = openList(5);
+  ASSERT_NE(list, nullptr);
+  const auto shown = names(*list);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), nameOf(2)), 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), nameOf(3)), 1);
+}
+
 TEST_F(HVUserListTest, PagesAppendAndAGoodEmptyReloadClearsTheRows) {
   for (int i = 0; i < 25; ++i) {
     const auto uid = site().db().run(

@@ -55,7 +55,7 @@ TEST_F(HVPeopleServicesTest, FollowsPersistAndShowInTheLists) {
 
 TEST_F(HVPeopleServicesTest, UserListPagesOnlyAfterSuccess) {
   hv::HVUserListService all("2", "all", "dateline");
-  EXPECT_EQ(all.getUserListModel()->userList.size(), 5u);
+  EXPECT_EQ(all.getUserListModel()->userList.size(), 4u) << "the five demo members but the one asking";
   EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_FOCUS_LIST", "longitude"), "<absent>");
   site().inject("URL_SUFFIX_FOCUS_LIST", {.body = R"({"rs":0})", .times = 1});
   EXPECT_FALSE(all.getUserListModel()->rs);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QWindow>
+#include <QEvent>
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "api/HVConfigService.h"
@@ -19,6 +24,7 @@
 #include "framework/HVSlipNavigationController.h"
 #include "framework/HVTabBarPublishView.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
@@ -141,6 +147,52 @@ TEST_F(LaunchTest, TheLayoutFallsBackToTheBuiltInOneAndAlertsOnlyWhenTheSiteSays
       EXPECT_EQ(alerts.alerts().front().title, hv::HVLocalizedString("initHelper_alert"));
       EXPECT_EQ(alerts.alerts().front().message == lowVersion, c.saysLowVersion);
     }
+    delegate_.reset();
+    hv::HVHeartHelper::sharedInstance().resetForTesting();
+  }
+}
+
+// Catches the first frame the app's window draws and tells what lies on top at its middle then.
+class FirstFrame : public QObject {
+ public:
+  FirstFrame() { QCoreApplication::instance()->installEventFilter(this); }
+  ~FirstFrame() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool seen = false;
+  bool splashOnTop = false;
+  bool splashHasPicture = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    ui::Window* window = hv::HVAppGlobals::shared().window();
+    if (seen || event->type() != QEvent::Paint || !window || watched != window) return false;
+    // Pictures of the window taken before it shows (the swipe-back snapshots) are no frame on the screen.
+    if (!window->windowHandle() || !window->windowHandle()->isExposed()) return false;
+    seen = true;
+    const ui::View* top = window->hitTest(window->bounds().center());
+    const auto* splash = dynamic_cast<const ui::ImageView*>(top);
+    splashOnTop = splash && splash->tag() == hv::HVLoadingPageHelp::kSplashTag;
+    splashHasPicture = splashOnTop && !splash->image().isNull();
+    return false;
+  }
+};
+
+// A desktop shows a window black until it draws and then as it is drawn: the first frame is the splash's picture,
+// the kept one at once or, on a first launch, the fetched one, never the bare white window of the launch.
+TEST_F(LaunchTest, TheWindowsFirstFrameIsTheSplash) {
+  const auto kept = hv::HVLoadingPageHelp::cacheFile();
+  for (const bool keptPicture : {true, false}) {
+    SCOPED_TRACE(keptPicture ? "a kept picture" : "a first launch");
+    std::filesystem::remove(kept);
+    if (keptPicture) {
+      QImage green(75, 133, QImage::Format_RGB32);
+      green.fill(Qt::green);
+      ASSERT_TRUE(green.save(QString::fromStdString(kept.string()), "PNG"));
+    }
+    FirstFrame frame;
+    launch();
+    ASSERT_TRUE(pumpUntil([&] { return frame.seen; })) << "the window never drew";
+    EXPECT_TRUE(frame.splashOnTop);
+    EXPECT_TRUE(frame.splashHasPicture);
     delegate_.reset();
     hv::HVHeartHelper::sharedInstance().resetForTesting();
   }

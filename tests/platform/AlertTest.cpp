@@ -1,4 +1,8 @@
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +11,7 @@
 #include "platform/AlertView.h"
 #include "platform/AnimationClock.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/LoadingOverlay.h"
 #include "platform/Toast.h"
 #include "platform/Window.h"
@@ -161,6 +166,124 @@ TEST_F(AlertTest, ALoadingOverlayDeletedWhileItFadesOutOnlyRunsTheCompletion) {
   ASSERT_TRUE(cover.isNull());
   settle();
   EXPECT_EQ(completions, 1);
+}
+
+// What the window put on the screen at its last paint: no compositor blends it with anything under it.
+QImage screenOf(Window& w) {
+  w.repaint();
+  return w.screen()->grabWindow(w.winId()).toImage();
+}
+
+ui::Image solid(Qt::GlobalColor color) {
+  QImage pixels(40, 40, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(color);
+  return ui::Image(pixels);
+}
+
+// The cover's 40 % black over a colour channel.
+int dimmed(int channel) { return static_cast<int>(channel * 0.6 + 0.5); }
+
+// Every way a picture is drawn lies under the cover's dimming; the picture sits beside the alert's box.
+TEST_F(AlertTest, AnAlertDimsThePicturesUnderIt) {
+  struct Case {
+    const char* name;
+    std::function<View*(const Rect&)> picture;
+    std::function<void(View*)> afterShow;
+  };
+  const auto imageView = [](const Rect& r) -> View* {
+    auto* v = new ui::ImageView(r);
+    v->setImage(solid(Qt::red));
+    return v;
+  };
+  const std::vector<Case> cases = {
+      {"image view", imageView, nullptr},
+      {"picture in a rasterized view",
+       [&](const Rect& r) -> View* {
+         auto* holder = new View(r);
+         holder->addSubview(imageView({0, 0, r.width(), r.height()}));
+         holder->setShouldRasterize(true);
+         return holder;
+       },
+       nullptr},
+      {"layer contents",
+       [](const Rect& r) -> View* {
+         auto* v = new View(r);
+         v->setContentsImage(solid(Qt::red));
+         return v;
+       },
+       nullptr},
+      {"picture that arrives while the alert is up",
+       [](const Rect& r) -> View* { return new ui::ImageView(r); },
+       [](View* v) { static_cast<ui::ImageView*>(v)->setImage(solid(Qt::red)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setBackgroundColor(ui::Color::white());
+    View* picture = c.picture({20, 20, 120, 120});
+    window->addSubview(picture);
+    auto* alert = new ui::AlertView("", "今天已经签到过了，明天再来吧", nullptr, "确定");
+    alert->show();
+    settle();
+    if (c.afterShow) c.afterShow(picture);
+    kit::pumpEvents();
+    const QImage screen = screenOf(*window);
+    EXPECT_NEAR(screen.pixelColor(60, 60).red(), dimmed(255), 2);
+    EXPECT_NEAR(screen.pixelColor(60, 60).green(), 0, 2);
+    EXPECT_NEAR(screen.pixelColor(200, 60).green(), dimmed(255), 2) << "the window beside it";
+    ASSERT_TRUE(sink.answer("确定"));
+    delete picture;
+  }
+}
+
+// A window over the app whose background lets light through, as the sign-in's falling credits use: it shows the
+// app dimmed under it (not black), an alert shown meanwhile dims both, and the alert stays up and answers in the
+// app's window once the overlay has gone.
+TEST_F(AlertTest, AnOverlayWindowShowsTheAppUnderItAndHandsItsAlertOnWhenItGoes) {
+  window->setBackgroundColor(ui::Color::white());
+  auto* picture = new ui::ImageView({20, 400, 120, 120});
+  picture->setImage(solid(Qt::red));
+  window->addSubview(picture);
+  Window overlay(window->frame());
+  overlay.setBackgroundColor(ui::Color::black().withAlpha(0.5));
+  overlay.makeKeyAndVisible();
+  kit::pumpEvents();
+  QImage screen = screenOf(overlay);
+  EXPECT_EQ(screen.pixelColor(200, 100).alpha(), 255) << "a clear window shows black on a plain desktop";
+  EXPECT_NEAR(screen.pixelColor(200, 100).red(), 128, 2);
+  EXPECT_NEAR(screen.pixelColor(60, 460).red(), 128, 2);
+  EXPECT_NEAR(screen.pixelColor(60, 460).green(), 0, 2);
+
+  auto* alert = new ui::AlertView("签到成功", "签到成功，积分+5", &answers, "确定");
+  alert->setTag(7);
+  alert->show();
+  settle();
+  ASSERT_EQ(alert->superview(), &overlay);
+  screen = screenOf(overlay);
+  EXPECT_NEAR(screen.pixelColor(200, 100).red(), static_cast<int>(128 * 0.6 + 0.5), 2);
+
+  overlay.resignKeyWindow();
+  overlay.setHidden(true);
+  window->makeKeyAndVisible();
+  kit::pumpEvents();
+  ASSERT_EQ(alert->superview(), window.get()) << "the alert went with the overlay, unanswered";
+  EXPECT_TRUE(kit::isVisible(kit::findViewWithText(window.get(), "签到成功，积分+5")));
+  screen = screenOf(*window);
+  EXPECT_NEAR(screen.pixelColor(60, 460).red(), dimmed(255), 2);
+  kit::tap(kit::findViewWithText(window.get(), "确定"));
+  EXPECT_EQ(answers.heard, std::vector<std::string>{"alert 7:0"});
+}
+
+// A message banner is key for a moment in its strip over the status bar: an alert then still covers the screen.
+TEST_F(AlertTest, AnAlertShownWhileABannerIsKeyCoversTheScreen) {
+  Window banner({0, 0, window->w(), 20});
+  banner.setWindowLevel(Window::kLevelAlert);
+  banner.makeKeyAndVisible();
+  auto* alert = new ui::AlertView("", "网络不给力", nullptr, "确定");
+  alert->show();
+  settle();
+  EXPECT_EQ(alert->superview(), window.get());
+  EXPECT_EQ(alert->frame(), window->bounds());
+  EXPECT_TRUE(sink.answer("确定"));
 }
 
 }  // namespace

@@ -85,8 +85,11 @@ std::string listSql(std::string_view type) {
            "WHERE f.uid = ?1)";
   }
   if (type == "recommend") return columns + "WHERE a.uid <> ?1 AND a.score >= 100";
-  return columns + "WHERE ?1 IS NOT NULL";
+  return columns + "WHERE a.uid <> ?1";
 }
+
+// Whose follows a list shows; the lists of everyone (the nearby list among them) leave out the member looking.
+bool listsSomeonesFollows(std::string_view type) { return type == "follow" || type == "followed" || type == "friend"; }
 
 boost::json::value userList(SiteDb& db, const RecordedRequest& request) {
   const auto viewer = A::caller(db, request);
@@ -94,7 +97,8 @@ boost::json::value userList(SiteDb& db, const RecordedRequest& request) {
   const auto uid = R::integerField(request, "uid", viewer.uid);
   const auto page = R::pageOf(request);
   const auto lng = coordinate(request, "longitude"), lat = coordinate(request, "latitude");
-  auto rows = db.query(listSql(R::fieldOr(request, "type", "all")) + " ORDER BY a.created DESC, a.uid", {uid});
+  const std::string type = R::fieldOr(request, "type", "all");
+  auto rows = db.query(listSql(type) + " ORDER BY a.created DESC, a.uid", {listsSomeonesFollows(type) ? uid : viewer.uid});
   boost::json::array list;
   for (auto& row : rows) {
     const auto other = row.at("uid").as_int64();
