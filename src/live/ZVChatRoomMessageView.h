@@ -40,6 +40,8 @@ class ZVChatRoomMessageView : public ui::View,
   static constexpr std::size_t kMostBytes = ZVChatRoomHelper::kMostContentBytes;
   // Hearts in flight at once: more likes still count, without a heart of their own.
   static constexpr std::size_t kMostHearts = 64;
+  // Others' hearts started within one frame: a burst of likes builds and draws only these.
+  static constexpr int kHeartsPerFrame = 8;
   static constexpr int kHeartCount = 28;
   static constexpr double kBubbleStays = 6, kBubbleFades = 3, kBubbleShows = 0.2;
   static constexpr double kPraiseWait = 5, kHeartShows = 0.3;
@@ -112,6 +114,7 @@ class ZVChatRoomMessageView : public ui::View,
   void keyboardHide();
   std::string ownHeart();
   std::string ownLike();
+  bool heartStartsNow();
   void flyHeart(ui::ImageView* heart, double seconds, int steps);
   static void fadeHeart(ui::ImageView* heart, double flight);
   void addPraise(const std::string& number);
@@ -136,6 +139,8 @@ class ZVChatRoomMessageView : public ui::View,
   std::int64_t loveNumber_ = 0;
   std::string loveImageName_;
   int loveCount30_ = 0;
+  double heartFrameStart_ = -1;
+  int heartsThisFrame_ = 0;
   int loveCountPool_ = 0;
   std::shared_ptr<ui::Timer> addPraiseTimer_;
   ui::TapGestureRecognizer* singleTap_ = nullptr;

@@ -8,6 +8,7 @@
 #include "core/HVOperationQueue.h"
 #include "live/ZVChatRoomMessageView.h"
 #include "platform/Animation.h"
+#include "platform/AnimationClock.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/Timer.h"
 
@@ -96,7 +97,8 @@ void ZVChatRoomMessageView::popLoveView(const std::optional<ZVChatMessageModel>&
   if (chatRoomId_.empty()) return;
   const std::string name = message ? (zvIsHeartName(message->icon) ? message->icon : kStandbyHeart) : ownLike();
   setPraiseNumber(std::nullopt);
-  if (hearts().size() >= kMostHearts) return;
+  // The member's own taps come one at a time; others' likes may come a thousand in a frame.
+  if (hearts().size() >= kMostHearts || (message && !heartStartsNow())) return;
   const int seconds = zvRandom(3) + 4;
   auto* heart =
       new ui::ImageView(ui::Rect{kOverhang + kColumnWidth / 2, loveBoxView_->h() - 50, kHeartSize, kHeartSize});
@@ -106,6 +108,15 @@ void ZVChatRoomMessageView::popLoveView(const std::optional<ZVChatMessageModel>&
   const double flight = keyboardUp ? seconds / 2 : seconds;
   flyHeart(heart, flight, keyboardUp ? 2 : 4);
   fadeHeart(heart, flight);
+}
+
+bool ZVChatRoomMessageView::heartStartsNow() {
+  const double now = ui::AnimationClock::shared().now();
+  if (now - heartFrameStart_ >= 1.0 / 60) {
+    heartFrameStart_ = now;
+    heartsThisFrame_ = 0;
+  }
+  return ++heartsThisFrame_ <= kHeartsPerFrame;
 }
 
 // The member's own tap: pooled for the report, announced to the room, and its heart's picture.

@@ -253,9 +253,15 @@ TEST_F(ZVChatRoomMessageViewTest, AThousandLikesAtOnceFlyAtMostTheCapAndEveryOne
   chat_->setChatRoomId("31001");
   for (int n = 0; n < 1000; ++n) chat_->popLoveView(line("LOVE", n));
   for (int tap = 0; tap < 10; ++tap) chat_->onClickLove();
-  EXPECT_EQ(chat_->hearts().size(), ZVChatRoomMessageView::kMostHearts);
+  EXPECT_EQ(chat_->hearts().size(), static_cast<std::size_t>(ZVChatRoomMessageView::kHeartsPerFrame) + 10)
+      << "a burst starts only a few hearts in its frame; each of the member's own taps starts one";
   EXPECT_EQ(chat_->loveNumber(), 1010);
   EXPECT_EQ(chat_->loveCountPool(), 10) << "one's own likes past the cap are still reported";
+  for (int frame = 0; frame < 20; ++frame) {
+    ui::testing::advanceTime(1.0 / 60);
+    for (int n = 0; n < 50; ++n) chat_->popLoveView(line("LOVE", n));
+  }
+  EXPECT_EQ(chat_->hearts().size(), ZVChatRoomMessageView::kMostHearts) << "frame after frame, up to the cap";
   ui::testing::advanceTime(6.5);
   EXPECT_TRUE(chat_->hearts().empty());
   chat_->onClickLove();
