@@ -129,7 +129,8 @@ TEST_F(NewPublishViewControllerTest, ANewTopicWithPhotosAndVisibilityGoesUpAndTh
   const auto items = boost::json::parse(unescape(std::string(post.at("content").as_string()))).as_array();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].at("infor").as_string(), "正文[微笑]");
-  EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
+  // The draft kept at hand-over goes once the send's answer reaches the main thread.
+  EXPECT_TRUE(pumpUntil([] { return hv::HVPublishDraft::getDraftList().empty(); }));
 }
 
 TEST_F(NewPublishViewControllerTest, AQuickPostPicksItsBoardAndABoardOfSeveralKindsAsksForOne) {
