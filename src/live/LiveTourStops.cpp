@@ -110,6 +110,21 @@ ZVPlayViewController* chattingWatchScreen(TourContext& t) {
   return screen;
 }
 
+// The viewer card once its name has come, pictured with its avatar, then closed.
+void snapshotCard(TourContext& t, const char* name) {
+  ZVUserInfoView* card = nullptr;
+  t.pumpUntil([&] {
+    const auto cards = ui::testing::findViews<ZVUserInfoView>(&t.window());
+    card = cards.empty() ? nullptr : cards.front();
+    return card && !card->inforView()->nameLabel()->text().empty();
+  });
+  if (!card) return t.skip();
+  playFor(t, 1);  // the avatar arrives
+  t.snapshot(name);
+  card->dismiss();
+  t.advance(0.5);
+}
+
 }  // namespace
 
 void addLiveTourStops() {
@@ -182,33 +197,13 @@ void addLiveTourStops() {
     auto* screen = playingWatchScreen(t, "1003");
     if (!screen) return t.skip();
     ui::testing::tap(screen->infoView()->userIconButton());
-    ZVUserInfoView* card = nullptr;
-    t.pumpUntil([&] {
-      const auto cards = ui::testing::findViews<ZVUserInfoView>(&t.window());
-      card = cards.empty() ? nullptr : cards.front();
-      return card && !card->inforView()->nameLabel()->text().empty();
-    });
-    if (!card) return t.skip();
-    playFor(t, 1);  // the avatar arrives
-    t.snapshot("live-watch-anchor-card");
-    card->dismiss();
-    t.advance(0.5);
+    snapshotCard(t, "live-watch-anchor-card");
   });
   ui::testing::TourStops::shared().add(907, "live-watch-card", [](TourContext& t) {
     auto* screen = chattingWatchScreen(t);
     if (!screen) return t.skip();
     screen->selectedUserModel({"3", "", "", "", ""});
-    ZVUserInfoView* card = nullptr;
-    t.pumpUntil([&] {
-      const auto cards = ui::testing::findViews<ZVUserInfoView>(&t.window());
-      card = cards.empty() ? nullptr : cards.front();
-      return card && !card->inforView()->nameLabel()->text().empty();
-    });
-    if (!card) return t.skip();
-    playFor(t, 1);  // the avatar arrives
-    t.snapshot("live-watch-card");
-    card->dismiss();
-    t.advance(0.5);
+    snapshotCard(t, "live-watch-card");
   });
 }
 
