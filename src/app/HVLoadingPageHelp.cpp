@@ -9,6 +9,7 @@
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
+#include "platform/Toast.h"
 #include "platform/Window.h"
 
 namespace hv {
@@ -54,6 +55,13 @@ HVLoadingPageHelp::~HVLoadingPageHelp() {
   for (const auto& timer : {timer_, showTimer_}) {
     if (timer) timer->invalidate();
   }
+  holdToasts(false);
+}
+
+void HVLoadingPageHelp::holdToasts(bool hold) {
+  if (hold == holdingToasts_) return;
+  holdingToasts_ = hold;
+  hold ? ui::Toast::hold() : ui::Toast::release();
 }
 
 ui::ImageView* HVLoadingPageHelp::makeSplash(ui::Window* window) {
@@ -63,6 +71,7 @@ ui::ImageView* HVLoadingPageHelp::makeSplash(ui::Window* window) {
   splash->setUserInteractionEnabled(true);
   splash->setTag(kSplashTag);
   window->addSubview(splash);
+  holdToasts(true);
   return splash;
 }
 
@@ -135,6 +144,7 @@ void HVLoadingPageHelp::addLoadingPageWithWindow(ui::Window* window) {
 void HVLoadingPageHelp::hideLoadImg() {
   if (timer_) timer_->invalidate();
   if (ui::View* splash = window_ ? window_->viewWithTag(kSplashTag) : nullptr) splash->setHidden(true);
+  holdToasts(false);
 }
 
 }  // namespace hv

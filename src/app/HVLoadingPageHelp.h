@@ -45,12 +45,15 @@ class HVLoadingPageHelp {
   ui::ImageView* makeSplash(ui::Window* window);
   void showWindowOnce();
   void hideLoadImg();
+  // A failure said while the splash covers the window is said once it has gone.
+  void holdToasts(bool hold);
 
   ui::Window* window_ = nullptr;
   std::shared_ptr<ui::Timer> timer_;
   std::shared_ptr<ui::Timer> showTimer_;
   bool keptPictureShown_ = false;  // the splash holds the kept picture: the download is for the next launch
   bool fetching_ = false;          // the splash itself is fetching its picture
+  bool holdingToasts_ = false;
 };
 
 }  // namespace hv

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/DelayedCall.h"
 #include "platform/Label.h"
@@ -15,6 +17,26 @@ constexpr double kToastPadding = 10;
 std::map<int, Toast::Observer>& toastObservers() {
   static std::map<int, Toast::Observer> all;
   return all;
+}
+
+struct HeldToasts {
+  int holds = 0;
+  std::vector<std::pair<std::string, double>> waiting;
+};
+
+HeldToasts& heldToasts() {
+  static HeldToasts held;
+  return held;
+}
+
+bool holdIfHeld(const std::string& text, double seconds) {
+  auto& held = heldToasts();
+  if (held.holds == 0) return false;
+  for (const auto& [waitingText, waitingSeconds] : held.waiting) {
+    if (waitingText == text) return true;
+  }
+  held.waiting.emplace_back(text, seconds);
+  return true;
 }
 }  // namespace
 
@@ -42,9 +64,13 @@ Toast* Toast::show(const std::string& text, double seconds, View* host) {
   for (const auto& [id, observer] : watching) {
     observer(text, seconds);
   }
-  if (host == nullptr) {
-    host = Window::keyWindow();
+  if (host == nullptr && holdIfHeld(text, seconds)) {
+    return nullptr;
   }
+  return present(text, seconds, host ? host : Window::keyWindow());
+}
+
+Toast* Toast::present(const std::string& text, double seconds, View* host) {
   if (host == nullptr) {
     return nullptr;
   }
@@ -70,5 +96,16 @@ int Toast::addObserver(Observer observer) {
 }
 
 void Toast::removeObserver(int id) { toastObservers().erase(id); }
+
+void Toast::hold() { ++heldToasts().holds; }
+
+void Toast::release() {
+  auto& held = heldToasts();
+  if (held.holds == 0 || --held.holds > 0) return;
+  const auto waiting = std::exchange(held.waiting, {});
+  for (const auto& [text, seconds] : waiting) {
+    present(text, seconds, Window::keyWindow());
+  }
+}
 
 }  // namespace ui

@@ -22,10 +22,16 @@ class Toast : public View {
   static int addObserver(Observer observer);
   static void removeObserver(int id);
 
+  // While a launch picture covers the window, a toast on it would speak of a screen not yet seen: toasts shown
+  // between hold() and the matching release() wait, and show then, each text once.
+  static void hold();
+  static void release();
+
   const std::string& text() const { return text_; }
 
  private:
   explicit Toast(std::string text);
+  static Toast* present(const std::string& text, double seconds, View* host);
   View* hitTest(Point point) override;
 
   std::string text_;

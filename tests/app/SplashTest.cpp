@@ -2,6 +2,7 @@
 
 #include "app/HVLoadingPageHelp.h"
 #include "platform/ImageView.h"
+#include "platform/Toast.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/ScreenSiteTest.h"
@@ -52,6 +53,29 @@ TEST_F(SplashTest, AFailedDownloadKeepsThePictureAndTheSplashStillHides) {
   // The failed answer may still be on its way: give a wrongly kept picture time to appear.
   EXPECT_FALSE(pumpUntil([] { return std::filesystem::exists(hv::HVLoadingPageHelp::cacheFile()); },
                          std::chrono::seconds(1)));
+}
+
+// A list that fails to load behind the splash toasts: said over the splash, it spoke of a screen not yet seen.
+TEST_F(SplashTest, AFailureSaidUnderTheSplashIsSaidOnceItHasGone) {
+  ui::Window window;
+  window.makeKeyAndVisible();
+  hv::HVLoadingPageHelp help;
+  ASSERT_NE(show(help, window), nullptr);
+  const auto toasts = [&window] {
+    std::vector<std::string> texts;
+    for (auto* view : window.subviews()) {
+      if (auto* toast = dynamic_cast<ui::Toast*>(view)) texts.push_back(toast->text());
+    }
+    return texts;
+  };
+  ui::Toast::show("网络不给力，请稍后再试", 1);
+  ui::Toast::show("网络不给力，请稍后再试", 1);
+  EXPECT_TRUE(toasts().empty());
+  ui::testing::advanceTime(hv::HVLoadingPageHelp::kShowSeconds);
+  EXPECT_EQ(toasts(), std::vector<std::string>{"网络不给力，请稍后再试"});
+  EXPECT_NE(dynamic_cast<ui::Toast*>(window.subviews().back()), nullptr);
+  ui::Toast::show("已复制到剪贴板", 1);  // the splash has gone: at once
+  EXPECT_EQ(toasts().size(), 2u);
 }
 
 TEST_F(SplashTest, SizeNamesFollowTheScreen) {
