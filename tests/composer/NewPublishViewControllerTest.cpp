@@ -476,6 +476,29 @@ TEST_F(NewPublishViewControllerTest, LeavingKeepsADraftThatReopensWholeAndCancel
   EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
 }
 
+// A board page opens the composer under the title "发表帖子"; the draft names the board as the boards tab listed
+// it, though the member never opened the composer's own board picker.
+TEST_F(NewPublishViewControllerTest, ADraftFromABoardPageKeepsTheBoardsNameFromTheBoardsTab) {
+  ASSERT_TRUE(hv::HVBoardListService(std::nullopt).getBoardList()->rs);
+  ASSERT_FALSE(hv::HVBoardListService(std::string("0")).getCacheBoardList()->rs);
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "草稿标题", "草稿正文");
+  kit::tap(screen->cancelButton());
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_save")));
+  settle();
+  const auto drafts = hv::HVPublishDraft::getDraftList();
+  ASSERT_EQ(drafts.size(), 1u);
+  EXPECT_EQ(drafts.front().boardName, "茶馆");
+
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  kit::tap(kit::findViewWithText(nav_->topViewController()->view(), "草稿标题"));
+  settle();
+  ASSERT_NE(composer(), nullptr);
+  EXPECT_EQ(composer()->boardTitleLabel()->text(), "茶馆");
+}
+
 TEST_F(NewPublishViewControllerTest, AFailedSendIsKeptWholeOfferedOnceAndGoesWithTheNextGoodSend) {
   auto* screen = openNewTopic();
   ASSERT_NE(screen, nullptr);

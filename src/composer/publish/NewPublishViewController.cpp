@@ -98,7 +98,8 @@ void NewPublishViewController::viewDidLoad() {
   if (draftModel_)
     contentView_->resetTitle(draftModel_->title, draftModel_->content, draftModel_->boardId, draftModel_->typeId,
                              draftModel_->boardName);
-  if (boardID_ && !contentView_->boardID()) contentView_->didSelectorBoardId(*boardID_, navString_, std::nullopt);
+  if (boardID_ && !contentView_->boardID())
+    contentView_->didSelectorBoardId(*boardID_, PublishContentView::knownBoardName(boardID_, navString_), std::nullopt);
   if (classifeidTopId_ && *classifeidTopId_ != "0") {
     contentView_->loadClassifiedInfoViewWithClassifiedTopId(*classifeidTopId_);
   } else if (classifeidTopId_) {

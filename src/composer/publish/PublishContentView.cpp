@@ -35,22 +35,6 @@ std::string utf16Prefix(const std::string& text, std::size_t n) {
 
 bool isQuickOrClassified(int type) { return type == 370 || type == 371 || type == 372 || type == 375 || type == 377; }
 
-// The board's name as the cached board list knows it; the last board with that id and a title wins.
-std::string cachedBoardName(const std::optional<std::string>& boardId, const std::optional<std::string>& kept) {
-  std::string name = kept && !kept->empty() ? *kept : HVLocalizedString("sendTopic_selected_board");
-  const auto list = HVBoardListService(std::string("0")).getCacheBoardList();
-  if (!list || !boardId) return name;
-  for (const auto& section : list->boardList) {
-    const auto* category = std::get_if<HVBoardListCategoryModel>(&section);
-    if (!category) continue;
-    for (const auto& row : category->boardListArr) {
-      const auto* board = std::get_if<HVBoardListTableItem>(&row);
-      if (board && board->boardId == boardId && !board->boardTitle.empty()) name = board->boardTitle;
-    }
-  }
-  return name;
-}
-
 }  // namespace
 
 PublishContentView::PublishContentView(const ui::Rect& frame, int publishType, bool hasClassifiedTypes,
@@ -77,6 +61,28 @@ PublishContentView::PublishContentView(const ui::Rect& frame, int publishType, b
     const auto& only = boardListArr_->front();
     didSelectorBoardId(only.fid.value_or(""), only.title.value_or(""), std::nullopt);
   }
+}
+
+// The composer's board picker keeps the whole-site list under "0", the boards tab without an id: a member who
+// never opened the picker still has the tab's list. The last board with that id and a title wins.
+std::string PublishContentView::knownBoardName(const std::optional<std::string>& boardId,
+                                               const std::optional<std::string>& kept) {
+  std::string name = kept && !kept->empty() ? *kept : HVLocalizedString("sendTopic_selected_board");
+  if (!boardId) return name;
+  for (const auto& listId : {std::optional<std::string>("0"), std::optional<std::string>()}) {
+    std::optional<std::string> found;
+    const auto list = HVBoardListService(listId).getCacheBoardList();
+    for (const auto& section : list->boardList) {
+      const auto* category = std::get_if<HVBoardListCategoryModel>(&section);
+      if (!category) continue;
+      for (const auto& row : category->boardListArr) {
+        const auto* board = std::get_if<HVBoardListTableItem>(&row);
+        if (board && board->boardId == boardId && !board->boardTitle.empty()) found = board->boardTitle;
+      }
+    }
+    if (found) return *found;
+  }
+  return name;
 }
 
 PublishContentView::~PublishContentView() {
@@ -357,7 +363,7 @@ void PublishContentView::resetTitle(const std::optional<std::string>& title, con
   placeholderField_->setAlpha(0);
   // Hidden as well: an editor of the window's own draws itself whatever its view's alpha.
   placeholderField_->setHidden(!contentText_->text().empty());
-  didSelectorBoardId(boardId.value_or(""), cachedBoardName(boardId, boardName), std::nullopt);
+  didSelectorBoardId(boardId.value_or(""), knownBoardName(boardId, boardName), std::nullopt);
   didSelectorTitleWith(typeId);
 }
 

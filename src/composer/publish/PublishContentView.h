@@ -61,6 +61,9 @@ class PublishContentView : public ui::View,
   void resetTitle(const std::optional<std::string>& title, const std::optional<std::string>& content,
                   const std::optional<std::string>& boardId, const std::optional<std::string>& typeId,
                   const std::optional<std::string>& boardName);
+  // The board's name as a cached board list knows it, else the kept name, else the "choose a board" text.
+  static std::string knownBoardName(const std::optional<std::string>& boardId,
+                                    const std::optional<std::string>& kept);
   // The chosen board's name; nothing before a board is chosen.
   std::optional<std::string> boardName() const;
   // True when the inputs may go; otherwise a toast has said why.
