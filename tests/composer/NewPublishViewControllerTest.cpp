@@ -477,13 +477,19 @@ TEST_F(NewPublishViewControllerTest, LeavingKeepsADraftThatReopensWholeAndCancel
 }
 
 // A board page opens the composer under the title "发表帖子"; the draft names the board as the boards tab listed
-// it, though the member never opened the composer's own board picker.
-TEST_F(NewPublishViewControllerTest, ADraftFromABoardPageKeepsTheBoardsNameFromTheBoardsTab) {
+// it, though the member never opened the composer's own board picker, and keeps the topic type chosen.
+TEST_F(NewPublishViewControllerTest, ADraftFromABoardPageKeepsTheBoardsNameAndTheTypeChosen) {
   ASSERT_TRUE(hv::HVBoardListService(std::nullopt).getBoardList()->rs);
   ASSERT_FALSE(hv::HVBoardListService(std::string("0")).getCacheBoardList()->rs);
   auto* screen = openNewTopic();
   ASSERT_NE(screen, nullptr);
   type(*screen, "草稿标题", "草稿正文");
+  const auto chips = screen->bottomView()->typeSelectView()->chips();
+  ASSERT_GE(chips.size(), 2u) << "board 2 has topic types";
+  screen->scrollView()->setContentOffset({0, screen->bottomView()->y()});
+  kit::tap(chips[1]);
+  const auto typeId = screen->bottomView()->getSelectedType();
+  ASSERT_TRUE(typeId.has_value());
   kit::tap(screen->cancelButton());
   ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_save")));
   settle();
@@ -497,6 +503,8 @@ TEST_F(NewPublishViewControllerTest, ADraftFromABoardPageKeepsTheBoardsNameFromT
   settle();
   ASSERT_NE(composer(), nullptr);
   EXPECT_EQ(composer()->boardTitleLabel()->text(), "茶馆");
+  EXPECT_EQ(composer()->bottomView()->getSelectedType(), typeId);
+  EXPECT_TRUE(composer()->bottomView()->typeSelectView()->chips()[1]->isSelected());
 }
 
 TEST_F(NewPublishViewControllerTest, AFailedSendIsKeptWholeOfferedOnceAndGoesWithTheNextGoodSend) {

@@ -252,6 +252,7 @@ void NewPublishViewController::restoreDraft() {
   if (present(draftModel_->longitude) && present(draftModel_->latitude) && present(draftModel_->location))
     bottomView_->resetLocationWithLatitude(*draftModel_->latitude, *draftModel_->longitude, *draftModel_->location);
   if (present(draftModel_->mp3File)) bottomView_->resetMp3FileWith(*draftModel_->mp3File);
+  bottomView_->selectType(draftModel_->typeId);
   const auto poll = draftModel_->poll ? HVPollInput::fromDraftText(*draftModel_->poll) : std::nullopt;
   if (poll && contentView_->votingView()) contentView_->votingView()->restore(*poll);
   resetBoardListWithText(contentView_->boardNameText() ? contentView_->boardNameText()->substr(1)
@@ -363,6 +364,7 @@ void NewPublishViewController::saveDraftAndLeave() {
   titleString_ = contentView_->contentTitle();
   // The body's board: one given with a single-board list never reached the screen before.
   boardID_ = contentView_->boardID();
+  classifiedTypeID_ = bottomView_->getSelectedType();
   const HVPublishDraftModel draft = HVSendTopicHelper::draftOf(currentInput());
   if (!HVDraftDBHelper::saveDraftBoxWith(draft)) {
     // Nothing entered is lost: the composer stays.

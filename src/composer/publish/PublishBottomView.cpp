@@ -229,6 +229,13 @@ std::optional<std::string> PublishBottomView::getSelectedType() const {
   return textOf(&*chosen->filterId);
 }
 
+void PublishBottomView::selectType(const std::optional<std::string>& typeId) {
+  if (!typeSelectView_ || !typeId) return;
+  for (auto* chip : typeSelectView_->chips()) {
+    if (chip->item().filterId && textOf(&*chip->item().filterId) == *typeId) return chip->doSelectedOption();
+  }
+}
+
 void PublishBottomView::resetLocationWithLatitude(const std::string& latitude, const std::string& longitude,
                                                   const std::string& location) {
   locationView_->button()->setSelected(true);

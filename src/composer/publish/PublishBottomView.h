@@ -70,6 +70,8 @@ class PublishBottomView : public ui::View {
 
   void resetWithBoardID(const std::optional<std::string>& boardId, const std::optional<std::string>& topicId);
   std::optional<std::string> getSelectedType() const;
+  // A draft's topic type shows chosen again; a type the board no longer has chooses nothing.
+  void selectType(const std::optional<std::string>& typeId);
   bool hasImages() const { return !photosView_->imagesArr().empty(); }
   const std::vector<ui::PhotoAsset>& doSendWithBoardId() const { return photosView_->StarUPImageWithBoardId(); }
   void resetLocationWithLatitude(const std::string& latitude, const std::string& longitude,
