@@ -27,6 +27,8 @@ class AlertPanel : public View {
   int cancelButtonIndex() const { return cancelIndex_; }
   void setCancelButtonIndex(int index) { cancelIndex_ = index; }
   bool isVisible() const { return shown_; }
+  // The panel's drawn box inside its cover; none before it is shown.
+  View* box() const { return box_; }
 
   // Shows over the key window (or in `host`); with no window it is only announced to the observers.
   void show(View* host = nullptr);

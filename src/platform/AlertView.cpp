@@ -10,6 +10,7 @@ namespace {
 constexpr double kPadding = 16;
 constexpr double kButtonHeight = 44;
 constexpr double kLine = 0.5;
+constexpr double kCornerRadius = 12;
 // The title of the button that only closes; the first button often says "OK" and acts.
 constexpr const char* kCancelTitle = "取消";
 
@@ -21,6 +22,12 @@ Label* textLine(const std::string& text, const Font& font, double y) {
   label->setTextAlignment(TextAlignment::Center);
   label->setSize({label->w(), label->sizeThatFits({label->w(), 10000}).height});
   return label;
+}
+
+// Two buttons share the last row; otherwise the last of the stack has it alone.
+unsigned lastRowCorners(int index, int count) {
+  if (count == 2) return index == 0 ? RectCornerBottomLeft : RectCornerBottomRight;
+  return index == count - 1 ? RectCornerBottomLeft | RectCornerBottomRight : 0;
 }
 }  // namespace
 
@@ -48,7 +55,7 @@ int AlertView::backIndex() const {
 void AlertView::buildBox(const Rect& area) {
   box_ = new View();
   box_->setBackgroundColor(Color::fromWhite(0.97));
-  box_->setCornerRadius(12);
+  box_->setCornerRadius(kCornerRadius);
   box_->setClipsToBounds(true);
   double y = kPadding;
   for (const auto& [text, font] : {std::pair{title(), Font::boldSystemFont(17)}, std::pair{message(), Font::systemFont(13)}}) {
@@ -67,7 +74,10 @@ void AlertView::buildBox(const Rect& area) {
     const double width = sideBySide ? (kWidth - kLine) / 2 : kWidth;
     const double x = sideBySide ? i * (width + kLine) : 0;
     const double top = y + kLine + (sideBySide ? 0 : i * (kButtonHeight + kLine));
-    box_->addSubview(makeButton(i, {x, top, width, kButtonHeight}, i == cancelIndex_));
+    View* button = makeButton(i, {x, top, width, kButtonHeight}, i == cancelIndex_);
+    // The box's rounded corners clip only its own paint: the last row's buttons round theirs to match.
+    if (const unsigned corners = lastRowCorners(i, count)) button->setCornerMask(corners, kCornerRadius);
+    box_->addSubview(button);
   }
   const double height = y + rows * (kButtonHeight + kLine);
   box_->setFrame({(area.width() - kWidth) / 2, (area.height() - height) / 2, kWidth, height});

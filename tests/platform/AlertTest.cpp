@@ -274,6 +274,24 @@ TEST_F(AlertTest, AnOverlayWindowShowsTheAppUnderItAndHandsItsAlertOnWhenItGoes)
 }
 
 // A message banner is key for a moment in its strip over the status bar: an alert then still covers the screen.
+// The buttons' white lay square over the box's rounded foot.
+TEST_F(AlertTest, TheButtonsRowKeepsTheBoxsRoundedCorners) {
+  for (const auto& buttons : {std::vector<std::string>{}, std::vector<std::string>{"保存"}}) {
+    SCOPED_TRACE(buttons.size() + 1);
+    window->setBackgroundColor(ui::Color::black());
+    auto* alert = new ui::AlertView("", "帖子还没有发送", nullptr, "确定", buttons);
+    alert->show();
+    settle();
+    kit::pumpEvents();
+    const QImage screen = screenOf(*window);
+    const QRect box(alert->box()->QWidget::mapTo(window.get(), QPoint()), alert->box()->QWidget::size());
+    EXPECT_LT(screen.pixelColor(box.left(), box.bottom()).lightness(), 128) << "bottom left";
+    EXPECT_LT(screen.pixelColor(box.right(), box.bottom()).lightness(), 128) << "bottom right";
+    EXPECT_GT(screen.pixelColor(box.center().x(), box.bottom() - 2).lightness(), 200) << "the row itself";
+    ASSERT_TRUE(sink.answer("确定"));
+  }
+}
+
 TEST_F(AlertTest, AnAlertShownWhileABannerIsKeyCoversTheScreen) {
   Window banner({0, 0, window->w(), 20});
   banner.setWindowLevel(Window::kLevelAlert);
