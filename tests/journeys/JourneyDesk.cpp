@@ -183,57 +183,94 @@ Output Desk::xdotool(std::vector<std::string> arguments) {
 }
 
 // By the program's class: the window has no title of its own, and the name the toolkit gives it is one that
-// xdotool's name search does not read.
-std::optional<std::string> Desk::findWindow(const std::string& windowClass, std::chrono::milliseconds bound) {
-  std::optional<std::string> found;
-  waitUntil(
+// xdotool's name search does not read. The largest, as a message banner's strip is a window of its own.
+std::optional<std::string> Desk::largestWindow() {
+  const auto output = xdotool({"search", "--onlyvisible", "--class", windowClass_});
+  if (output.status != 0) return std::nullopt;
+  std::optional<std::string> largest;
+  long largestArea = 0;
+  for (std::size_t at = 0; at < output.text.size();) {
+    const auto end = output.text.find('\n', at);
+    const auto id = output.text.substr(at, end - at);
+    at = end == std::string::npos ? output.text.size() : end + 1;
+    if (const auto area = geometryOf(id); area && long(area->width()) * area->height() > largestArea) {
+      largestArea = long(area->width()) * area->height();
+      largest = id;
+    }
+  }
+  return largest;
+}
+
+bool Desk::attach(const std::string& windowClass, std::chrono::milliseconds bound) {
+  windowClass_ = windowClass;
+  return waitUntil(
       [&] {
-        const auto output = xdotool({"search", "--onlyvisible", "--class", windowClass});
-        if (output.status != 0 || output.text.empty()) return false;
-        found = output.text.substr(0, output.text.find('\n'));
-        return true;
+        const auto found = largestWindow();
+        if (found) window_ = *found;
+        return found.has_value();
       },
       bound);
-  return found;
 }
 
-void Desk::tap(const std::string& window, int x, int y) {
-  xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+Output Desk::onWindow(const std::vector<std::string>& arguments) {
+  const auto withWindow = [&] {
+    auto filled = arguments;
+    for (auto& argument : filled) {
+      if (argument == "{window}") argument = window_;
+    }
+    return filled;
+  };
+  auto output = xdotool(withWindow());
+  if (output.status != 0 && attach(windowClass_, std::chrono::seconds(10))) output = xdotool(withWindow());
+  return output;
 }
 
-void Desk::drag(const std::string& window, int x, int y, int toX, int toY) {
-  xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown", "1"});
+std::optional<QRect> Desk::geometryOf(const std::string& window) {
+  const auto shell = xdotool({"getwindowgeometry", "--shell", window});
+  if (shell.status != 0) return std::nullopt;
+  std::map<std::string, int> values;
+  for (std::size_t at = 0; at < shell.text.size();) {
+    const auto end = shell.text.find('\n', at);
+    const auto line = shell.text.substr(at, end - at);
+    const auto equals = line.find('=');
+    if (equals != std::string::npos) values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+    at = end == std::string::npos ? shell.text.size() : end + 1;
+  }
+  if (values["WIDTH"] <= 0 || values["HEIGHT"] <= 0) return std::nullopt;
+  return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+}
+
+void Desk::tap(int x, int y) {
+  onWindow({"mousemove", "--window", "{window}", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void Desk::drag(int x, int y, int toX, int toY) {
+  onWindow({"mousemove", "--window", "{window}", std::to_string(x), std::to_string(y), "mousedown", "1"});
   constexpr int kSteps = 8;
   for (int step = 1; step <= kSteps; ++step) {
-    xdotool({"mousemove", "--window", window, std::to_string(x + (toX - x) * step / kSteps),
-             std::to_string(y + (toY - y) * step / kSteps)});
+    onWindow({"mousemove", "--window", "{window}", std::to_string(x + (toX - x) * step / kSteps),
+              std::to_string(y + (toY - y) * step / kSteps)});
   }
   xdotool({"mouseup", "1"});
 }
 
 // Keys go where the pointer is (an X server without a window manager gives the focus to the pointer's
 // window), as events sent to a window are ones the toolkit ignores.
-void Desk::type(const std::string& window, const std::string& text) {
-  xdotool({"mousemove", "--window", window, "187", "300", "type", "--delay", "20", text});
+void Desk::type(const std::string& text) {
+  onWindow({"mousemove", "--window", "{window}", "187", "300", "type", "--delay", "20", text});
 }
 
-void Desk::key(const std::string& window, const std::string& name) {
-  xdotool({"mousemove", "--window", window, "187", "300", "key", name});
+void Desk::key(const std::string& name) {
+  onWindow({"mousemove", "--window", "{window}", "187", "300", "key", name});
 }
 
-QImage Desk::picture(const std::string& window) {
-  std::map<std::string, int> geometry;
-  const auto shell = xdotool({"getwindowgeometry", "--shell", window}).text;
-  for (std::size_t at = 0; at < shell.size();) {
-    const auto end = shell.find('\n', at);
-    const auto line = shell.substr(at, end - at);
-    const auto equals = line.find('=');
-    if (equals != std::string::npos) geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-    at = end == std::string::npos ? shell.size() : end + 1;
-  }
+QImage Desk::picture() {
+  auto area = geometryOf(window_);
+  if (!area && attach(windowClass_, std::chrono::seconds(10))) area = geometryOf(window_);
+  if (!area) return {};
   const auto shot = run({"import", "-display", display(), "-window", "root", "png:-"}, {});
   QImage screen = QImage::fromData(QByteArray(shot.text.data(), static_cast<qsizetype>(shot.text.size())), "PNG");
-  return screen.copy(geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]).convertToFormat(QImage::Format_RGB32);
+  return screen.copy(*area).convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace journey

@@ -2,6 +2,7 @@
 // A real X server of the journey's own (Xvfb on the first free display number), the programs started on it,
 // the pointer and keyboard driven through xdotool as a person's device would, and pictures of the screen.
 #include <QImage>
+#include <QRect>
 
 #include <chrono>
 #include <filesystem>
@@ -42,18 +43,28 @@ class Desk {
   // The environment a program on this display gets.
   std::vector<std::string> environment() const;
 
-  // The first shown window of that class, within a bound.
-  std::optional<std::string> findWindow(const std::string& windowClass, std::chrono::milliseconds bound);
+  // Follows the largest shown window of that class, within a bound. The toolkit makes a window anew under
+  // another id when it first needs it for a web page's drawing: the desk finds the class's window again
+  // when the one it follows has gone.
+  bool attach(const std::string& windowClass, std::chrono::milliseconds bound);
   // Window-relative points of a 375x667 window.
-  void tap(const std::string& window, int x, int y);
-  void drag(const std::string& window, int x, int y, int toX, int toY);
-  void type(const std::string& window, const std::string& text);
-  void key(const std::string& window, const std::string& name);
-  // The window as the screen shows it now (what other windows draw over it included).
-  QImage picture(const std::string& window);
+  void tap(int x, int y);
+  void drag(int x, int y, int toX, int toY);
+  void type(const std::string& text);
+  void key(const std::string& name);
+  // The window as the screen shows it now (what other windows draw over it included); a null image when
+  // the window cannot be found.
+  QImage picture();
 
  private:
   Output xdotool(std::vector<std::string> arguments);
+  // Runs xdotool with the followed window's id in place of each "{window}", finding the window again once
+  // when the id no longer names one.
+  Output onWindow(const std::vector<std::string>& arguments);
+  std::optional<std::string> largestWindow();
+  std::optional<QRect> geometryOf(const std::string& window);
+
+  std::string windowClass_, window_;
 
   int number_ = -1;
   pid_t server_ = -1;

@@ -1,5 +1,6 @@
 #pragma once
 // Where things are in the client's 375x667 window, in window points, and the colours that tell screens apart.
+// The points are the middles of the views a member taps, as the screens lay them out at that size.
 #include <QColor>
 #include <QPoint>
 #include <QRect>
@@ -8,6 +9,8 @@ namespace journey::screens {
 
 // The tab bar along the bottom, its five tabs evenly spread; the publish tab's button is blue.
 inline const QRect kPublishTab{168, 624, 40, 32};
+// How much of the publish tab's button is blue: a blue picture in a list under a pushed screen is not the bar.
+constexpr int kPublishTabPixels = 400;
 inline const QColor kBlue{30, 136, 229};
 inline QPoint tab(int index) { return {37 + 75 * index, 643}; }
 constexpr int kHomeTab = 0, kBoardsTab = 1, kMineTab = 4;
@@ -15,6 +18,8 @@ constexpr int kHomeTab = 0, kBoardsTab = 1, kMineTab = 4;
 // The navigation bar under the status bar.
 inline const QRect kNavigationBar{0, 20, 375, 44};
 inline const QPoint kBack{22, 42};
+inline const QPoint kBarLeftButton{30, 42};
+inline const QPoint kBarRightButton{345, 42};
 
 // The login screen's fields and button, under the navigation bar.
 inline const QPoint kLoginName{187, 99};
@@ -22,5 +27,54 @@ inline const QPoint kLoginPassword{187, 154};
 inline const QPoint kLoginButton{187, 221};
 inline const QRect kLoginButtonArea{40, 210, 295, 20};
 
+// The 我的 tab's centre: its bar's 管理 button, the menu that drops from it, the member's name on the header.
+inline const QPoint kManageButton{338, 40};
+inline const QPoint kManageMenuFirstRow{314, 79};
+inline const QRect kCentreName{100, 162, 60, 24};
+inline const QColor kCentreNameWhite{255, 255, 255};
+inline const QPoint kFriendsRow{100, 366};
+// An alert's two buttons, the first one confirming.
+inline const QPoint kAlertFirstButton{120, 360};
+
+// The board list's first board, and a board's page: its publish button, the menu of kinds of post it drops
+// (rows one under the other from the bar down) and the web ad in the slot under the type tabs.
+inline const QPoint kFirstBoard{100, 128};
+inline const QPoint kBoardPublish{352, 42};
+inline QPoint publishMenuRow(int index) { return {319, 85 + 40 * index}; }
+inline const QRect kPublishMenuArea{272, 66, 96, 117};
+inline const QColor kMenuDark{55, 62, 60};
+inline const QRect kBoardAdSlot{0, 105, 375, 58};
+inline const QColor kWebAdOrange{246, 194, 107};
+// The first topic under the board's announcement.
+inline const QPoint kBoardFirstTopic{120, 290};
+
+// The composer: title, text, the picture row's add button and the picture it shows, a poll's add-option button.
+inline const QPoint kComposerTitle{187, 92};
+inline const QPoint kComposerText{187, 160};
+inline const QPoint kComposerAddPicture{35, 336};
+inline const QRect kComposerFirstPicture{12, 313, 46, 46};
+inline const QRect kPollAddOption{12, 404, 16, 12};
+inline const QColor kPollBlue{61, 165, 245};
+// The picture source sheet's rows from the bottom: cancel, album, camera.
+inline const QPoint kSheetAlbumRow{187, 596};
+// The album: its first photo's tile and the done button in the foot bar.
+inline const QPoint kAlbumFirstPhoto{62, 126};
+inline const QPoint kAlbumDone{350, 645};
+
+// A topic page's foot bar and the quick-reply panel over it: the reply button opens the bar; its face button
+// opens the emoticon pages, which push the bar up to the send button's row.
+inline const QPoint kTopicReply{275, 642};
+inline const QPoint kPanelPlus{20, 646};
+inline const QPoint kPanelFace{53, 646};
+inline const QRect kEmoticonPages{0, 460, 375, 170};
+inline QPoint emoticon(int index) { return {35 + 50 * index, 481}; }
+inline const QPoint kPanelSendOverPages{340, 431};
+inline const QColor kEmoticonYellow{255, 210, 63};
+// The chat panel's "+" grid: voice, picture, camera.
+inline const QPoint kPanelPicture{100, 540};
+
+// Another member's page: the foot bar's chat button; a chat's conversation between its bars.
+inline const QPoint kMemberChat{310, 650};
+inline const QRect kConversation{0, 64, 375, 560};
 
 }  // namespace journey::screens

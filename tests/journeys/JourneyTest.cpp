@@ -15,59 +15,118 @@ namespace {
 // Typed through the keyboard, so plain letters.
 constexpr const char* kMemberName = "walker";
 constexpr const char* kMemberPassword = "walk-1234";
+// 小红, the member's friend, whom the chat steps talk to.
+constexpr std::int64_t kFriend = 3;
+
+// What the journeys of one suite share: one X server, one site on one folder, one client.
+struct Stage {
+  hvtest::TempDir folder;
+  Desk desk;
+  std::unique_ptr<forumsite::ForumSite> site;
+  std::unique_ptr<forumsite::LiveStack> live;
+  int sitePort = 0, brokerPort = 0;
+  std::int64_t member = 0;
+  pid_t client = -1;
+  bool shown = false;
+
+  ~Stage() {
+    stop(client);
+    live.reset();
+    site.reset();
+  }
+};
+
+std::unique_ptr<Stage> stage;
+
+// The board's top slot draws one of five kinds of ad; offered only the web banner, it shows a web page.
+std::string onlyTheWebBanner(const std::string& base) {
+  boost::json::object ad{{"aid", 1401}, {"at", 1}, {"dt", 14}, {"gt", 2}, {"gid", 1401}, {"tx", "网页推广"},
+                         {"du", base + "/kit/page/land.html?from=ad&aid=1401"}, {"pu", base + "/kit/ad/ad1401.png"},
+                         {"tel", ""}, {"de", ""}, {"adu", base + "/kit/page/web-banner.html"}, {"ratio", 6.4},
+                         {"tracks", boost::json::array{}}};
+  boost::json::object list{{"list", boost::json::array{ad}}};
+  return boost::json::serialize(
+      boost::json::object{{"rs", 1}, {"errcode", ""}, {"polist", boost::json::array{list}}});
+}
+
+// The member's photo library: one picture of a colour no screen draws.
+void fillPhotoLibrary(const std::filesystem::path& home) {
+  const auto folder = home / "Pictures";
+  std::filesystem::create_directories(folder);
+  QImage photo(400, 300, QImage::Format_RGB32);
+  photo.fill(kPhotoGreen);
+  photo.save(QString::fromStdString((folder / "walk.png").string()));
+}
 
 }  // namespace
 
+void JourneyTest::TearDownTestSuite() { stage.reset(); }
+
 void JourneyTest::SetUp() {
-  folder_ = std::make_unique<hvtest::TempDir>();
-  desk_ = std::make_unique<Desk>();
-  startSite();
-  startClient();
+  if (!stage) {
+    stage = std::make_unique<Stage>();
+    fillPhotoLibrary(stage->folder.path() / "home");
+    startSite();
+  }
+  if (stage->client <= 0) startClient();
 }
 
+// A failed step leaves the client on a screen no later step expects: the next one gets a fresh client (the
+// member stays logged in on its data folder).
 void JourneyTest::TearDown() {
-  if (HasFailure() && !window_.empty()) keepPicture("failed");
-  stop(client_);
-  if (HasFailure()) {
-    std::ifstream log(folder_->path() / "client.log");
-    std::cerr << "client log:\n" << std::string(std::istreambuf_iterator<char>(log), {}) << "\n";
-  }
-  stopSite();
-  desk_.reset();
-  folder_.reset();
+  if (!HasFailure()) return;
+  if (stage->shown) keepPicture("failed");
+  stop(stage->client);
+  stage->shown = false;
+  std::ifstream log(stage->folder.path() / "client.log");
+  std::cerr << "client log:\n" << std::string(std::istreambuf_iterator<char>(log), {}) << "\n";
 }
+
+forumsite::ForumSite& JourneyTest::site() { return *stage->site; }
+Desk& JourneyTest::desk() { return stage->desk; }
+std::int64_t JourneyTest::member() const { return stage->member; }
 
 // As the demo starts it; the videos' streams stay off, as no journey watches one.
 void JourneyTest::startSite() {
-  site_ = std::make_unique<forumsite::ForumSite>(folder_->path() / "site");
-  forumsite::SiteHostileTexts::seed(*site_);
-  forumsite::SiteAccounts::seedDemoFollows(site_->db());
-  if (member_ == 0) {
-    member_ = forumsite::SiteAccounts::createAccount(site_->db(), {kMemberName, kMemberPassword, "walker@demo.holvan", ""})
-                  .value_or(0);
+  auto& s = *stage;
+  s.site = std::make_unique<forumsite::ForumSite>(s.folder.path() / "site");
+  forumsite::SiteHostileTexts::seed(*s.site);
+  forumsite::SiteAccounts::seedDemoFollows(s.site->db());
+  if (s.member == 0) {
+    s.member = forumsite::SiteAccounts::createAccount(s.site->db(),
+                                                      {kMemberName, kMemberPassword, "walker@demo.holvan", ""})
+                   .value_or(0);
+    s.site->db().run("INSERT INTO follows (uid, target) VALUES (?, ?), (?, ?)", {s.member, kFriend, kFriend, s.member});
   }
-  site_->start(sitePort_);
-  sitePort_ = site_->port();
-  if (brokerPort_ == 0) brokerPort_ = forumsite::liveprocess::freePort();
-  live_ = std::make_unique<forumsite::LiveStack>(*site_, folder_->path() / "site" / "live", brokerPort_);
+  s.site->start(s.sitePort);
+  s.sitePort = s.site->port();
+  s.site->inject("/clientapi/m/getAd.do", {.body = onlyTheWebBanner(s.site->baseUrl())});
+  if (s.brokerPort == 0) s.brokerPort = forumsite::liveprocess::freePort();
+  s.live = std::make_unique<forumsite::LiveStack>(*s.site, s.folder.path() / "site" / "live", s.brokerPort);
 }
 
 void JourneyTest::stopSite() {
-  live_.reset();
-  site_.reset();
+  stage->live.reset();
+  stage->site.reset();
 }
 
 void JourneyTest::startClient() {
-  client_ = start({HV_CLIENT_PROGRAM, "--site", site_->baseUrl(), "--chat-port", std::to_string(brokerPort_), "--data",
-                   (folder_->path() / "client").string()},
-                  desk_->environment(), folder_->path() / "client.log");
-  ASSERT_GT(client_, 0);
-  const auto found = desk_->findWindow("hvforum", 60s);
-  ASSERT_TRUE(found) << "the client's window never showed";
-  window_ = *found;
+  auto& s = *stage;
+  auto environment = s.desk.environment();
+  environment.push_back("HOME=" + (s.folder.path() / "home").string());
+  s.client = start({HV_CLIENT_PROGRAM, "--site", s.site->baseUrl(), "--chat-port", std::to_string(s.brokerPort),
+                    "--data", (s.folder.path() / "client").string()},
+                   environment, s.folder.path() / "client.log");
+  ASSERT_GT(s.client, 0);
+  ASSERT_TRUE(s.desk.attach("hvforum", 60s)) << "the client's window never showed";
+  s.shown = true;
   // The first frame after the splash: the home tab's bar at the bottom.
-  ASSERT_TRUE(shows(screens::kPublishTab, screens::kBlue, 60s)) << "the tabs never showed";
+  ASSERT_TRUE(shows(screens::kPublishTab, screens::kBlue, screens::kPublishTabPixels, 60s)) << "the tabs never showed";
 }
+
+void JourneyTest::tap(QPoint point) { stage->desk.tap(point.x(), point.y()); }
+void JourneyTest::type(const std::string& text) { stage->desk.type(text); }
+QImage JourneyTest::picture() { return stage->desk.picture(); }
 
 void JourneyTest::keepPicture(const std::string& name) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -77,7 +136,7 @@ void JourneyTest::keepPicture(const std::string& name) {
 }
 
 bool JourneyTest::asked(std::string_view urlKeyOrPath, std::size_t count, std::chrono::milliseconds bound) {
-  return waitUntil([&] { return site_->requestsTo(urlKeyOrPath).size() >= count; }, bound);
+  return waitUntil([&] { return site().requestsTo(urlKeyOrPath).size() >= count; }, bound);
 }
 
 int JourneyTest::pixelsNear(const QRect& area, QColor colour) {
@@ -96,22 +155,68 @@ int JourneyTest::pixelsNear(const QRect& area, QColor colour) {
   return near;
 }
 
-bool JourneyTest::shows(const QRect& area, QColor colour, std::chrono::milliseconds bound) {
-  return waitUntil([&] { return pixelsNear(area, colour) > 0; }, bound);
+bool JourneyTest::shows(const QRect& area, QColor colour, int least, std::chrono::milliseconds bound) {
+  return waitUntil([&] { return pixelsNear(area, colour) >= least; }, bound);
+}
+
+bool JourneyTest::hides(const QRect& area, QColor colour, std::chrono::milliseconds bound) {
+  return waitUntil([&] { return pixelsNear(area, colour) == 0; }, bound);
+}
+
+bool JourneyTest::memberHasSession() {
+  return !site().db().query("SELECT 1 FROM sessions WHERE uid = ?", {member()}).empty();
 }
 
 void JourneyTest::logIn() {
-  tap(screens::tab(screens::kMineTab).x(), screens::tab(screens::kMineTab).y());
+  const auto logins = site().requestsTo("URL_SUFFIX_LOGIN").size();
+  tap(screens::tab(screens::kMineTab));
   ASSERT_TRUE(shows(screens::kLoginButtonArea, screens::kBlue)) << "no login screen";
-  tap(screens::kLoginName.x(), screens::kLoginName.y());
+  tap(screens::kLoginName);
   type(kMemberName);
-  tap(screens::kLoginPassword.x(), screens::kLoginPassword.y());
+  tap(screens::kLoginPassword);
   type(kMemberPassword);
-  tap(screens::kLoginButton.x(), screens::kLoginButton.y());
-  ASSERT_TRUE(asked("URL_SUFFIX_LOGIN")) << "the login was not sent";
-  ASSERT_TRUE(waitUntil([&] { return !site_->db().query("SELECT 1 FROM sessions WHERE uid = ?", {member_}).empty(); },
-                        kScreenBound))
-      << "the site opened no session";
+  tap(screens::kLoginButton);
+  ASSERT_TRUE(asked("URL_SUFFIX_LOGIN", logins + 1)) << "the login was not sent";
+  ASSERT_TRUE(waitUntil([&] { return memberHasSession(); }, kScreenBound)) << "the site opened no session";
+}
+
+void JourneyTest::stayLoggedIn() {
+  if (!memberHasSession()) logIn();
+}
+
+bool JourneyTest::settles(std::chrono::milliseconds bound) {
+  const QRect belowStatusBar(0, 20, 375, 647);
+  QImage before = picture().copy(belowStatusBar);
+  return waitUntil(
+      [&] {
+        QImage now = picture().copy(belowStatusBar);
+        const bool still = now == before;
+        before = std::move(now);
+        return still;
+      },
+      bound);
+}
+
+bool JourneyTest::opens(QPoint point, std::chrono::milliseconds bound) {
+  const QImage bar = picture().copy(screens::kNavigationBar);
+  tap(point);
+  const bool changed = waitUntil([&] { return picture().copy(screens::kNavigationBar) != bar; }, bound);
+  settles();
+  return changed;
+}
+
+void JourneyTest::openTab(int index) {
+  tap(screens::tab(index));
+  settles();
+}
+
+// Each back waits for its screen to go before the next, so no tap lands on a screen still sliding out.
+void JourneyTest::backToTabs() {
+  for (int back = 0; back < 5; ++back) {
+    if (pixelsNear(screens::kPublishTab, screens::kBlue) >= screens::kPublishTabPixels) return;
+    opens(screens::kBack, 5s);
+  }
+  ADD_FAILURE() << "the tabs did not show again";
 }
 
 }  // namespace journey

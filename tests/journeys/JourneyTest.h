@@ -2,10 +2,15 @@
 // A member's journey in a real window: the local site with its chat broker on this process's threads, the
 // shipped client as its own process in a window of a fresh X server, driven by the pointer and the keyboard.
 // What happened is read from the site (its requests and its database) and from the window's pixels.
+//
+// Starting the server, the site and the client takes most of a journey's time, so the journeys of a suite
+// share one start and run as steps in their written order: each step ends where the next can begin (the
+// tabs' roots), and a step that fails restarts the client so the next one begins from the home tab.
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 
 #include <chrono>
 #include <memory>
@@ -24,46 +29,53 @@ using namespace std::chrono_literals;
 // A loaded two-core machine runs the suite beside the journeys: every wait is bounded, none is short.
 constexpr auto kScreenBound = 30s;
 
+// The colour of the picture the member's photo library holds.
+inline const QColor kPhotoGreen{32, 192, 64};
+
 class JourneyTest : public ::testing::Test {
  protected:
+  static void TearDownTestSuite();
   void SetUp() override;
   void TearDown() override;
 
-  forumsite::ForumSite& site() { return *site_; }
-  Desk& desk() { return *desk_; }
-  const std::string& window() const { return window_; }
+  forumsite::ForumSite& site();
+  Desk& desk();
 
-  void startSite();
-  void stopSite();
+  static void startSite();
+  static void stopSite();
   void startClient();
 
-  void tap(int x, int y) { desk_->tap(window_, x, y); }
-  void type(const std::string& text) { desk_->type(window_, text); }
-  QImage picture() { return desk_->picture(window_); }
+  void tap(QPoint point);
+  void type(const std::string& text);
+  QImage picture();
   // Keeps the window's picture under the test's name, for a person to look at when a journey fails.
   void keepPicture(const std::string& name);
 
   // Whether the site was asked at that address `count` times, within the bound.
   bool asked(std::string_view urlKeyOrPath, std::size_t count = 1, std::chrono::milliseconds bound = kScreenBound);
-  // Whether the window shows the colour (within a small distance) somewhere in the rectangle, within the bound.
-  bool shows(const QRect& area, QColor colour, std::chrono::milliseconds bound = kScreenBound);
+  // Whether the window shows the colour (within a small distance) at `least` pixels of the rectangle, within
+  // the bound.
+  bool shows(const QRect& area, QColor colour, int least = 1, std::chrono::milliseconds bound = kScreenBound);
+  // Whether the window no longer shows the colour anywhere in the rectangle, within the bound.
+  bool hides(const QRect& area, QColor colour, std::chrono::milliseconds bound = kScreenBound);
   // How many pixels of the rectangle are near the colour, now.
   int pixelsNear(const QRect& area, QColor colour);
 
   // The journeys' member, made on the site's first start.
-  std::int64_t member() const { return member_; }
+  std::int64_t member() const;
+  bool memberHasSession();
   // Logs in through the 我的 tab as the journeys' member; returns once the site opened the session.
   void logIn();
-
- private:
-  std::unique_ptr<hvtest::TempDir> folder_;
-  std::unique_ptr<Desk> desk_;
-  std::unique_ptr<forumsite::ForumSite> site_;
-  std::unique_ptr<forumsite::LiveStack> live_;
-  int sitePort_ = 0, brokerPort_ = 0;
-  std::int64_t member_ = 0;
-  pid_t client_ = -1;
-  std::string window_;
+  // Logs in unless the site already keeps a session for the member (a step before logged in).
+  void stayLoggedIn();
+  // Whether two pictures of the window in a row are the same (what moves has stopped), within the bound.
+  bool settles(std::chrono::milliseconds bound = 10s);
+  // Taps and waits for the navigation bar to change (a screen opened or went) and the window to settle.
+  bool opens(QPoint point, std::chrono::milliseconds bound = kScreenBound);
+  // Taps a tab and waits for the window to settle.
+  void openTab(int index);
+  // Goes back with the navigation bar's back button until the tab bar shows again.
+  void backToTabs();
 };
 
 }  // namespace journey

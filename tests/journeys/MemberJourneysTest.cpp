@@ -1,6 +1,8 @@
-// A member's roads through the client in a real window.
+// A member's roads through the client in a real window, as steps of one start in their written order.
 #include "journeys/JourneyScreens.h"
 #include "journeys/JourneyTest.h"
+
+#include <QByteArray>
 
 #include "SiteAccounts.h"
 #include "SiteTopicPage.h"
@@ -11,16 +13,79 @@ namespace {
 
 namespace S = screens;
 
-class MemberJourneys : public JourneyTest {};
+constexpr std::int64_t kFriend = 3;
+// The first two faces of the emoticon pages.
+constexpr const char* kFirstEmoticon = "[微笑]";
+constexpr const char* kSecondEmoticon = "[大笑]";
+const QRect kAlbumFirstTile{4, 68, 118, 118};
 
-TEST_F(MemberJourneys, LogIn) {
-  logIn();
-  const auto sessions = site().db().query("SELECT uid FROM sessions WHERE uid = ?", {member()});
-  EXPECT_FALSE(sessions.empty()) << "the site opened no session for the member";
-}
+class MemberJourneys : public JourneyTest {
+ protected:
+  void openFirstBoard() {
+    openTab(S::kBoardsTab);
+    ASSERT_TRUE(opens(S::kFirstBoard)) << "the board did not open";
+  }
+
+  // From a picture row's add button or a panel's picture button: the album, its one photo, done.
+  void pickThePhoto(QPoint source) {
+    ASSERT_TRUE(opens(source)) << "the album did not open";
+    ASSERT_TRUE(shows(kAlbumFirstTile, kPhotoGreen, 5000)) << "the album does not show the library's photo";
+    tap(S::kAlbumFirstPhoto);
+    ASSERT_TRUE(opens(S::kAlbumDone)) << "the album did not close";
+  }
+
+  // The picture the site keeps under an attachment address (".../attachment/<id>.jpg").
+  QImage attachedPicture(const std::string& address) {
+    const auto slash = address.find_last_of('/');
+    const auto id = std::atoll(address.c_str() + slash + 1);
+    const auto rows = site().db().query("SELECT data_hex FROM attachments WHERE id = ? AND uid = ?", {id, member()});
+    if (rows.empty()) return {};
+    const auto& hex = rows.front().at("data_hex").as_string();
+    return QImage::fromData(QByteArray::fromHex(QByteArray(hex.data(), static_cast<qsizetype>(hex.size()))));
+  }
+
+  static bool isPhotoGreen(const QImage& picture) {
+    if (picture.isNull()) return false;
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    return std::abs(middle.red() - kPhotoGreen.red()) + std::abs(middle.green() - kPhotoGreen.green()) +
+               std::abs(middle.blue() - kPhotoGreen.blue()) <= 24;
+  }
+
+  // The content of the member's latest post that holds the text, or "" within the bound.
+  std::string memberPostHolding(const std::string& text, bool opening) {
+    std::string content;
+    waitUntil(
+        [&] {
+          const auto rows = site().db().query(
+              "SELECT content FROM posts WHERE uid = ? AND is_main = ? AND instr(content, ?) > 0 ORDER BY id DESC",
+              {member(), opening ? 1 : 0, text});
+          if (rows.empty()) return false;
+          content = std::string(rows.front().at("content").as_string());
+          return true;
+        },
+        kScreenBound);
+    return content;
+  }
+
+  // The member's latest message of that type to the friend, or "" within the bound.
+  std::string messageToFriend(const std::string& type, std::size_t count) {
+    std::string content;
+    waitUntil(
+        [&] {
+          const auto rows = site().db().query(
+              "SELECT content FROM pm_messages WHERE sender = ? AND receiver = ? AND type = ? ORDER BY mid DESC",
+              {member(), kFriend, type});
+          if (rows.size() < count) return false;
+          content = std::string(rows.front().at("content").as_string());
+          return true;
+        },
+        kScreenBound);
+    return content;
+  }
+};
 
 // The site stops while the client runs and starts again on its folder: it keeps its data, its chat broker
-// answers, and the client's next request is served.
+// answers, and the client's next request is served. First, while the boards tab has never loaded.
 TEST_F(MemberJourneys, TheSiteStopsAndStartsAgain) {
   forumsite::NewTopic topic;
   topic.boardId = 2;
@@ -31,8 +96,112 @@ TEST_F(MemberJourneys, TheSiteStopsAndStartsAgain) {
   stopSite();
   ASSERT_NO_THROW(startSite()) << "the site did not start again on its folder";
   EXPECT_NE(forumsite::SiteTopicPage::topicIdOf(site(), "停站之前的帖子"), 0);
-  tap(S::tab(S::kBoardsTab).x(), S::tab(S::kBoardsTab).y());
+  tap(S::tab(S::kBoardsTab));
   EXPECT_TRUE(asked("URL_SUFFIX_BOARDLIST")) << "the client's request after the start was not served";
+}
+
+TEST_F(MemberJourneys, LogsIn) {
+  logIn();
+  openTab(S::kMineTab);
+  EXPECT_TRUE(shows(S::kCentreName, S::kCentreNameWhite, 20)) << "the centre does not show the member";
+}
+
+TEST_F(MemberJourneys, PostsATopicWithAPicture) {
+  stayLoggedIn();
+  openFirstBoard();
+  tap(S::kBoardPublish);
+  ASSERT_TRUE(shows(S::kPublishMenuArea, S::kMenuDark, 2000)) << "the publish menu did not open";
+  ASSERT_TRUE(opens(S::publishMenuRow(0))) << "the composer did not open";
+  tap(S::kComposerTitle);
+  type("walk title");
+  tap(S::kComposerAddPicture);
+  settles();
+  pickThePhoto(S::kSheetAlbumRow);
+  ASSERT_TRUE(shows(S::kComposerFirstPicture, kPhotoGreen, 1000)) << "the picked photo is not in the composer";
+  tap(S::kComposerText);
+  type("walk text");
+  tap(S::kBarRightButton);
+
+  ASSERT_TRUE(waitUntil(
+      [&] { return !site().db().query("SELECT 1 FROM topics WHERE title = 'walk title'", {}).empty(); }, kScreenBound))
+      << "the site stored no topic";
+  const auto opening = memberPostHolding("walk text", true);
+  const auto picture = opening.find("/attachment/");
+  ASSERT_NE(picture, std::string::npos) << "the topic has no picture: " << opening;
+  const auto address = opening.substr(0, opening.find('"', picture));
+  EXPECT_TRUE(isPhotoGreen(attachedPicture(address))) << "the site keeps another picture than the one picked";
+  backToTabs();
+}
+
+// Before, the ad drew over the menu and its second row could only be tapped blind, into the ad.
+TEST_F(MemberJourneys, TapsThePollRowOfThePublishMenuOverAWebAd) {
+  stayLoggedIn();
+  openFirstBoard();
+  ASSERT_TRUE(shows(S::kBoardAdSlot, S::kWebAdOrange, 2000)) << "the board shows no web ad";
+  tap(S::kBoardPublish);
+  const QPoint poll = S::publishMenuRow(1);
+  ASSERT_TRUE(S::kBoardAdSlot.contains(poll));
+  ASSERT_TRUE(shows(QRect(S::kPublishMenuArea.left(), poll.y() - 10, S::kPublishMenuArea.width(), 20), S::kMenuDark,
+                    1000))
+      << "the ad draws over the menu's poll row";
+  const auto landings = site().requestsTo("/kit/page/land.html").size();
+  ASSERT_TRUE(opens(poll)) << "the poll row did not answer";
+  EXPECT_TRUE(shows(S::kPollAddOption, S::kPollBlue, 40)) << "the composer that opened is not the poll's";
+  EXPECT_EQ(site().requestsTo("/kit/page/land.html").size(), landings) << "the tap reached the ad";
+  opens(S::kBarLeftButton);
+  backToTabs();
+}
+
+TEST_F(MemberJourneys, RepliesWithAnEmoticon) {
+  stayLoggedIn();
+  openFirstBoard();
+  ASSERT_TRUE(opens(S::kBoardFirstTopic)) << "the topic did not open";
+  tap(S::kTopicReply);
+  settles();
+  tap(S::kPanelFace);
+  ASSERT_TRUE(shows(S::kEmoticonPages, S::kEmoticonYellow, 3000)) << "the emoticon pages did not open";
+  tap(S::emoticon(0));
+  tap(S::kPanelSendOverPages);
+  EXPECT_NE(memberPostHolding(kFirstEmoticon, false), "") << "the site stored no reply with the emoticon";
+  backToTabs();
+}
+
+TEST_F(MemberJourneys, SendsAPictureAndAnEmoticonInAChat) {
+  stayLoggedIn();
+  openTab(S::kMineTab);
+  ASSERT_TRUE(opens(S::kFriendsRow)) << "the friends did not open";
+  ASSERT_TRUE(opens({150, 110})) << "the friend's page did not open";
+  ASSERT_TRUE(opens(S::kMemberChat)) << "the chat did not open";
+  tap(S::kPanelPlus);
+  settles();
+  pickThePhoto(S::kPanelPicture);
+  const auto address = messageToFriend("image", 1);
+  ASSERT_NE(address, "") << "the site got no picture message";
+  EXPECT_TRUE(isPhotoGreen(attachedPicture(address))) << "the message carries another picture than the one picked";
+  EXPECT_TRUE(shows(S::kConversation, kPhotoGreen, 2000)) << "the chat does not show the picture it sent";
+
+  tap(S::kPanelFace);
+  ASSERT_TRUE(shows(S::kEmoticonPages, S::kEmoticonYellow, 3000)) << "the emoticon pages did not open";
+  tap(S::emoticon(1));
+  tap(S::kPanelSendOverPages);
+  EXPECT_EQ(messageToFriend("text", 1), kSecondEmoticon) << "the site got no emoticon message";
+  backToTabs();
+}
+
+TEST_F(MemberJourneys, LogsOut) {
+  stayLoggedIn();
+  openTab(S::kMineTab);
+  ASSERT_TRUE(shows(S::kCentreName, S::kCentreNameWhite, 20)) << "the centre does not show the member";
+  tap(S::kManageButton);
+  settles();
+  tap(S::kManageMenuFirstRow);
+  settles();
+  tap(S::kAlertFirstButton);
+  EXPECT_TRUE(waitUntil([&] { return !memberHasSession(); }, kScreenBound)) << "the site kept the member's session";
+  EXPECT_TRUE(hides(S::kCentreName, S::kCentreNameWhite)) << "the centre still shows the member";
+  openTab(S::kHomeTab);
+  openTab(S::kMineTab);
+  EXPECT_TRUE(shows(S::kLoginButtonArea, S::kBlue)) << "the 我的 tab does not ask to log in";
 }
 
 }  // namespace
