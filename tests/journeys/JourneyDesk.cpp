@@ -102,6 +102,32 @@ std::optional<int> waitWithin(pid_t pid, Clock::time_point deadline) {
   }
 }
 
+// An X window dump of a true-colour screen with three or four bytes a pixel, the lowest byte first: what
+// Xvfb's 24-bit screen gives, read in place of a picture format the grabber would spend most of its time
+// encoding.
+QImage screenOf(const std::string& dump) {
+  const auto field = [&](int index) -> std::uint32_t {
+    const auto at = static_cast<std::size_t>(index) * 4;
+    if (dump.size() < at + 4) return 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(dump.data() + at);
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+  };
+  constexpr int kHeaderSize = 0, kFormat = 2, kWidth = 4, kHeight = 5, kByteOrder = 7, kBitsPerPixel = 11,
+                kBytesPerLine = 12, kColours = 19;
+  constexpr std::uint32_t kZPixmap = 2, kLowestByteFirst = 0, kColourEntryBytes = 12;
+  const std::uint64_t width = field(kWidth), height = field(kHeight), line = field(kBytesPerLine),
+                      pixelBytes = field(kBitsPerPixel) / 8;
+  const std::uint64_t start = std::uint64_t(field(kHeaderSize)) + std::uint64_t(field(kColours)) * kColourEntryBytes;
+  if (field(kFormat) != kZPixmap || field(kByteOrder) != kLowestByteFirst || (pixelBytes != 3 && pixelBytes != 4) ||
+      width == 0 || height == 0 || width > 8192 || height > 8192 || line < width * pixelBytes ||
+      dump.size() < start + line * height) {
+    return {};
+  }
+  const QImage view(reinterpret_cast<const uchar*>(dump.data() + start), int(width), int(height),
+                    qsizetype(line), pixelBytes == 4 ? QImage::Format_RGB32 : QImage::Format_BGR888);
+  return view.convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 Output run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
@@ -268,9 +294,8 @@ QImage Desk::picture() {
   auto area = geometryOf(window_);
   if (!area && attach(windowClass_, std::chrono::seconds(10))) area = geometryOf(window_);
   if (!area) return {};
-  const auto shot = run({"import", "-display", display(), "-window", "root", "png:-"}, {});
-  QImage screen = QImage::fromData(QByteArray(shot.text.data(), static_cast<qsizetype>(shot.text.size())), "PNG");
-  return screen.copy(*area).convertToFormat(QImage::Format_RGB32);
+  const auto shot = run({"xwd", "-display", display(), "-root", "-silent"}, {});
+  return screenOf(shot.text).copy(*area);
 }
 
 }  // namespace journey

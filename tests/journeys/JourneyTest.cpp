@@ -27,7 +27,7 @@ struct Stage {
   int sitePort = 0, brokerPort = 0;
   std::int64_t member = 0;
   pid_t client = -1;
-  bool shown = false;
+  bool shown = false, startFailed = false;
 
   ~Stage() {
     stop(client);
@@ -68,7 +68,12 @@ void JourneyTest::SetUp() {
     fillPhotoLibrary(stage->folder.path() / "home");
     startSite();
   }
-  if (stage->client <= 0) startClient();
+  // A client that never showed its tabs will not for the next step either.
+  if (stage->startFailed) GTEST_FAIL() << "the client did not start";
+  if (stage->client <= 0) {
+    startClient();
+    stage->startFailed = HasFailure();
+  }
 }
 
 // A failed step leaves the client on a screen no later step expects: the next one gets a fresh client (the
