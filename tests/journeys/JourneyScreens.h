@@ -33,6 +33,8 @@ inline const QPoint kManageMenuFirstRow{314, 79};
 inline const QRect kCentreName{100, 162, 60, 24};
 inline const QColor kCentreNameWhite{255, 255, 255};
 inline const QPoint kFriendsRow{100, 366};
+// A member list's first row under the navigation bar.
+inline const QPoint kFirstListRow{150, 110};
 // An alert's two buttons, the first one confirming.
 inline const QPoint kAlertFirstButton{120, 360};
 

@@ -15,8 +15,6 @@ namespace {
 // Typed through the keyboard, so plain letters.
 constexpr const char* kMemberName = "walker";
 constexpr const char* kMemberPassword = "walk-1234";
-// 小红, the member's friend, whom the chat steps talk to.
-constexpr std::int64_t kFriend = 3;
 
 // What the journeys of one suite share: one X server, one site on one folder, one client.
 struct Stage {
@@ -88,7 +86,6 @@ void JourneyTest::TearDown() {
 }
 
 forumsite::ForumSite& JourneyTest::site() { return *stage->site; }
-Desk& JourneyTest::desk() { return stage->desk; }
 std::int64_t JourneyTest::member() const { return stage->member; }
 
 // As the demo starts it; the videos' streams stay off, as no journey watches one.

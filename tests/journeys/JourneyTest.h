@@ -29,6 +29,9 @@ using namespace std::chrono_literals;
 // A loaded two-core machine runs the suite beside the journeys: every wait is bounded, none is short.
 constexpr auto kScreenBound = 30s;
 
+// 小红, the member's one friend, whom the chat steps talk to.
+constexpr std::int64_t kFriend = 3;
+
 // The colour of the picture the member's photo library holds.
 inline const QColor kPhotoGreen{32, 192, 64};
 
@@ -39,7 +42,6 @@ class JourneyTest : public ::testing::Test {
   void TearDown() override;
 
   forumsite::ForumSite& site();
-  Desk& desk();
 
   static void startSite();
   static void stopSite();

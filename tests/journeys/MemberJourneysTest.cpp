@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 
-#include "SiteAccounts.h"
 #include "SiteTopicPage.h"
 #include "SiteTopics.h"
 
@@ -13,7 +12,6 @@ namespace {
 
 namespace S = screens;
 
-constexpr std::int64_t kFriend = 3;
 // The first two faces of the emoticon pages.
 constexpr const char* kFirstEmoticon = "[微笑]";
 constexpr const char* kSecondEmoticon = "[大笑]";
@@ -144,6 +142,9 @@ TEST_F(MemberJourneys, TapsThePollRowOfThePublishMenuOverAWebAd) {
   ASSERT_TRUE(shows(QRect(S::kPublishMenuArea.left(), poll.y() - 10, S::kPublishMenuArea.width(), 20), S::kMenuDark,
                     1000))
       << "the ad draws over the menu's poll row";
+  ASSERT_TRUE(shows(QRect(0, S::kBoardAdSlot.top(), S::kPublishMenuArea.left() - 4, S::kBoardAdSlot.height()),
+                    S::kWebAdOrange, 2000))
+      << "the ad beside the menu went";
   const auto landings = site().requestsTo("/kit/page/land.html").size();
   ASSERT_TRUE(opens(poll)) << "the poll row did not answer";
   EXPECT_TRUE(shows(S::kPollAddOption, S::kPollBlue, 40)) << "the composer that opened is not the poll's";
@@ -170,7 +171,7 @@ TEST_F(MemberJourneys, SendsAPictureAndAnEmoticonInAChat) {
   stayLoggedIn();
   openTab(S::kMineTab);
   ASSERT_TRUE(opens(S::kFriendsRow)) << "the friends did not open";
-  ASSERT_TRUE(opens({150, 110})) << "the friend's page did not open";
+  ASSERT_TRUE(opens(S::kFirstListRow)) << "the friend's page did not open";
   ASSERT_TRUE(opens(S::kMemberChat)) << "the chat did not open";
   tap(S::kPanelPlus);
   settles();
