@@ -1,5 +1,7 @@
 // The like column of the chat view: hearts that rise, the counter and the pooled report.
+#include <charconv>
 #include <random>
+#include <string_view>
 
 #include "api/live/ZVChatRoomHelper.h"
 #include "api/live/ZVChatRoomService.h"
@@ -22,13 +24,17 @@ int zvRandom(int below) {
 
 std::string zvHeartName(int number) { return "video_detail_dianzan_icon" + std::to_string(number); }
 
-// Only this app's own hearts: a received name is outside input and picks no other picture.
-bool zvIsHeartName(const std::string& name) {
+// Only this app's own hearts: a received name is outside input and picks no other picture. Read without
+// building the names, as it is asked for every like of a burst.
+bool zvIsHeartName(std::string_view name) {
+  constexpr std::string_view kPrefix = "video_detail_dianzan_icon";
   if (name == ZVChatRoomMessageView::kSpecialHeart) return true;
-  for (int number = 1; number <= ZVChatRoomMessageView::kHeartCount; ++number) {
-    if (name == zvHeartName(number)) return true;
-  }
-  return false;
+  if (!name.starts_with(kPrefix)) return false;
+  const auto digits = name.substr(kPrefix.size());
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc() && end == digits.data() + digits.size() && digits.front() != '0' && number >= 1 &&
+         number <= ZVChatRoomMessageView::kHeartCount;
 }
 
 constexpr double kLoveTop = 120;
@@ -95,10 +101,11 @@ void ZVChatRoomMessageView::popLoveView(const std::optional<ZVChatMessageModel>&
   // One's own like comes back once sent; it showed already.
   if (message && !message->userId.empty() && message->userId == ZVLiveCredentials::userId()) return;
   if (chatRoomId_.empty()) return;
-  const std::string name = message ? (zvIsHeartName(message->icon) ? message->icon : kStandbyHeart) : ownLike();
+  const auto own = message ? std::nullopt : std::optional<std::string>(ownLike());
   setPraiseNumber(std::nullopt);
   // The member's own taps come one at a time; others' likes may come a thousand in a frame.
-  if (hearts().size() >= kMostHearts || (message && !heartStartsNow())) return;
+  if ((message && !heartStartsNow()) || hearts().size() >= kMostHearts) return;
+  const std::string name = own ? *own : zvIsHeartName(message->icon) ? message->icon : kStandbyHeart;
   const int seconds = zvRandom(3) + 4;
   auto* heart =
       new ui::ImageView(ui::Rect{kOverhang + kColumnWidth / 2, loveBoxView_->h() - 50, kHeartSize, kHeartSize});

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <limits>
 
+#include "core/HVSecretStore.h"
 #include "live/ZVChatRoomMessageViewCell.h"
 #include "platform/Animation.h"
 #include "platform/Keyboard.h"
@@ -231,7 +232,13 @@ TEST_F(ZVChatRoomMessageViewTest, ReceivedHeartsShowTheirOwnPictureOrTheStandbyA
   for (const auto& [name, shown] : std::vector<std::pair<std::string, std::string>>{
            {"video_detail_dianzan_icon3", "video_detail_dianzan_icon3"},
            {"video_detail_dianzan_special_icon2", "video_detail_dianzan_special_icon2"},
+           {"video_detail_dianzan_icon28", "video_detail_dianzan_icon28"},
            {"video_detail_dianzan_icon29", "video_detail_dianzan_icon8"},
+           {"video_detail_dianzan_icon0", "video_detail_dianzan_icon8"},
+           {"video_detail_dianzan_icon03", "video_detail_dianzan_icon8"},
+           {"video_detail_dianzan_icon-3", "video_detail_dianzan_icon8"},
+           {"video_detail_dianzan_icon3 ", "video_detail_dianzan_icon8"},
+           {"video_detail_dianzan_icon", "video_detail_dianzan_icon8"},
            {"video_detail2_icon6", "video_detail_dianzan_icon8"},
            {"../../etc/passwd", "video_detail_dianzan_icon8"},
            {"", "video_detail_dianzan_icon8"}}) {
@@ -249,9 +256,34 @@ TEST_F(ZVChatRoomMessageViewTest, ReceivedHeartsShowTheirOwnPictureOrTheStandbyA
   }
 }
 
+// Counts the reads of the secrets, kept where they were.
+class CountingSecretStore : public hv::HVSecretStore {
+ public:
+  CountingSecretStore()
+      : kept_(hv::HVSecretStore::instance()), installed_(hv::HVSecretStore::previousStore() ? &kept_ : nullptr) {
+    hv::HVSecretStore::setInstance(this);
+  }
+  ~CountingSecretStore() override { hv::HVSecretStore::setInstance(installed_); }
+  std::optional<std::string> load(std::string_view name) const override {
+    ++loads;
+    return kept_.load(name);
+  }
+  bool save(std::string_view name, std::string_view secret) override { return kept_.save(name, secret); }
+  bool remove(std::string_view name) override { return kept_.remove(name); }
+  mutable int loads = 0;
+
+ private:
+  hv::HVSecretStore& kept_;
+  hv::HVSecretStore* installed_;
+};
+
 TEST_F(ZVChatRoomMessageViewTest, AThousandLikesAtOnceFlyAtMostTheCapAndEveryOneCounts) {
   chat_->setChatRoomId("31001");
-  for (int n = 0; n < 1000; ++n) chat_->popLoveView(line("LOVE", n));
+  {
+    CountingSecretStore secrets;
+    for (int n = 0; n < 1000; ++n) chat_->popLoveView(line("LOVE", n));
+    EXPECT_EQ(secrets.loads, 0) << "a like asks for the member's live id, never for the secrets beside it";
+  }
   for (int tap = 0; tap < 10; ++tap) chat_->onClickLove();
   EXPECT_EQ(chat_->hearts().size(), static_cast<std::size_t>(ZVChatRoomMessageView::kHeartsPerFrame) + 10)
       << "a burst starts only a few hearts in its frame; each of the member's own taps starts one";

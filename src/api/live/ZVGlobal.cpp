@@ -6,6 +6,8 @@
 #include "core/HVResources.h"
 #include "core/MqttImClient.h"
 
+#include <mutex>
+
 namespace hv {
 namespace {
 
@@ -17,7 +19,18 @@ std::optional<std::string> zvGlobalResourceText(std::string_view fileName, std::
 
 }  // namespace
 
-std::optional<std::string> ZVForumKey() { return zvGlobalResourceText("Station-Setting.json", "ForumKey"); }
+// Asked for every chat line heard: read once per resource folder.
+std::optional<std::string> ZVForumKey() {
+  static std::mutex lock;
+  static std::optional<unsigned> folder;
+  static std::optional<std::string> key;
+  std::lock_guard held(lock);
+  if (const unsigned now = HVResources::directoryGeneration(); folder != now) {
+    key = zvGlobalResourceText("Station-Setting.json", "ForumKey");
+    folder = now;
+  }
+  return key;
+}
 
 std::optional<std::string> ZVSettingText(std::string_view key) {
   return zvGlobalResourceText("Builtin-Settings.json", key);

@@ -30,6 +30,10 @@ void ZVLiveCredentials::store(const std::string& token, const std::string& secre
   if (userId) defaults.setObject(boost::json::string(*userId), HVUserDefaults::kZVUserId);
 }
 
-std::string ZVLiveCredentials::userId() { return load().userId.value_or(""); }
+// Asked for every chat line: the id alone, without a trip to the secret store.
+std::string ZVLiveCredentials::userId() {
+  std::lock_guard lock(zvLiveCredentialsLock());
+  return HVUserDefaults::standardUserDefaults().stringForKey(HVUserDefaults::kZVUserId).value_or("");
+}
 
 }  // namespace hv
