@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
-
-extern char** environ;
 
 namespace forumsite::liveprocess {
 
@@ -47,23 +45,22 @@ pid_t spawn(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid < 0 ? -1 : pid;
+  // A site that dies without stopping (killed, crashed, its terminal closed) takes its programs with it: a
+  // broker left behind would hold the port with the last run's passwords and refuse the next start.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parent) ::_exit(127);
   // The site blocks its stop signals for its own threads; a child must not inherit that, or it never stops.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
   sigset_t none;
   sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&files);
-  return failed != 0 ? -1 : pid;
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const int quiet = ::open("/dev/null", O_RDWR);
+  for (int stream = 0; stream < 3; ++stream) ::dup2(quiet, stream);
+  if (quiet > 2) ::close(quiet);
+  ::execvp(argv[0], argv.data());
+  ::_exit(127);
 }
 
 bool waitUntilAccepting(pid_t pid, int port) {
@@ -73,6 +70,14 @@ bool waitUntilAccepting(pid_t pid, int port) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return pid > 0 && accepts(port);
+}
+
+bool waitUntilFree(int port) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (accepts(port) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return !accepts(port);
 }
 
 void end(pid_t& pid) {

@@ -133,6 +133,9 @@ void LiveStack::writeConfiguration() {
 
 void LiveStack::startBroker() {
   if (broker_ > 0) return;
+  if (!liveprocess::waitUntilFree(port_)) {
+    throw std::runtime_error("port " + std::to_string(port_) + " of the broker is taken by another program");
+  }
   broker_ = liveprocess::spawn({"mosquitto", "-c", (folder_ / "mosquitto.conf").string()});
   if (!liveprocess::waitUntilAccepting(broker_, port_)) {
     liveprocess::end(broker_);

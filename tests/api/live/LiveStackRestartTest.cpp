@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -6,6 +10,7 @@
 #include <thread>
 
 #include "ForumSite.h"
+#include "LiveProcess.h"
 #include "LiveStack.h"
 #include "SiteTopicPage.h"
 #include "SiteTopics.h"
@@ -61,6 +66,41 @@ TEST(LiveStackRestartTest, ASiteStartedAgainOnItsFolderKeepsItsDataAndItsBrokerA
     EXPECT_EQ(connectAs(*live, std::to_string(liveId), "not-the-token"), hv::ImClient::kConnectTokenRefused);
     EXPECT_NO_THROW(live->mute(liveId, true));
   }
+}
+
+// A site killed without stopping, in a process of its own that says when its broker is up and then waits.
+TEST(LiveStackRestartTest, ASiteKilledWithoutStoppingTakesItsBrokerAlongAndStartsAgainOnItsFolder) {
+  hvtest::TempDir folder;
+  const int port = forumsite::liveprocess::freePort();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    try {
+      forumsite::ForumSite site(folder.path());
+      site.start();
+      forumsite::LiveStack live(site, folder.path() / "live", port);
+      (void)!::write(ready[1], "1", 1);
+      for (;;) ::pause();
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  ::close(ready[1]);
+  pollfd up{ready[0], POLLIN, 0};
+  char said = 0;
+  const bool started = ::poll(&up, 1, 30000) == 1 && ::read(ready[0], &said, 1) == 1;
+  ::close(ready[0]);
+  ::kill(killed, SIGKILL);
+  ::waitpid(killed, nullptr, 0);
+  ASSERT_TRUE(started) << "the first site never said its broker was up";
+
+  forumsite::ForumSite site(folder.path());
+  site.start();
+  std::unique_ptr<forumsite::LiveStack> live;
+  ASSERT_NO_THROW(live = std::make_unique<forumsite::LiveStack>(site, folder.path() / "live", port));
+  EXPECT_EQ(live->brokerPort(), port);
 }
 
 }  // namespace
