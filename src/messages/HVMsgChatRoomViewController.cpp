@@ -415,10 +415,17 @@ void HVMsgChatRoomViewController::keepUnstored(const std::vector<std::shared_ptr
                                       kSendFailedToastSeconds);
 }
 
+// The table gives up the room the panel covers and keeps its last rows where they were: moved up whole, a
+// short conversation slid behind the top bar, out of reach, while the member answered it.
 void HVMsgChatRoomViewController::HV_FastPublishViewChangeHightWith(double visibleHeight) {
-  ui::Animation::animateWithDuration(kPanelShiftSeconds, [table = tableView_,
-                                                          top = kInputBarHeight - visibleHeight] {
-    if (table) table->setY(top);
+  if (!tableView_ || !contentView_) return;
+  const double height = contentView_->h() - (visibleHeight - kInputBarHeight);
+  const double lowest = std::max(0.0, tableView_->contentSize().height - height);
+  const double offset = std::clamp(tableView_->contentOffset().y + tableView_->h() - height, 0.0, lowest);
+  ui::Animation::animateWithDuration(kPanelShiftSeconds, [table = tableView_, height, offset] {
+    if (!table) return;
+    table->setH(height);
+    table->setContentOffset({table->contentOffset().x, offset});
   });
 }
 

@@ -11,6 +11,7 @@
 #include "messages/MessageScreensTest.h"
 #include "platform/Button.h"
 #include "platform/testing/Testing.h"
+#include "SiteMessages.h"
 
 namespace hvtest {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(HVMsgChatRoomInputTest, TypingKeepsTheConversationInPlaceAndEmoticonPages
   ui::testing::advanceTime(0.4);
   ASSERT_NE(panel->EmojiView(), nullptr);
   EXPECT_TRUE(ui::testing::isVisible(panel->EmojiView()));
-  EXPECT_EQ(chat->tableView()->y(), 40 - 256) << "the newest rows stay above the panel";
+  EXPECT_EQ(chat->tableView()->frame().maxY() + chat->contentView()->y(), panel->y()) << "the table ends at the panel";
   EXPECT_LT(blackShare(*chat, panel->y() + bar->h(), H), 0.01) << "the pages, not a black block";
 
   ui::testing::tap(ui::testing::findViews<ui::Button>(panel->EmojiView()->scrollView()).front());
@@ -70,7 +71,45 @@ TEST_F(HVMsgChatRoomInputTest, TypingKeepsTheConversationInPlaceAndEmoticonPages
   EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE content = ?", {"你好" + token}).size(), 1u);
   ui::testing::advanceTime(0.4);
   EXPECT_EQ(panel->y(), H - 40);
-  EXPECT_EQ(chat->tableView()->y(), 0);
+  EXPECT_EQ(chat->tableView()->frame().maxY() + chat->contentView()->y(), panel->y());
+}
+
+// With the emoticon pages open and closed again, the newest row stays between the top bar and the panel, and
+// in a conversation shorter than the page so does the first.
+void expectRowsInViewWithPagesOpen(HVMsgChatRoomViewController& chat, bool shortConversation) {
+  auto* table = chat.tableView();
+  auto* panel = chat.fastPublishView();
+  const int last = table->numberOfRowsInSection(0) - 1;
+  ASSERT_GE(last, 1);
+  const auto onPage = [&](int row) { return table->convertRect(table->rectForRowAtIndexPath({0, row}), chat.view()); };
+  const double top = chat.contentView()->y();
+  for (const bool open : {true, false}) {
+    ui::testing::tap(panel->toolView()->emoijButton());
+    ui::testing::advanceTime(0.4);
+    if (open) {
+      ASSERT_TRUE(ui::testing::isVisible(panel->EmojiView()));
+    }
+    EXPECT_EQ(table->frame().maxY() + top, panel->y()) << "open " << open;
+    EXPECT_LE(onPage(last).maxY(), panel->y() + 0.5) << "open " << open << ": the newest row above the panel";
+    EXPECT_GE(onPage(last).y(), top) << "open " << open;
+    if (shortConversation) {
+      EXPECT_GE(onPage(0).y(), top) << "open " << open << ": the first row under the top bar";
+    }
+  }
+}
+
+TEST_F(HVMsgChatRoomInputTest, OpenPagesKeepAShortConversationInView) {
+  forumsite::SiteMessages::seedChat(site(), kMe, kFriend, 2);
+  auto* chat = openChat();
+  ASSERT_NE(chat, nullptr);
+  expectRowsInViewWithPagesOpen(*chat, true);
+}
+
+TEST_F(HVMsgChatRoomInputTest, OpenPagesKeepTheNewestRowOfALongConversationAboveThem) {
+  forumsite::SiteMessages::seedChat(site(), kMe, kFriend, 30);
+  auto* chat = openChat();
+  ASSERT_NE(chat, nullptr);
+  expectRowsInViewWithPagesOpen(*chat, false);
 }
 
 }  // namespace
