@@ -31,6 +31,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
+  struct Ratio {
+    std::string ours, bare;
+    double wall = 0, cpu = 0;
+  };
+  // Each pair whose both sides ran: the median wall and CPU times of the first over the second's.
+  std::vector<Ratio> ratios() const {
+    std::vector<Ratio> found;
+    for (const auto& [ours, bare] : pairs_) {
+      const double wallBare = median(nanosPerIteration_, bare);
+      const double cpuBare = median(cpuNanosPerIteration_, bare);
+      const double wallOurs = median(nanosPerIteration_, ours);
+      if (wallBare <= 0 || wallOurs <= 0) continue;
+      found.push_back({ours, bare, wallOurs / wallBare, cpuBare > 0 ? median(cpuNanosPerIteration_, ours) / cpuBare : 0});
+    }
+    return found;
+  }
+
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const auto& [ours, bare] : pairs_) {
