@@ -24,57 +24,29 @@ void HVSlipNavigationController::viewDidLoad() {
   pan->setDelegate(this);
 }
 
-QImage HVSlipNavigationController::capture() {
-  return isViewLoaded() ? view()->renderImage(ui::Screen::main().scale()) : QImage();
-}
-
-// The leaving screen is pictured here and only here: a picture taken when the root first appears would be
-// replaced before any drag could show it, and would cost a full render before the first frame.
 void HVSlipNavigationController::pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) {
   const auto sliding = sliding_.lock();
   if (sliding && sliding.get() == topViewController() && sliding->appearance() == Appearance::Appearing) return;
   if (animated) sliding_ = controller;
-  if (const ui::ViewController* leaving = topViewController()) {
-    const QImage picture = capture();
-    if (!picture.isNull()) {
-      screenShots_[leaving] = picture;
-    } else {
-      screenShots_.erase(leaving);
-    }
-  }
   ui::NavigationController::pushViewController(std::move(controller), animated);
 }
 
-void HVSlipNavigationController::dropPicturesAbove(std::size_t depth) {
+// Taken when a drag starts rather than at each push: a push then costs no render of the screen it covers before
+// its own first frame, and no screen-sized picture is kept for each screen on the stack.
+QImage HVSlipNavigationController::pictureUnderTop() {
   const auto& stack = viewControllers();
-  std::erase_if(screenShots_, [&](const auto& entry) {
-    const auto kept = std::find_if(stack.begin(), stack.begin() + std::min(depth, stack.size()),
-                                   [&](const auto& c) { return c.get() == entry.first; });
-    return kept == stack.begin() + std::min(depth, stack.size());
-  });
-}
-
-std::shared_ptr<ui::ViewController> HVSlipNavigationController::popViewControllerAnimated(bool animated) {
-  auto popped = ui::NavigationController::popViewControllerAnimated(animated);
-  // The new top screen keeps no picture: nothing lies above it.
-  if (topViewController()) screenShots_.erase(topViewController());
-  dropPicturesAbove(viewControllers().size());
-  return popped;
-}
-
-std::vector<std::shared_ptr<ui::ViewController>> HVSlipNavigationController::popToViewController(
-    ui::ViewController* controller, bool animated) {
-  auto popped = ui::NavigationController::popToViewController(controller, animated);
-  if (topViewController()) screenShots_.erase(topViewController());
-  dropPicturesAbove(viewControllers().size());
-  return popped;
-}
-
-std::vector<std::shared_ptr<ui::ViewController>> HVSlipNavigationController::popToRootViewControllerAnimated(
-    bool animated) {
-  auto popped = ui::NavigationController::popToRootViewControllerAnimated(animated);
-  screenShots_.clear();
-  return popped;
+  ui::View* under = stack.size() > 1 ? stack[stack.size() - 2]->viewIfLoaded() : nullptr;
+  if (!isViewLoaded() || !under) return {};
+  const double scale = ui::Screen::main().scale();
+  if (isNavigationBarHidden()) return under->renderImage(scale);
+  QImage picture(QSize(static_cast<int>(view()->width() * scale), static_cast<int>(view()->height() * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(scale);
+  picture.fill(Qt::transparent);
+  // Across, it is where its slide left it; down, where the bar leaves it.
+  under->render(&picture, QPoint(0, static_cast<int>(under->y())), QRegion(), QWidget::DrawChildren);
+  navigationBar()->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+  return picture;
 }
 
 void HVSlipNavigationController::moveViewWithX(double x) {
@@ -103,11 +75,8 @@ void HVSlipNavigationController::beginDrag(ui::Point location) {
   backgroundView_->setHidden(false);
   delete lastScreenShotView_.data();
   lastScreenShotView_ = new ui::ImageView({0, 0, root->width(), root->height()});
-  const auto& stack = viewControllers();
-  if (stack.size() > 1) {
-    const auto picture = screenShots_.find(stack[stack.size() - 2].get());
-    if (picture != screenShots_.end())
-      lastScreenShotView_->setImage(ui::Image(picture->second, ui::Screen::main().scale()));
+  if (const QImage picture = pictureUnderTop(); !picture.isNull()) {
+    lastScreenShotView_->setImage(ui::Image(picture, ui::Screen::main().scale()));
   }
   backgroundView_->insertSubviewBelow(lastScreenShotView_, blackMask_);
 }

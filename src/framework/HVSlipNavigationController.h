@@ -1,7 +1,6 @@
 #pragma once
 #include <QImage>
 #include <QPointer>
-#include <map>
 #include <memory>
 
 #include "platform/GestureRecognizer.h"
@@ -16,7 +15,7 @@ class PanGestureRecognizer;
 namespace hv {
 
 // The app's one navigation stack. Besides pushing and popping, dragging the top screen to the right goes back:
-// a picture of the screen underneath, taken when the top one was pushed, shows beneath it, darkened and
+// a picture of the screen underneath, taken as the drag starts, shows beneath it, darkened and
 // shifted left, and a drag ending more than 50 points right of where it began pops.
 class HVSlipNavigationController : public ui::NavigationController, public ui::GestureRecognizerDelegate {
  public:
@@ -28,10 +27,6 @@ class HVSlipNavigationController : public ui::NavigationController, public ui::G
 
   void viewDidLoad() override;
   void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
-  std::shared_ptr<ui::ViewController> popViewControllerAnimated(bool animated) override;
-  std::vector<std::shared_ptr<ui::ViewController>> popToViewController(ui::ViewController* controller,
-                                                                       bool animated) override;
-  std::vector<std::shared_ptr<ui::ViewController>> popToRootViewControllerAnimated(bool animated) override;
 
   bool canDragBack() const { return canDragBack_; }
   void setCanDragBack(bool can) { canDragBack_ = can; }
@@ -39,10 +34,8 @@ class HVSlipNavigationController : public ui::NavigationController, public ui::G
   ui::View* backgroundView() const { return backgroundView_.data(); }
   ui::View* blackMask() const { return blackMask_; }
   ui::ImageView* lastScreenShotView() const { return lastScreenShotView_.data(); }
-  // Pictures kept, one per screen that has a screen above it.
-  std::size_t screenShotCount() const { return screenShots_.size(); }
-
-  QImage capture();
+  // The screen under the top one as it looks now, with the bar when the bar shows; null on the root.
+  QImage pictureUnderTop();
   void moveViewWithX(double x);
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
 
@@ -50,12 +43,9 @@ class HVSlipNavigationController : public ui::NavigationController, public ui::G
   void paningGestureReceive(ui::GestureRecognizer& recognizer);
   void beginDrag(ui::Point location);
   void finishDrag(double x, bool pop);
-  void dropPicturesAbove(std::size_t depth);
 
   // The screen last pushed: while it slides in, another push is ignored (a double tap opens one screen).
   std::weak_ptr<ui::ViewController> sliding_;
-  // Keyed by the screen shown in the picture: a failed capture leaves only that screen without one.
-  std::map<const ui::ViewController*, QImage> screenShots_;
   bool canDragBack_ = true;
   bool isMoving_ = false;
   ui::Point startTouch_;

@@ -103,16 +103,21 @@ TEST_F(SlipNavigationTest, NoDragOnTheRootOrWhenSwitchedOff) {
   EXPECT_EQ(nav_->viewControllers().size(), 2u);
 }
 
-TEST_F(SlipNavigationTest, PicturesFollowTheStack) {
-  EXPECT_EQ(nav_->screenShotCount(), 0u);  // the shown root is pictured only when something covers it
+// Pictured as the drag starts, not when it was covered: what changed underneath meanwhile shows.
+TEST_F(SlipNavigationTest, ThePictureBeneathADragShowsTheScreenUnderneathAsItIsNow) {
+  auto under = std::make_shared<ui::ViewController>();
+  under->view()->setBackgroundColor(ui::Color::fromRGB255(255, 0, 0));
+  nav_->pushViewController(under, false);
   push();
-  push();
-  push();
-  EXPECT_EQ(nav_->screenShotCount(), 3u);
-  nav_->popToViewController(nav_->viewControllers()[1].get(), false);
-  EXPECT_EQ(nav_->screenShotCount(), 1u);
-  nav_->popToRootViewControllerAnimated(false);
-  EXPECT_EQ(nav_->screenShotCount(), 0u);
+  under->view()->setBackgroundColor(ui::Color::fromRGB255(0, 0, 255));
+  auto& touches = ui::TouchDispatcher::shared();
+  touches.begin(*window_, {100, 300});
+  touches.move({110, 300});
+  const QImage picture = nav_->lastScreenShotView()->image().pixels();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(0, 0, 255));
+  touches.cancel();
+  settle();
 }
 
 }  // namespace
