@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace ui {
 
@@ -25,6 +27,17 @@ QFont makeFont(const QStringList& families, double size, bool bold) {
   return font;
 }
 
+// Asked once a family: the database asks fontconfig to resolve aliases every time, which cost a screen that
+// builds its labels from named fonts a good part of its opening. Rows may be measured off the main thread.
+bool installedFamily(const QString& family) {
+  static std::mutex mutex;
+  static std::map<QString, bool> known;
+  const std::lock_guard lock(mutex);
+  const auto found = known.find(family);
+  if (found != known.end()) return found->second;
+  return known.emplace(family, QFontDatabase::hasFamily(family)).first->second;
+}
+
 }  // namespace
 
 Font::Font(QFont font, double size) : font_(std::move(font)), size_(size) {}
@@ -38,7 +51,7 @@ Font Font::fontWithName(std::string_view name, double size) {
   const bool bold = family.contains("Bold", Qt::CaseInsensitive);
   QString base = family;
   base.remove("-BoldMT").remove("-Bold").remove("MT");
-  if (!QFontDatabase::hasFamily(base)) return bold ? boldSystemFont(size) : systemFont(size);
+  if (!installedFamily(base)) return bold ? boldSystemFont(size) : systemFont(size);
   QStringList families{base};
   families.append(systemFamilies());
   return {makeFont(families, size, bold), size};

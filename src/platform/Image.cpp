@@ -165,11 +165,12 @@ constexpr int kSolidScanPixels = 64 * 64;
 std::optional<QColor> solidColourWhenStretched(const QImage& px, const Rect& rect) {
   const int pixels = px.width() * px.height();
   if (pixels > kSolidScanPixels || rect.width() * rect.height() <= pixels) return std::nullopt;
-  const QRgb first = px.pixel(0, 0);
-  for (int y = 0; y < px.height(); ++y) {
-    for (int x = 0; x < px.width(); ++x) {
-      if (px.pixel(x, y) != first) return std::nullopt;
-    }
+  // Read by rows in one 32-bit format: a call a pixel cost a solid tile's every drawing tens of microseconds.
+  const QImage rows = px.depth() == 32 ? px : px.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QRgb first = reinterpret_cast<const QRgb*>(rows.constScanLine(0))[0];
+  for (int y = 0; y < rows.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+    if (std::any_of(row, row + rows.width(), [first](QRgb pixel) { return pixel != first; })) return std::nullopt;
   }
   return px.pixelColor(0, 0);
 }
