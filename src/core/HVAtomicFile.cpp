@@ -75,13 +75,22 @@ std::size_t HVAtomicFile::removeLeftovers(const std::filesystem::path& path) {
   return removed;
 }
 
+// Read in one piece at the size the file has: a growing buffer held a large picture up to twice over.
 std::optional<std::string> HVAtomicFile::read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  std::error_code ec;
+  const auto expected = std::filesystem::file_size(path, ec);
+  std::string bytes(ec ? 0 : expected, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (in) {  // the file grew meanwhile: the rest too
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    bytes += std::move(rest).str();
+  }
   if (in.bad()) return std::nullopt;
-  return std::move(bytes).str();
+  return bytes;
 }
 
 }  // namespace hv

@@ -35,7 +35,9 @@ std::vector<Image::Frame> decodeFrames(QImageReader& reader, bool firstOnly = fa
     if (cost > left) break;
     left -= cost;
     const int delay = reader.nextImageDelay();
-    frames.push_back({frame.convertToFormat(QImage::Format_ARGB32_Premultiplied), (delay > 0 ? delay : 100) / 1000.0});
+    // Converted in place where the formats allow: a copy would hold a large picture twice while decoding.
+    frames.push_back(
+        {std::move(frame).convertToFormat(QImage::Format_ARGB32_Premultiplied), (delay > 0 ? delay : 100) / 1000.0});
     if (firstOnly || !reader.supportsAnimation() || reader.imageCount() == 1) break;
   }
   return frames;
@@ -85,6 +87,19 @@ Image Image::firstFrameFromData(std::string_view bytes, double scale) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   return animated(decodeFrames(reader, true), scale);
+}
+
+Image Image::firstFrameFittingFromData(std::string_view bytes, QSize maxPixels) {
+  QByteArray array = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&array);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize full = reader.size();
+  if (!full.isValid() || maxPixels.isEmpty() || (full.width() <= maxPixels.width() && full.height() <= maxPixels.height()))
+    return animated(decodeFrames(reader, true));
+  const QSize fitted = full.scaled(maxPixels, Qt::KeepAspectRatio).expandedTo({1, 1});
+  reader.setScaledSize(fitted);
+  return animated(decodeFrames(reader, true), static_cast<double>(fitted.width()) / full.width());
 }
 
 Image Image::fromFile(const std::string& path, double scale) {

@@ -11,6 +11,9 @@
 
 namespace ui {
 
+// How much of a remote picture a load keeps: no wider than the screen's pixels, or all of it (to zoom or save).
+enum class ImageDetail { Screen, Full };
+
 // An immutable picture in points: pixels, a scale (pixels per point), optional stretch caps and, for an
 // animated picture, its frames with their durations. Copies share the pixels.
 class Image {
@@ -34,6 +37,9 @@ class Image {
   static Image fromData(std::string_view bytes, double scale = 1.0);
   // The first frame only, still: the other frames of an animation are never decoded.
   static Image firstFrameFromData(std::string_view bytes, double scale = 1.0);
+  // The first frame, decoded no larger than maxPixels: a larger picture keeps its proportions and its size in
+  // points, with fewer pixels to each point.
+  static Image firstFrameFittingFromData(std::string_view bytes, QSize maxPixels);
   static Image fromFile(const std::string& path, double scale = 1.0);
   static Image animated(std::vector<Frame> frames, double scale = 1.0);
 

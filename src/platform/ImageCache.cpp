@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "core/HVAtomicFile.h"
 #include "core/HVCurl.h"
@@ -13,6 +14,7 @@
 #include "core/HVPaths.h"
 #include "core/MainThread.h"
 #include "platform/ImageDecoders.h"
+#include "platform/Screen.h"
 #include "platform/SizedPicture.h"
 
 namespace ui {
@@ -54,23 +56,36 @@ std::string sha256Hex(const std::string& text) {
 
 bool isRemote(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
+// Where a load's picture is kept in memory: a full one apart from the screen-sized one of the same address.
+std::string memoryKey(const std::string& url, ImageDetail detail) {
+  return detail == ImageDetail::Full ? "full " + url : url;
+}
+
+// Empty for no limit. Only the width is bounded: a tall picture is scrolled through at the screen's width.
+QSize pixelLimit(ImageDetail detail) {
+  if (detail == ImageDetail::Full) return {};
+  const Screen& screen = Screen::main();
+  return {static_cast<int>(std::ceil(screen.bounds().width() * screen.scale())), 1 << 20};
+}
+
 }  // namespace
 
 // Fetched on a queue thread. Cancelling wakes a transfer waiting on the network, so it gives up its thread at once.
 struct ImageCache::Download {
-  Download(std::string address, std::filesystem::path file) : url(std::move(address)), path(std::move(file)) {}
+  Download(std::string address, std::string memoryKey, std::filesystem::path file, QSize limit)
+      : url(std::move(address)), key(std::move(memoryKey)), path(std::move(file)), maxPixels(limit) {}
 
   // The picture from disk or the network, first frame only; null when cancelled or not to be had.
   Image run() {
     if (cancelled) return {};
     if (auto bytes = hv::HVAtomicFile::read(path)) {
-      const Image image = Image::firstFrameFromData(*bytes);
+      const Image image = Image::firstFrameFittingFromData(*bytes, maxPixels);
       if (!image.isNull()) return image;
     }
     if (!isRemote(url)) return {};
     const auto fetched = fetch();
     if (!fetched || cancelled) return {};
-    Image image = Image::firstFrameFromData(*fetched);
+    Image image = Image::firstFrameFittingFromData(*fetched, maxPixels);
     if (!image.isNull()) {
       std::error_code ec;
       std::filesystem::create_directories(path.parent_path(), ec);
@@ -87,7 +102,9 @@ struct ImageCache::Download {
   }
 
   const std::string url;
+  const std::string key;
   const std::filesystem::path path;
+  const QSize maxPixels;
 
  private:
   std::optional<std::string> fetch();
@@ -211,13 +228,15 @@ void ImageCache::removeImage(const std::string& url) {
   {
     std::lock_guard lock(mutex_);
     memory_.erase(url);
+    memory_.erase(memoryKey(url, ImageDetail::Full));
   }
   std::error_code ec;
   std::filesystem::remove(diskPathFor(url), ec);
 }
 
-ImageCache::LoadId ImageCache::load(const std::string& url, Completion completion) {
-  if (auto image = imageFromMemoryCache(url)) {
+ImageCache::LoadId ImageCache::load(const std::string& url, Completion completion, ImageDetail detail) {
+  const std::string key = memoryKey(url, detail);
+  if (auto image = imageFromMemoryCache(key)) {
     if (completion) completion(*image);
     return 0;
   }
@@ -225,11 +244,11 @@ ImageCache::LoadId ImageCache::load(const std::string& url, Completion completio
   {
     std::lock_guard lock(mutex_);
     id = ++nextId_;
-    loadUrls_[id] = url;
-    auto& waiting = pending_[url];
+    loadKeys_[id] = key;
+    auto& waiting = pending_[key];
     waiting.completions.emplace_back(id, std::move(completion));
     if (waiting.download) return id;  // a download of this address is already under way
-    waiting.download = std::make_shared<Download>(url, diskPathFor(url));
+    waiting.download = std::make_shared<Download>(url, key, diskPathFor(url), pixelLimit(detail));
     queued_.push_back(waiting.download);
   }
   prepareImageDecoders();
@@ -242,10 +261,10 @@ void ImageCache::cancel(LoadId id) {
   std::shared_ptr<Download> dropped;
   {
     std::lock_guard lock(mutex_);
-    const auto known = loadUrls_.find(id);
-    if (known == loadUrls_.end()) return;
+    const auto known = loadKeys_.find(id);
+    if (known == loadKeys_.end()) return;
     const auto waiting = pending_.find(known->second);
-    loadUrls_.erase(known);
+    loadKeys_.erase(known);
     if (waiting == pending_.end()) return;
     std::erase_if(waiting->second.completions, [id](const auto& entry) { return entry.first == id; });
     if (!waiting->second.completions.empty()) return;
@@ -274,15 +293,15 @@ std::size_t ImageCache::loadsInFlight() const {
 }
 
 void ImageCache::finish(const std::shared_ptr<Download>& download, const Image& image) {
-  if (!image.isNull()) remember(download->url, image);
+  if (!image.isNull()) remember(download->key, image);
   std::vector<std::pair<LoadId, Completion>> completions;
   {
     std::lock_guard lock(mutex_);
-    const auto waiting = pending_.find(download->url);
+    const auto waiting = pending_.find(download->key);
     if (waiting == pending_.end() || waiting->second.download != download) return;  // cancelled meanwhile
     completions = std::move(waiting->second.completions);
     pending_.erase(waiting);
-    for (const auto& [id, completion] : completions) loadUrls_.erase(id);
+    for (const auto& [id, completion] : completions) loadKeys_.erase(id);
   }
   for (auto& [id, completion] : completions) {
     if (completion) completion(image);

@@ -20,6 +20,8 @@ namespace ui {
 // Remote pictures by address: a memory cache, a disk cache under the app's caches folder, and downloads off the
 // main thread whose completions run on the main thread. Loads of the same address share one download, started in
 // the order asked; one nobody waits for any more (a row flung past) is dropped, so the rows in view are not held up.
+// A picture wider than the screen's pixels is kept at the screen's width in pixels, as no view shows more of it;
+// a load that zooms or saves the picture asks for all of them.
 class ImageCache {
  public:
   using Completion = std::function<void(const Image&)>;
@@ -30,7 +32,7 @@ class ImageCache {
 
   // A picture already in memory answers at once (the completion runs before load returns); otherwise the
   // completion runs later on the main thread with the picture, or a null image when it cannot be had.
-  LoadId load(const std::string& url, Completion completion);
+  LoadId load(const std::string& url, Completion completion, ImageDetail detail = ImageDetail::Screen);
   // The load's completion never runs. Its download, when no other load waits for it, never starts or, running,
   // is aborted.
   void cancel(LoadId id);
@@ -64,7 +66,7 @@ class ImageCache {
   mutable std::mutex mutex_;
   mutable RecentlyUsed<std::string, Image> memory_;  // a lookup counts as a use
   std::unordered_map<std::string, Waiting> pending_;
-  std::unordered_map<LoadId, std::string> loadUrls_;
+  std::unordered_map<LoadId, std::string> loadKeys_;
   std::deque<std::shared_ptr<Download>> queued_;  // not started, oldest first
   LoadId nextId_ = 0;
 };

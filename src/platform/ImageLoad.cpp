@@ -6,7 +6,8 @@
 
 namespace ui {
 
-void ImageLoad::start(QObject* view, const std::string& url, std::function<void(const Image&)> done) {
+void ImageLoad::start(QObject* view, const std::string& url, std::function<void(const Image&)> done,
+                      ImageDetail detail) {
   cancel();
   const auto generation = generation_;
   QPointer<QObject> alive(view);
@@ -15,7 +16,7 @@ void ImageLoad::start(QObject* view, const std::string& url, std::function<void(
     if (!alive || generation_ != generation) return;
     id_ = 0;
     if (done) done(image);
-  });
+  }, detail);
   if (id != 0 && generation_ == generation) id_ = id;
 }
 

@@ -18,7 +18,8 @@ class ImageLoad {
   ~ImageLoad() { cancel(); }
 
   // `view` owns this load; `done` may run before start returns when the picture is in memory.
-  void start(QObject* view, const std::string& url, std::function<void(const Image&)> done);
+  void start(QObject* view, const std::string& url, std::function<void(const Image&)> done,
+             ImageDetail detail = ImageDetail::Screen);
   void cancel();
 
  private:

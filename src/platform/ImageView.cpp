@@ -35,12 +35,12 @@ void ImageView::setHighlighted(bool highlighted) {
 }
 
 void ImageView::setImageWithURL(const std::string& url, const Image& placeholder,
-                                std::function<void(const Image&)> completion) {
+                                std::function<void(const Image&)> completion, ImageDetail detail) {
   setImage(placeholder);
   load_.start(this, url, [this, completion](const Image& image) {
     if (!image.isNull()) setImage(image);
     if (completion) completion(image);
-  });
+  }, detail);
 }
 
 const Image& ImageView::shownImage() const {

@@ -33,7 +33,7 @@ class ImageView : public View {
   // gets the picture (null on failure). A later call, setImage or cancelImageLoad supersedes a pending load, whose
   // completion then never runs; nor does it once the view is gone.
   void setImageWithURL(const std::string& url, const Image& placeholder = {},
-                       std::function<void(const Image&)> completion = {});
+                       std::function<void(const Image&)> completion = {}, ImageDetail detail = ImageDetail::Screen);
 
   // Forgets a pending remote load (a reused cell being filled again).
   void cancelImageLoad() { load_.cancel(); }

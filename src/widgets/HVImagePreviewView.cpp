@@ -48,9 +48,13 @@ HVImagePreviewView::HVImagePreviewView(const ui::Rect& frame) : ui::ScrollView(f
 void HVImagePreviewView::setImageUrl(const std::string& address) {
   if (startsWith(address, "http://") || startsWith(address, "https://")) {
     QPointer<HVImagePreviewView> self(this);
-    imageView_->setImageWithURL(HVxgsizeReplacingByBig(address), {}, [self](const ui::Image& image) {
-      if (self && !image.isNull()) self->setImage(image);
-    });
+    // Zoomed in, the picture shows more pixels than the screen has.
+    imageView_->setImageWithURL(
+        HVxgsizeReplacingByBig(address), {},
+        [self](const ui::Image& image) {
+          if (self && !image.isNull()) self->setImage(image);
+        },
+        ui::ImageDetail::Full);
   } else if (startsWith(address, "assets-library://")) {
     const auto asset = ui::PhotoLibrary::shared().assetForURL(address);
     if (!asset) return;

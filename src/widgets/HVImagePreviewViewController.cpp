@@ -92,14 +92,17 @@ void HVImagePreviewViewController::saveCurrentImage() {
     HVAlertLoadingView::sharedInstance().dismissAndAlert(HVLocalizedString(saved ? "save_success" : "save_fail"));
   };
   // Nothing of the gallery is needed afterwards, so the save ends even when the gallery has closed.
-  ui::ImageCache::shared().load(address, [finish](const ui::Image& image) {
-    if (image.isNull()) {
-      finish(false);
-      return;
-    }
-    ui::PhotoLibrary::shared().writeImageToSavedPhotosAlbum(
-        image, [finish](const std::optional<ui::PhotoAsset>& saved) { finish(saved.has_value()); });
-  });
+  ui::ImageCache::shared().load(
+      address,
+      [finish](const ui::Image& image) {
+        if (image.isNull()) {
+          finish(false);
+          return;
+        }
+        ui::PhotoLibrary::shared().writeImageToSavedPhotosAlbum(
+            image, [finish](const std::optional<ui::PhotoAsset>& saved) { finish(saved.has_value()); });
+      },
+      ui::ImageDetail::Full);  // the album keeps every pixel
 }
 
 }  // namespace hv

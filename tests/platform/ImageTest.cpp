@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/ImageCache.h"
 #include "platform/ImageLibrary.h"
 #include "platform/ImageView.h"
+#include "platform/Screen.h"
 #include "platform/SizedPicture.h"
 #include "support/PlatformTest.h"
 #include "support/TempDir.h"
@@ -334,6 +336,13 @@ class ImageCacheTest : public ImageTest {
       }
       res.set_content(encoded(filled(8, 8, Qt::blue), "PNG"), "image/png");
     });
+    server.Get(R"(/wide\.(png|jpg))", [](const httplib::Request& req, httplib::Response& res) {
+      const bool png = req.matches[1] == "png";
+      res.set_content(encoded(filled(1000, 500, Qt::red), png ? "PNG" : "JPEG"), png ? "image/png" : "image/jpeg");
+    });
+    server.Get("/tall.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(encoded(filled(400, 2000, Qt::red), "PNG"), "image/png");
+    });
     // Holds the request until the test lets go, as a slow network would.
     server.Get(R"(/held/\d+)", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex);
@@ -353,6 +362,7 @@ class ImageCacheTest : public ImageTest {
     server.stop();
     thread.join();
     ui::ImageCache::shared().clearMemory();
+    ui::Screen::main().resetForTesting();
     hv::HVPaths::setRootForTesting(std::nullopt);
     ImageTest::TearDown();
   }
@@ -388,6 +398,35 @@ TEST_F(ImageCacheTest, LoadsShareOneDownloadThenComeFromMemoryAndDisk) {
   cache.load(url("/pic.png"), [&](const Image& image) { fromDisk = !image.isNull(); });
   ASSERT_TRUE(ui::testing::pumpUntil([&] { return fromDisk; }));
   EXPECT_EQ(served.load(), 1);
+}
+
+// The screen here is 200 by 400 pixels: a 1000 by 500 picture is kept at 200 by 100 pixels in the same points,
+// wherever it comes from, and a tall one at the screen's width however tall; a full load keeps every pixel,
+// apart from the screen-sized one.
+TEST_F(ImageCacheTest, PicturesLargerThanTheScreenKeepTheScreensPixelsUnlessAllAreAsked) {
+  ui::Screen::main().setBoundsForTesting({0, 0, 100, 200}, 2);
+  auto& cache = ui::ImageCache::shared();
+  const auto loaded = [&](const std::string& address, ui::ImageDetail detail) {
+    std::optional<Image> picture;
+    cache.load(address, [&](const Image& image) { picture = image; }, detail);
+    EXPECT_TRUE(ui::testing::pumpUntil([&] { return picture.has_value(); })) << address;
+    return picture.value_or(Image());
+  };
+  for (const std::string path : {"/wide.png", "/wide.jpg"}) {
+    for (const bool fromDisk : {false, true}) {
+      SCOPED_TRACE(path + (fromDisk ? " from disk" : " downloaded"));
+      const Image screen = loaded(url(path), ui::ImageDetail::Screen);
+      EXPECT_EQ(screen.pixelSize(), (ui::Size{200, 100}));
+      EXPECT_EQ(screen.size(), (ui::Size{1000, 500}));
+      EXPECT_GT(qRed(screen.pixels().pixel(100, 50)), 200);
+      const Image full = loaded(url(path), ui::ImageDetail::Full);
+      EXPECT_EQ(full.pixelSize(), (ui::Size{1000, 500}));
+      EXPECT_EQ(full.size(), (ui::Size{1000, 500}));
+      EXPECT_EQ(cache.imageFromMemoryCache(url(path))->pixelSize(), (ui::Size{200, 100}));
+      cache.clearMemory();
+    }
+  }
+  EXPECT_EQ(loaded(url("/tall.png"), ui::ImageDetail::Screen).pixelSize(), (ui::Size{200, 1000}));
 }
 
 TEST_F(ImageCacheTest, FailuresAnswerWithNoPictureAndKeepThePlaceholder) {
