@@ -53,6 +53,7 @@ void settle(int ms) {
 
 // The client as main() starts it, without the hand-over socket; "tabs" opens every tab before the picture.
 int clientChild(const std::string& site, const std::string& data, const std::string& png, bool everyTab) {
+  hv::HVReturnLargeBlocksWhenFreed();
   hv::HVUseDataFolder(data);
   hv::HVSecretStore::chooseAtStart();
   ui::WebView::prepareEngine();

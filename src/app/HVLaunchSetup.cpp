@@ -1,5 +1,7 @@
 #include "app/HVLaunchSetup.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "api/HVIncomingURL.h"
@@ -47,5 +49,7 @@ void HVUseSite(const std::string& base) {
 }
 
 void HVUseLiveChatPort(int port) { ZVAPI_Data::sharedInstance().setChatPort(port); }
+
+void HVReturnLargeBlocksWhenFreed() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
 
 }  // namespace hv

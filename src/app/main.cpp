@@ -76,6 +76,7 @@ int run(const hv::HVCommandLine& line, const hv::HVInstanceMessage& message, con
 }  // namespace
 
 int main(int argc, char** argv) {
+  hv::HVReturnLargeBlocksWhenFreed();
   const auto line = hv::HVCommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
     std::cerr << "hvforum: " << line.error
