@@ -82,7 +82,8 @@ HVWebAppComponentView::HVWebAppComponentView(const ui::Rect& frame)
   adView_->installEventFilter(this);
   addSubview(adView_);
 
-  webView_ = new ui::WebView(belowBanner(bounds(), adView_->height()));
+  // A web app may be the tab of one not chosen yet: its page, and the engine with it, waits until it shows.
+  webView_ = new ui::WebView(belowBanner(bounds(), adView_->height()), ui::WebPageStart::WhenShown);
   webView_->setDelegate(this);
   webView_->setScalesPageToFit(true);
   webView_->setPageBackgroundColor(ui::Color::white());

@@ -15,6 +15,7 @@
 #include "core/HVUserData.h"
 #include "core/MainThread.h"
 #include "framework/HVAppGlobals.h"
+#include "framework/HVComponentViewBaseModel.h"
 #include "framework/HVPublicViewController.h"
 #include "framework/HVRouteTargets.h"
 #include "framework/HVTopButton.h"
@@ -25,6 +26,7 @@
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
 #include "support/SiteMember.h"
+#include "web/HVWebAppComponentView.h"
 #include "web/WebPageTest.h"
 #include "widgets/HVSelectChoiceListView.h"
 
@@ -235,6 +237,26 @@ TEST_F(HVWebViewControllerTest, ARedirectIsFormedAndRetryLoadsItOrReloads) {
                         std::chrono::seconds(20)));
   ui::testing::tap(component->indicatorView()->retryButton());
   ASSERT_TRUE(waitForRecord(site(), "ready")) << "after a load the retry reloads the page";
+}
+
+// A web app built off screen (the tab of one not chosen yet) makes no page, which would start the engine;
+// on screen it makes its page and loads the address it was given.
+TEST_F(HVWebViewControllerTest, AWebAppMakesItsPageOnlyOnceOnScreen) {
+  auto element = std::make_shared<hv::HVComponentViewBaseModel>();
+  element->model = std::make_shared<hv::HVComponentModel>();
+  element->model->extParams = std::make_shared<hv::HVExtParamsModel>();
+  element->model->extParams->redirect = site().baseUrl() + "/web/panels.html";
+  auto component = std::make_unique<hv::HVWebAppComponentView>(ui::Rect{0, 0, 320, 480});
+  component->setComponetElement(element);
+  ui::WebView* web = component->webView();
+  EXPECT_FALSE(web->hasPage());
+  EXPECT_TRUE(web->isLoading()) << "the load waits for the page";
+  auto* shown = component.release();
+  nav_->view()->addSubview(shown);
+  EXPECT_TRUE(web->hasPage());
+  EXPECT_TRUE(waitForLoad(web, "/web/panels.html"));
+  shown->removeFromSuperview();
+  delete shown;
 }
 
 // A caller waiting for the page asked for never runs in the empty one before it: the load counts from the ask.
