@@ -83,6 +83,13 @@ SiteDb::SiteDb(const std::filesystem::path& file) {
     throw std::runtime_error("open " + file.string() + ": " + message);
   }
   sqlite3_busy_timeout(db_, 5000);
+  // The site holds demo data: a commit survives the site's own crash, but a power cut may take the last ones.
+  // Syncing every commit cost each site start hundreds of disk flushes while it seeded its tables.
+  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string message = sqlite3_errmsg(db_);
+    sqlite3_close(db_);
+    throw std::runtime_error("open " + file.string() + ": " + message);
+  }
   if (sqlite3_create_function_v2(db_, "site_address", 1, SQLITE_UTF8, &base_, siteAddress, nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
     sqlite3_close(db_);
