@@ -16,8 +16,16 @@ constexpr std::string_view kUrlKeyPrefix = "URL_SUFFIX_";
 constexpr std::size_t kFormLimit = std::size_t{8} << 20;
 constexpr std::size_t kBodyLimit = std::size_t{64} << 20;
 
+// Read once per resource folder: every handler a site start registers names its address by key.
 std::string addressOfKey(std::string_view key) {
-  const auto table = hv::HVResources::readJson("urlAddressList.json");
+  static std::mutex mutex;
+  static std::optional<boost::json::value> table;
+  static std::optional<unsigned> folder;
+  std::lock_guard lock(mutex);
+  if (const unsigned current = hv::HVResources::directoryGeneration(); folder != current) {
+    table = hv::HVResources::readJson("urlAddressList.json");
+    folder = current;
+  }
   const auto* entry = table && table->is_object() ? table->get_object().if_contains(key) : nullptr;
   return entry && entry->is_string() ? std::string(entry->get_string()) : std::string(key);
 }
