@@ -80,12 +80,15 @@ void SiteAccounts::createTables(SiteDb& db) {
   // One joining time for every demo member, however long hashing their passwords takes, so lists ordered by
   // it stay in uid order.
   const auto joined = db.query("SELECT strftime('%s','now') AS now").front().at("now");
+  // The demo members share one published password, so one salt and one hash serve them all: the hashing is
+  // slow on purpose, and a site starts for every test. A member who changes it gets a salt of their own.
+  const auto salt = randomHex(16);
+  const auto hash = passwordHash("123456", salt);
   for (const auto& member : kDemoMembers) {
-    const auto salt = randomHex(16);
     db.run(
         "INSERT INTO accounts (uid, username, salt, pwhash, email, avatar, gender, title, signature, score, gold, "
         "created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {member.uid, member.name, salt, passwordHash("123456", salt),
+        {member.uid, member.name, salt, hash,
          "user" + std::to_string(member.uid) + "@demo.holvan", "/avatar/" + std::to_string(member.uid) + ".png",
          member.gender, member.title, member.signature, member.score, member.gold, joined});
   }
