@@ -203,8 +203,22 @@ bool JourneyTest::opens(QPoint point, std::chrono::milliseconds bound) {
   const QImage bar = picture().copy(screens::kNavigationBar);
   tap(point);
   const bool changed = waitUntil([&] { return picture().copy(screens::kNavigationBar) != bar; }, bound);
+  // The bar changes as the new screen starts to slide in: a tap before it stands lands where it was passing.
+  standsStill();
   settles();
   return changed;
+}
+
+void JourneyTest::standsStill() {
+  QImage last = picture();
+  waitUntil(
+      [&] {
+        QImage now = picture();
+        const bool still = now == last;
+        last = std::move(now);
+        return still;
+      },
+      std::chrono::seconds(3));
 }
 
 void JourneyTest::openTab(int index) {

@@ -74,6 +74,8 @@ class JourneyTest : public ::testing::Test {
   bool settles(std::chrono::milliseconds bound = 10s);
   // Taps and waits for the navigation bar to change (a screen opened or went) and the window to settle.
   bool opens(QPoint point, std::chrono::milliseconds bound = kScreenBound);
+  // Waits, bounded, until two looks at the window are the same: a sliding screen or panel has stopped.
+  void standsStill();
   // Taps a tab and waits for the window to settle.
   void openTab(int index);
   // Goes back with the navigation bar's back button until the tab bar shows again.

@@ -161,6 +161,7 @@ TEST_F(MemberJourneys, RepliesWithAnEmoticon) {
   settles();
   tap(S::kPanelFace);
   ASSERT_TRUE(shows(S::kEmoticonPages, S::kEmoticonYellow, 3000)) << "the emoticon pages did not open";
+  standsStill();
   tap(S::emoticon(0));
   tap(S::kPanelSendOverPages);
   EXPECT_NE(memberPostHolding(kFirstEmoticon, false), "") << "the site stored no reply with the emoticon";
@@ -183,6 +184,7 @@ TEST_F(MemberJourneys, SendsAPictureAndAnEmoticonInAChat) {
 
   tap(S::kPanelFace);
   ASSERT_TRUE(shows(S::kEmoticonPages, S::kEmoticonYellow, 3000)) << "the emoticon pages did not open";
+  standsStill();
   tap(S::emoticon(1));
   tap(S::kPanelSendOverPages);
   EXPECT_EQ(messageToFriend("text", 1), kSecondEmoticon) << "the site got no emoticon message";
