@@ -415,7 +415,8 @@ TEST_F(NewPublishViewControllerTest, AReplyQuotingAPostGoesWithItAndTheSiteKeeps
   const auto stored = site().db().query("SELECT quote_content AS q FROM posts WHERE content LIKE '%引用一下这条%'");
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_FALSE(stored.front().at("q").as_string().empty()) << "the site keeps what it quotes";
-  EXPECT_TRUE(hv::HVDraftDBHelper::getDraftBoxListWithActTypeReply().empty());
+  // The draft kept at hand-over goes once the send's answer reaches the main thread.
+  EXPECT_TRUE(pumpUntil([] { return hv::HVDraftDBHelper::getDraftBoxListWithActTypeReply().empty(); }));
 }
 
 TEST_F(NewPublishViewControllerTest, LeavingKeepsADraftThatReopensWholeAndCancellingItThenDeletesIt) {
