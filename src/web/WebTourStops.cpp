@@ -17,6 +17,7 @@
 #include "platform/testing/Testing.h"
 #include "platform/testing/TourStops.h"
 #include "web/HVWebViewController.h"
+#include "web/search/HVSearchTopicListComponentView.h"
 #include "widgets/HVSelectChoiceListView.h"
 
 namespace hv {
@@ -56,6 +57,22 @@ std::shared_ptr<HVComponentModel> activity() {
   return component;
 }
 
+// The search screen after a search: its banner under the field, then the hits.
+void showSearchResults(TourContext& t) {
+  auto component = std::make_shared<HVComponentModel>();
+  component->type = "search";
+  HVNavigationHelper::HVNavigationHelperPushToSearch(component);
+  t.advance(0.6);
+  auto* top = t.navigation().topViewController();
+  auto* search = top ? ui::testing::findView<HVSearchTopicListComponentView>(top->view()) : nullptr;
+  if (!search) return t.skip();
+  search->textfield()->setText("谢谢");
+  search->searchAction();
+  t.pumpUntil([search] { return !search->tableDataArr().empty(); }, 10);
+  t.advance(0.5);
+  t.pumpUntil([] { return false; }, 1.0);  // the banner's and the rows' pictures come from the site
+}
+
 }  // namespace
 
 void addWebTourStops() {
@@ -86,6 +103,7 @@ void addWebTourStops() {
     t.pumpUntil([&answered] { return answered; }, 20);
     ui::AlertPanel::removeShowObserver(observer);
   });
+  tour.add(825, "search-results", showSearchResults);
   tour.add(830, "article", [](TourContext& t) {
     showAsMember(t,
                  [] { HVNavigationHelper::HVNavigationHelperPushToInfoContentViewWithInfoId("3", nullptr, nullptr); });

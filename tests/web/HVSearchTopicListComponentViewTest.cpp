@@ -5,6 +5,9 @@
 #include "core/HVGlobal.h"
 #include "core/HVOperationQueue.h"
 #include "framework/HVRouteTargets.h"
+#include "kit/TSLADManager.h"
+#include "kit/TSLADView.h"
+#include "platform/Button.h"
 #include "platform/Screen.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
@@ -17,6 +20,11 @@ namespace {
 
 class HVSearchTopicListComponentViewTest : public hvtest::RoutedScreenTest {
  protected:
+  void TearDown() override {
+    search_.reset();
+    hv::TSLADManager::resetForTesting();
+    hvtest::RoutedScreenTest::TearDown();
+  }
   hv::HVSearchTopicListComponentView* openSearch(const std::string& style) {
     auto element = std::make_shared<hv::HVComponentViewBaseModel>();
     element->model = std::make_shared<hv::HVComponentModel>();
@@ -114,6 +122,42 @@ TEST_F(HVSearchTopicListComponentViewTest, BlankNoHitsAndFailuresKeepTheRows) {
   searchFor("骑行");
   EXPECT_EQ(search_->tableDataArr().size(), 1u);
   EXPECT_EQ(sink_.toasts().back(), std::make_pair(std::string("搜索服务忙"), 1.0));
+}
+
+// The banner comes right under the field, whatever kind of search ad fills it, and the rows right under it.
+TEST_F(HVSearchTopicListComponentViewTest, TheBannerSitsUnderTheFieldWithNoGapAroundIt) {
+  struct Case {
+    const char* name;
+    const char* ads;
+    double banner;
+  };
+  const Case cases[] = {
+      {"with a call bar", R"([{"aid":1301,"dt":13,"gt":1,"tx":"搜索推广","tel":"010 6552 1234"}])", 104},
+      {"without a bar", R"([{"aid":1302,"dt":13,"gt":2,"tx":"搜索推广"}])", 80},
+      {"no ad", "[]", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hv::TSLADManager::resetForTesting();
+    hv::TSLADManager::sharedInstance().loadRepliesForTesting(
+        R"({"rs":1,"dt6":"8096"})", std::string(R"({"rs":1,"polist":[{"list":)") + c.ads + "}]}");
+    openSearch("flat");
+    searchFor("谢谢");
+    ASSERT_NE(search_->adView(), nullptr);
+    const ui::View* header = search_->tableView()->tableHeaderView();
+    ASSERT_NE(header, nullptr);
+    EXPECT_DOUBLE_EQ(header->h(), 50 + c.banner);
+    EXPECT_DOUBLE_EQ(search_->textfield()->y(), 8) << "the field keeps its place";
+    EXPECT_DOUBLE_EQ(search_->tableView()->rectForRowAtIndexPath({0, 0}).y(), header->h());
+    if (c.banner == 0) continue;
+    // The card's tap area spans the ad from its top.
+    const auto* card = ui::testing::findView<ui::Button>(search_->adView());
+    ASSERT_NE(card, nullptr);
+    const ui::Rect shown = card->convertRect(card->bounds(), header);
+    EXPECT_DOUBLE_EQ(shown.y(), 50) << "the ad starts under the field, not over it nor lower";
+    const ui::Rect banner = search_->adView()->convertRect(search_->adView()->bounds(), header);
+    EXPECT_DOUBLE_EQ(banner.maxY(), header->h()) << "nothing blank under the banner";
+  }
 }
 
 }  // namespace

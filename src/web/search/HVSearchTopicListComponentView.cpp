@@ -64,13 +64,18 @@ void HVSearchTopicListComponentView::initHeaderView(bool withBanner) {
   auto* header = new ui::View({0, 0, width, kHeaderHeight});
   if (withBanner) {
     auto* nav = HVAppGlobals::shared().navigationController();
+    // The banner lays its ad out from its own top, wherever it is placed: a holder under the field gives it
+    // that top, so the ad neither covers the field nor leaves a gap under itself.
+    auto* holder = new ui::View({0, kHeaderHeight, ui::Screen::main().bounds().width(), 0});
     adView_ = new TSLADView(nav ? std::weak_ptr<ui::ViewController>(nav->shared_from_this())
                                 : std::weak_ptr<ui::ViewController>());
-    adView_->setFrame({0, kHeaderHeight, ui::Screen::main().bounds().width(), 0});
+    adView_->setFrame({0, 0, holder->width(), 0});
+    holder->addSubview(adView_);
+    header->addSubview(holder);
     adView_->showAdWithPosition(kkADPositionSearch);
-    header->addSubview(adView_);
-    // The field and button keep their place; a banner that already has its height shows under them.
-    if (adView_->height() > 0) header->setFrame({0, 0, width, kHeaderHeight + adView_->height()});
+    const double banner = adView_->isHidden() ? 0 : adView_->bottom();
+    holder->setH(banner);
+    header->setFrame({0, 0, width, kHeaderHeight + banner});
   }
   auto* fieldBackground = new ui::ImageView({8, 8, width - 16, 34});
   fieldBackground->setImage(ui::Image::named("fr_forum_card_search_bg").stretchable(17, 17));
