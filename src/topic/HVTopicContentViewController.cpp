@@ -1,6 +1,7 @@
 #include "topic/HVTopicContentViewController.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 
 #include "api/HVTopicDetailService.h"
@@ -335,6 +336,7 @@ void HVTopicContentViewController::loadBottomView() {
   auto [comment, commentIcon, commentCount] =
       half(reply.hasSupport ? w / 2 : 0, reply.hasSupport ? w / 2 : w, "fr_forum_detail_foot_comment", reply.replies);
   comment->addAction([this](ui::Control&) { doReply(); }, ui::TouchUpInside);
+  commentCount_ = commentCount;
   auto* top = hairlineView(ui::Rect(0, 0, w, 1));
   top->setAutoresizingMask(ui::FlexibleTopMargin);
   bar->addSubview(top);
@@ -476,11 +478,23 @@ void HVTopicContentViewController::sendQuickReply(const std::string& text, const
   markTemporaryReply(footer, "HV_Topic_reply_pending");
   auto finish = [this, footer, text, voice = fileUrl.has_value()](std::shared_ptr<HVBaseModel> result) {
     // The send has told the member why it failed.
-    markTemporaryReply(footer, result && result->rs ? "HV_Topic_reply_sent" : "HV_Topic_reply_failed");
-    if (!(result && result->rs) && !voice) restoreFailedText(text);
+    const bool sent = result && result->rs;
+    markTemporaryReply(footer, sent ? "HV_Topic_reply_sent" : "HV_Topic_reply_failed");
+    if (sent) countSentReply();
+    if (!sent && !voice) restoreFailedText(text);
   };
   HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(quickReplyInput(text, photos, fileUrl, location.get()),
                                                           owner_.guard(std::move(finish)));
+}
+
+// The bar counts a reply the site took at once, as it counts a like; the next reload brings the site's own count.
+void HVTopicContentViewController::countSentReply() {
+  if (!commentCount_) return;
+  const std::string shown = commentCount_->text();
+  std::int64_t count = 0;
+  const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), count);
+  if (error != std::errc() || end != shown.data() + shown.size() || count < 0) return;
+  commentCount_->setText(std::to_string(countPlus<std::int64_t>(count, 1)));
 }
 
 // The failed text goes back even while the member types another: ahead of it, so neither is lost.

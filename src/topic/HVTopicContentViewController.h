@@ -118,6 +118,7 @@ class HVTopicContentViewController : public HVBaseViewController,
   HVPublishInput quickReplyInput(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
                                  const std::optional<std::string>& fileUrl, const TSLLocationModel* location) const;
   void restoreFailedText(const std::string& text);
+  void countSentReply();
 
   std::optional<std::string> boardId_;
   std::string topicId_;
@@ -144,6 +145,7 @@ class HVTopicContentViewController : public HVBaseViewController,
   QPointer<ui::View> bottomBar_;
   ui::ImageView* likeIcon_ = nullptr;
   ui::Label* likeCount_ = nullptr;
+  ui::Label* commentCount_ = nullptr;
   HVOwner owner_;
 };
 

@@ -7,6 +7,7 @@
 #include "api/HVReplyBottomModel.h"
 #include "core/HVGlobal.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
@@ -89,6 +90,33 @@ TEST_F(HVTopicQuickReplyTest, AReplyShowsPendingAtOnceAndTheSiteStoresIt) {
   EXPECT_EQ(sent.front().fields.count("json"), 1u);
   EXPECT_EQ(sent.front().body.find("longitude"), std::string::npos) << "no position without a place";
   EXPECT_FALSE(draft());
+}
+
+TEST_F(HVTopicQuickReplyTest, TheBarCountsAReplyTheSiteTookAndNotAFailedOne) {
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  // The comment half comes last in the bar, its count the bar's last label.
+  const auto count = [&] {
+    const auto labels = ui::testing::findViews<ui::Label>(page->bottomBar());
+    return labels.empty() ? -1 : std::stoll(labels.back()->text());
+  };
+  const auto before = count();
+  type(*page, "数一下回复");
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  settle();
+  ASSERT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_sent"));
+  EXPECT_EQ(count(), before + 1);
+
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
+  type(*page, "这条不算");
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  settle();
+  EXPECT_EQ(count(), before + 1) << "a failed reply is not counted";
+
+  page->loadDateWithString("reload");
+  settle();
+  EXPECT_EQ(count(), before + 1) << "the site's own count after a reload agrees";
 }
 
 TEST_F(HVTopicQuickReplyTest, TheInputOpensAtTheBottomOverTheBarAndAnEmoticonReplyReachesTheSite) {
