@@ -103,6 +103,23 @@ TEST_F(HVUserListTest, ARowOpensItsMembersCentre) {
   EXPECT_EQ(topRoute<hv::route::UserCent>()->userId, "3");
 }
 
+// A tap opens the member's centre; back on the list, the row is not left marked as chosen.
+TEST_F(HVUserListTest, AVisitedRowIsNotLeftMarkedOnReturn) {
+  site().db().run("INSERT INTO follows (uid, target) VALUES (2, 3)");
+  auto* list = openList(2);
+  ASSERT_NE(list, nullptr);
+  auto* row = list->tableView()->cellForRowAtIndexPath({0, 0});
+  ASSERT_NE(row, nullptr);
+  ui::testing::tap(row);
+  settle();
+  ASSERT_EQ(topRouteName(), "HVUserCentViewController");
+  nav_->popViewControllerAnimated(false);
+  settle();
+  ASSERT_EQ(top<hv::HVUserListComponentView>(), list);
+  ASSERT_NE(row->selectedBackgroundView(), nullptr);
+  EXPECT_TRUE(row->selectedBackgroundView()->isHidden());
+}
+
 TEST(HVUserListDistanceTest, MetresBelowOneKilometreElseKilometres) {
   const std::pair<std::optional<std::string>, std::string> cases[] = {
       {std::nullopt, "t"}, {"", "t"},          {"0", "t"},           {"999.4", "999m  t"},

@@ -20,6 +20,8 @@ class HVUserListViewCell : public ui::TableViewCell {
   static constexpr double kHeight = 97;
   explicit HVUserListViewCell(const std::string& reuseIdentifier);
   void setItems(const HVUserModel& user);
+  // A row shows the pressed colour only while touched: back from a member's centre, it is not left marked.
+  void setSelected(bool, bool) override {}
   // "999m  <time>", "1.00km  <time>", or the time alone without a distance.
   static std::string distanceText(const std::optional<std::string>& distance, const std::string& time);
 
