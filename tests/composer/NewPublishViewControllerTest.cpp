@@ -359,6 +359,11 @@ TEST_F(NewPublishViewControllerTest, AHiddenTitleRowDerivesTheTitleCutOnWholeCha
       {"", hv::HVLocalizedString("sendTopic_from") + " Pets"},
       // An emoji is two units: the one that would be split at 20 is left out whole.
       {std::string(19, 'a') + "😀b", std::string(19, 'a')},
+      // A title is one line: a break and the spaces at it become one space, and the cut comes after.
+      {"第一行\n第二行", "第一行 第二行"},
+      {"\n  开头空行 \r\n\r\n  结尾\n", "开头空行 结尾"},
+      {"一二三四五六七八九十\n一二三四五六七八九十", "一二三四五六七八九十 一二三四五六七八九"},
+      {"\n\r\n", hv::HVLocalizedString("sendTopic_from") + " Pets"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);

@@ -33,6 +33,24 @@ std::string utf16Prefix(const std::string& text, std::size_t n) {
   return all.left(cut).toStdString();
 }
 
+// A title is one line: each break, with the spaces around it, becomes one space; none leads or trails.
+std::string oneLine(const std::string& text) {
+  std::string line;
+  bool pendingBreak = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t end = text.find_first_of("\r\n", i);
+    std::string part = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    if (end != std::string::npos) part.erase(part.find_last_not_of(" \t") + 1);
+    if (pendingBreak) part.erase(0, part.find_first_not_of(" \t"));
+    if (pendingBreak && !line.empty() && !part.empty()) line += ' ';
+    line += part;
+    if (end == std::string::npos) break;
+    pendingBreak = true;
+    i = end + 1;
+  }
+  return line;
+}
+
 bool isQuickOrClassified(int type) { return type == 370 || type == 371 || type == 372 || type == 375 || type == 377; }
 
 }  // namespace
@@ -412,7 +430,7 @@ bool PublishContentView::pollOptionsFilled() const {
 bool PublishContentView::sendToNetWork() {
   closeKeyboards();
   if (!isShowTopicTitle_) {
-    contentTitle_ = contentInfo_;
+    contentTitle_ = oneLine(contentInfo_);
     if (contentTitle_.empty())
       contentTitle_ = HVLocalizedString("sendTopic_from") + boardNameText_.value_or(" " + HVLocalizedString("sendTopic_send"));
     if (utf16Length(contentTitle_) > kDerivedTitleUnits) contentTitle_ = utf16Prefix(contentTitle_, kDerivedTitleUnits);
