@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/OnDemandLibrary.h"
+
 namespace hv {
 
 namespace {
@@ -16,8 +18,29 @@ constexpr int kSampleRate = 8000;
 constexpr std::size_t kHeaderBytes = 44;
 constexpr int kFramesPerStep = 8192;
 
+#define HV_LAME_CALLS(X) \
+  X(lame_close) X(lame_encode_buffer_interleaved) X(lame_encode_flush) X(lame_init) X(lame_init_params) \
+  X(lame_set_VBR) X(lame_set_in_samplerate) X(lame_set_num_channels)
+
+struct Mp3EncoderCalls {
+  HV_LAME_CALLS(HV_ON_DEMAND_MEMBER)
+};
+
+// Opened with the first recording converted; nullptr when the library is missing.
+const Mp3EncoderCalls* mp3EncoderCalls() {
+  static const Mp3EncoderCalls* const calls = []() -> const Mp3EncoderCalls* {
+    static OnDemandLibrary library(HV_LAME_LIBRARY);
+    static Mp3EncoderCalls table;
+    return library.isOpen() HV_LAME_CALLS(HV_ON_DEMAND_RESOLVE) ? &table : nullptr;
+  }();
+  return calls;
+}
+
+// Only called once mp3EncoderCalls() answered.
+const Mp3EncoderCalls& lame() { return *mp3EncoderCalls(); }
+
 struct LameDeleter {
-  void operator()(lame_global_flags* flags) const { lame_close(flags); }
+  void operator()(lame_global_flags* flags) const { lame().lame_close(flags); }
 };
 
 bool isRecorderWav(const char* header) {
@@ -45,9 +68,10 @@ bool convertToMp3(const std::string& wavPath, const std::string& mp3Path, std::s
     error = "cannot write " + mp3Path;
     return false;
   }
-  std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
-  if (!lame || lame_set_in_samplerate(lame.get(), kSampleRate) < 0 || lame_set_num_channels(lame.get(), 2) < 0 ||
-      lame_set_VBR(lame.get(), vbr_default) < 0 || lame_init_params(lame.get()) < 0) {
+  std::unique_ptr<lame_global_flags, LameDeleter> encoder(mp3EncoderCalls() ? lame().lame_init() : nullptr);
+  if (!encoder || lame().lame_set_in_samplerate(encoder.get(), kSampleRate) < 0 ||
+      lame().lame_set_num_channels(encoder.get(), 2) < 0 || lame().lame_set_VBR(encoder.get(), vbr_default) < 0 ||
+      lame().lame_init_params(encoder.get()) < 0) {
     error = "the encoder could not start";
     return false;
   }
@@ -57,9 +81,9 @@ bool convertToMp3(const std::string& wavPath, const std::string& mp3Path, std::s
   for (;;) {
     in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(short)));
     const int frames = static_cast<int>(in.gcount() / 4);
-    const int bytes = frames > 0 ? lame_encode_buffer_interleaved(lame.get(), pcm.data(), frames, mp3.data(),
-                                                                  static_cast<int>(mp3.size()))
-                                 : lame_encode_flush(lame.get(), mp3.data(), static_cast<int>(mp3.size()));
+    const int bytes = frames > 0 ? lame().lame_encode_buffer_interleaved(encoder.get(), pcm.data(), frames,
+                                                                         mp3.data(), static_cast<int>(mp3.size()))
+                                 : lame().lame_encode_flush(encoder.get(), mp3.data(), static_cast<int>(mp3.size()));
     if (bytes < 0) {
       error = "the encoder failed (" + std::to_string(bytes) + ")";
       return false;

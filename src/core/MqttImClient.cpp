@@ -9,12 +9,43 @@
 #include <chrono>
 #include <vector>
 
+#include "core/OnDemandLibrary.h"
+
 namespace hv {
 namespace {
 
 constexpr int kMqttImKeepAlive = 30;
 // The chat room client reconnects by its own rules: the library's own retry waits far longer.
 constexpr unsigned kMqttImLibraryRetrySeconds = 3600;
+
+#define HV_MOSQUITTO_CALLS(X) \
+  X(mosquitto_lib_init) X(mosquitto_connect_async) X(mosquitto_connect_v5_callback_set) X(mosquitto_destroy) \
+  X(mosquitto_disconnect) X(mosquitto_disconnect_callback_set) X(mosquitto_int_option) \
+  X(mosquitto_log_callback_set) X(mosquitto_loop_start) X(mosquitto_loop_stop) X(mosquitto_message_v5_callback_set) \
+  X(mosquitto_new) X(mosquitto_property_next) X(mosquitto_property_read_string_pair) X(mosquitto_publish_v5) \
+  X(mosquitto_publish_v5_callback_set) X(mosquitto_reconnect_delay_set) X(mosquitto_subscribe_multiple) \
+  X(mosquitto_subscribe_v5_callback_set) X(mosquitto_tls_set) X(mosquitto_unsubscribe_callback_set) \
+  X(mosquitto_unsubscribe_multiple) X(mosquitto_username_pw_set)
+
+struct MqttImCalls {
+  HV_MOSQUITTO_CALLS(HV_ON_DEMAND_MEMBER)
+};
+
+// The broker client's functions, or nullptr when its library is missing: then a connect fails as one to a
+// broker that cannot be reached does.
+const MqttImCalls* mqttImCalls() {
+  static const MqttImCalls* const calls = []() -> const MqttImCalls* {
+    static OnDemandLibrary library(HV_MOSQUITTO_LIBRARY);
+    static MqttImCalls table;
+    if (!(library.isOpen() HV_MOSQUITTO_CALLS(HV_ON_DEMAND_RESOLVE))) return nullptr;
+    table.mosquitto_lib_init();
+    return &table;
+  }();
+  return calls;
+}
+
+// Only code that holds a connection made by open() calls it, so the library is there.
+const MqttImCalls& mqttIm() { return *mqttImCalls(); }
 
 std::int64_t mqttImNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -31,21 +62,17 @@ std::string mqttImProperty(const mosquitto_property* props, const char* wanted) 
   for (const auto* prop = props; prop;) {
     char* name = nullptr;
     char* value = nullptr;
-    prop = mosquitto_property_read_string_pair(prop, MQTT_PROP_USER_PROPERTY, &name, &value, false);
+    prop = mqttIm().mosquitto_property_read_string_pair(prop, MQTT_PROP_USER_PROPERTY, &name, &value, false);
     if (!prop) break;
     const bool match = name && std::string(name) == wanted;
     std::string text = value ? value : "";
     free(name);
     free(value);
     if (match) return text;
-    prop = mosquitto_property_next(prop);
+    prop = mqttIm().mosquitto_property_next(prop);
   }
   return {};
 }
-
-struct MqttImLibrary {
-  MqttImLibrary() { mosquitto_lib_init(); }
-};
 
 // Stopping the network thread cancels it. Inside our callbacks a cancellation would unwind our frames half-way
 // (a lock or a hand-over left undone), so they run to their end and the thread stops back in the library.
@@ -63,9 +90,7 @@ class MqttImUncancelled {
 }  // namespace
 
 MqttImClient::MqttImClient(std::string host, int port, std::string appKey, Tls tls)
-    : host_(std::move(host)), appKey_(std::move(appKey)), port_(port), tls_(std::move(tls)) {
-  static MqttImLibrary library;
-}
+    : host_(std::move(host)), appKey_(std::move(appKey)), port_(port), tls_(std::move(tls)) {}
 
 MqttImClient::~MqttImClient() { disconnect(); }
 
@@ -98,9 +123,9 @@ mosquitto* MqttImClient::detachLocked() {
 // Outside the lock: stopping waits for the network thread, whose callbacks take the lock.
 void MqttImClient::close(mosquitto* old) {
   if (!old) return;
-  mosquitto_disconnect(old);
-  mosquitto_loop_stop(old, true);
-  mosquitto_destroy(old);
+  mqttIm().mosquitto_disconnect(old);
+  mqttIm().mosquitto_loop_stop(old, true);
+  mqttIm().mosquitto_destroy(old);
 }
 
 void MqttImClient::disconnect() {
@@ -114,26 +139,28 @@ void MqttImClient::disconnect() {
 
 // Made outside our lock: the library holds its own locks while it calls us back, and the callbacks take ours.
 mosquitto* MqttImClient::open(const std::string& userId, const std::string& token) {
-  auto* mosq = mosquitto_new(nullptr, true, this);
+  if (!mqttImCalls()) return nullptr;
+  auto* mosq = mqttIm().mosquitto_new(nullptr, true, this);
   if (!mosq) return nullptr;
-  mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+  mqttIm().mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
   if (tls_.enabled) {
-    const int rc = tls_.caFile.empty() ? mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
-                                       : mosquitto_tls_set(mosq, tls_.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
+    const int rc = tls_.caFile.empty()
+                       ? mqttIm().mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
+                       : mqttIm().mosquitto_tls_set(mosq, tls_.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
     if (rc != MOSQ_ERR_SUCCESS) {
-      mosquitto_destroy(mosq);
+      mqttIm().mosquitto_destroy(mosq);
       return nullptr;
     }
   }
-  mosquitto_username_pw_set(mosq, userId.c_str(), token.c_str());
-  mosquitto_reconnect_delay_set(mosq, kMqttImLibraryRetrySeconds, kMqttImLibraryRetrySeconds, false);
-  mosquitto_connect_v5_callback_set(mosq, onConnect);
-  mosquitto_disconnect_callback_set(mosq, onDisconnect);
-  mosquitto_log_callback_set(mosq, onLog);
-  mosquitto_publish_v5_callback_set(mosq, onPublish);
-  mosquitto_message_v5_callback_set(mosq, onMessage);
-  mosquitto_subscribe_v5_callback_set(mosq, onSubscribe);
-  mosquitto_unsubscribe_callback_set(mosq, onUnsubscribe);
+  mqttIm().mosquitto_username_pw_set(mosq, userId.c_str(), token.c_str());
+  mqttIm().mosquitto_reconnect_delay_set(mosq, kMqttImLibraryRetrySeconds, kMqttImLibraryRetrySeconds, false);
+  mqttIm().mosquitto_connect_v5_callback_set(mosq, onConnect);
+  mqttIm().mosquitto_disconnect_callback_set(mosq, onDisconnect);
+  mqttIm().mosquitto_log_callback_set(mosq, onLog);
+  mqttIm().mosquitto_publish_v5_callback_set(mosq, onPublish);
+  mqttIm().mosquitto_message_v5_callback_set(mosq, onMessage);
+  mqttIm().mosquitto_subscribe_v5_callback_set(mosq, onSubscribe);
+  mqttIm().mosquitto_unsubscribe_callback_set(mosq, onUnsubscribe);
   return mosq;
 }
 
@@ -153,8 +180,8 @@ void MqttImClient::connect(const std::string& userId, const std::string& token) 
     mosq_ = mosq;
   }
   // Its callbacks start with the thread, and find it installed.
-  if (mosq && mosquitto_connect_async(mosq, host_.c_str(), port_, kMqttImKeepAlive) == MOSQ_ERR_SUCCESS &&
-      mosquitto_loop_start(mosq) == MOSQ_ERR_SUCCESS) {
+  if (mosq && mqttIm().mosquitto_connect_async(mosq, host_.c_str(), port_, kMqttImKeepAlive) == MOSQ_ERR_SUCCESS &&
+      mqttIm().mosquitto_loop_start(mosq) == MOSQ_ERR_SUCCESS) {
     return;
   }
   bool told = false;
@@ -273,8 +300,8 @@ void MqttImClient::roomRequest(const std::string& roomId, bool subscribe, bool w
     if (withLast) topics.push_back(const_cast<char*>(last.c_str()));
     const int count = static_cast<int>(topics.size());
     int mid = 0;
-    const int rc = subscribe ? mosquitto_subscribe_multiple(mosq_, &mid, count, topics.data(), 1, 0, nullptr)
-                             : mosquitto_unsubscribe_multiple(mosq_, &mid, count, topics.data(), nullptr);
+    const int rc = subscribe ? mqttIm().mosquitto_subscribe_multiple(mosq_, &mid, count, topics.data(), 1, 0, nullptr)
+                             : mqttIm().mosquitto_unsubscribe_multiple(mosq_, &mid, count, topics.data(), nullptr);
     if (rc == MOSQ_ERR_SUCCESS) {
       acknowledgements_[mid] = std::move(done);
       return;
@@ -297,7 +324,7 @@ std::uint64_t MqttImClient::sendText(const std::string& roomId, const std::strin
   if (!mosq_ || !connected_ || !isPlainId(roomId) || text.size() > kMostLineBytes) return 0;
   const std::string topic = roomTopic(roomId) + "/u/" + userId_;
   int mid = 0;
-  if (mosquitto_publish_v5(mosq_, &mid, topic.c_str(), static_cast<int>(text.size()), text.data(), 1, false,
+  if (mqttIm().mosquitto_publish_v5(mosq_, &mid, topic.c_str(), static_cast<int>(text.size()), text.data(), 1, false,
                            nullptr) != MOSQ_ERR_SUCCESS) {
     return 0;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/MainThread.h"
+#include "core/OnDemandLibrary.h"
 
 namespace ui {
 namespace {
@@ -18,16 +19,40 @@ MediaPlayer::Factory& mediaPlayerFactory() {
   return installed;
 }
 
-// One library instance for the process; without a screen the sound goes nowhere.
-libvlc_instance_t* mediaPlayerLibrary() {
-  static libvlc_instance_t* const library = [] {
-    const bool headless = QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal";
+#define HV_VLC_CALLS(X) \
+  X(libvlc_event_attach) X(libvlc_event_detach) X(libvlc_media_add_option) X(libvlc_media_new_location) \
+  X(libvlc_media_player_event_manager) X(libvlc_media_player_get_state) X(libvlc_media_player_new) \
+  X(libvlc_media_player_play) X(libvlc_media_player_release) X(libvlc_media_player_set_media) \
+  X(libvlc_media_player_set_pause) X(libvlc_media_player_stop) X(libvlc_media_release) X(libvlc_new) \
+  X(libvlc_video_get_size) X(libvlc_video_set_callbacks) X(libvlc_video_set_format_callbacks)
+
+struct MediaPlayerCalls {
+  HV_VLC_CALLS(HV_ON_DEMAND_MEMBER)
+  libvlc_instance_t* instance = nullptr;  // one for the process; without a screen the sound goes nowhere
+};
+
+// Opened with the first player; nullptr when the library or its instance is missing.
+const MediaPlayerCalls* mediaPlayerCalls() {
+  static const MediaPlayerCalls* const calls = []() -> const MediaPlayerCalls* {
+    static hv::OnDemandLibrary library(HV_VLC_LIBRARY);
+    static MediaPlayerCalls table;
+    if (!(library.isOpen() HV_VLC_CALLS(HV_ON_DEMAND_RESOLVE))) return nullptr;
+    const auto platform = QGuiApplication::platformName();
+    const bool headless = platform == "offscreen" || platform == "minimal";
     std::vector<const char*> arguments{"--quiet", "--no-video-title-show", "--no-stats"};
     if (headless) arguments.push_back("--aout=dummy");
-    return libvlc_new(static_cast<int>(arguments.size()), arguments.data());
+    table.instance = table.libvlc_new(static_cast<int>(arguments.size()), arguments.data());
+    if (!table.instance) {
+      qWarning("no video: the player library did not start");
+      return nullptr;
+    }
+    return &table;
   }();
-  return library;
+  return calls;
 }
+
+// Only a player made with the library calls it.
+const MediaPlayerCalls& vlc() { return *mediaPlayerCalls(); }
 
 MediaPlayer::State mediaPlayerStateOf(libvlc_state_t state) {
   switch (state) {
@@ -48,37 +73,37 @@ MediaPlayer::State mediaPlayerStateOf(libvlc_state_t state) {
 // whatever the old one still sends is dropped on the main loop.
 class VlcMediaPlayer : public MediaPlayer {
  public:
-  VlcMediaPlayer() : player_(libvlc_media_player_new(mediaPlayerLibrary())) {
-    libvlc_video_set_callbacks(player_, &VlcMediaPlayer::lock, nullptr, &VlcMediaPlayer::display, this);
-    libvlc_video_set_format_callbacks(player_, &VlcMediaPlayer::format, nullptr);
-    auto* events = libvlc_media_player_event_manager(player_);
-    for (const auto type : kEvents) libvlc_event_attach(events, type, &VlcMediaPlayer::event, this);
+  VlcMediaPlayer() : player_(vlc().libvlc_media_player_new(vlc().instance)) {
+    vlc().libvlc_video_set_callbacks(player_, &VlcMediaPlayer::lock, nullptr, &VlcMediaPlayer::display, this);
+    vlc().libvlc_video_set_format_callbacks(player_, &VlcMediaPlayer::format, nullptr);
+    auto* events = vlc().libvlc_media_player_event_manager(player_);
+    for (const auto type : kEvents) vlc().libvlc_event_attach(events, type, &VlcMediaPlayer::event, this);
   }
   ~VlcMediaPlayer() override {
     stop();
-    auto* events = libvlc_media_player_event_manager(player_);
-    for (const auto type : kEvents) libvlc_event_detach(events, type, &VlcMediaPlayer::event, this);
-    libvlc_media_player_release(player_);
+    auto* events = vlc().libvlc_media_player_event_manager(player_);
+    for (const auto type : kEvents) vlc().libvlc_event_detach(events, type, &VlcMediaPlayer::event, this);
+    vlc().libvlc_media_player_release(player_);
   }
   VlcMediaPlayer(const VlcMediaPlayer&) = delete;
   VlcMediaPlayer& operator=(const VlcMediaPlayer&) = delete;
 
   void setMedia(const std::string& address, const std::vector<std::string>& options) override {
     stop();
-    auto* media = libvlc_media_new_location(mediaPlayerLibrary(), address.c_str());
+    auto* media = vlc().libvlc_media_new_location(vlc().instance, address.c_str());
     if (!media) return;
-    for (const auto& option : options) libvlc_media_add_option(media, option.c_str());
-    libvlc_media_player_set_media(player_, media);
-    libvlc_media_release(media);
+    for (const auto& option : options) vlc().libvlc_media_add_option(media, option.c_str());
+    vlc().libvlc_media_player_set_media(player_, media);
+    vlc().libvlc_media_release(media);
   }
-  void play() override { libvlc_media_player_play(player_); }
-  void pause() override { libvlc_media_player_set_pause(player_, 1); }
+  void play() override { vlc().libvlc_media_player_play(player_); }
+  void pause() override { vlc().libvlc_media_player_set_pause(player_, 1); }
   // The library's stop waits for its threads, so nothing of this generation is made after it.
   void stop() override {
-    libvlc_media_player_stop(player_);
+    vlc().libvlc_media_player_stop(player_);
     ++generation_;
   }
-  State state() const override { return mediaPlayerStateOf(libvlc_media_player_get_state(player_)); }
+  State state() const override { return mediaPlayerStateOf(vlc().libvlc_media_player_get_state(player_)); }
 
  private:
   static constexpr libvlc_event_e kEvents[] = {
@@ -124,7 +149,7 @@ class VlcMediaPlayer : public MediaPlayer {
   // The buffer the library asks for may hold lines below the picture (its decoder's alignment).
   QImage visiblePart(const QImage& frame) const {
     unsigned width = 0, height = 0;
-    if (libvlc_video_get_size(player_, 0, &width, &height) != 0 || width == 0 || height == 0) return frame;
+    if (vlc().libvlc_video_get_size(player_, 0, &width, &height) != 0 || width == 0 || height == 0) return frame;
     return frame.copy(0, 0, std::min(static_cast<int>(width), frame.width()),
                       std::min(static_cast<int>(height), frame.height()));
   }
@@ -173,6 +198,31 @@ class VlcMediaPlayer : public MediaPlayer {
   bool framePosted_ = false;  // a hand-over is on its way to the main loop
 };
 
+// Without the library every play fails as a stream that cannot be opened does, on the main loop.
+class UnavailableMediaPlayer : public MediaPlayer {
+ public:
+  void setMedia(const std::string&, const std::vector<std::string>&) override { stop(); }
+  void play() override {
+    state_ = State::Error;
+    hv::MainThread::instance().post([alive = std::weak_ptr<UnavailableMediaPlayer*>(alive_), generation = generation_] {
+      const auto player = alive.lock();
+      if (!player || (*player)->generation_ != generation || !(*player)->stateChanged) return;
+      (*player)->stateChanged(State::Error);
+    });
+  }
+  void pause() override {}
+  void stop() override {
+    state_ = State::Idle;
+    ++generation_;
+  }
+  State state() const override { return state_; }
+
+ private:
+  std::shared_ptr<UnavailableMediaPlayer*> alive_ = std::make_shared<UnavailableMediaPlayer*>(this);
+  unsigned generation_ = 0;
+  State state_ = State::Idle;
+};
+
 }  // namespace
 
 bool MediaPlayer::isPlaying() const {
@@ -182,6 +232,7 @@ bool MediaPlayer::isPlaying() const {
 
 std::unique_ptr<MediaPlayer> MediaPlayer::create() {
   if (mediaPlayerFactory()) return mediaPlayerFactory()();
+  if (!mediaPlayerCalls()) return std::make_unique<UnavailableMediaPlayer>();
   return std::make_unique<VlcMediaPlayer>();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Screen.h"
 #include "platform/testing/FakeMediaPlayer.h"
 #include "platform/testing/Testing.h"
+#include "support/MappedLibraries.h"
 
 namespace {
 
@@ -55,6 +56,16 @@ TEST_F(ZVPlayViewControllerTest, ALiveVideoPlaysTheIngestsPictureJoinsItsRoomAnd
   hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
   EXPECT_EQ(site().requestsTo("/zorvikApi/talk/quitChatroom.json").size(), 1u);
   EXPECT_TRUE(screen->joinedRoom().empty());
+}
+
+// The player's libraries are large: the start, the login and the chat room's binding go without them.
+TEST_F(ZVPlayViewControllerTest, ThePlayersLibraryIsOpenedByTheFirstLiveVideoAndNotBefore) {
+  EXPECT_FALSE(hvtest::isMapped("libvlc"));
+  stack_->startVideo("1001");
+  auto* screen = open("1001");
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(pumpUntil([&] { return !screen->playView()->image().isNull(); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(hvtest::isMapped("libvlc"));
 }
 
 TEST_F(ZVPlayViewControllerTest, FromTheListTheCoverShowsBlurredUnderThePlayerAndTheAnchorsAvatarOpensTheCard) {

@@ -9,6 +9,7 @@
 #include "platform/MenuController.h"
 #include "platform/Pasteboard.h"
 #include "platform/Screen.h"
+#include "support/MappedLibraries.h"
 #include "support/PlatformTest.h"
 #include "support/TempDir.h"
 
@@ -58,15 +59,6 @@ struct Outcome {
   std::string error;
 };
 
-// Whether a library of that name is mapped into this process.
-bool isMapped(const std::string& library) {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    if (line.find(library) != std::string::npos) return true;
-  }
-  return false;
-}
-
 std::unique_ptr<ui::AudioPlayer> startPlayer(const std::string& source, Outcome& outcome) {
   auto player = ui::AudioPlayer::create(source);
   player->ended = [&outcome] { outcome.ended = true; };
@@ -82,10 +74,10 @@ TEST_F(PasteboardMenuAudioTest, PlayerPlaysAnMp3ToItsEndAndReportsABrokenOne) {
   std::ofstream(good, std::ios::binary) << forumsite::SiteVoice::mp3Clip(1);
   std::ofstream(bad, std::ios::binary) << "not a clip at all";
 
-  EXPECT_FALSE(isMapped("libQt6Multimedia")) << "the media libraries wait for the first clip";
+  EXPECT_FALSE(hvtest::isMapped("libQt6Multimedia")) << "the media libraries wait for the first clip";
   Outcome played;
   auto player = startPlayer(good, played);
-  EXPECT_TRUE(isMapped("libQt6Multimedia"));
+  EXPECT_TRUE(hvtest::isMapped("libQt6Multimedia"));
   ASSERT_TRUE(ui::testing::pumpUntil([&] { return played.ended || !played.error.empty(); }, std::chrono::seconds(10)));
   EXPECT_TRUE(played.ended) << played.error;
 

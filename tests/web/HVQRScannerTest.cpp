@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MappedLibraries.h"
 #include "web/scan/HVQRScanner.h"
 
 namespace {
@@ -31,7 +32,9 @@ struct Frame {
 };
 
 TEST(HVQRScannerTest, TheFirstCodeInTheWindowIsReadAndInterleavedTwoOfFiveNever) {
+  EXPECT_FALSE(hvtest::isMapped("libzbar")) << "the reader's library waits for the first scanner";
   hv::HVQRScanner scanner;
+  EXPECT_TRUE(scanner.canRead());
   Frame qr;
   qr.draw(ZXing::BarcodeFormat::QRCode, "http://127.0.0.1:8870/download", 500, 200, 300, 300);
   EXPECT_EQ(scanner.firstSymbol(qr.grey()), "http://127.0.0.1:8870/download");

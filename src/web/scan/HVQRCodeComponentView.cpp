@@ -125,7 +125,7 @@ void HVQRCodeComponentView::setOverlayPickerView(ui::View* reader) {
 }
 
 void HVQRCodeComponentView::startCamera() {
-  if (!ui::CameraPicker::isCameraAvailable()) return showCameraMessage();
+  if (!ui::CameraPicker::isCameraAvailable() || !scanner_->canRead()) return showCameraMessage();
   camera_ = ui::CameraPicker::makeSource();
   camera_->didFail = owner_.guard([this] { showCameraMessage(); });
   camera_->start(owner_.guard([this](const ui::Image& frame) { frameArrived(frame); }));

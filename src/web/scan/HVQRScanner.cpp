@@ -5,17 +5,51 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/OnDemandLibrary.h"
 #include "web/bridge/HVBridgeAddress.h"
 
 namespace hv {
 
-struct HVQRScanner::Library {
-  zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
-  ~Library() { zbar::zbar_image_scanner_destroy(scanner); }
+namespace {
+
+// The reader's functions live in the library's namespace.
+#define HV_ZBAR_MEMBER(name) decltype(&zbar::name) name = nullptr;
+#define HV_ZBAR_CALLS(X) \
+  X(zbar_image_create) X(zbar_image_destroy) X(zbar_image_first_symbol) X(zbar_image_scanner_create) \
+  X(zbar_image_scanner_destroy) X(zbar_image_scanner_set_config) X(zbar_image_set_crop) X(zbar_image_set_data) \
+  X(zbar_image_set_format) X(zbar_image_set_size) X(zbar_scan_image) X(zbar_symbol_get_data) \
+  X(zbar_symbol_get_data_length) X(zbar_symbol_next)
+
+struct HVQRScannerCalls {
+  HV_ZBAR_CALLS(HV_ZBAR_MEMBER)
 };
 
-HVQRScanner::HVQRScanner() : library_(std::make_unique<Library>()) {
-  zbar::zbar_image_scanner_set_config(library_->scanner, zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0);
+// Opened with the first scanner; nullptr when the library is missing.
+const HVQRScannerCalls* qrScannerCalls() {
+  static const HVQRScannerCalls* const calls = []() -> const HVQRScannerCalls* {
+    static OnDemandLibrary library(HV_ZBAR_LIBRARY);
+    static HVQRScannerCalls table;
+    return library.isOpen() HV_ZBAR_CALLS(HV_ON_DEMAND_RESOLVE) ? &table : nullptr;
+  }();
+  return calls;
+}
+
+}  // namespace
+
+struct HVQRScanner::Library {
+  explicit Library(const HVQRScannerCalls& calls) : lib(calls), scanner(lib.zbar_image_scanner_create()) {
+    lib.zbar_image_scanner_set_config(scanner, zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0);
+  }
+  ~Library() { lib.zbar_image_scanner_destroy(scanner); }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  const HVQRScannerCalls& lib;
+  zbar::zbar_image_scanner_t* const scanner;
+};
+
+HVQRScanner::HVQRScanner() {
+  if (const auto* calls = qrScannerCalls()) library_ = std::make_unique<Library>(*calls);
 }
 
 HVQRScanner::~HVQRScanner() = default;
@@ -32,28 +66,29 @@ HVScanCrop HVQRScanner::cropOfWindow(double windowX, double windowY, double side
 }
 
 std::optional<std::string> HVQRScanner::firstSymbol(const HVGreyFrame& frame, const HVScanCrop& crop) const {
-  if (frame.width <= 0 || frame.height <= 0 || !frame.pixels) return std::nullopt;
+  if (!library_ || frame.width <= 0 || frame.height <= 0 || !frame.pixels) return std::nullopt;
+  const auto& lib = library_->lib;
   const auto clamp = [](double value) { return std::clamp(value, 0.0, 1.0); };
   const auto left = static_cast<unsigned>(std::lround(clamp(crop.x) * frame.width));
   const auto top = static_cast<unsigned>(std::lround(clamp(crop.y) * frame.height));
   const auto width = static_cast<unsigned>(std::lround(clamp(crop.width) * frame.width));
   const auto height = static_cast<unsigned>(std::lround(clamp(crop.height) * frame.height));
 
-  zbar::zbar_image_t* image = zbar::zbar_image_create();
-  zbar::zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-  zbar::zbar_image_set_size(image, static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height));
-  zbar::zbar_image_set_crop(image, left, top, width, height);
-  zbar::zbar_image_set_data(image, frame.pixels, static_cast<unsigned long>(frame.width) * frame.height, nullptr);
+  zbar::zbar_image_t* image = lib.zbar_image_create();
+  lib.zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+  lib.zbar_image_set_size(image, static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height));
+  lib.zbar_image_set_crop(image, left, top, width, height);
+  lib.zbar_image_set_data(image, frame.pixels, static_cast<unsigned long>(frame.width) * frame.height, nullptr);
   std::optional<std::string> found;
-  if (zbar::zbar_scan_image(library_->scanner, image) > 0) {
-    for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image); symbol;
-         symbol = zbar::zbar_symbol_next(symbol)) {
-      std::string text(zbar::zbar_symbol_get_data(symbol), zbar::zbar_symbol_get_data_length(symbol));
+  if (lib.zbar_scan_image(library_->scanner, image) > 0) {
+    for (const zbar::zbar_symbol_t* symbol = lib.zbar_image_first_symbol(image); symbol;
+         symbol = lib.zbar_symbol_next(symbol)) {
+      std::string text(lib.zbar_symbol_get_data(symbol), lib.zbar_symbol_get_data_length(symbol));
       if (isValidUtf8(text)) found = std::move(text);
       break;  // the first symbol counts, readable or not
     }
   }
-  zbar::zbar_image_destroy(image);
+  lib.zbar_image_destroy(image);
   return found;
 }
 

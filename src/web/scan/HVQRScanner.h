@@ -31,6 +31,9 @@ class HVQRScanner {
   HVQRScanner(const HVQRScanner&) = delete;
   HVQRScanner& operator=(const HVQRScanner&) = delete;
 
+  // False when the reading library is missing: then nothing is ever found.
+  bool canRead() const { return library_ != nullptr; }
+
   // The first symbol found in the crop, or nothing. A code whose text is not UTF-8 counts as none: the page
   // that asked could not be given it.
   std::optional<std::string> firstSymbol(const HVGreyFrame& frame, const HVScanCrop& crop = {}) const;
