@@ -41,7 +41,6 @@ std::vector<std::string> clientArgs() {
 }
 
 void BM_ListColdStart(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static const bool cached = run(clientArgs());  // the first start fills the cache
   if (!cached) state.SkipWithError("the client did not show the list");
   for (auto _ : state) {
@@ -53,7 +52,6 @@ constexpr int kStarts = 15;
 BENCHMARK(BM_ListColdStart)->UseRealTime()->Iterations(1)->Repetitions(kStarts)->Unit(benchmark::kMillisecond);
 
 void BM_BareColdStart(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   auto& table = hv::VIDAZ_Data::sharedVIDAZ_Data();
   hvbench::LocalSite::useSite(site().site().baseUrl());
   const auto fields =
@@ -72,6 +70,7 @@ std::string runName(const char* benchmark) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   std::vector<char*> args(argv, argv + argc);
   args.insert(args.begin() + 1, interleave.data());  // flags given later still win
