@@ -1,35 +1,23 @@
 // Process start to the client's first tab frame, and its peak memory once every tab was opened, against a bare
 // Qt offscreen window with one Chinese label rendered to PNG (bare_label_window), in the same run. Each
-// iteration starts a fresh process (the client is this program again, in a child mode) against the local site,
-// which this process serves; the client keeps its data folder between runs, so every measured start finds a
-// cached configuration.
+// iteration starts a fresh process of the client (app_start_client, which links the client and nothing of the
+// site or the benchmark library) against the local site, which this process serves; the client keeps its data
+// folder between runs, so every measured start finds a cached configuration.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "ForumSite.h"
 #include "RatioReporter.h"
-#include "app/AppDelegate.h"
-#include "app/HVLaunchSetup.h"
-#include "app/HVScreenLayers.h"
-#include "core/HVSecretStore.h"
-#include "core/MainThread.h"
-#include "framework/HVBottomTabBarController.h"
-#include "platform/AnimationClock.h"
-#include "platform/QtMainThread.h"
-#include "platform/WebView.h"
-#include "platform/Window.h"
 
 extern char** environ;
 
@@ -37,45 +25,10 @@ namespace {
 
 constexpr int kWidth = 375;
 constexpr int kHeight = 667;
-constexpr int kTabSettleMs = 1500;
 
 std::filesystem::path workFolder() {
   static const auto folder = std::filesystem::temp_directory_path() / ("bench-app-start-" + std::to_string(::getpid()));
   return folder;
-}
-
-// Lets the loop run for a while: replies, pictures and layout land.
-void settle(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// The client as main() starts it, without the hand-over socket; "tabs" opens every tab before the picture.
-int clientChild(const std::string& site, const std::string& data, const std::string& png, bool everyTab) {
-  hv::HVReturnLargeBlocksWhenFreed();
-  hv::HVUseDataFolder(data);
-  hv::HVSecretStore::chooseAtStart();
-  ui::WebView::prepareEngine();
-  static int argc = 1;
-  static char name[] = "hvforum";
-  static char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  ui::QtMainThread mainThread;
-  hv::MainThread::setInstance(&mainThread);
-  hv::HVUseSite(site);
-  hv::registerAllScreens();
-  ui::AnimationClock::shared().runInRealTime();
-  auto* delegate = new hv::AppDelegate();  // left to the process's end, as in the app
-  delegate->didFinishLaunchingWithOptions({});
-  if (everyTab) {
-    auto& tabBar = *delegate->globalTabBar();
-    for (std::size_t i = 0; i < tabBar.viewControllers().size(); ++i) {
-      tabBar.setSelectedIndex(static_cast<int>(i));
-      settle(kTabSettleMs);
-    }
-  }
-  return delegate->window()->writePng(png, 2) ? 0 : 1;
 }
 
 struct ChildRun {
@@ -107,8 +60,7 @@ forumsite::ForumSite& site() {
 }
 
 std::vector<std::string> clientArguments(bool everyTab) {
-  return {"/proc/self/exe",
-          "--client-child",
+  return {HV_APP_START_CLIENT,
           site().baseUrl(),
           (workFolder() / "client").string(),
           (workFolder() / "client.png").string(),
@@ -147,13 +99,6 @@ BENCHMARK(BM_ClientEveryTabOpened)->UseManualTime()->Iterations(3)->Unit(benchma
 constexpr const char* kBare = "BM_BareLabelWindowProcess/iterations:5/manual_time";
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--client-child" && argc == 6) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const int status = clientChild(argv[2], argv[3], argv[4], std::string(argv[5]) == "tabs");
-    std::fflush(nullptr);
-    _exit(status);  // the picture is written: what is measured ends here
-  }
   std::filesystem::create_directories(workFolder());
   const int status = hvbench::runWithRatios(argc, argv,
                                             {{"BM_ClientFirstTabFrame/iterations:5/manual_time", kBare},
