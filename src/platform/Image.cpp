@@ -43,6 +43,16 @@ std::vector<Image::Frame> decodeFrames(QImageReader& reader, bool firstOnly = fa
   return frames;
 }
 
+// The first frame, decoded no larger than maxPixels.
+Image firstFrameFitting(QImageReader& reader, QSize maxPixels) {
+  const QSize full = reader.size();
+  if (!full.isValid() || maxPixels.isEmpty() || (full.width() <= maxPixels.width() && full.height() <= maxPixels.height()))
+    return Image::animated(decodeFrames(reader, true));
+  const QSize fitted = full.scaled(maxPixels, Qt::KeepAspectRatio).expandedTo({1, 1});
+  reader.setScaledSize(fitted);
+  return Image::animated(decodeFrames(reader, true), static_cast<double>(fitted.width()) / full.width());
+}
+
 }  // namespace
 
 Image::Image(QImage pixels, double scale) {
@@ -94,12 +104,15 @@ Image Image::firstFrameFittingFromData(std::string_view bytes, QSize maxPixels) 
   QBuffer buffer(&array);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  const QSize full = reader.size();
-  if (!full.isValid() || maxPixels.isEmpty() || (full.width() <= maxPixels.width() && full.height() <= maxPixels.height()))
-    return animated(decodeFrames(reader, true));
-  const QSize fitted = full.scaled(maxPixels, Qt::KeepAspectRatio).expandedTo({1, 1});
-  reader.setScaledSize(fitted);
-  return animated(decodeFrames(reader, true), static_cast<double>(fitted.width()) / full.width());
+  return firstFrameFitting(reader, maxPixels);
+}
+
+Image firstFrameFittingFromFile(const std::filesystem::path& path, QSize maxPixels) {
+  // Given the file itself: given its name, the reader would try other names with image suffixes when it is missing.
+  QFile file(QString::fromStdString(path.string()));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&file);
+  return firstFrameFitting(reader, maxPixels);
 }
 
 Image Image::fromFile(const std::string& path, double scale) {

@@ -78,10 +78,7 @@ struct ImageCache::Download {
   // The picture from disk or the network, first frame only; null when cancelled or not to be had.
   Image run() {
     if (cancelled) return {};
-    if (auto bytes = hv::HVAtomicFile::read(path)) {
-      const Image image = Image::firstFrameFittingFromData(*bytes, maxPixels);
-      if (!image.isNull()) return image;
-    }
+    if (const Image kept = firstFrameFittingFromFile(path, maxPixels); !kept.isNull()) return kept;
     if (!isRemote(url)) return {};
     const auto fetched = fetch();
     if (!fetched || cancelled) return {};
