@@ -1,10 +1,10 @@
 #include "platform/Animation.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <numbers>
 
 #include "platform/AnimationClock.h"
@@ -96,32 +96,30 @@ class Engine {
   AnimationClock::Id frame_ = 0;
 };
 
-// What every watched property of every view holds, so a block can see what it changed.
+// What the watched properties of a view held when a block (or a change without animation) first saw it change.
 using Snapshot = std::map<std::pair<const View*, const AnimationChannel*>, std::pair<QPointer<View>, Values>>;
 
-Snapshot snapshot() {
+// Views tell the open blocks before they change, so a block reads only the views it touches instead of every view
+// of every window. Views made after a block opened are left out: they take their first values without moving.
+struct Record {
+  std::uint64_t madeBefore = View::viewsMade() + 1;
+  bool isBlock = true;
   Snapshot shot;
-  auto add = [&shot](View* view) {
+  std::set<const View*> seen;
+
+  void add(View& view) {
+    if (view.madeNumber() >= madeBefore || !seen.insert(&view).second) return;
     for (const auto& channel : AnimationChannel::blockChannels()) {
-      if (channel.appliesTo(*view)) {
-        shot[{view, &channel}] = {QPointer<View>(view), channel.read(*view)};
+      if (channel.appliesTo(view)) {
+        shot[{&view, &channel}] = {QPointer<View>(&view), channel.read(view)};
       }
     }
-  };
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (auto* view = qobject_cast<View*>(top)) {
-      add(view);
-    }
-    for (View* view : top->findChildren<View*>()) {
-      add(view);
-    }
   }
-  return shot;
-}
+};
 
-std::vector<Snapshot*>& openBlocks() {
-  static std::vector<Snapshot*> blocks;
-  return blocks;
+std::vector<Record*>& openRecords() {
+  static std::vector<Record*> records;
+  return records;
 }
 
 struct Group {
@@ -152,13 +150,17 @@ MovingValues showEndValues() {
 }
 
 void runBlock(const BlockTiming& timing, const Animation::Animations& animations, Animation::Completion completion) {
-  Snapshot before = snapshot();
+  Record record;
+  openRecords().push_back(&record);
+  for (const auto& track : Engine::shared().blockTracks()) {
+    Animation::willChange(*track->view);  // shown mid-flight: the block moves on from there
+  }
   const MovingValues moving = showEndValues();
-  openBlocks().push_back(&before);
   if (animations) {
     animations();
   }
-  openBlocks().pop_back();
+  openRecords().pop_back();
+  const Snapshot& before = record.shot;
 
   auto& clock = AnimationClock::shared();
   auto group = std::make_shared<Group>(Group{std::move(completion)});
@@ -273,14 +275,17 @@ void Animation::animateWithSpring(double duration, double delay, double damping,
 }
 
 void Animation::performWithoutAnimation(const Animations& changes) {
-  if (openBlocks().empty()) {
+  if (openRecords().empty()) {
     changes();
     return;
   }
-  const Snapshot before = snapshot();
+  Record record;
+  record.isBlock = false;
+  openRecords().push_back(&record);
   changes();
+  openRecords().pop_back();
   // The enclosing blocks take these values as their starting points, so they do not animate them.
-  for (const auto& [id, entry] : before) {
+  for (const auto& [id, entry] : record.shot) {
     if (!entry.first) {
       continue;
     }
@@ -288,12 +293,25 @@ void Animation::performWithoutAnimation(const Animations& changes) {
     if (now == entry.second) {
       continue;
     }
-    for (Snapshot* block : openBlocks()) {
-      if (auto it = block->find(id); it != block->end()) {
+    for (Record* block : openRecords()) {
+      if (auto it = block->shot.find(id); block->isBlock && it != block->shot.end()) {
         it->second.second = now;
       }
     }
   }
+}
+
+void Animation::willChange(View& view) {
+  for (Record* record : openRecords()) {
+    record->add(view);
+  }
+}
+
+std::size_t Animation::watchedViewCount() {
+  for (auto it = openRecords().rbegin(); it != openRecords().rend(); ++it) {
+    if ((*it)->isBlock) return (*it)->seen.size();
+  }
+  return 0;
 }
 
 void Animation::addAnimation(View& view, const std::string& key, KeyframeAnimation animation) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <string>
@@ -51,6 +52,11 @@ class Animation {
   static void animateWithSpring(double duration, double delay, double damping, double initialVelocity,
                                 const Animations& animations, Completion completion = {});
   static void performWithoutAnimation(const Animations& changes);
+  // A view calls this before a property blocks watch changes (frame, bounds, alpha, transform, a scroll view's
+  // inset): the open blocks keep what it showed, and read no view that did not change.
+  static void willChange(View& view);
+  // How many views the innermost open block has kept so far.
+  static std::size_t watchedViewCount();
 
   static void addAnimation(View& view, const std::string& key, KeyframeAnimation animation);
   // A spin about z: one full turn per `secondsPerTurn`, repeated `repeatCount` times, turns adding up.

@@ -113,6 +113,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
 
 void ScrollView::setContentInset(const EdgeInsets& inset) {
   if (inset_ == inset) return;
+  Animation::willChange(*this);
   inset_ = inset;
   // What is pinned to the visible top (section headers) moves with the inset.
   setNeedsLayout();

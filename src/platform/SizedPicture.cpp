@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/PaintBands.h"
 #include "platform/RecentlyUsed.h"
@@ -57,10 +58,12 @@ QRect paintedPart(const QImage& image) {
   const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
                             ? image
                             : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  int left = pixels.width(), right = -1, top = pixels.height(), bottom = -1;
-  for (int y = 0; y < pixels.height(); ++y) {
+  const int width = pixels.width();
+  const int height = pixels.height();
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-    for (int x = 0; x < pixels.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       if (qAlpha(row[x]) == 0) continue;
       left = std::min(left, x);
       right = std::max(right, x);
@@ -69,6 +72,17 @@ QRect paintedPart(const QImage& image) {
     }
   }
   return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Measured once per picture for every view: a screen opened again, with new views showing the same icons, reads
+// none of their pixels again.
+QRect sharedPaintedPart(const QImage& image) {
+  static RecentlyUsed<qint64, QRect> parts{{.bytes = SIZE_MAX, .entries = 2048},
+                                           [](const QRect&) { return std::size_t{0}; }};
+  if (const QRect* found = parts.find(image.cacheKey())) return *found;
+  const QRect part = paintedPart(image);
+  parts.put(image.cacheKey(), part);
+  return part;
 }
 
 QImage copyOf(const QPainter& painter, const Image& picture, Size shown, QSize pixels) {
@@ -151,7 +165,7 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
       // Only the painted part: a heart's transparent margin would be blended for nothing, frame after frame.
       if (!(measured_ == picture)) {
         measured_ = picture;
-        painted_ = paintedPart(picture.pixels());
+        painted_ = sharedPaintedPart(picture.pixels());
       }
       copyRows(painter, picture.pixels(), target.origin.toQt(), painted_);
     } else {

@@ -15,6 +15,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "platform/Animation.h"
 #include "platform/PaintBands.h"
 #include "platform/PinchGestureRecognizer.h"
 #include "platform/TouchDispatcher.h"
@@ -148,7 +149,16 @@ QTransform makeRotation(double radians) {
 
 QTransform makeScale(double sx, double sy) { return QTransform::fromScale(sx, sy); }
 
-View::View(const Rect& frame) : frame_(frame) {
+namespace {
+std::uint64_t& madeCount() {
+  static std::uint64_t count = 0;
+  return count;
+}
+}  // namespace
+
+std::uint64_t View::viewsMade() { return madeCount(); }
+
+View::View(const Rect& frame) : madeNumber_(++madeCount()), frame_(frame) {
   setAttribute(Qt::WA_NoSystemBackground);
   setAttribute(Qt::WA_AcceptTouchEvents);
   applyGeometry();
@@ -198,6 +208,7 @@ void View::refreshOpaqueTree() {
 
 void View::setFrame(const Rect& frame) {
   if (frame == frame_) return;
+  Animation::willChange(*this);
   const Size old = frame_.size;
   frame_ = frame;
   applyGeometry();
@@ -209,6 +220,7 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
+  if (bounds.origin != boundsOrigin_) Animation::willChange(*this);
   if (bounds.origin != boundsOrigin_) {
     boundsOrigin_ = bounds.origin;
     for (View* s : subviews()) s->applyGeometry();
@@ -389,6 +401,7 @@ void View::setHidden(bool hidden) {
 
 void View::setAlpha(double alpha) {
   const bool wasStraight = passesItsSubviewsStraight();
+  Animation::willChange(*this);
   alpha_ = std::clamp(alpha, 0.0, 1.0);
   if (wasStraight != passesItsSubviewsStraight()) refreshOpaqueTree();
   update();
@@ -441,6 +454,7 @@ void View::setContentsImage(const Image& image) {
 
 void View::setTransform(const QTransform& transform) {
   const bool wasStraight = passesItsSubviewsStraight();
+  Animation::willChange(*this);
   transform_ = transform;
   if (wasStraight != passesItsSubviewsStraight()) refreshOpaqueTree();
   auto* effect = qobject_cast<TransformEffect*>(graphicsEffect());

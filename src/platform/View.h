@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QTransform>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class View : public QWidget {
  public:
   explicit View(const Rect& frame = {});
   ~View() override;
+
+  // Views are numbered in the order they were made, so an animation block can leave out the ones made inside it.
+  std::uint64_t madeNumber() const { return madeNumber_; }
+  static std::uint64_t viewsMade();
 
   // Geometry, in the superview's coordinates (frame, center) or the view's own (bounds).
   Rect frame() const { return frame_; }
@@ -236,6 +241,7 @@ class View : public QWidget {
   void resizeSubviews(Size oldSize);
   Point windowPointOf(QMouseEvent* event);
 
+  std::uint64_t madeNumber_;
   Rect frame_;
   Point boundsOrigin_;
   Point subPoint_;  // a hairline's offset inside the whole point it is given

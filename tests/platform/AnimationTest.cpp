@@ -139,6 +139,62 @@ TEST_F(AnimationTest, ABlockChangingPartOfAMovingValueKeepsTheEndAnotherBlockGav
   EXPECT_EQ(scroll.contentInset(), (ui::EdgeInsets{0, 0, 0, 0}));
 }
 
+// A screen's window holds hundreds of views; a block reads only the ones it moves, not every view of the window.
+TEST_F(AnimationTest, ABlockKeepsOnlyTheViewsItChangesAmongMany) {
+  View window(Rect{0, 0, 320, 480});
+  std::vector<View*> rows;
+  for (int i = 0; i < 300; ++i) {
+    rows.push_back(new View(Rect{0, i * 44.0, 320, 44}));
+    window.addSubview(rows.back());
+  }
+  Animation::animateWithDuration(0.3, [&] { rows[3]->setX(40); });
+  advance(0.1);
+  std::vector<std::size_t> kept;
+  Animation::animateWithDuration(0.3, [&] {
+    kept.push_back(Animation::watchedViewCount());
+    rows[7]->setAlpha(0.5);
+    rows[7]->setX(10);
+    kept.push_back(Animation::watchedViewCount());
+    Animation::animateWithDuration(0.2, [&] {
+      rows[9]->setY(0);
+      kept.push_back(Animation::watchedViewCount());
+    });
+    kept.push_back(Animation::watchedViewCount());
+  });
+  EXPECT_EQ(kept, (std::vector<std::size_t>{1, 2, 2, 3}))
+      << "the view still moving, then the one changed; an inner block keeps its own";
+  EXPECT_EQ(Animation::watchedViewCount(), 0u);
+  for (int i : {3, 7, 9}) EXPECT_TRUE(Animation::isAnimating(*rows[static_cast<std::size_t>(i)])) << i;
+  EXPECT_FALSE(Animation::isAnimating(*rows[8]));
+}
+
+// What a block moves though it was not set directly inside it, and what it leaves alone.
+TEST_F(AnimationTest, BlocksMoveViewsLaidOutInsideThemButNotViewsMadeThere) {
+  struct Bar : View {
+    View* child = nullptr;
+    void layoutSubviews() override { child->setFrame({0, 0, w(), 20}); }
+  } bar;
+  bar.setFrame({0, 0, 100, 40});
+  bar.child = new View(Rect{0, 0, 100, 20});
+  bar.addSubview(bar.child);
+  auto* still = new View(Rect{0, 20, 10, 10});
+  bar.addSubview(still);
+  View* made = nullptr;
+  bar.setW(200);
+  Animation::animateWithDuration(0.4, 0, {ui::AnimationCurve::Linear}, [&] {
+    bar.layoutIfNeeded();
+    made = new View(Rect{0, 0, 10, 10});
+    bar.addSubview(made);
+    made->setX(80);
+    Animation::performWithoutAnimation([&] { still->setX(50); });
+    still->setX(90);
+  });
+  advance(0.2);
+  EXPECT_NEAR(bar.child->w(), 150, 0.01) << "laid out inside the block: the new width grows in";
+  EXPECT_EQ(made->x(), 80) << "made inside the block: nowhere to move from";
+  EXPECT_NEAR(still->x(), 70, 0.01) << "moves on from where the change without animation put it";
+}
+
 TEST_F(AnimationTest, KeyframesFollowTheirTimesAndFillForwardsOrRestore) {
   view->setCenter({50, 100});
   std::vector<bool> stops;

@@ -160,7 +160,9 @@ TEST_F(ImageTest, APictureAtItsPixelsWithClearMarginsShowsWholeWhereverItMoves) 
   sparse.setPixel(39, 0, qRgba(0, 0, 100, 100));
   QImage clear(40, 40, QImage::Format_ARGB32_Premultiplied);
   clear.fill(Qt::transparent);
-  for (const QImage& picture : {sparse, clear}) {
+  QImage grown = sparse;  // measured parts are kept per picture: a changed copy is measured again
+  grown.setPixel(1, 1, qRgba(0, 100, 0, 255));
+  for (const QImage& picture : {sparse, clear, grown}) {
     ui::View root(Rect{0, 0, 40, 40});
     root.setBackgroundColor(ui::Color::white());
     auto* view = new ImageView(Rect{0, 0, 20, 20});
