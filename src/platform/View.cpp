@@ -220,8 +220,8 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
-  if (bounds.origin != boundsOrigin_) Animation::willChange(*this);
   if (bounds.origin != boundsOrigin_) {
+    Animation::willChange(*this);
     boundsOrigin_ = bounds.origin;
     for (View* s : subviews()) s->applyGeometry();
     setNeedsDisplay();
