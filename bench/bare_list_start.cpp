@@ -1,6 +1,6 @@
 // The bare counterpart of a topic list's cold start, nothing of the client in it: a Qt window shown, one libcurl
-// POST of the list's request, a Boost.JSON parse of the reply, and its first frame drawn at scale 2 with each
-// topic's title where a row would be until the window is full (rows are text: the first text drawn loads the
+// POST of the list's request, a Boost.JSON parse of the reply, and its first frame drawn at the screen's scale with
+// each topic's title where a row would be until the window is full (rows are text: the first text drawn loads the
 // fonts, which a start to drawn rows cannot skip). Arguments: the list's address and its form body. Exits 0 when
 // the reply held a list.
 #include <curl/curl.h>
@@ -66,8 +66,7 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
   const auto listed = fetchAndParse(argv[1], argv[2]);
   if (!listed) std::_Exit(1);
-  QImage frame(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(2);
+  QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
   window.render(&frame);
   drawTitles(frame, *listed, window.width(), window.height());
   std::_Exit(0);

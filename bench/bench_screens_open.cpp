@@ -178,18 +178,22 @@ class BareScreen : public QWidget {
   const std::vector<Drawn>& drawn_;
 };
 
-// A request as the client sent it, to send again.
+// A request as the client sent it, to send again: the same form, and the same encodings taken, so the site
+// compresses the bare side's replies as it compressed the client's.
 struct Sent {
-  std::string url, method, body, contentType;
+  std::string url, method, body, contentType, acceptEncoding;
 };
 
 std::vector<Sent> sentBy(const std::vector<forumsite::RecordedRequest>& requests, const std::string& base) {
   std::vector<Sent> sent;
   for (const auto& request : requests) {
     Sent one{base + request.path + (request.query.empty() ? "" : "?" + request.query), request.method, request.body,
-             {}};
+             {}, {}};
     if (const auto type = request.headers.find("Content-Type"); type != request.headers.end()) {
       one.contentType = "Content-Type: " + type->second;
+    }
+    if (const auto taken = request.headers.find("Accept-Encoding"); taken != request.headers.end()) {
+      one.acceptEncoding = taken->second;
     }
     sent.push_back(std::move(one));
   }
@@ -204,6 +208,7 @@ std::string fetch(CURL* curl, const Sent& request) {
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, hvbench::collectReply);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1");
+  if (!request.acceptEncoding.empty()) curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, request.acceptEncoding.c_str());
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
   if (request.method == "POST") {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());

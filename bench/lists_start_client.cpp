@@ -48,8 +48,8 @@ int runClient(const std::string& base, const std::string& data) {
   if (!list || !ui::QtMainThread::runUntil([list] { return !list->rows().empty(); }, std::chrono::seconds(30)))
     std::_Exit(1);
   view->layoutIfNeeded();
-  QImage frame(640, 1136, QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(2);
+  // At the screen's own scale, as the window shows it.
+  QImage frame(320, 568, QImage::Format_ARGB32_Premultiplied);
   view->render(&frame);
   std::_Exit(0);
 }

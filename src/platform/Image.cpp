@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "platform/ImageDecoders.h"
 #include "platform/ImageLibrary.h"
+#include "platform/RecentlyUsed.h"
 
 namespace ui {
 
@@ -186,31 +188,61 @@ Image Image::frameImage(std::size_t index) const {
 
 namespace {
 
-constexpr int kSolidScanPixels = 64 * 64;
+// What a picture's pixels are as a whole: read once per pixel data, for every view drawing it.
+struct PixelsRead {
+  bool opaque = false;
+  std::optional<QColor> oneColour;
+};
 
-// The one colour of a small picture drawn larger than it is, when all its pixels are that colour: filling
-// costs a fraction of smoothly stretching a tile over a screen-sized background.
-std::optional<QColor> solidColourWhenStretched(const QImage& px, const Rect& rect) {
-  const int pixels = px.width() * px.height();
-  if (pixels > kSolidScanPixels || rect.width() * rect.height() <= pixels) return std::nullopt;
+// Only small pictures (tiles, stretched backgrounds, icons) are read: a larger one with an alpha channel is taken
+// as see-through, and none is of one colour.
+constexpr qsizetype kScanPixels = 64 * 64;
+
+PixelsRead readPixels(const QImage& px) {
   // Read by rows in one 32-bit format: a call a pixel cost a solid tile's every drawing tens of microseconds.
   const QImage rows = px.depth() == 32 ? px : px.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const bool alpha = px.hasAlphaChannel();
   const QRgb first = reinterpret_cast<const QRgb*>(rows.constScanLine(0))[0];
-  for (int y = 0; y < rows.height(); ++y) {
+  bool same = true;
+  bool opaque = true;
+  for (int y = 0; y < rows.height() && (same || opaque); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
-    if (std::any_of(row, row + rows.width(), [first](QRgb pixel) { return pixel != first; })) return std::nullopt;
+    for (int x = 0; x < rows.width(); ++x) {
+      same = same && row[x] == first;
+      opaque = opaque && (!alpha || qAlpha(row[x]) == 255);
+    }
   }
-  return px.pixelColor(0, 0);
+  return {.opaque = opaque, .oneColour = same ? std::optional<QColor>(px.pixelColor(0, 0)) : std::nullopt};
+}
+
+PixelsRead pixelsRead(const QImage& px) {
+  if (qsizetype(px.width()) * px.height() > kScanPixels) return {.opaque = !px.hasAlphaChannel(), .oneColour = {}};
+  static std::mutex mutex;
+  static RecentlyUsed<qint64, PixelsRead> read{{.bytes = SIZE_MAX, .entries = 2048},
+                                               [](const PixelsRead&) { return std::size_t{0}; }};
+  const std::lock_guard lock(mutex);
+  if (const PixelsRead* found = read.find(px.cacheKey())) return *found;
+  const PixelsRead measured = readPixels(px);
+  read.put(px.cacheKey(), measured);
+  return measured;
 }
 
 }  // namespace
+
+bool Image::isOpaque() const { return !isNull() && !isAnimated() && pixelsRead(pixels()).opaque; }
+
+std::optional<QColor> Image::oneColour() const {
+  return isNull() || isAnimated() ? std::nullopt : pixelsRead(pixels()).oneColour;
+}
 
 void Image::draw(QPainter& painter, const Rect& rect) const {
   if (isNull() || rect.isEmpty()) return;
   const QImage& px = pixels();
   const EdgeInsets c = capInsets();
   if (c == EdgeInsets{}) {
-    if (const auto colour = solidColourWhenStretched(px, rect)) {
+    // Filling costs a fraction of smoothly stretching a tile over a screen-sized background.
+    const auto colour = rect.width() * rect.height() > px.width() * px.height() ? oneColour() : std::nullopt;
+    if (colour) {
       painter.fillRect(rect.toQt(), *colour);
     } else {
       painter.drawImage(rect.toQt(), px);

@@ -1,8 +1,10 @@
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,12 @@ class Image {
   Image withName(std::string name) const;
   // Frame i of an animated picture as a still picture with the same scale.
   Image frameImage(std::size_t index) const;
+
+  // Every pixel of a still picture fully opaque; a picture larger than an icon with an alpha channel is not read
+  // and counts as see-through.
+  bool isOpaque() const;
+  // The colour of every pixel of a small still picture, when they are all one.
+  std::optional<QColor> oneColour() const;
 
   void draw(QPainter& painter, const Rect& rect) const;
   std::string pngData() const;

@@ -4,8 +4,23 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
+#include <vector>
 
 namespace ui {
+
+namespace {
+
+// The nested loops of runUntil, innermost last, each with what ends it. Main thread only.
+struct Waiter {
+  const std::function<bool()>* done;
+  QEventLoop* loop;
+};
+std::vector<Waiter>& waiters() {
+  static std::vector<Waiter> list;
+  return list;
+}
+
+}  // namespace
 
 void QtMainThread::post(std::function<void()> task) {
   if (QCoreApplication::instance() == nullptr) {
@@ -29,6 +44,10 @@ void QtMainThread::runNext() {
     tasks_.pop_front();
   }
   task();
+  // What a task brought ends a wait at once, not at the wait's next look.
+  for (const Waiter& waiter : waiters()) {
+    if ((*waiter.done)()) waiter.loop->quit();
+  }
 }
 
 bool QtMainThread::runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
@@ -48,8 +67,10 @@ bool QtMainThread::runUntil(const std::function<bool()>& done, std::chrono::mill
   QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
   poll.start();
   deadline.start(bound);
-  // Tasks posted before the loop starts are seen at its first turn; the poll catches their effect.
+  waiters().push_back({&done, &loop});
+  // Tasks posted before the loop starts are seen at its first turn; the poll catches what other events change.
   loop.exec();
+  waiters().pop_back();
   return done();
 }
 

@@ -22,7 +22,8 @@ class QtMainThread : public QObject, public hv::MainThread {
   void post(std::function<void()> task) override;
 
   // Runs the event loop nested until done() holds or the bound passes; true when done() held. Events, timers and
-  // posted tasks keep flowing meanwhile; the loop also looks at done() every 10 ms for changes made elsewhere.
+  // posted tasks keep flowing meanwhile; done() is looked at after each posted task, and every 10 ms for changes
+  // made elsewhere.
   static bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
 
  private:

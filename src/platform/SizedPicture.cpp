@@ -156,6 +156,13 @@ void SizedPicture::draw(QPainter& painter, const Image& picture, const Rect& tar
   const QSize pixels(static_cast<int>(std::ceil(target.width() * scale.width())),
                      static_cast<int>(std::ceil(target.height() * scale.height())));
   const QSize own = picture.pixels().size();
+  // A tile of one opaque colour stretched goes straight in as a background fill does: no bands, no copy.
+  if (pixels.width() > own.width() || pixels.height() > own.height()) {
+    if (const auto colour = picture.oneColour(); colour && colour->alpha() == 255) {
+      painter.fillRect(target.toQt(), *colour);
+      return;
+    }
+  }
   const bool stretched = picture.capInsets() != EdgeInsets{};
   if (!stretched && (own == pixels || pixels.width() > own.width() || pixels.height() > own.height())) {
     copy_ = QImage();

@@ -179,9 +179,10 @@ void View::applyGeometry() {
   refreshOpaque();
 }
 
-// Whether the background alone paints every pixel of `paintedWhole()`.
+// Whether the background or the contents alone paint every pixel of `paintedWhole()`.
 bool View::fillsItsWidget() const {
-  return !background_.pattern() && background_.alpha() >= 1 && cornerRadius_ <= 0 && subPoint_ == Point{};
+  const bool covers = (!background_.pattern() && background_.alpha() >= 1) || contents_.isOpaque();
+  return covers && cornerRadius_ <= 0 && subPoint_ == Point{};
 }
 
 // The whole points the background fills, in the superview's widget coordinates: a fractional edge is left out,
@@ -199,7 +200,11 @@ bool View::drawsAsItself() const {
   return true;
 }
 
-void View::refreshOpaque() { opaque_ = fillsItsWidget() && drawsAsItself(); }
+void View::refreshOpaque() {
+  opaque_ = fillsItsWidget() && drawsAsItself();
+  // Told so, the toolkit leaves out what such a view hides: its superview's parts and the siblings under it.
+  setAttribute(Qt::WA_OpaquePaintEvent, opaque_ && paintedWhole().size() == QWidget::size());
+}
 
 void View::refreshOpaqueTree() {
   refreshOpaque();
@@ -449,6 +454,7 @@ void View::setBorderColor(const Color& color) {
 
 void View::setContentsImage(const Image& image) {
   contents_ = image;
+  refreshOpaque();
   setNeedsDisplay();
 }
 
@@ -502,7 +508,8 @@ void View::paintOwn(QPainter& p, bool once) {
   const bool rounded = cornerRadius_ > 0;
   const QPainterPath shape = rounded ? roundedPath(local, cornerRadius_, roundedCorners_) : QPainterPath();
   const Image* pattern = background_.pattern();
-  if (pattern || !background_.isClear()) {
+  // Opaque contents hide the background whole, rounded or not.
+  if ((pattern || !background_.isClear()) && !contents_.isOpaque()) {
     QBrush brush = pattern ? QBrush(pattern->pixels()) : QBrush(background_.toQColor());
     if (pattern) brush.setTransform(QTransform::fromScale(1 / pattern->scale(), 1 / pattern->scale()));
     if (rounded && once) {

@@ -267,7 +267,7 @@ class View : public QWidget {
   bool needsLayout_ = false;
   std::ptrdiff_t layoutSlot_ = -1;  // its place in the queue of views to lay out this turn, -1 when not queued
   friend class LayoutQueue;
-  bool opaque_ = false;  // its background paints every pixel of paintedWhole()
+  bool opaque_ = false;  // its background or contents paint every pixel of paintedWhole()
   bool rasterizes_ = false;
   QImage raster_;
   QSizeF rasterScale_;

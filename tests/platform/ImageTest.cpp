@@ -182,6 +182,41 @@ TEST_F(ImageTest, APictureAtItsPixelsWithClearMarginsShowsWholeWhereverItMoves) 
   }
 }
 
+// Whether a picture hides what lies under it, and its one colour, read from every pixel of a small picture; a
+// picture read once keeps its answer for every later drawing.
+TEST_F(ImageTest, APictureIsOpaqueOrOfOneColourOnlyWhenEveryPixelSaysSo) {
+  const auto withPixel = [](QImage image, QColor colour) {
+    image.setPixelColor(image.width() - 1, image.height() - 1, colour);
+    return image;
+  };
+  struct Case {
+    const char* name;
+    QImage pixels;
+    bool opaque;
+    std::optional<QColor> oneColour;
+  };
+  const std::vector<Case> cases = {
+      {"no alpha channel", filled(3, 3, Qt::blue).convertToFormat(QImage::Format_RGB32), true, QColor(Qt::blue)},
+      {"alpha, all opaque", filled(3, 3, Qt::blue), true, QColor(Qt::blue)},
+      {"one half-clear pixel", withPixel(filled(3, 3, Qt::blue), QColor(0, 0, 255, 128)), false, std::nullopt},
+      {"all clear", filled(3, 3, Qt::transparent), false, QColor(Qt::transparent)},
+      {"two colours", withPixel(filled(3, 3, Qt::blue), Qt::red), true, std::nullopt},
+      {"large photo", filled(80, 80, Qt::blue).convertToFormat(QImage::Format_RGB32), true, std::nullopt},
+      {"large with alpha, not read", filled(80, 80, Qt::blue), false, std::nullopt},
+      {"eight-bit", filled(3, 3, Qt::blue).convertToFormat(QImage::Format_Indexed8), true, QColor(Qt::blue)},
+  };
+  for (const auto& c : cases) {
+    const Image picture(c.pixels, 1);
+    for (int read = 0; read < 2; ++read) {
+      EXPECT_EQ(picture.isOpaque(), c.opaque) << c.name;
+      EXPECT_EQ(picture.oneColour(), c.oneColour) << c.name;
+    }
+  }
+  EXPECT_FALSE(Image().isOpaque());
+  const auto frame = [](Qt::GlobalColor colour) { return Image::Frame{filled(2, 2, colour), 0.1}; };
+  EXPECT_FALSE(Image::animated({frame(Qt::blue), frame(Qt::red)}).isOpaque()) << "frames differ";
+}
+
 TEST_F(ImageTest, AnAnimatedPictureStepsThroughItsFramesOnTheClock) {
   ImageView view(Rect{0, 0, 10, 10});
   view.setImage(Image::animated({{filled(4, 4, Qt::red), 0.1}, {filled(4, 4, Qt::blue), 0.2}}));

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -455,10 +456,31 @@ TEST_F(ViewTest, TranslucentBackgroundsDrawAsOneFillWhateverTheirPlace) {
   }
 }
 
-// A background is left out under subviews that paint all of it themselves; the picture stays the one a parent
-// drawing its own fill gives, wherever the subview only partly hides it: a fractional edge, a fading or turned
-// view on the way, a hidden or rounded one, or an opaque view inside a clear one.
-TEST_F(ViewTest, AFillHiddenByOpaqueSubviewsLeavesThePictureAsItWas) {
+// A picture drawn by the view's own drawing: never taken as opaque, so nothing under it is left out.
+class DrawnPicture : public View {
+ public:
+  DrawnPicture(const Rect& frame, ui::Image picture) : View(frame), picture_(std::move(picture)) {}
+
+ protected:
+  void drawRect(QPainter& painter, const Rect& rect) override { picture_.draw(painter, rect); }
+
+ private:
+  ui::Image picture_;
+};
+
+// A small picture stretched over a view: all white, or white with one pixel see-through.
+ui::Image whitePicture(bool seeThrough) {
+  QImage pixels(2, 2, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::white);
+  if (seeThrough) pixels.setPixelColor(1, 1, Qt::transparent);
+  return ui::Image(pixels, 1);
+}
+
+// What lies under a view that paints all of it itself is left out, by its parent's fill and by the views under
+// it; the picture stays the one drawn with nothing left out, wherever the view only partly hides it: a fractional
+// edge, a fading or turned view on the way, a hidden or rounded one, an opaque view inside a clear one, or a
+// picture with a see-through pixel.
+TEST_F(ViewTest, WhatAnOpaqueViewHidesIsLeftOutAndThePictureStaysAsItWas) {
   struct Case {
     const char* name;
     Rect frame;
@@ -479,30 +501,43 @@ TEST_F(ViewTest, AFillHiddenByOpaqueSubviewsLeavesThePictureAsItWas) {
       {"inside a clear view", {2, 3, 30, 20.5}, 1, 1, 0, false, false, true},
       {"inside a clear faded view", {2, 3, 30, 20}, 1, 0.5, 0, false, false, true},
   };
+  enum class Cover { Colour, OpaquePicture, SeeThroughPicture };
+  enum class Under { Parent, Sibling };
   const auto red = ui::Color::fromRGB255(220, 30, 30);
   for (const auto& c : cases) {
-    const auto drawn = [&](View* parent) {
-      View root(Rect{0, 0, 50, 50});
-      root.addSubview(parent);
-      auto* holder = parent;
-      if (c.nested) {
-        holder = new View(Rect{4, 5, 40, 40});
-        parent->addSubview(holder);
+    for (const Cover cover : {Cover::Colour, Cover::OpaquePicture, Cover::SeeThroughPicture}) {
+      for (const Under under : {Under::Parent, Under::Sibling}) {
+        const std::optional<ui::Image> picture =
+            cover == Cover::Colour ? std::nullopt : std::optional(whitePicture(cover == Cover::SeeThroughPicture));
+        // `reference`: the red and the cover each drawn by their own drawing, nothing left out.
+        const auto drawn = [&](bool reference) {
+          View root(Rect{0, 0, 50, 50});
+          View* filled = reference ? new OneFill(Rect{0, 0, 48, 48}, 0, red.toQColor()) : new View(Rect{0, 0, 48, 48});
+          if (!reference) filled->setBackgroundColor(red);
+          root.addSubview(filled);
+          View* holder = under == Under::Parent ? filled : &root;
+          if (c.nested) {
+            auto* clear = new View(Rect{4, 5, 40, 40});
+            holder->addSubview(clear);
+            holder = clear;
+          }
+          if (c.fadedFirst) holder->setAlpha(c.parentAlpha);
+          View* child = !reference ? new View(c.frame)
+                        : picture  ? static_cast<View*>(new DrawnPicture(c.frame, *picture))
+                                   : new OneFill(c.frame, c.radius, Qt::white);
+          if (!reference && picture) child->setContentsImage(*picture);
+          if (!reference && !picture) child->setBackgroundColor(ui::Color::white());
+          holder->addSubview(child);
+          if (!c.fadedFirst) holder->setAlpha(c.parentAlpha);
+          child->setAlpha(c.alpha);
+          if (!reference) child->setCornerRadius(c.radius);
+          if (c.turned) child->setTransform(ui::makeScale(0.5, 0.5));
+          child->setHidden(c.hidden);
+          return root.renderImage(2);
+        };
+        EXPECT_LE(largestDifference(drawn(false), drawn(true)), 1)
+            << c.name << ", cover " << static_cast<int>(cover) << ", under " << static_cast<int>(under);
       }
-      if (c.fadedFirst) holder->setAlpha(c.parentAlpha);
-      auto* child = new View(c.frame);
-      child->setBackgroundColor(ui::Color::white());
-      holder->addSubview(child);
-      if (!c.fadedFirst) holder->setAlpha(c.parentAlpha);
-      child->setAlpha(c.alpha);
-      child->setCornerRadius(c.radius);
-      if (c.turned) child->setTransform(ui::makeScale(0.5, 0.5));
-      child->setHidden(c.hidden);
-      return root.renderImage(2);
-    };
-    auto* filled = new View(Rect{0, 0, 48, 48});
-    filled->setBackgroundColor(red);
-    EXPECT_LE(largestDifference(drawn(filled), drawn(new OneFill(Rect{0, 0, 48, 48}, 0, red.toQColor()))), 1)
-        << c.name;
+    }
   }
 }
