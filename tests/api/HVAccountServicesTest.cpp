@@ -210,8 +210,6 @@ TEST_F(HVAccountServicesTest, UserCentreReadsOddRepliesSafely) {
   EXPECT_FALSE(parse(R"({"rs":0,"name":"n"})")->name);
 }
 
-}  // namespace
-
 // A login reply's token or secret that is no credential is refused whole, and the member's
 // session goes on working: no reply can lock them out.
 TEST_F(HVAccountServicesTest, AbsurdCredentialsFromAReplyAreRefusedAndTheSessionGoesOn) {
@@ -252,3 +250,5 @@ TEST_F(HVAccountServicesTest, AMembersLoginCarriesNoneOfTheSessionItReplaces) {
   hvtest::logInAs(*hv::HVUserData::silentLoginCredential());
   EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_LOGIN", "accessToken"), token);
 }
+
+}  // namespace

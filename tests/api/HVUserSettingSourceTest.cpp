@@ -11,7 +11,7 @@
 namespace hv {
 namespace {
 
-constexpr const char* kKey = "URL_SUFFIX_GET_SETTING";
+constexpr const char* kSourceKey = "URL_SUFFIX_GET_SETTING";
 
 class HVUserSettingSourceTest : public hvtest::SiteTest {
  protected:
@@ -26,7 +26,7 @@ TEST_F(HVUserSettingSourceTest, ALoginRefreshesTheSettingsAndNotifies) {
 
   store().setUserName("小明", "pw", "7", std::nullopt, "tok", "sec");
   ASSERT_TRUE(pumpUntil([&] { return settingsAtLogin && store().userSettings().hasSettings(); }));
-  EXPECT_EQ(site().requestsTo(kKey).size(), 1u);
+  EXPECT_EQ(site().requestsTo(kSourceKey).size(), 1u);
   EXPECT_TRUE(store().userSettings().plugcheckQQ());
   EXPECT_TRUE(store().userSettings().allowRegister());
   EXPECT_TRUE(store().data().at("7").as_object().contains("userSetting"));
@@ -39,10 +39,10 @@ TEST_F(HVUserSettingSourceTest, AFailedOrEmptyRefreshKeepsTheSettingsItHad) {
     forumsite::Injection refused;
     refused.body = reply;
     refused.times = 1;
-    site().inject(kKey, refused);
-    const auto asked = site().requestsTo(kKey).size();
+    site().inject(kSourceKey, refused);
+    const auto asked = site().requestsTo(kSourceKey).size();
     store().loadData();
-    ASSERT_TRUE(pumpUntil([&] { return site().requestsTo(kKey).size() > asked; }));
+    ASSERT_TRUE(pumpUntil([&] { return site().requestsTo(kSourceKey).size() > asked; }));
     HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
     mainThread().runPending();
     EXPECT_TRUE(store().userSettings().plugcheckQQ()) << reply;

@@ -28,7 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-boost::json::object json(std::string_view text) { return parseJson(text)->as_object(); }
+boost::json::object jsonObject(std::string_view text) { return parseJson(text)->as_object(); }
 
 class HVUserDataTest : public ::testing::Test {
  protected:
@@ -69,7 +69,7 @@ class HVUserDataTest : public ::testing::Test {
   hvtest::TempDir root_;
   ManualMainThread mainThread_;
   std::atomic<int> fetches_{0};
-  std::optional<boost::json::object> reply_ = json(R"({"plugin":{"qqconnect":"1"}})");
+  std::optional<boost::json::object> reply_ = jsonObject(R"({"plugin":{"qqconnect":"1"}})");
   std::vector<std::string> notifications_;
 };
 

@@ -18,7 +18,7 @@ using hv::TSLSquareViewModel;
 
 constexpr const char* kSquarePath = "/clientapi/m/getSquare.do";
 
-struct TapRecorder : hv::TSLSquareViewDelegate {
+struct SquareTapRecorder : hv::TSLSquareViewDelegate {
   void onclickItemWithType(int type, const std::any& object, const std::string& title) override {
     const auto* text = std::any_cast<std::string>(&object);
     taps.emplace_back(type, text ? *text : object.has_value() ? "<object>" : "", title);
@@ -60,7 +60,7 @@ class TSLSquareViewTest : public kittest::KitTest {
     return nullptr;
   }
 
-  TapRecorder recorder;
+  SquareTapRecorder recorder;
 };
 
 TEST_F(TSLSquareViewTest, FourBuiltInRowsThenTheSiteModulesBetweenThemAndTheHostsRows) {

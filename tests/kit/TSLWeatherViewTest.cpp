@@ -23,7 +23,7 @@ using hv::TSLWeatherHelper;
 using hv::TSLWeatherTitleView;
 using hvtest::lastSentField;
 
-constexpr const char* kWeatherPath = "/dp/weather/getWeatherMsg";
+constexpr const char* kWeatherViewPath = "/dp/weather/getWeatherMsg";
 
 class TSLWeatherViewTest : public kittest::KitTest {
  protected:
@@ -54,7 +54,7 @@ class TSLWeatherViewTest : public kittest::KitTest {
 TEST_F(TSLWeatherViewTest, TheTopBarWidgetShowsTheStoredWeatherBeforeTheSiteAnswers) {
   TSLWeatherHelper::sharedInstance().writeWeatherCache(
       {{"rs", 1}, {"result", boost::json::array{{{"city", "杭州"}, {"temperature", "13℃/7℃"}, {"pictureInfo", 6}}}}});
-  site().inject(kWeatherPath, {.dropConnection = true});
+  site().inject(kWeatherViewPath, {.dropConnection = true});
   auto* widget = new TSLWeatherTitleView({0, 20, TSLWeatherTitleView::getTopBtnWidth(), 44}, 0, true, false);
   root->view()->addSubview(widget);
   EXPECT_EQ(widget->cityLabel()->text(), "杭州");
@@ -101,7 +101,7 @@ TEST_F(TSLWeatherViewTest, IndexLinesNeverOverlapAndEachValueSitsBesideItsTitle)
                         Case{"a long advice", std::string(30, 'x') + "，建议着厚外套加毛衣等服装再出门"}}) {
     SCOPED_TRACE(c.name);
     if (c.dress.front() == 'x') {
-      site().inject(kWeatherPath,
+      site().inject(kWeatherViewPath,
                     {.body = boost::json::serialize(boost::json::object{
                          {"rs", 1},
                          {"result", boost::json::array{{{"city", "上海"}, {"dressIndex", c.dress}, {"uVIndex", "弱"},
@@ -155,14 +155,14 @@ TEST_F(TSLWeatherViewTest, TheChooserLocatesPicksAFixedCityAndSearches) {
   alerts.answer(0);
 
   ui::testing::pressBackspace(field, 2);
-  const std::size_t asked = site().requestsTo(kWeatherPath).size();
+  const std::size_t asked = site().requestsTo(kWeatherViewPath).size();
   ui::testing::tap(ui::testing::findViewWithText(chooser->view(), "上海"));
   const auto stored = TSLWeatherHelper::sharedInstance().readCityCache();
   ASSERT_TRUE(stored);
   EXPECT_EQ(*stored, (boost::json::object{{"cityName", "上海"}, {"cityId", 0}, {"lat", 0}, {"lng", 0}}));
-  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo(kWeatherPath).size() > asked; }));
-  EXPECT_EQ(lastSentField(site(), kWeatherPath, "place"), "0");
-  EXPECT_EQ(lastSentField(site(), kWeatherPath, "city"), "上海");
+  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo(kWeatherViewPath).size() > asked; }));
+  EXPECT_EQ(lastSentField(site(), kWeatherViewPath, "place"), "0");
+  EXPECT_EQ(lastSentField(site(), kWeatherViewPath, "city"), "上海");
 }
 
 }  // namespace

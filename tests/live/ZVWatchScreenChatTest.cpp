@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::int64_t kOtherViewer = 880005;
+constexpr std::int64_t kOtherChatViewer = 880005;
 
 class ZVWatchScreenChatTest : public hvtest::ZVWatchScreenTest {
  protected:
@@ -112,9 +112,9 @@ TEST_F(ZVWatchScreenChatTest, EachScreenHearsItsOwnRoomAndTheOneUnderItHearsAgai
   ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "EXIT", "31001") == 1; })) << "the room under it is left";
   auto line = viewerLine("MESSAGE");
   line["content"] = "一号房间";
-  stack_->publishAs(kOtherViewer, "31001", line);
+  stack_->publishAs(kOtherChatViewer, "31001", line);
   line["content"] = "二号房间";
-  stack_->publishAs(kOtherViewer, "31002", line);
+  stack_->publishAs(kOtherChatViewer, "31002", line);
   ASSERT_TRUE(pumpUntil([&] { return listed(*second->messageView(), "二号房间"); }));
   pumpUntil([] { return false; }, std::chrono::milliseconds(200));
   EXPECT_FALSE(listed(*second->messageView(), "一号房间")) << "a line of another room";
@@ -124,7 +124,7 @@ TEST_F(ZVWatchScreenChatTest, EachScreenHearsItsOwnRoomAndTheOneUnderItHearsAgai
   second.reset();
   ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "JOIN", "31001") == 2; })) << "the screen under it joins again";
   line["content"] = "又回来了";
-  stack_->publishAs(kOtherViewer, "31001", line);
+  stack_->publishAs(kOtherChatViewer, "31001", line);
   EXPECT_TRUE(pumpUntil([&] { return listed(*firstChat, "又回来了"); }));
   EXPECT_EQ(seen(ownId_, "EXIT", "31002"), 1u);
 }
@@ -167,7 +167,7 @@ TEST_F(ZVWatchScreenChatTest, TheStripShowsThisSitesViewersAndOthersJoinsAndLeav
   for (const auto& user : strip->chatUserList()) EXPECT_EQ(user.forumKey, hv::ZVForumKey().value_or(""));
   const auto count = strip->chatUserCount();
   EXPECT_GT(count, 999) << "the server's online number";
-  stack_->publishAs(kOtherViewer, "31001", viewerLine("JOIN"));
+  stack_->publishAs(kOtherChatViewer, "31001", viewerLine("JOIN"));
   ASSERT_TRUE(pumpUntil([&] { return strip->chatUserCount() == count + 1; }));
   ui::testing::advanceTime(0.3);
   EXPECT_EQ(strip->headViews().size(), shown + 1);
@@ -179,10 +179,10 @@ TEST_F(ZVWatchScreenChatTest, TheStripShowsThisSitesViewersAndOthersJoinsAndLeav
   const auto& join = screen->messageView()->messageList().back();
   EXPECT_EQ(join.command, "JOIN");
   EXPECT_TRUE(join.content.starts_with("来了...[")) << join.content;
-  stack_->publishAs(kOtherViewer, "31001", viewerLine("LOVE"));
+  stack_->publishAs(kOtherChatViewer, "31001", viewerLine("LOVE"));
   ASSERT_TRUE(pumpUntil([&] { return !screen->messageView()->hearts().empty(); }));
   EXPECT_EQ(screen->messageView()->hearts().back()->image().name(), "video_detail_dianzan_icon3");
-  stack_->publishAs(kOtherViewer, "31001", viewerLine("EXIT"));
+  stack_->publishAs(kOtherChatViewer, "31001", viewerLine("EXIT"));
   ASSERT_TRUE(pumpUntil([&] { return strip->chatUserCount() == count; }));
   ui::testing::advanceTime(0.3);
   EXPECT_EQ(strip->headViews().size(), shown);
@@ -274,9 +274,10 @@ TEST_F(ZVWatchScreenChatTest, BrokenChatLinesAreDroppedOrShownAsText) {
   auto line = viewerLine("MESSAGE");
   line["content"] = "<script>alert(1)</script>";
   line["name"] = 12;
-  stack_->publishAs(kOtherViewer, "31001", line);
-  stack_->publishAs(kOtherViewer, "31001", {{"command", boost::json::array{1}}, {"openId", nullptr}});
-  stack_->publishAs(kOtherViewer, "31001", {{"command", "JOIN"}, {"forumKey", hv::ZVForumKey().value_or("")}, {"openId", "x"}});
+  stack_->publishAs(kOtherChatViewer, "31001", line);
+  stack_->publishAs(kOtherChatViewer, "31001", {{"command", boost::json::array{1}}, {"openId", nullptr}});
+  stack_->publishAs(kOtherChatViewer, "31001",
+                    {{"command", "JOIN"}, {"forumKey", hv::ZVForumKey().value_or("")}, {"openId", "x"}});
   const auto shown = [&](const std::string& command) {
     return std::count_if(chat->messageList().begin(), chat->messageList().end(),
                          [&](const hv::ZVChatMessageModel& m) { return m.command == command; });

@@ -12,10 +12,7 @@ using ui::Rect;
 
 class CornerMaskAndShrinkTest : public hvtest::PlatformTest {};
 
-QColor pixelAt(const QImage& image, double x, double y) {
-  const double s = image.devicePixelRatio();
-  return image.pixelColor(static_cast<int>(x * s), static_cast<int>(y * s));
-}
+using hvtest::pixelAt;
 
 TEST_F(CornerMaskAndShrinkTest, AMaskRoundsOnlyTheChosenCornersOfWhatTheViewDraws) {
   ui::View root(Rect{0, 0, 60, 60});

@@ -10,7 +10,7 @@
 
 namespace {
 
-using State = ui::MediaPlayer::State;
+using PlayerState = ui::MediaPlayer::State;
 
 class MediaPlayerTest : public hvtest::PlatformTest {
  protected:
@@ -18,7 +18,7 @@ class MediaPlayerTest : public hvtest::PlatformTest {
     PlatformTest::SetUp();
     stream_ = std::make_unique<forumsite::LiveStream>(folder_.path());
     player_ = ui::MediaPlayer::create();
-    player_->stateChanged = [this](State state) {
+    player_->stateChanged = [this](PlayerState state) {
       states_.push_back(state);
       offMain_ = offMain_ || !hv::MainThread::instance().isMainThread();
     };
@@ -33,12 +33,12 @@ class MediaPlayerTest : public hvtest::PlatformTest {
     stream_.reset();
     PlatformTest::TearDown();
   }
-  bool saw(State state) const { return std::find(states_.begin(), states_.end(), state) != states_.end(); }
+  bool saw(PlayerState state) const { return std::find(states_.begin(), states_.end(), state) != states_.end(); }
 
   hvtest::TempDir folder_;
   std::unique_ptr<forumsite::LiveStream> stream_;
   std::unique_ptr<ui::MediaPlayer> player_;
-  std::vector<State> states_;
+  std::vector<PlayerState> states_;
   std::vector<double> times_;
   ui::Image frame_;
   bool offMain_ = false;
@@ -49,7 +49,7 @@ TEST_F(MediaPlayerTest, ALiveStreamPlaysItsPictureAndTimeOnTheMainLoopAndAStopEn
   player_->setMedia(stream_->base() + "/cam1", {":avio-options={rtmp_live=live}"});
   player_->play();
   ASSERT_TRUE(ui::testing::pumpUntil([&] { return times_.size() >= 3 && !frame_.isNull(); }, std::chrono::seconds(20)));
-  EXPECT_TRUE(saw(State::Playing));
+  EXPECT_TRUE(saw(PlayerState::Playing));
   EXPECT_TRUE(player_->isPlaying());
   EXPECT_FALSE(offMain_);
   EXPECT_EQ(frame_.pixelSize().width, 320);
@@ -70,7 +70,8 @@ TEST_F(MediaPlayerTest, ALiveStreamPlaysItsPictureAndTimeOnTheMainLoopAndAStopEn
 TEST_F(MediaPlayerTest, AnAddressNobodyAnswersEndsInAStopOrAnError) {
   player_->setMedia("rtmp://127.0.0.1:" + std::to_string(forumsite::liveprocess::freePort()) + "/live/cam1", {});
   player_->play();
-  ASSERT_TRUE(ui::testing::pumpUntil([&] { return saw(State::Error) || saw(State::Stopped); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(ui::testing::pumpUntil([&] { return saw(PlayerState::Error) || saw(PlayerState::Stopped); },
+                                     std::chrono::seconds(20)));
   EXPECT_TRUE(times_.empty());
   EXPECT_TRUE(frame_.isNull());
 }

@@ -18,10 +18,7 @@ using ui::View;
 
 class RasterizedViewTest : public hvtest::PlatformTest {};
 
-QColor pixelAt(const QImage& image, double x, double y) {
-  const double s = image.devicePixelRatio();
-  return image.pixelColor(static_cast<int>(x * s), static_cast<int>(y * s));
-}
+using hvtest::pixelAt;
 
 View* filled(Rect frame, const ui::Color& color) {
   auto* view = new View(frame);

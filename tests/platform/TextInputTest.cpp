@@ -24,7 +24,7 @@ using ui::TextRange;
 using ui::TextView;
 
 // Records every delegate call as text; refuses what it is told to refuse.
-struct Log : ui::TextFieldDelegate, ui::TextViewDelegate {
+struct DelegateLog : ui::TextFieldDelegate, ui::TextViewDelegate {
   std::vector<std::string> calls;
   bool allowBegin = true, allowEnd = true;
   std::string refuse = "x";
@@ -77,7 +77,7 @@ class TextInputTest : public hvtest::PlatformTest {
     PlatformTest::TearDown();
   }
 
-  Log log;
+  DelegateLog log;
   std::vector<std::string> keyboard;
   ui::View root{Rect{0, 0, 375, 667}};
   TextField* field = new TextField(Rect{10, 10, 200, 30});

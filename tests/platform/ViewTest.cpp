@@ -222,10 +222,7 @@ TEST_F(ViewTest, AutoresizingKeepsMarginsOrWidthAsAsked) {
   EXPECT_EQ(fixed->frame(), (Rect{70, 40, 20, 10}));
 }
 
-QColor pixelAt(const QImage& image, double x, double y) {
-  const double s = image.devicePixelRatio();
-  return image.pixelColor(static_cast<int>(x * s), static_cast<int>(y * s));
-}
+using hvtest::pixelAt;
 
 TEST_F(ViewTest, RenderingDrawsBackgroundsChildrenCornersAndCustomDrawing) {
   struct Square : View {
@@ -425,8 +422,6 @@ class OneFill : public View {
   QColor colour_;
 };
 
-}  // namespace
-
 // Translucent backgrounds go to the paint engine a few rows at a time: the result is one fill, without seams,
 // at fractional places and sizes, rounded or not, translucent by colour or by the view's alpha.
 TEST_F(ViewTest, TranslucentBackgroundsDrawAsOneFillWhateverTheirPlace) {
@@ -541,3 +536,5 @@ TEST_F(ViewTest, WhatAnOpaqueViewHidesIsLeftOutAndThePictureStaysAsItWas) {
     }
   }
 }
+
+}  // namespace

@@ -8,15 +8,12 @@
 #include "SitePictures.h"
 #include "core/HVHttpRequest.h"
 #include "core/HVJson.h"
+#include "site/PngWords.h"
 #include "support/SiteTest.h"
 
 namespace {
 
-std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
+using sitetest::bigEndian;
 
 class SiteListPicturesTest : public hvtest::SiteTest {
  protected:

@@ -1,5 +1,6 @@
 // The pictures the site draws are real PNG files that any decoder reads.
 #include "SitePictures.h"
+#include "site/PngWords.h"
 #include "support/SiteTest.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,7 @@
 
 namespace {
 
-std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
+using sitetest::bigEndian;
 
 TEST(SitePicturesTest, DrawsAPngWhoseImageDataInflatesToEveryRow) {
   const auto png = forumsite::SitePictures::drawPng(7, 300, 250);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QColor>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "core/HVOperationQueue.h"
@@ -29,5 +31,11 @@ class PlatformTest : public ::testing::Test {
  private:
   ui::QtMainThread mainThread_;
 };
+
+// The colour a rendered picture has at a point, in points.
+inline QColor pixelAt(const QImage& image, double x, double y) {
+  const double s = image.devicePixelRatio();
+  return image.pixelColor(static_cast<int>(x * s), static_cast<int>(y * s));
+}
 
 }  // namespace hvtest

@@ -12,7 +12,7 @@ using ui::Rect;
 
 class HVFeedRowLayoutsTest : public hvtest::PlatformTest {};
 
-HVRowSettings settings(int title, int summary, int picture) { return {title, summary, picture, picture > 0}; }
+HVRowSettings feedSettings(int title, int summary, int picture) { return {title, summary, picture, picture > 0}; }
 
 HVTopicModel topic(std::optional<std::string> title, std::optional<std::string> subject, std::size_t pictures) {
   HVTopicModel t;
@@ -59,14 +59,14 @@ TEST_F(HVFeedRowLayoutsTest, GridTilesByPictureCount) {
 
 TEST_F(HVFeedRowLayoutsTest, FeedTextRule) {
   const auto t = topic("一二三四五六七八九十百千", "好", 0);
-  EXPECT_EQ(hv::feedText(t, settings(10, 20, 2)), "【一二三四五六七八九十...】好");
-  EXPECT_EQ(hv::feedText(t, settings(0, 40, 2)), "好");
-  EXPECT_EQ(hv::feedText(t, settings(0, 0, 2)), "");
-  EXPECT_EQ(hv::feedText(topic("标题", std::nullopt, 0), settings(40, 40, 2)), "标题");
+  EXPECT_EQ(hv::feedText(t, feedSettings(10, 20, 2)), "【一二三四五六七八九十...】好");
+  EXPECT_EQ(hv::feedText(t, feedSettings(0, 40, 2)), "好");
+  EXPECT_EQ(hv::feedText(t, feedSettings(0, 0, 2)), "");
+  EXPECT_EQ(hv::feedText(topic("标题", std::nullopt, 0), feedSettings(40, 40, 2)), "标题");
 }
 
 TEST_F(HVFeedRowLayoutsTest, FeedRowHeightsByPictures) {
-  const auto none = settings(0, 0, 2);
+  const auto none = feedSettings(0, 0, 2);
   for (const double W : {320.0, 414.0}) {
     SCOPED_TRACE(W);
     const double c = static_cast<float>((W - 94) / 3);
@@ -79,7 +79,7 @@ TEST_F(HVFeedRowLayoutsTest, FeedRowHeightsByPictures) {
                           {1, none, 160},
                           {4, none, 2 * (c + 5) - 5 + 10},
                           {7, none, 3 * (c + 5) - 5 + 10},
-                          {5, settings(0, 0, 0), 0}};
+                          {5, feedSettings(0, 0, 0), 0}};
     for (const auto& k : cases) {
       SCOPED_TRACE(k.n);
       // Untitled; passed as std::nullopt, GCC 12 at -O2 warns falsely of an uninitialised text.
@@ -96,37 +96,37 @@ TEST_F(HVFeedRowLayoutsTest, FeedRowHeightsByPictures) {
   }
   auto cached = topic("标题", "内容", 3);
   cached.cellHight = 77;
-  EXPECT_EQ(hv::feedRowHeight(320, cached, settings(40, 40, 2)), 77) << "kept on the topic";
+  EXPECT_EQ(hv::feedRowHeight(320, cached, feedSettings(40, 40, 2)), 77) << "kept on the topic";
 }
 
 TEST_F(HVFeedRowLayoutsTest, FeedRowCountsAndBoardLink) {
   auto t = topic("标题", "内容", 0);
-  auto row = hv::layoutFeedRow(320, t, settings(40, 40, 2), true, true);
+  auto row = hv::layoutFeedRow(320, t, feedSettings(40, 40, 2), true, true);
   EXPECT_FALSE(row.board.shown) << "a list of one board does not repeat it";
   EXPECT_EQ(row.counts.supports.text, "1234");
   EXPECT_TRUE(row.counts.showsSupports);
   EXPECT_DOUBLE_EQ(row.counts.replies.frame.maxX(), 310);
   EXPECT_DOUBLE_EQ(row.counts.supports.frame.maxX(), row.counts.repliesIcon.x() - 10);
-  row = hv::layoutFeedRow(320, t, settings(40, 40, 2), false, true);
+  row = hv::layoutFeedRow(320, t, feedSettings(40, 40, 2), false, true);
   EXPECT_TRUE(row.board.shown) << "a portal row shows its board";
   EXPECT_DOUBLE_EQ(row.board.button.maxX(), 310);
   EXPECT_DOUBLE_EQ(row.board.from.maxX(), row.board.button.x());
   t.sourceType = "news";
-  EXPECT_FALSE(hv::layoutFeedRow(320, t, settings(40, 40, 2), false, false).counts.showsSupports);
+  EXPECT_FALSE(hv::layoutFeedRow(320, t, feedSettings(40, 40, 2), false, false).counts.showsSupports);
 }
 
 TEST_F(HVFeedRowLayoutsTest, PostBarRowWithAndWithoutText) {
   for (const double W : {320.0, 414.0}) {
     SCOPED_TRACE(W);
     auto bare = topic(std::nullopt, std::nullopt, 5);
-    auto row = hv::layoutPostBarRow(W, bare, settings(40, 40, 2), true, false);
+    auto row = hv::layoutPostBarRow(W, bare, feedSettings(40, 40, 2), true, false);
     EXPECT_NEAR(row.height, 54 + (W - 30) / 3 + 41, 1e-3);
     EXPECT_DOUBLE_EQ(row.strip.y(), 64);
     EXPECT_EQ(row.pictures.size(), 3u) << "three squares of five";
     EXPECT_DOUBLE_EQ(row.pictures[2].maxX(), W - 20);
     EXPECT_DOUBLE_EQ(row.time.frame.maxY(), 54) << "the time's bottom meets the avatar's";
-    EXPECT_DOUBLE_EQ(hv::postBarRowHeight(W, topic(std::nullopt, std::nullopt, 0), settings(40, 40, 2)), 85);
-    row = hv::layoutPostBarRow(W, bare, settings(40, 40, 0), true, false);
+    EXPECT_DOUBLE_EQ(hv::postBarRowHeight(W, topic(std::nullopt, std::nullopt, 0), feedSettings(40, 40, 2)), 85);
+    row = hv::layoutPostBarRow(W, bare, feedSettings(40, 40, 0), true, false);
     EXPECT_TRUE(row.pictures.empty());
     EXPECT_DOUBLE_EQ(row.counts.replies.frame.y(), row.textFrame.maxY() + 10);
   }
@@ -136,19 +136,19 @@ TEST_F(HVFeedRowLayoutsTest, NewsRowByWidthAndPicturePosition) {
   EXPECT_EQ(hv::newsRowHeight(320), 85);
   EXPECT_EQ(hv::newsRowHeight(414), 90);
   auto t = topic("一二三四五六七八九十百千", "内容", 0);
-  auto row = hv::layoutNewsRow(320, t, settings(10, 0, 1), true);
+  auto row = hv::layoutNewsRow(320, t, feedSettings(10, 0, 1), true);
   EXPECT_FALSE(row.showsPicture);
   EXPECT_DOUBLE_EQ(row.richTitle.frame.x(), 6);
   EXPECT_EQ(row.richTitle.text, "一二三四五六七八九十...");
   EXPECT_EQ(row.name.text, "小明") << "a topic list row names the author";
-  EXPECT_EQ(hv::layoutNewsRow(320, t, settings(10, 0, 1), false).name.text, "茶馆");
+  EXPECT_EQ(hv::layoutNewsRow(320, t, feedSettings(10, 0, 1), false).name.text, "茶馆");
 
   t.picPath = "http://site/p_xgsize.jpg";
-  row = hv::layoutNewsRow(414, t, settings(10, 0, 2), true);
+  row = hv::layoutNewsRow(414, t, feedSettings(10, 0, 2), true);
   EXPECT_TRUE(row.showsPicture);
   EXPECT_EQ(row.picture, (Rect{414 - 10 - 97, 10, 97, 70}));
   EXPECT_DOUBLE_EQ(row.replies.frame.maxX(), row.picture.x() - 10);
-  row = hv::layoutNewsRow(414, t, settings(10, 40, 1), true);
+  row = hv::layoutNewsRow(414, t, feedSettings(10, 40, 1), true);
   EXPECT_TRUE(row.summaryMode);
   EXPECT_EQ(row.title.text, t.title) << "the whole title; the label truncates it";
   EXPECT_DOUBLE_EQ(row.title.frame.x(), 10 + 97 + 8);

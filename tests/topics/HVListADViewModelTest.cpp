@@ -5,17 +5,17 @@
 
 namespace {
 
-using Row = std::variant<int, std::shared_ptr<hv::HVListADViewModel>>;
+using AdRow = std::variant<int, std::shared_ptr<hv::HVListADViewModel>>;
 
-std::vector<std::size_t> slotIndexes(const std::vector<Row>& rows) {
+std::vector<std::size_t> slotIndexes(const std::vector<AdRow>& rows) {
   std::vector<std::size_t> at;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (std::holds_alternative<std::shared_ptr<hv::HVListADViewModel>>(rows[i])) at.push_back(i);
   return at;
 }
 
-std::vector<Row> rowsOf(int n) {
-  std::vector<Row> rows;
+std::vector<AdRow> rowsOf(int n) {
+  std::vector<AdRow> rows;
   for (int i = 0; i < n; ++i) rows.emplace_back(i);
   return rows;
 }
