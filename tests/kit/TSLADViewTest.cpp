@@ -13,6 +13,7 @@
 #include "platform/WebView.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
+#include "support/HelperProcess.h"
 
 namespace {
 
@@ -288,6 +289,7 @@ TEST_F(TSLADWebTest, AWebAdNotShownHasItsHeightButNoPageUntilItIsShown) {
 
 // The ads' user agent is the engine's own, read once the engine runs for a page: never loaded for it alone.
 TEST_F(TSLADWebTest, StartingAdsLoadsNoEngineAndTheFirstPageGivesTheAdsTheEnginesAgent) {
+  if (!hvtest::runsAlone()) return;
   startAds();
   const auto stored = [] {
     return hv::HVUserDefaults::standardUserDefaults().stringForKey(hv::TSLADManager::kUserAgentKey).value_or("");

@@ -18,6 +18,7 @@
 #include "platform/Screen.h"
 #include "platform/testing/FakeMediaPlayer.h"
 #include "platform/testing/Testing.h"
+#include "support/HelperProcess.h"
 #include "support/MappedLibraries.h"
 
 namespace {
@@ -60,6 +61,7 @@ TEST_F(ZVPlayViewControllerTest, ALiveVideoPlaysTheIngestsPictureJoinsItsRoomAnd
 
 // The player's libraries are large: the start, the login and the chat room's binding go without them.
 TEST_F(ZVPlayViewControllerTest, ThePlayersLibraryIsOpenedByTheFirstLiveVideoAndNotBefore) {
+  if (!hvtest::runsAlone()) return;
   EXPECT_FALSE(hvtest::isMapped("libvlc"));
   stack_->startVideo("1001");
   auto* screen = open("1001");

@@ -1,5 +1,7 @@
 #include "support/HelperProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -14,17 +16,15 @@ extern char** environ;
 
 namespace hvtest {
 
-pid_t startHelperProcess(std::string_view name, const Environment& environment) {
-  return startHelperProcess(name, environment, {});
-}
+namespace {
 
-pid_t startHelperProcess(std::string_view name, const Environment& environment,
-                         const std::vector<std::string>& launcher) {
+// Runs the program again with these gtest arguments, through the launcher when one is given.
+pid_t startCopy(const std::vector<std::string>& gtestArguments, const Environment& environment,
+                const std::vector<std::string>& launcher) {
   // Everything exec needs is built before the fork: the child only calls exec.
   std::vector<std::string> arguments = launcher;
   arguments.push_back(launcher.empty() ? "helper" : std::filesystem::read_symlink("/proc/self/exe").string());
-  arguments.insert(arguments.end(), {"--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=DISABLED_HelperProcess." + std::string(name)});
+  arguments.insert(arguments.end(), gtestArguments.begin(), gtestArguments.end());
   std::vector<std::string> variables;
   for (char** entry = environ; *entry; ++entry) {
     const std::string_view variable(*entry);
@@ -50,6 +50,18 @@ pid_t startHelperProcess(std::string_view name, const Environment& environment,
     ::_exit(127);
   }
   return child;
+}
+
+}  // namespace
+
+pid_t startHelperProcess(std::string_view name, const Environment& environment) {
+  return startHelperProcess(name, environment, {});
+}
+
+pid_t startHelperProcess(std::string_view name, const Environment& environment,
+                         const std::vector<std::string>& launcher) {
+  return startCopy({"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_HelperProcess." + std::string(name)},
+                   environment, launcher);
 }
 
 int waitForProcess(pid_t pid) {
@@ -79,6 +91,16 @@ std::optional<int> waitForProcessWithin(pid_t pid, std::chrono::milliseconds bou
 std::string helperSetting(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
+}
+
+bool runsAlone() {
+  const auto& unit = *::testing::UnitTest::GetInstance();
+  const auto& test = *unit.current_test_info();
+  const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+  if (unit.test_to_run_count() == 1) return true;
+  const int status = waitForProcess(startCopy({"--gtest_filter=" + name}, {}, {}));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << " failed on its own";
+  return false;
 }
 
 }  // namespace hvtest

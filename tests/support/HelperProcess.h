@@ -28,4 +28,9 @@ std::optional<int> waitForProcessWithin(pid_t pid, std::chrono::milliseconds bou
 // A variable of the helper's environment; the empty text when unset.
 std::string helperSetting(const char* name);
 
+// A check that something is not loaded yet holds only where no earlier test of the process loaded it. Run on
+// its own, as ctest runs each test, the current test goes on here; after others, it runs again on its own in a
+// fresh copy of the program, whose result becomes this test's. True where the test goes on.
+bool runsAlone();
+
 }  // namespace hvtest

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/HelperProcess.h"
 #include "support/MappedLibraries.h"
 #include "web/scan/HVQRScanner.h"
 
@@ -32,6 +33,7 @@ struct Frame {
 };
 
 TEST(HVQRScannerTest, TheFirstCodeInTheWindowIsReadAndInterleavedTwoOfFiveNever) {
+  if (!hvtest::runsAlone()) return;
   EXPECT_FALSE(hvtest::isMapped("libzbar")) << "the reader's library waits for the first scanner";
   hv::HVQRScanner scanner;
   EXPECT_TRUE(scanner.canRead());
