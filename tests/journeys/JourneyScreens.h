@@ -21,9 +21,15 @@ inline const QPoint kBack{22, 42};
 inline const QPoint kBarLeftButton{30, 42};
 inline const QPoint kBarRightButton{345, 42};
 
+// A text field: where a member taps it, and where it shows what was typed once it has the focus.
+struct Field {
+  QPoint tap;
+  QRect shows;
+};
+
 // The login screen's fields and button, under the navigation bar.
-inline const QPoint kLoginName{187, 99};
-inline const QPoint kLoginPassword{187, 154};
+inline const Field kLoginName{{187, 99}, {30, 81, 315, 36}};
+inline const Field kLoginPassword{{187, 154}, {30, 136, 315, 36}};
 inline const QPoint kLoginButton{187, 221};
 inline const QRect kLoginButtonArea{40, 210, 295, 20};
 
@@ -51,8 +57,9 @@ inline const QColor kWebAdOrange{246, 194, 107};
 inline const QPoint kBoardFirstTopic{120, 290};
 
 // The composer: title, text, the picture row's add button and the picture it shows, a poll's add-option button.
-inline const QPoint kComposerTitle{187, 92};
-inline const QPoint kComposerText{187, 160};
+inline const Field kComposerTitle{{187, 92}, {10, 82, 355, 20}};
+// Taking the focus, the text scrolls up under the navigation bar.
+inline const Field kComposerText{{187, 160}, {6, 64, 363, 60}};
 inline const QPoint kComposerAddPicture{35, 336};
 inline const QRect kComposerFirstPicture{12, 313, 46, 46};
 inline const QRect kPollAddOption{12, 404, 16, 12};

@@ -1,6 +1,7 @@
 #include "journeys/JourneyTest.h"
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 
@@ -54,6 +55,23 @@ void fillPhotoLibrary(const std::filesystem::path& home) {
   QImage photo(400, 300, QImage::Format_RGB32);
   photo.fill(kPhotoGreen);
   photo.save(QString::fromStdString((folder / "walk.png").string()));
+}
+
+// How many pixels of the rectangle hold to the test.
+int pixelsWhere(const QImage& image, const QRect& area, const std::function<bool(const QColor&)>& holds) {
+  int count = 0;
+  const QRect inside = area.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if (holds(image.pixelColor(x, y))) ++count;
+    }
+  }
+  return count;
+}
+
+// A field's text and cursor are drawn black, its placeholder light grey.
+int darkPixels(const QImage& image, const QRect& area) {
+  return pixelsWhere(image, area, [](const QColor& seen) { return seen.red() + seen.green() + seen.blue() < 240; });
 }
 
 }  // namespace
@@ -127,7 +145,25 @@ void JourneyTest::startClient() {
 }
 
 void JourneyTest::tap(QPoint point) { stage->desk.tap(point.x(), point.y()); }
-void JourneyTest::type(const std::string& text) { stage->desk.type(text); }
+
+// A screen still sliding in takes a tap where the field is passing, and a field not yet focused loses what is
+// typed: both seen on a loaded two-core machine. So each tap waits for the window to stand still, and a field
+// that does not show the text is emptied and tapped again.
+void JourneyTest::typeInto(const screens::Field& field, const std::string& text) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    standsStill();
+    tap(field.tap);
+    standsStill();
+    // Every glyph (or a password's dot) of the fields' size darkens a few pixels at the least.
+    const int typed = darkPixels(picture(), field.shows) + 6 * static_cast<int>(text.size());
+    stage->desk.type(text);
+    if (waitUntil([&] { return darkPixels(picture(), field.shows) >= typed; }, 5s)) return;
+    stage->desk.key("ctrl+a");
+    stage->desk.key("BackSpace");
+  }
+  ADD_FAILURE() << "the field never showed \"" << text << "\"";
+}
+
 QImage JourneyTest::picture() { return stage->desk.picture(); }
 
 void JourneyTest::keepPicture(const std::string& name) {
@@ -142,19 +178,11 @@ bool JourneyTest::asked(std::string_view urlKeyOrPath, std::size_t count, std::c
 }
 
 int JourneyTest::pixelsNear(const QRect& area, QColor colour) {
-  const QImage image = picture();
-  int near = 0;
-  const QRect inside = area.intersected(image.rect());
-  for (int y = inside.top(); y <= inside.bottom(); ++y) {
-    for (int x = inside.left(); x <= inside.right(); ++x) {
-      const QColor seen = image.pixelColor(x, y);
-      if (std::abs(seen.red() - colour.red()) + std::abs(seen.green() - colour.green()) +
-              std::abs(seen.blue() - colour.blue()) <= 24) {
-        ++near;
-      }
-    }
-  }
-  return near;
+  return pixelsWhere(picture(), area, [&](const QColor& seen) {
+    const int distance = std::abs(seen.red() - colour.red()) + std::abs(seen.green() - colour.green()) +
+                         std::abs(seen.blue() - colour.blue());
+    return distance <= 24;
+  });
 }
 
 bool JourneyTest::shows(const QRect& area, QColor colour, int least, std::chrono::milliseconds bound) {
@@ -173,10 +201,8 @@ void JourneyTest::logIn() {
   const auto logins = site().requestsTo("URL_SUFFIX_LOGIN").size();
   tap(screens::tab(screens::kMineTab));
   ASSERT_TRUE(shows(screens::kLoginButtonArea, screens::kBlue)) << "no login screen";
-  tap(screens::kLoginName);
-  type(kMemberName);
-  tap(screens::kLoginPassword);
-  type(kMemberPassword);
+  typeInto(screens::kLoginName, kMemberName);
+  typeInto(screens::kLoginPassword, kMemberPassword);
   tap(screens::kLoginButton);
   ASSERT_TRUE(asked("URL_SUFFIX_LOGIN", logins + 1)) << "the login was not sent";
   ASSERT_TRUE(waitUntil([&] { return memberHasSession(); }, kScreenBound)) << "the site opened no session";

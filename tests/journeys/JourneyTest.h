@@ -7,19 +7,19 @@
 // share one start and run as steps in their written order: each step ends where the next can begin (the
 // tabs' roots), and a step that fails restarts the client so the next one begins from the home tab.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <QColor>
 #include <QImage>
 #include <QPoint>
-
 #include <chrono>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 #include "ForumSite.h"
 #include "LiveStack.h"
 #include "journeys/JourneyDesk.h"
+#include "journeys/JourneyScreens.h"
 #include "support/TempDir.h"
 
 namespace journey {
@@ -48,7 +48,9 @@ class JourneyTest : public ::testing::Test {
   void startClient();
 
   void tap(QPoint point);
-  void type(const std::string& text);
+  // Taps the field, types into it once the window stands still and reads it back: the step goes on only once
+  // the field shows the text.
+  void typeInto(const screens::Field& field, const std::string& text);
   QImage picture();
   // Keeps the window's picture under the test's name, for a person to look at when a journey fails.
   void keepPicture(const std::string& name);

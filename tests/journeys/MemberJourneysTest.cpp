@@ -110,14 +110,12 @@ TEST_F(MemberJourneys, PostsATopicWithAPicture) {
   tap(S::kBoardPublish);
   ASSERT_TRUE(shows(S::kPublishMenuArea, S::kMenuDark, 2000)) << "the publish menu did not open";
   ASSERT_TRUE(opens(S::publishMenuRow(0))) << "the composer did not open";
-  tap(S::kComposerTitle);
-  type("walk title");
+  typeInto(S::kComposerTitle, "walk title");
   tap(S::kComposerAddPicture);
   settles();
   pickThePhoto(S::kSheetAlbumRow);
   ASSERT_TRUE(shows(S::kComposerFirstPicture, kPhotoGreen, 1000)) << "the picked photo is not in the composer";
-  tap(S::kComposerText);
-  type("walk text");
+  typeInto(S::kComposerText, "walk text");
   tap(S::kBarRightButton);
 
   ASSERT_TRUE(waitUntil(
