@@ -139,6 +139,26 @@ void fillBackground(QPainter& painter, const QRectF& rect, const QBrush& brush) 
   }
 }
 
+// The part of the superview a view's picture covers, turned or not.
+QRect pictureArea(const QWidget& view) {
+  const auto* effect = qobject_cast<const TransformEffect*>(view.graphicsEffect());
+  const QRectF own(view.rect());
+  return (effect ? effect->boundingRectFor(own) : own).toAlignedRect().translated(view.pos());
+}
+
+// A repaint of a view leaves out its subviews that paint all their pixels, as if nothing else ever drew over them.
+// Where a picture over them has gone (a turned view's bounds, which the toolkit does not follow), they draw again.
+void updateOpaqueViewsIn(QWidget& view, const QRect& area) {
+  for (QObject* child : view.children()) {
+    auto* v = qobject_cast<View*>(child);
+    if (!v || v->QWidget::isHidden()) continue;
+    const QRect part = (area & v->geometry()).translated(-v->pos());
+    if (part.isEmpty()) continue;
+    if (v->testAttribute(Qt::WA_OpaquePaintEvent)) v->update(part);
+    updateOpaqueViewsIn(*v, part);
+  }
+}
+
 }  // namespace
 
 QTransform makeRotation(double radians) {
@@ -203,7 +223,12 @@ bool View::drawsAsItself() const {
 void View::refreshOpaque() {
   opaque_ = fillsItsWidget() && drawsAsItself();
   // Told so, the toolkit leaves out what such a view hides: its superview's parts and the siblings under it.
-  setAttribute(Qt::WA_OpaquePaintEvent, opaque_ && paintedWhole().size() == QWidget::size());
+  const bool paintsAll = opaque_ && paintedWhole().size() == QWidget::size();
+  if (paintsAll == testAttribute(Qt::WA_OpaquePaintEvent)) return;
+  setAttribute(Qt::WA_OpaquePaintEvent, paintsAll);
+  // Its pixels were drawn with what lay under it, faded or turned with an ancestor: a repaint of an ancestor
+  // leaves it out from now on, so it draws itself once at full strength.
+  if (paintsAll) update();
 }
 
 void View::refreshOpaqueTree() {
@@ -461,6 +486,7 @@ void View::setContentsImage(const Image& image) {
 void View::setTransform(const QTransform& transform) {
   const bool wasStraight = passesItsSubviewsStraight();
   Animation::willChange(*this);
+  const QRect shown = pictureArea(*this);
   transform_ = transform;
   if (wasStraight != passesItsSubviewsStraight()) refreshOpaqueTree();
   auto* effect = qobject_cast<TransformEffect*>(graphicsEffect());
@@ -474,6 +500,7 @@ void View::setTransform(const QTransform& transform) {
     effect->setTransform(transform);
   }
   update();
+  if (View* s = superview(); s && isVisible()) updateOpaqueViewsIn(*s, shown);
 }
 
 void View::setContentMode(ContentMode mode) {

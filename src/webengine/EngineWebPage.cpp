@@ -16,6 +16,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -60,18 +61,42 @@ class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
 };
 
+// The app-scheme addresses the navigation decision let through, each handed on once. A few dozen are kept, so
+// one whose request never came is forgotten in time.
+class LetThrough {
+ public:
+  void add(const QUrl& url) {
+    if (urls_.size() == kKept) urls_.pop_front();
+    urls_.push_back(url);
+  }
+  bool take(const QUrl& url) {
+    const auto found = std::find(urls_.begin(), urls_.end(), url);
+    if (found == urls_.end()) return false;
+    urls_.erase(found);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 64;
+  std::deque<QUrl> urls_;
+};
+
 // A frame's navigation to an app scheme reaches the app with the origin of the document that started it: the
 // navigation decision knows only whether it is the top frame, and a frame of another origin inside a page must
-// not pass for the page. The call goes to the app on the next turn, outside the engine's own call.
+// not pass for the page. Only a request the decision let through is a call: a redirect keeps the initiator of
+// the request it answers, the embedding page for a new frame. The call goes to the app on the next turn,
+// outside the engine's own call.
 class AppSchemeCalls : public QWebEngineUrlRequestInterceptor {
  public:
-  AppSchemeCalls(ui::WebPageClient*& client, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), client_(client) {}
+  AppSchemeCalls(ui::WebPageClient*& client, LetThrough& letThrough, QObject* parent)
+      : QWebEngineUrlRequestInterceptor(parent), client_(client), letThrough_(letThrough) {}
 
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
     const auto type = info.resourceType();
     if (!isAppScheme(info.requestUrl())) return;
     if (type != QWebEngineUrlRequestInfo::ResourceTypeMainFrame && type != QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
       return;
+    if (!letThrough_.take(info.requestUrl())) return;
     const QUrl initiator = info.initiator();
     const std::string origin = initiator.isValid() && !initiator.host().isEmpty()
                                    ? initiator.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
@@ -86,6 +111,7 @@ class AppSchemeCalls : public QWebEngineUrlRequestInterceptor {
 
  private:
   ui::WebPageClient*& client_;
+  LetThrough& letThrough_;
 };
 
 // The profile every page shares, with the app schemes' refusing handler installed once.
@@ -105,16 +131,22 @@ class AskingPage : public QWebEnginePage {
  public:
   AskingPage(ui::WebPageClient& client, QObject* parent)
       : QWebEnginePage(sharedProfile(), parent), client_(&client) {
-    setUrlRequestInterceptor(new AppSchemeCalls(client_, this));
+    setUrlRequestInterceptor(new AppSchemeCalls(client_, letThrough_, this));
   }
 
   bool inPanel() const { return inPanel_; }
   void forgetClient() { client_ = nullptr; }
 
  protected:
-  // An app scheme's navigation goes on to be told apart by its caller, then cut off (above).
+  // An app scheme's navigation that a document started goes on to be told apart by its caller, then cut off
+  // (above). What the engine calls a redirect is no call: a server's answer is no document's, and the engine
+  // names a document's move before its load finished, or of a frame already there, alike.
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    if (isAppScheme(url)) return client_ != nullptr;
+    if (isAppScheme(url)) {
+      if (!client_ || type == NavigationTypeRedirect) return false;
+      letThrough_.add(url);
+      return true;
+    }
     return client_ && client_->pageShouldStartLoad(url.toString().toStdString(), navigationTypeOf(type), isMainFrame);
   }
   void javaScriptAlert(const QUrl&, const QString& message) override {
@@ -132,6 +164,7 @@ class AskingPage : public QWebEnginePage {
 
  private:
   ui::WebPageClient* client_;
+  LetThrough letThrough_;
   bool inPanel_ = false;
 };
 

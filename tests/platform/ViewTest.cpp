@@ -1,4 +1,6 @@
+#include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -7,9 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ActionSheet.h"
+#include "platform/Animation.h"
 #include "platform/AnimationClock.h"
+#include "platform/Label.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/View.h"
+#include "platform/Window.h"
+#include "platform/testing/Testing.h"
 #include "support/PlatformTest.h"
 #include "support/TempDir.h"
 
@@ -18,6 +25,7 @@ namespace {
 using ui::Point;
 using ui::Rect;
 using ui::View;
+namespace kit = ui::testing;
 
 class ViewTest : public hvtest::PlatformTest {};
 
@@ -533,6 +541,84 @@ TEST_F(ViewTest, WhatAnOpaqueViewHidesIsLeftOutAndThePictureStaysAsItWas) {
         EXPECT_LE(largestDifference(drawn(false), drawn(true)), 1)
             << c.name << ", cover " << static_cast<int>(cover) << ", under " << static_cast<int>(under);
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A row of a form or list: white, opaque, with its text.
+View* textRow(const Rect& frame, const std::string& text) {
+  auto* row = new View(frame);
+  row->setBackgroundColor(ui::Color::white());
+  auto* label = new ui::Label(Rect{10, 5, frame.width() - 20, frame.height() - 10});
+  label->setText(text);
+  row->addSubview(label);
+  return row;
+}
+
+// A chooser as forms pop one up: a see-through frame around opaque choices.
+View* chooser(const Rect& frame) {
+  auto* box = new View(frame);
+  box->setBorderWidth(1);
+  box->setBorderColor(ui::Color::gray());
+  for (int i = 0; i < 3; ++i) box->addSubview(textRow({4, 4 + 30.0 * i, frame.width() - 8, 28}, "九成新"));
+  return box;
+}
+
+// A window repainted frame by frame through its own partial repaints shows at every frame what one drawing of
+// the whole window shows: an animation leaves no trail on the opaque views under it, and views that turn opaque
+// at the end of a fade are drawn at full strength, not left as the fade's last frame.
+TEST_F(ViewTest, EveryFrameOfAnAnimationOnTheWindowIsWhatAWholeDrawingShows) {
+  struct Case {
+    const char* name;
+    std::function<void(ui::Window&)> animate;
+  };
+  const std::vector<Case> cases = {
+      {"a chooser shrinking away",
+       [](ui::Window& w) {
+         View* box = chooser({20, 40, 160, 100});
+         w.addSubview(box);
+         kit::pumpEvents();
+         ui::Animation::animateWithDuration(0.35, [box] {
+           box->setTransform(ui::makeScale(0.01, 0.01));
+           box->setAlpha(0);
+         });
+       }},
+      {"a chooser growing in",
+       [](ui::Window& w) {
+         View* box = chooser({20, 40, 160, 100});
+         w.addSubview(box);
+         box->setTransform(ui::makeScale(1.3, 1.3));
+         box->setAlpha(0);
+         ui::Animation::animateWithDuration(0.35, [box] {
+           box->setTransform(ui::makeScale(1, 1));
+           box->setAlpha(1);
+         });
+       }},
+      {"a sheet fading in over text",
+       [](ui::Window& w) {
+         (new ui::ActionSheet("", nullptr, "取消", "", {"发消息", "个人主页", "只看该作者"}))->show(&w);
+       }},
+  };
+  for (const auto& c : cases) {
+    ui::Window window(Rect{0, 0, 200, 300});
+    window.setBackgroundColor(ui::Color::fromWhite(0.9));
+    for (int i = 0; i < 9; ++i) window.addSubview(textRow({0, 10 + 32.0 * i, 200, 31}, "第一张好看 小红 阿强"));
+    window.makeKeyAndVisible();
+    kit::pumpEvents();
+    c.animate(window);
+    // Frames a tenth of a second apart, as a loaded machine draws them, and past the end: a fade's last frame is
+    // well short of full strength. The window's picture on the screen is what its partial repaints left there.
+    int worst = 0;
+    for (int frame = 0; frame < 8 && worst <= 1; ++frame) {
+      kit::advanceTime(0.1);
+      const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+      worst = largestDifference(screen.convertToFormat(QImage::Format_ARGB32),
+                                window.renderImage(1).convertToFormat(QImage::Format_ARGB32));
+      EXPECT_LE(worst, 1) << c.name << ", frame " << frame;
     }
   }
 }

@@ -126,6 +126,50 @@ TEST_F(HVWebViewControllerTest, AFrameOfAnotherOriginGetsNoneOfThePagesTrust) {
   }
 }
 
+// An ad frame's server answers the frame's first load with a redirect to the app's scheme. The redirect keeps
+// the embedding page as its initiator, yet no document asked for it: nothing runs, whoever serves the frame,
+// and the page's own calls still do.
+TEST_F(HVWebViewControllerTest, ARedirectToTheAppsSchemeIsNoCall) {
+  forumsite::ForumSite ad(tempRoot() / "ad");
+  ad.start();
+  const auto escaped = [](const std::string& text) { return hv::stringByURLEncodingStringParameter(text); };
+  struct Case {
+    const char* name;
+    std::string frameSite;
+    std::string to;
+  };
+  const Case cases[] = {
+      {"another origin's ad logs out", ad.baseUrl(), "tessaly://onLogout"},
+      {"another origin's ad opens itself", ad.baseUrl(),
+       "tessaly://urlRequest?" + escaped(ad.baseUrl() + "/web/bridge.html")},
+      {"the site's own frame logs out", site().baseUrl(), "tessaly://onLogout"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hvtest::logInDemoMember(site(), 2);
+    site().clearRequests();
+    ad.clearRequests();
+    const std::string frame = c.frameSite + "/web/moved?to=" + escaped(c.to);
+    auto page = openBrowser(pageWithCalls(site().baseUrl(), "framed.html", {"tessaly://getAppVersion"}) +
+                            "&widget=" + escaped(frame));
+    const auto& frameServer = c.frameSite == ad.baseUrl() ? ad : site();
+    ASSERT_TRUE(pumpUntil([&] { return !frameServer.requestsTo("/web/moved").empty(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(waitForRecord(site(), "versionCallBack"));
+    page->webAppComponentView()->webView()->evaluateJavaScript("TessalyJavascriptBridge.send('tessaly://encrypt?x')",
+                                                               nullptr);
+    EXPECT_TRUE(waitForRecord(site(), "encryptCallBack"));
+    ui::testing::advanceTime(1);
+    ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+
+    EXPECT_FALSE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty()) << "still logged in";
+    EXPECT_EQ(nav_->topViewController(), page.get()) << "no browser screen pushed";
+    EXPECT_EQ(names(records(site())), (std::vector<std::string>{"ready", "versionCallBack", "encryptCallBack"}))
+        << "the page's own calls alone were answered";
+    nav_->popToRootViewControllerAnimated(false);
+  }
+  ad.stop();
+}
+
 // A page under another screen runs no action: a close asked while its composer is open leaves the composer.
 TEST_F(HVWebViewControllerTest, APageUnderAnotherScreenRunsNothingAndClosesOnlyItself) {
   recordRoute<hv::route::Publish>("NewPublishViewController");

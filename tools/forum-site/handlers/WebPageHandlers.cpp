@@ -131,6 +131,11 @@ std::optional<RawReply> webPage(const ForumSite& site, const RecordedRequest& re
                 "<h2>带小部件的页面</h2><p>下面的小部件来自另一个来源。</p>"
                 "<iframe id=\"widget\" style=\"width:100%;height:120px;border:1px solid #ccc\"></iframe>" +
                     links(base));
+  } else if (name == "moved") {
+    // An ad server's answer that sends its frame on at once, wherever "to" says.
+    const auto params = queryParams(request.query);
+    const auto to = params.find("to");
+    return RawReply{"text/html; charset=utf-8", "", to == params.end() ? base : to->second};
   } else if (name == "widget.html") {
     html = page("小部件", kWidgetPage, "<p>小部件：想要退出登录、打开扫一扫。</p>");
   } else if (name == "next.html") {
