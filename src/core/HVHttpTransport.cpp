@@ -390,7 +390,8 @@ HVHttpTransport::Delivery HVHttpTransport::postFormNoticingLoss(const std::strin
     if (timedOut && attempt < retries) continue;
     curl_off_t uploaded = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
-    const bool lost = !reply && !body.empty() && uploaded >= static_cast<curl_off_t>(body.size());
+    // An answer cut at its limit came: the server said what it did, only too much of it.
+    const bool lost = !reply && !sink.overflowed && !body.empty() && uploaded >= static_cast<curl_off_t>(body.size());
     return {std::move(reply), lost};
   }
 }

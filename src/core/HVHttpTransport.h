@@ -36,8 +36,8 @@ class HVHttpTransport {
   static Reply postForm(const std::string& address, const boost::json::object& fields, double timeOut, int retries,
                         const HVReplyLimits& limits = {});
 
-  // The same, telling whether the whole request had left when no reply came: the server may have acted on a
-  // request whose answer was lost.
+  // The same, telling whether the whole request had left when no answer came: the server may have acted on a
+  // request whose answer was lost. An answer over the limit is not lost: it came, and is a failure of its own.
   struct Delivery {
     Reply reply;
     bool answerLost = false;

@@ -171,6 +171,34 @@ TEST_F(HVHttpRequestTest, RepliesOverTheirKindsLimitsGiveTheFailureMap) {
   }
 }
 
+// A change sent once may have been made when its whole request left and no answer came; an answer that came
+// but outgrew its limit is an answer, a failure of its own.
+TEST_F(HVHttpRequestTest, ASendIsTakenAsMaybeMadeOnlyWhenNoAnswerCame) {
+  struct Case {
+    const char* what;
+    forumsite::Injection fault;
+    bool lost;
+  };
+  const Case cases[] = {
+      {"answered", {.body = R"({"rs":1})", .times = 1}, false},
+      {"answer over the limit", {.body = R"({"rs":1,"big":")" + std::string(4u << 20, 'a') + "\"}", .times = 1}, false},
+      {"gzipped answer over the limit once unpacked",
+       {.body = R"({"rs":1,"big":")" + std::string(8u << 20, 'a') + "\"}", .gzip = true, .times = 1},
+       false},
+      {"connection dropped", {.dropConnection = true, .times = 1}, true},
+      {"answer cut off", {.truncate = true, .times = 1}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    site().inject(kTopicListKey, c.fault);
+    const auto sent = hv::HVHttpRequest::sendOnceWithPath(kTopicList, {{"content", "x"}}, 10);
+    EXPECT_EQ(sent.answerLost, c.lost);
+    if (c.what != std::string("answered")) {
+      EXPECT_EQ(sent.reply, failureMap());
+    }
+  }
+}
+
 TEST_F(HVHttpRequestTest, GzipRepliesAreDecodedAndBoundedOnceDecoded) {
   site().inject(kTopicListKey, {.body = R"({"rs":1,"list":[1,2]})", .gzip = true, .times = 1});
   EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}),
