@@ -199,6 +199,29 @@ TEST_F(HVHttpRequestTest, ASendIsTakenAsMaybeMadeOnlyWhenNoAnswerCame) {
   }
 }
 
+TEST(HVHttpTransportTest, ARangeNamesTheFilesStrongTagOrADateASecondOlderThanTheReply) {
+  struct Case {
+    const char* what;
+    hv::HVHttpTransport::ReplyHeaders headers;
+    std::optional<std::string> validator;
+  };
+  const std::string modified = "Tue, 15 Dec 2026 10:00:00 GMT";
+  const Case cases[] = {
+      {"a tag", {{"etag", "\"ab1\""}, {"last-modified", modified}}, "\"ab1\""},
+      {"a weak tag and an older date",
+       {{"etag", "W/\"ab1\""}, {"last-modified", modified}, {"date", "Tue, 15 Dec 2026 10:00:01 GMT"}},
+       modified},
+      {"a date as new as the reply", {{"last-modified", modified}, {"date", modified}}, std::nullopt},
+      {"a date and no reply date", {{"last-modified", modified}}, std::nullopt},
+      {"an unquoted tag", {{"etag", "ab1"}}, std::nullopt},
+      {"a date that is not one", {{"last-modified", "soon"}, {"date", modified}}, std::nullopt},
+      {"nothing", {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hv::HVHttpTransport::rangeValidator(c.headers), c.validator) << c.what;
+  }
+}
+
 TEST_F(HVHttpRequestTest, GzipRepliesAreDecodedAndBoundedOnceDecoded) {
   site().inject(kTopicListKey, {.body = R"({"rs":1,"list":[1,2]})", .gzip = true, .times = 1});
   EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}),
