@@ -42,6 +42,22 @@ ContentRange contentRangeOf(const HVHttpTransport::ReplyHeaders& headers) {
   return range;
 }
 
+std::optional<std::string> readValidator(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string value;
+  if (!in || !std::getline(in, value) || value.empty()) return std::nullopt;
+  return value;
+}
+
+void keepValidator(const fs::path& file, const std::optional<std::string>& value) {
+  std::error_code ignored;
+  if (!value) {
+    fs::remove(file, ignored);
+    return;
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << *value;
+}
+
 std::optional<std::int64_t> contentLengthOf(const HVHttpTransport::ReplyHeaders& headers) {
   const auto found = headers.find("content-length");
   return found == headers.end() ? std::nullopt : wholeNumber(found->second);
@@ -101,14 +117,25 @@ void HVFileDownload::post(std::function<void(Events&)> event) {
   });
 }
 
+fs::path HVFileDownload::validatorFile() const {
+  fs::path file = temporary_;
+  file += ".validator";
+  return file;
+}
+
+void HVFileDownload::forgetPart() const {
+  std::error_code ignored;
+  fs::remove(temporary_, ignored);
+  fs::remove(validatorFile(), ignored);
+}
+
 void HVFileDownload::main() {
   FileClaims::shared().claim(temporary_);
   std::string error;
   auto outcome = attempt(error);
   if (outcome == Outcome::StartAgain) {
     // What was kept does not fit the site's file (it changed, or the part is damaged): all of it again.
-    std::error_code ignored;
-    fs::remove(temporary_, ignored);
+    forgetPart();
     error.clear();
     outcome = attempt(error);
     if (outcome == Outcome::StartAgain) {
@@ -132,6 +159,9 @@ HVFileDownload::Outcome HVFileDownload::attempt(std::string& error) {
   std::error_code ec;
   const auto kept = fs::is_regular_file(temporary_, ec) ? fs::file_size(temporary_, ec) : 0;
   std::int64_t have = ec ? 0 : static_cast<std::int64_t>(kept);
+  const auto validator = have > 0 ? readValidator(validatorFile()) : std::nullopt;
+  // Nothing tells whether the site's file is still the one the part began: all of it again.
+  if (!validator) have = 0;
   std::optional<std::int64_t> total;
   bool startAgain = false;
   bool alreadyWhole = false;
@@ -139,16 +169,22 @@ HVFileDownload::Outcome HVFileDownload::attempt(std::string& error) {
 
   HVHttpTransport::StreamedGet request;
   request.address = address_;
-  if (have > 0) request.from = have;
+  if (have > 0) {
+    request.from = have;
+    request.ifRange = validator;
+  }
   request.cancelled = &stopped_;
   request.headersSeen = [&](long status, const HVHttpTransport::ReplyHeaders& headers) {
     if (status == 206 && have > 0) {
       const auto range = contentRangeOf(headers);
-      if (range.first != have) return !(startAgain = true);
+      // A site that let the condition pass by sends another file's rest under that file's validator.
+      const auto now = HVHttpTransport::rangeValidator(headers);
+      if (range.first != have || (now && now != validator)) return !(startAgain = true);
       total = range.total;
     } else if (status == 200) {
       have = 0;  // the site sends the whole file, not the rest
       total = contentLengthOf(headers);
+      keepValidator(validatorFile(), HVHttpTransport::rangeValidator(headers));
     } else if (status == 416 && have > 0) {
       alreadyWhole = contentRangeOf(headers).total == have;
       startAgain = !alreadyWhole;
@@ -212,6 +248,7 @@ HVFileDownload::Outcome HVFileDownload::attempt(std::string& error) {
     error = ec.message();
     return Outcome::Failed;
   }
+  fs::remove(validatorFile(), ec);
   return Outcome::Done;
 }
 

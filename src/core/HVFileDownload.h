@@ -1,7 +1,9 @@
 #pragma once
 // One address fetched into a file on the shared queue. The bytes go to a temporary file as they come, and an
 // earlier download of the same address cut short continues from where its temporary file ends (a Range
-// request); the file takes its final name only once whole. Events reach the main thread until stop().
+// request) when the site still has the file that part began: the first answer's validator is kept beside the
+// part and sent as If-Range, so a changed file comes whole, and a part without one starts again. The file
+// takes its final name only once whole. Events reach the main thread until stop().
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +39,8 @@ class HVFileDownload : public HVOperation, public std::enable_shared_from_this<H
                  Events events);
   enum class Outcome { Done, Failed, StartAgain };
   Outcome attempt(std::string& error);
+  std::filesystem::path validatorFile() const;
+  void forgetPart() const;
   void post(std::function<void(Events&)> event);
 
   const std::string address_;

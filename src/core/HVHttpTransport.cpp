@@ -278,6 +278,10 @@ HVHttpTransport::StreamedResult HVHttpTransport::streamGet(const StreamedGet& re
   curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 10L);
   const std::string range = request.from ? std::to_string(*request.from) + "-" : std::string();
   if (request.from) curl_easy_setopt(curl.get(), CURLOPT_RANGE, range.c_str());
+  // The list set above grows in place; a range that went out without its condition could splice two files.
+  if (request.from && request.ifRange && !curl_slist_append(headers.get(), ("If-Range: " + *request.ifRange).c_str())) {
+    return {false, "no room for the request's headers"};
+  }
   Stream stream{&request, curl.get(), {}, false};
   curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, streamHeader);
   curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &stream);
@@ -292,6 +296,21 @@ HVHttpTransport::StreamedResult HVHttpTransport::streamGet(const StreamedGet& re
   result.complete = code == CURLE_OK;
   if (!result.complete) result.error = curl_easy_strerror(code);
   return result;
+}
+
+std::optional<std::string> HVHttpTransport::rangeValidator(const ReplyHeaders& headers) {
+  const auto value = [&headers](const char* name) -> std::string {
+    const auto found = headers.find(name);
+    return found == headers.end() ? std::string() : found->second;
+  };
+  const std::string tag = value("etag");
+  if (tag.size() >= 2 && tag.front() == '"' && tag.back() == '"') return tag;
+  const std::string modified = value("last-modified");
+  const time_t modifiedAt = modified.empty() ? -1 : curl_getdate(modified.c_str(), nullptr);
+  const std::string date = value("date");
+  const time_t dated = date.empty() ? -1 : curl_getdate(date.c_str(), nullptr);
+  if (modifiedAt < 0 || dated < 0 || dated - modifiedAt < 1) return std::nullopt;
+  return modified;
 }
 
 HVHttpTransport::HeaderedExchange HVHttpTransport::exchangeWithHeaders(const HeaderedRequest& request) {
@@ -390,7 +409,8 @@ HVHttpTransport::Delivery HVHttpTransport::postFormNoticingLoss(const std::strin
     if (timedOut && attempt < retries) continue;
     curl_off_t uploaded = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
-    const bool lost = !reply && !body.empty() && uploaded >= static_cast<curl_off_t>(body.size());
+    // An answer cut at its limit came: the server said what it did, only too much of it.
+    const bool lost = !reply && !sink.overflowed && !body.empty() && uploaded >= static_cast<curl_off_t>(body.size());
     return {std::move(reply), lost};
   }
 }

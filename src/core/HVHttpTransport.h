@@ -36,8 +36,8 @@ class HVHttpTransport {
   static Reply postForm(const std::string& address, const boost::json::object& fields, double timeOut, int retries,
                         const HVReplyLimits& limits = {});
 
-  // The same, telling whether the whole request had left when no reply came: the server may have acted on a
-  // request whose answer was lost.
+  // The same, telling whether the whole request had left when no answer came: the server may have acted on a
+  // request whose answer was lost. An answer over the limit is not lost: it came, and is a failure of its own.
   struct Delivery {
     Reply reply;
     bool answerLost = false;
@@ -88,11 +88,13 @@ class HVHttpTransport {
   static HeaderedExchange exchangeWithHeaders(const HeaderedRequest& request);
 
   // A GET whose body is handed over block by block as it arrives (a file being fetched), from byte `from` on
-  // when given (a Range request). `headersSeen` learns the status and headers first and may end the transfer
+  // when given (a Range request, made conditional on `ifRange`: a site whose file no longer matches that
+  // validator sends it whole). `headersSeen` learns the status and headers first and may end the transfer
   // by answering false, as may `block`; so does `cancelled`. Only http and https, also after a redirect.
   struct StreamedGet {
     std::string address;
     std::optional<std::int64_t> from;
+    std::optional<std::string> ifRange;
     double idleTimeOut = 30;
     std::function<bool(long status, const ReplyHeaders&)> headersSeen;
     std::function<bool(std::string_view block)> block;
@@ -104,6 +106,10 @@ class HVHttpTransport {
     std::string error;
   };
   static StreamedResult streamGet(const StreamedGet& request);
+  // What a later Range request may name in If-Range for the file a reply carries: its entity tag unless weak,
+  // else its Last-Modified date when the reply's Date is a second or more later (an earlier change within the
+  // same second would share the date). Nothing when the reply offers neither.
+  static std::optional<std::string> rangeValidator(const ReplyHeaders& headers);
 
   // The reply as the services take it: the top-level map, an empty map for anything
   // else, or the failure map when no reply data arrived or it holds too many values. The map's

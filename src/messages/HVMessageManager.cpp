@@ -407,7 +407,8 @@ void HVMessageManager::sendOne(const std::string& uid, HVMsgModel& msg) {
   const std::string type = msg.type ? textOf(&*msg.type) : "text";
   const std::string content = msg.content ? textOf(&*msg.content) : "";
   const bool remote = content.find("http://") != std::string::npos || content.find("https://") != std::string::npos;
-  const bool needsUpload = (type == "image" && !remote) || type == "audio";
+  // An address is an upload's: a voice clip whose send failed after its upload goes again as that address.
+  const bool needsUpload = (type == "image" || type == "audio") && !remote;
   if (needsUpload && !uploadAttachment(msg)) {
     msg.status = 2;  // no text: the picture or voice never reached the site
   } else {

@@ -14,6 +14,7 @@
 #include "platform/Screen.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextLayout.h"
+#include "richtext/HVEmojiMarkup.h"
 #include "widgets/HVImageHelpers.h"
 #include "widgets/ZLAttributedLabel.h"
 
@@ -153,16 +154,10 @@ double HVMsgChatRoomTableViewCell::getCellHeight(HVMsgModel& model, const Time& 
 }
 
 std::string HVMsgChatRoomTableViewCell::shownTextOf(const HVMsgModel& model) {
-  std::string text = shownText(model.content);
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts && characters++ == kMaxShownCharacters) {
-      text.resize(i);
-      return text + "…";
-    }
-  }
-  return text;
+  const std::string text = shownText(model.content);
+  const std::u16string units = toUtf16(text);
+  const std::size_t kept = HVEmojiMarkup::cutOutsideTokens(units, kMaxShownCharacters);
+  return kept == units.size() ? text : toUtf8(std::u16string_view(units).substr(0, kept)) + "…";
 }
 
 std::string HVMsgChatRoomTableViewCell::intervalSinceNow(const std::string& milliseconds) {

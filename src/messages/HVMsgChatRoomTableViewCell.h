@@ -37,8 +37,9 @@ class HVMsgChatRoomTableViewCell : public ui::TableViewCell {
   static constexpr double kSeparatorSeconds = 180;
   static constexpr double kTextFontSize = 15;
   static constexpr double kLongPressSeconds = 1.0;
-  // Characters a text bubble shows, far above what a member writes; the rest of a longer text is cut (a copy
-  // still takes it whole). Emoticons drawn are bounded by the rich text itself.
+  // Characters a text bubble shows, and so what the chat's input takes; the rest of a longer text (another
+  // client's) is cut before any emoticon token it would halve (a copy still takes it whole). Emoticons drawn
+  // are bounded by the rich text itself.
   static constexpr std::size_t kMaxShownCharacters = 1000;
   static std::string shownTextOf(const HVMsgModel& model);
 

@@ -109,6 +109,7 @@ void HVMsgChatRoomViewController::loadView() {
   }
   fastPublishView_ = new HV_FastPublishView(this, kFastPublishEmoticons, true, true, false, controls);
   fastPublishView_->delegate = this;
+  fastPublishView_->toolView()->setMostCharacters(HVMsgChatRoomTableViewCell::kMaxShownCharacters);
   page->addSubview(fastPublishView_);
 }
 

@@ -62,6 +62,23 @@ std::vector<HVEmojiMarkup::Token> HVEmojiMarkup::componentsMatchedEmojiWithStrin
   return tokens;
 }
 
+std::size_t HVEmojiMarkup::cutOutsideTokens(std::u16string_view text, std::size_t characters) {
+  std::size_t cut = 0;
+  for (std::size_t counted = 0; cut < text.size() && counted < characters; ++counted) {
+    const bool pair = cut + 1 < text.size() && text[cut] >= 0xD800 && text[cut] <= 0xDBFF && text[cut + 1] >= 0xDC00 &&
+                      text[cut + 1] <= 0xDFFF;
+    cut += pair ? 2 : 1;
+  }
+  if (cut == text.size()) return cut;
+  // Only a token that closes at the first bracket from the cut on can hold the cut.
+  const std::size_t bracket = text.find_first_of(u"[]", cut);
+  if (bracket == std::u16string_view::npos || text[bracket] != u']') return cut;
+  const auto tokens = componentsMatchedEmojiWithString(text.substr(0, bracket + 1));
+  if (tokens.empty()) return cut;
+  const Token& last = tokens.back();
+  return last.start < cut && cut < last.start + last.text.size() ? last.start : cut;
+}
+
 std::optional<std::string> HVEmojiMarkup::imageResourceNameOfEmoji(std::u16string_view token) {
   return FRUIs_EmotionDic::sharedFRUIs_EmotionDic().imagePathOfToken(toUtf8(token));
 }

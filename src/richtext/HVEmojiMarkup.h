@@ -24,6 +24,9 @@ class HVEmojiMarkup {
 
   // Every "[" name "]" with no bracket inside, in text order.
   static std::vector<Token> componentsMatchedEmojiWithString(std::u16string_view text);
+  // The UTF-16 units of the longest start of `text` that holds at most `characters` characters (a surrogate pair
+  // is one) and does not end inside a token: where a text is cut so that no emoticon becomes half of itself.
+  static std::size_t cutOutsideTokens(std::u16string_view text, std::size_t characters);
   static std::u16string help2TransformEmojiToHtmlFormatWithString(std::u16string_view text, double emojiHeight);
   static std::optional<std::string> imageResourceNameOfEmoji(std::u16string_view token);
   // The whole conversion: escape, tokens to image tags, markup to attributed text.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "SiteVoice.h"
 #include "composer/HVAudioHelper.h"
@@ -95,6 +96,8 @@ TEST_F(HVAudioCacheTest, AFetchCutMidBodyGoesOnFromItsPartAndThenPlaysWithoutThe
   const auto& range = resumed.front().headers;
   ASSERT_EQ(range.count("Range"), 1u);
   EXPECT_EQ(range.find("Range")->second, "bytes=" + std::to_string(part.size()) + "-");
+  ASSERT_EQ(range.count("If-Range"), 1u) << "the part's first answer named the file it began";
+  EXPECT_EQ(range.find("If-Range")->second.size(), 34u);
   ASSERT_FALSE(FilePlayer::opened().empty());
   EXPECT_EQ(FilePlayer::opened().front(), cache_ + ".d") << "the part plays at once";
   EXPECT_EQ(readAll(cache_), clip_);
@@ -108,6 +111,51 @@ TEST_F(HVAudioCacheTest, AFetchCutMidBodyGoesOnFromItsPartAndThenPlaysWithoutThe
   EXPECT_TRUE(fetches().empty());
   EXPECT_EQ(FilePlayer::opened(), std::vector<std::string>{cache_});
   EXPECT_TRUE(audio.isPlaying());
+}
+
+// The site's clip at an address changes between a cut fetch and the next: the part of the old clip is not
+// continued with the new one's rest.
+TEST_F(HVAudioCacheTest, AClipChangedOnTheSiteSinceItsFetchWasCutComesWhole) {
+  const std::string path = "/forum-site/changing/clip.mp3";
+  auto shown = std::make_shared<std::string>(forumsite::SiteVoice::mp3Clip(4));
+  auto mutex = std::make_shared<std::mutex>();
+  site().routeFiles(path, [shown, mutex](const forumsite::RecordedRequest&) {
+    std::lock_guard lock(*mutex);
+    return std::optional<forumsite::RawReply>({"audio/mpeg", *shown});
+  });
+  address_ = site().baseUrl() + path;
+  cache_ = HVAudioHelper::cachePathOf(address_);
+  site().inject(path, {.truncate = true, .times = 1});
+  EXPECT_EQ(playAndSettle(), HVAudioHelper::PlayError);
+  const auto part = readAll(cache_ + ".d");
+  ASSERT_FALSE(part.empty());
+
+  const std::string changed = forumsite::SiteVoice::mp3Clip(5);
+  ASSERT_GT(changed.size(), part.size()) << "a range of the new clip exists, so a splice could happen";
+  ASSERT_NE(changed.substr(0, part.size()), part);
+  {
+    std::lock_guard lock(*mutex);
+    *shown = changed;
+  }
+  EXPECT_EQ(playAndSettle(), HVAudioHelper::Playing);
+  pumpUntil([&] { return !fs::exists(cache_ + ".d"); });
+  EXPECT_EQ(readAll(cache_), changed) << "the new clip whole, never the old one's start with the new one's rest";
+  EXPECT_FALSE(fs::exists(cache_ + ".d"));
+  EXPECT_FALSE(fs::exists(cache_ + ".d.validator"));
+  const auto resumed = site().requestsTo(path);
+  ASSERT_EQ(resumed.size(), 1u);
+  EXPECT_EQ(resumed.front().headers.count("If-Range"), 1u);
+}
+
+// A part that no answer's validator vouches for (an earlier version's, or a damaged folder's) is not continued.
+TEST_F(HVAudioCacheTest, APartWithoutItsValidatorIsFetchedWhole) {
+  std::ofstream(cache_ + ".d", std::ios::binary) << clip_.substr(0, 100);
+  EXPECT_EQ(playAndSettle(), HVAudioHelper::Playing);
+  pumpUntil([&] { return readAll(cache_) == clip_; });
+  EXPECT_EQ(readAll(cache_), clip_);
+  const auto asked = fetches();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.front().headers.count("Range"), 0u);
 }
 
 TEST_F(HVAudioCacheTest, ADamagedOrShortKeptClipIsFetchedAgain) {

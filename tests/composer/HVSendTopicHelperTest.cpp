@@ -162,6 +162,9 @@ TEST_F(HVSendTopicHelperTest, EveryFailureKeepsTheWholePostAsADraftAndTellsTheMe
       {"failed post", "URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errInfo":"不行"}})", .times = 1}, ""},
       {"dropped post", "URL_SUFFIX_PUBLISH_TOPIC", {.dropConnection = true, .times = 1}, "sendTopic_answer_lost_topic"},
       {"post answer cut off", "URL_SUFFIX_PUBLISH_TOPIC", {.truncate = true, .times = 1}, "sendTopic_answer_lost_topic"},
+      // An answer came: a failed send, not one that may have been posted.
+      {"post answer over the limit", "URL_SUFFIX_PUBLISH_TOPIC",
+       {.body = R"({"rs":1,"big":")" + std::string(5u << 20, 'a') + "\"}", .times = 1}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,14 +173,17 @@ TEST_F(HVSendTopicHelperTest, EveryFailureKeepsTheWholePostAsADraftAndTellsTheMe
     auto in = topic();
     in.images = std::vector{photo(1), photo(2)};
     in.hidden = true;
+    const std::size_t alertsBefore = alerts_.alerts().size();
+    const std::size_t toastsBefore = alerts_.toasts().size();
     const auto model = send(in);
     ASSERT_TRUE(model);
     EXPECT_FALSE(model->rs);
     if (!c.alertKey.empty()) {
-      ASSERT_FALSE(alerts_.alerts().empty());
+      ASSERT_EQ(alerts_.alerts().size(), alertsBefore + 1);
       EXPECT_EQ(alerts_.alerts().back().message, hv::HVLocalizedString(c.alertKey));
     } else {
-      ASSERT_FALSE(alerts_.toasts().empty());
+      EXPECT_EQ(alerts_.alerts().size(), alertsBefore) << "this send's word is a toast, no alert";
+      ASSERT_EQ(alerts_.toasts().size(), toastsBefore + 1);
       EXPECT_EQ(alerts_.toasts().back().first.rfind(hv::HVLocalizedString("sendTopic_send_error_put_in_draft_box"), 0), 0u);
     }
     const auto drafts = hv::HVDraftDBHelper::getDraftBoxList();

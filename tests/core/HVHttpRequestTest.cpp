@@ -171,6 +171,57 @@ TEST_F(HVHttpRequestTest, RepliesOverTheirKindsLimitsGiveTheFailureMap) {
   }
 }
 
+// A change sent once may have been made when its whole request left and no answer came; an answer that came
+// but outgrew its limit is an answer, a failure of its own.
+TEST_F(HVHttpRequestTest, ASendIsTakenAsMaybeMadeOnlyWhenNoAnswerCame) {
+  struct Case {
+    const char* what;
+    forumsite::Injection fault;
+    bool lost;
+  };
+  const Case cases[] = {
+      {"answered", {.body = R"({"rs":1})", .times = 1}, false},
+      {"answer over the limit", {.body = R"({"rs":1,"big":")" + std::string(4u << 20, 'a') + "\"}", .times = 1}, false},
+      {"gzipped answer over the limit once unpacked",
+       {.body = R"({"rs":1,"big":")" + std::string(8u << 20, 'a') + "\"}", .gzip = true, .times = 1},
+       false},
+      {"connection dropped", {.dropConnection = true, .times = 1}, true},
+      {"answer cut off", {.truncate = true, .times = 1}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    site().inject(kTopicListKey, c.fault);
+    const auto sent = hv::HVHttpRequest::sendOnceWithPath(kTopicList, {{"content", "x"}}, 10);
+    EXPECT_EQ(sent.answerLost, c.lost);
+    if (c.what != std::string("answered")) {
+      EXPECT_EQ(sent.reply, failureMap());
+    }
+  }
+}
+
+TEST(HVHttpTransportTest, ARangeNamesTheFilesStrongTagOrADateASecondOlderThanTheReply) {
+  struct Case {
+    const char* what;
+    hv::HVHttpTransport::ReplyHeaders headers;
+    std::optional<std::string> validator;
+  };
+  const std::string modified = "Tue, 15 Dec 2026 10:00:00 GMT";
+  const Case cases[] = {
+      {"a tag", {{"etag", "\"ab1\""}, {"last-modified", modified}}, "\"ab1\""},
+      {"a weak tag and an older date",
+       {{"etag", "W/\"ab1\""}, {"last-modified", modified}, {"date", "Tue, 15 Dec 2026 10:00:01 GMT"}},
+       modified},
+      {"a date as new as the reply", {{"last-modified", modified}, {"date", modified}}, std::nullopt},
+      {"a date and no reply date", {{"last-modified", modified}}, std::nullopt},
+      {"an unquoted tag", {{"etag", "ab1"}}, std::nullopt},
+      {"a date that is not one", {{"last-modified", "soon"}, {"date", modified}}, std::nullopt},
+      {"nothing", {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hv::HVHttpTransport::rangeValidator(c.headers), c.validator) << c.what;
+  }
+}
+
 TEST_F(HVHttpRequestTest, GzipRepliesAreDecodedAndBoundedOnceDecoded) {
   site().inject(kTopicListKey, {.body = R"({"rs":1,"list":[1,2]})", .gzip = true, .times = 1});
   EXPECT_EQ(hv::HVHttpRequest::requestURLWithPath(kTopicList, {}),

@@ -2,14 +2,21 @@
 // conversation where it was, and the emoticon pages fill the space under the bar instead of a black gap.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 
 #include "composer/emoticons/HVEmotionManagement.h"
+#include "core/HVFormatText.h"
 #include "core/HVJson.h"
 #include "framework/HVNavigationHelper.h"
+#include "messages/HVMsgChatRoomTableViewCell.h"
 #include "messages/HVMsgChatRoomViewController.h"
 #include "messages/MessageScreensTest.h"
 #include "platform/Button.h"
+#include "platform/Pasteboard.h"
+#include "platform/TextView.h"
 #include "platform/testing/Testing.h"
 #include "SiteMessages.h"
 
@@ -72,6 +79,52 @@ TEST_F(HVMsgChatRoomInputTest, TypingKeepsTheConversationInPlaceAndEmoticonPages
   ui::testing::advanceTime(0.4);
   EXPECT_EQ(panel->y(), H - 40);
   EXPECT_EQ(chat->tableView()->frame().maxY() + chat->contentView()->y(), panel->y());
+}
+
+// What the chat's input takes is what a bubble shows: a longer paste goes in up to that bound but never half an
+// emoticon, with a word why; at the bound nothing more goes in, and what is sent shows whole.
+TEST_F(HVMsgChatRoomInputTest, ALongPasteIsCutToWhatABubbleShowsKeepingEmoticonsWhole) {
+  auto* chat = openChat();
+  ASSERT_NE(chat, nullptr);
+  auto* panel = chat->fastPublishView();
+  auto* input = panel->toolView()->textView();
+  const std::size_t most = hv::HVMsgChatRoomTableViewCell::kMaxShownCharacters;
+  ASSERT_EQ(most, 1000u);
+  const auto paste = [&](const std::string& text) {
+    ui::Pasteboard::general().setString(text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(input->editor(), &press);
+    ui::testing::pumpEvents();
+  };
+  const std::string tooLong = hv::HVLocalizedFormat("fast_publish_text_too_long", {"1000"});
+  ASSERT_TRUE(ui::testing::typeText(input, "开头"));
+  // The bound falls inside the emoticon: it stays out, and what follows it too.
+  paste(std::string(996, 'a') + "[微笑]尾巴");
+  const std::string kept = "开头" + std::string(996, 'a');
+  EXPECT_EQ(panel->text(), kept);
+  ASSERT_FALSE(alerts_.toasts().empty());
+  EXPECT_EQ(alerts_.toasts().back().first, tooLong);
+  EXPECT_EQ(input->selectedRange(), (ui::TextRange{998, 0})) << "the caret after what went in";
+
+  // Two characters of room: an emoticon from the pages does not fit whole, so it does not go in.
+  const std::size_t told = alerts_.toasts().size();
+  ui::testing::tap(panel->toolView()->emoijButton());
+  ui::testing::advanceTime(0.4);
+  ui::testing::tap(ui::testing::findViews<ui::Button>(panel->EmojiView()->scrollView()).front());
+  EXPECT_EQ(panel->text(), kept);
+  EXPECT_EQ(alerts_.toasts().size(), told + 1);
+  ASSERT_TRUE(ui::testing::typeText(input, "\U0001F600好"));
+  EXPECT_FALSE(ui::testing::typeText(input, "多")) << "at the bound a key adds nothing";
+  const std::string full = kept + "\U0001F600好";
+  EXPECT_EQ(panel->text(), full);
+  ASSERT_TRUE(input->deleteBackward()) << "a deletion always goes";
+  ASSERT_TRUE(ui::testing::typeText(input, "好"));
+
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE content = ?", {full}).size(), 1u);
+  ASSERT_EQ(chat->msgList().size(), 1u);
+  EXPECT_EQ(hv::HVMsgChatRoomTableViewCell::shownTextOf(*chat->msgList()[0]), full) << "the bubble shows it whole";
 }
 
 // With the emoticon pages open and closed again, the newest row stays between the top bar and the panel, and

@@ -458,6 +458,43 @@ TEST_F(HVMsgChatRoomTest, AFailedTextShowsTheIconWhoseSheetResendsItOnceTheSiteI
   EXPECT_EQ(rows[0].at("status"), "0");
 }
 
+// The clip reached the site and the message did not: the resend sends the uploaded clip's address and uploads
+// nothing, as neither the clip nor that address needs to go up again.
+TEST_F(HVMsgChatRoomTest, AVoiceClipUploadedWhoseSendFailedIsResentAsItsUpload) {
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  site().inject("URL_SUFFIX_SEND_MESSAGE", {.body = R"({"rs":0,"head":{"errInfo":"稍后再试"}})", .times = 1});
+  const auto clip = tempRoot() / "clip.mp3";
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+  chat->HV_FastPublishViewRecordingEndWithFileUrl(clip.string(), "3");
+  settle();
+  ASSERT_EQ(chat->msgList().size(), 1u);
+  EXPECT_EQ(chat->msgList()[0]->status, 2);
+  const std::string uploaded = hv::textOf(&*chat->msgList()[0]->content);
+  ASSERT_EQ(uploaded.rfind(site().baseUrl(), 0), 0u) << "the message now names its upload";
+  ASSERT_EQ(site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size(), 1u);
+
+  ui::testing::tap(cellAt(chat, 0)->failImageView());
+  ASSERT_FALSE(alerts_.alerts().empty());
+  EXPECT_EQ(alerts_.alerts().back().buttons, (std::vector<std::string>{"重新发送", "取消"}));
+  ASSERT_TRUE(alerts_.answer("重新发送"));
+  settle();
+  EXPECT_EQ(chat->msgList()[0]->status, 0);
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size(), 1u) << "nothing went up again";
+  const auto sends = site().requestsTo("URL_SUFFIX_SEND_MESSAGE");
+  ASSERT_EQ(sends.size(), 2u);
+  const auto sent = boost::json::parse(sentField(sends.back(), "json")).at("msg");
+  EXPECT_EQ(sent.at("type"), "audio");
+  EXPECT_EQ(hv::textOf(&sent.at("content")), uploaded);
+  const auto stored = site().db().query("SELECT content FROM pm_messages WHERE type = 'audio'");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(std::string(stored[0].at("content").as_string()), uploaded);
+  const auto rows = rowsWith(kFriend);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("status"), "0");
+  EXPECT_EQ(rows[0].at("content"), uploaded);
+}
+
 // The conversation list opens the chat with the conversation's last message id, which the chat stamps on what
 // it sends: a failed message resent there keeps its outcome, open and reopened, and goes once.
 TEST_F(HVMsgChatRoomTest, AResendInAChatOpenedFromTheListKeepsItsOutcome) {

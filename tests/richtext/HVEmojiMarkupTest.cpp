@@ -91,6 +91,32 @@ TEST(HVEmojiMarkupTest, TokensAreBracketedRunsWithoutInnerBracketsLeftmostFirst)
   }
 }
 
+TEST(HVEmojiMarkupTest, ACutKeepsItsCharactersAndNeverHalvesAToken) {
+  struct Case {
+    std::u16string text;
+    std::size_t characters, units;
+  };
+  const std::vector<Case> cases = {
+      {u"abcdef", 4, 4},
+      {u"abc", 4, 3},
+      {u"ab[\u5FAE\u7B11]cd", 4, 2},     // inside the token: before it
+      {u"ab[\u5FAE\u7B11]cd", 6, 6},     // right after it
+      {u"ab[\u5FAE\u7B11]cd", 5, 2},     // before its closing bracket
+      {u"ab[\u5FAE\u7B11]cd", 3, 2},     // after its opening bracket
+      {u"ab[\u5FAE\u7B11]cd", 2, 2},     // before it
+      {u"ab[\u5FAE\u7B11", 4, 4},        // never closed: no token
+      {u"a[]b", 2, 2},                   // empty brackets: no token
+      {u"[a][b]", 4, 3},                 // between two tokens: the first kept
+      {u"x[a[bc]", 4, 3},                // the token is the inner one
+      {u"\U0001F600\U0001F600x", 1, 2},  // a pair is one character and never split
+      {u"ab", 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HVEmojiMarkup::cutOutsideTokens(c.text, c.characters), c.units)
+        << hv::toUtf8(c.text) << " at " << c.characters;
+  }
+}
+
 TEST(HVEmojiMarkupTest, TheTableTheFolderAndTheSiteTokensAgree) {
   const auto& table = hv::FRUIs_EmotionDic::sharedFRUIs_EmotionDic().emotionDic();
   EXPECT_EQ(table.size(), 56u);

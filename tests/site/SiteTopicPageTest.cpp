@@ -38,30 +38,43 @@ TEST_F(SiteTopicPageTest, ServesVoiceClipsAndWidePictures) {
 TEST_F(SiteTopicPageTest, AClipAnswersARangeWithItsPartOrSaysTheRangeIsPastItsEnd) {
   httplib::Client client(site().baseUrl());
   const auto path = forumsite::SiteVoice::pathOf(3);
-  const std::string whole = client.Get(path)->body;
+  const auto first = client.Get(path);
+  const std::string whole = first->body;
   const std::string size = std::to_string(whole.size());
+  const std::string tag = first->get_header_value("ETag");
+  ASSERT_EQ(tag.size(), 34u) << "a strong tag: a quoted digest";
+  EXPECT_NE(client.Get(forumsite::SiteVoice::pathOf(4))->get_header_value("ETag"), tag) << "another file, another tag";
   struct Case {
-    std::string range;
+    std::string range, ifRange;  // no If-Range when empty
     int status;
     std::string contentRange, body;
   };
   const std::vector<Case> cases{
-      {"bytes=100-", 206, "bytes 100-" + std::to_string(whole.size() - 1) + "/" + size, whole.substr(100)},
-      {"bytes=0-9", 206, "bytes 0-9/" + size, whole.substr(0, 10)},
-      {"bytes=" + std::to_string(whole.size() - 1) + "-999999", 206,
+      {"bytes=100-", "", 206, "bytes 100-" + std::to_string(whole.size() - 1) + "/" + size, whole.substr(100)},
+      {"bytes=0-9", "", 206, "bytes 0-9/" + size, whole.substr(0, 10)},
+      {"bytes=" + std::to_string(whole.size() - 1) + "-999999", "", 206,
        "bytes " + std::to_string(whole.size() - 1) + "-" + std::to_string(whole.size() - 1) + "/" + size,
        whole.substr(whole.size() - 1)},
-      {"bytes=" + size + "-", 416, "bytes */" + size, ""},
-      {"bytes=999999-", 416, "bytes */" + size, ""},
-      {"bytes=0-1,5-6", 200, "", whole},
+      {"bytes=" + size + "-", "", 416, "bytes */" + size, ""},
+      {"bytes=999999-", "", 416, "bytes */" + size, ""},
+      {"bytes=0-1,5-6", "", 200, "", whole},
+      // Conditional: the part only while the file is the one the validator names.
+      {"bytes=100-", tag, 206, "bytes 100-" + std::to_string(whole.size() - 1) + "/" + size, whole.substr(100)},
+      {"bytes=100-", "\"0123\"", 200, "", whole},
+      {"bytes=100-", "W/" + tag, 200, "", whole},
+      {"bytes=100-", "Wed, 16 Dec 2026 10:00:00 GMT", 200, "", whole},
+      {"bytes=999999-", "\"0123\"", 200, "", whole},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.range);
-    const auto reply = client.Get(path, {{"Range", c.range}});
+    SCOPED_TRACE(c.range + " if " + c.ifRange);
+    httplib::Headers headers{{"Range", c.range}};
+    if (!c.ifRange.empty()) headers.emplace("If-Range", c.ifRange);
+    const auto reply = client.Get(path, headers);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, c.status);
     EXPECT_EQ(reply->get_header_value("Content-Range"), c.contentRange);
     EXPECT_EQ(reply->body, c.body);
+    EXPECT_EQ(reply->get_header_value("ETag"), tag);
   }
 }
 

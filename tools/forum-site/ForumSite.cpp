@@ -7,6 +7,7 @@
 
 #include "Handlers.h"
 #include "core/HVResources.h"
+#include "core/HVStringHelpers.h"
 
 namespace forumsite {
 namespace {
@@ -147,11 +148,17 @@ void sendReply(const httplib::Request& request, httplib::Response& response, std
   sendAsIs(response, std::move(body), type);
 }
 
+// A file's entity tag: the digest of its bytes, so any change of the file changes it.
+std::string entityTagOf(const std::string& body) { return '"' + hv::stringFromMD5(body).value_or("") + '"'; }
+
 // One "bytes=first-" or "bytes=first-last" range: 206 with that part, or 416 when it starts past the end. The
 // server library would slice the body again and keep the status at 200, so the request's ranges are taken
-// from it once answered here. Several ranges, or none, get the whole file.
+// from it once answered here. Several ranges, or none, get the whole file, and so does a range conditional
+// on a validator the file no longer has (If-Range): a date never matches, as no file here gives one.
 void sendFile(const httplib::Request& request, httplib::Response& response, std::string body,
               const std::string& contentType) {
+  const std::string tag = entityTagOf(body);
+  response.set_header("ETag", tag);
   const std::string asked = request.get_header_value("Range");
   const auto dash = asked.find('-');
   const auto number = [](const std::string& text) -> std::optional<std::size_t> {
@@ -162,7 +169,8 @@ void sendFile(const httplib::Request& request, httplib::Response& response, std:
                          ? number(asked.substr(6, dash - 6))
                          : std::nullopt;
   const_cast<httplib::Request&>(request).ranges.clear();
-  if (!first || asked.find(',') != std::string::npos) {
+  const bool stale = request.has_header("If-Range") && request.get_header_value("If-Range") != tag;
+  if (!first || asked.find(',') != std::string::npos || stale) {
     response.set_content(std::move(body), contentType);
     return;
   }
@@ -411,6 +419,7 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
         response.set_redirect(file->location);
         response.set_content(std::move(file->body), file->contentType);
       } else if (injection && injection->truncate) {
+        response.set_header("ETag", entityTagOf(file->body));
         sendTruncated(response, std::move(file->body));
       } else {
         sendFile(request, response, std::move(file->body), file->contentType);

@@ -81,6 +81,9 @@ void HV_EmojiView::addFaceToInput(int index) {
   const auto text = QString::fromStdString(textView_->text());
   const auto token = QString::fromStdString(tokens[static_cast<std::size_t>(index)]);
   const auto range = withinText(textView_->selectedRange(), text);
+  // Asked as a key would ask: an input with a bound may refuse the token.
+  auto* delegate = textView_->delegate();
+  if (delegate && !delegate->textViewShouldChangeTextInRange(*textView_, range, token.toStdString())) return;
   replaceInInput(range, token, static_cast<int>(text.size()) - range.length + static_cast<int>(token.size()));
 }
 

@@ -3,16 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
 #include "core/HVNotificationCenter.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/Keyboard.h"
 #include "platform/LongPressGestureRecognizer.h"
 #include "platform/Screen.h"
+#include "richtext/HVEmojiMarkup.h"
+#include "widgets/HVAlertView.h"
 
 namespace hv {
 
 namespace {
+
+constexpr double kTooLongSeconds = 2;
+
+// Characters as the member counts them: a surrogate pair is one.
+std::size_t characterCount(std::u16string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char16_t unit) { return unit < 0xDC00 || unit > 0xDFFF; }));
+}
 
 ui::Image stretchedHalf(const char* name) {
   const ui::Image image = ui::Image::named(name).withScale(2);
@@ -245,6 +256,29 @@ bool FR_FastPublishToolView::textViewShouldBeginEditing(ui::TextView&) {
 void FR_FastPublishToolView::textViewDidBeginEditing(ui::TextView&) { report(kFastPublishText); }
 
 void FR_FastPublishToolView::textViewDidChange(ui::TextView&) { grow(false); }
+
+bool FR_FastPublishToolView::textViewShouldChangeTextInRange(ui::TextView& view, ui::TextRange range,
+                                                             const std::string& text) {
+  if (!mostCharacters_) return true;
+  const std::u16string now = toUtf16(view.text());
+  const std::size_t at = std::min(static_cast<std::size_t>(std::max(range.location, 0)), now.size());
+  const std::size_t gone = std::min(static_cast<std::size_t>(std::max(range.length, 0)), now.size() - at);
+  const std::u16string head = now.substr(0, at) + toUtf16(text);
+  const std::u16string tail = now.substr(at + gone);
+  const std::size_t after = characterCount(head + tail);
+  // What does not lengthen the text always goes: a deletion, or a text set longer before the bound came.
+  if (after <= *mostCharacters_ || after <= characterCount(now)) return true;
+  const std::size_t room = *mostCharacters_ - std::min(characterCount(tail), *mostCharacters_);
+  const std::size_t kept = HVEmojiMarkup::cutOutsideTokens(head, room);
+  if (kept > at) {
+    view.setText(toUtf8(std::u16string_view(head).substr(0, kept)) + toUtf8(tail));
+    view.setSelectedRange({static_cast<int>(kept), 0});
+    textViewDidChange(view);
+  }
+  HVAlertViewShowWithTitleAutoDismiss(
+      HVLocalizedFormat("fast_publish_text_too_long", {std::to_string(*mostCharacters_)}), kTooLongSeconds);
+  return false;
+}
 
 void FR_FastPublishToolView::grow(bool fromReset) {
   const bool empty = textView_->text().empty();

@@ -1,6 +1,9 @@
 #pragma once
 // The quick-reply input bar: a text input that grows with its text, a left-hand title button, an optional more
 // button, a send button, and a hold-to-talk button in place of the input while voice input is on.
+#include <cstddef>
+#include <optional>
+
 #include "platform/Button.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
@@ -69,10 +72,14 @@ class FR_FastPublishToolView : public ui::View, public ui::TextViewDelegate {
   void showInit();
   void resetText(const std::string& text);
   void changeSuperOffSet(double visibleHeight);
+  // The input takes at most this many characters: of an edit that would pass them only what fits goes in,
+  // never half an emoticon token, and the member is told. Unbounded unless set.
+  void setMostCharacters(std::size_t most) { mostCharacters_ = most; }
 
   bool textViewShouldBeginEditing(ui::TextView&) override;
   void textViewDidBeginEditing(ui::TextView&) override;
   void textViewDidChange(ui::TextView&) override;
+  bool textViewShouldChangeTextInRange(ui::TextView& view, ui::TextRange range, const std::string& text) override;
 
   ui::TextView* textView() const { return textView_; }
   ui::Button* sendBtn() const { return sendBtn_; }
@@ -103,6 +110,7 @@ class FR_FastPublishToolView : public ui::View, public ui::TextViewDelegate {
   double keyBoardHight_ = 0;
   double lastH_ = kHeight;
   bool isBeginVoice_ = false;
+  std::optional<std::size_t> mostCharacters_;
 };
 
 }  // namespace hv
