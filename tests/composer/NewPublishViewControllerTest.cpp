@@ -835,5 +835,44 @@ TEST_F(NewPublishViewControllerTest, AQuickPostDraftComesBackWithItsBoardWithout
   EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
 }
 
+// During a slow send the draft box offers nothing to send twice; the post comes back there once its send fails.
+TEST_F(NewPublishViewControllerTest, APostOnItsWayIsNotInTheDraftBoxUntilItsSendFails) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "慢慢上传", "图片很大");
+  screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .dropConnection = true, .times = 1});
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").empty(); },
+                        std::chrono::seconds(30)));
+  ASSERT_NE(composer(), screen);
+
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  auto* box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->draftList().empty());
+  EXPECT_EQ(kit::findViewWithText(box->view(), "慢慢上传"), nullptr) << "nothing to open and send again";
+  EXPECT_FALSE(box->infoLabel()->isHidden());
+  nav_->popViewControllerAnimated(false);
+
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                        std::chrono::seconds(30)));
+  settle();
+  ASSERT_FALSE(alerts_->alerts().empty());
+  EXPECT_EQ(alerts_->alerts().back().message, hv::HVLocalizedString("sendTopic_pic_upload_err"));
+  alerts_->answer(0);
+  settle();
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->draftList().size(), 1u);
+  EXPECT_NE(kit::findViewWithText(box->view(), "慢慢上传"), nullptr) << "its send failed: a draft again";
+  EXPECT_TRUE(site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").empty());
+}
+
 }  // namespace
 }  // namespace hvtest
