@@ -874,5 +874,32 @@ TEST_F(NewPublishViewControllerTest, APostOnItsWayIsNotInTheDraftBoxUntilItsSend
   EXPECT_TRUE(site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").empty());
 }
 
+// A composer left while its post is on its way asks nothing: the send keeps the post, once, and the draft box
+// offers it only after the send failed.
+TEST_F(NewPublishViewControllerTest, LeavingWhileThePostIsOnItsWayKeepsNoCopy) {
+  auto* screen = openPoll();  // under a kind, so the screen waits for the answer
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "路上的投票", "别存两份");
+  typePoll(*screen->contentView()->votingView(), {"是", "否"});
+  site().inject("URL_SUFFIX_PUBLISHPOLL", {.body = R"({"rs":0,"head":{"errInfo":"服务器忙"}})", .held = true, .times = 1});
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISHPOLL").empty(); },
+                        std::chrono::seconds(30)));
+  const auto asked = alerts_->alerts().size();
+  kit::tap(screen->cancelButton());
+  settle();
+  EXPECT_EQ(alerts_->alerts().size(), asked) << "nothing to keep: the send keeps it";
+  EXPECT_NE(composer(), screen);
+  EXPECT_EQ(hv::HVPublishDraft::getDraftList().size(), 1u);
+
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                        std::chrono::seconds(30)));
+  settle();
+  const auto drafts = hv::HVPublishDraft::getDraftList();
+  ASSERT_EQ(drafts.size(), 1u) << "one failure, one draft";
+  EXPECT_EQ(drafts[0].title, "路上的投票");
+}
+
 }  // namespace
 }  // namespace hvtest
