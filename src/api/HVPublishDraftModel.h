@@ -20,6 +20,8 @@ struct HVPublishDraftModel {
   std::optional<std::string> poll;
   // The board's name as the composer showed it: a board outside the cached board list still comes back named.
   std::optional<std::string> boardName;
+  // On its way in this run: only its own send's outcome removes or keeps it. Read, never written from here.
+  bool sending = false;
 };
 
 }  // namespace hv

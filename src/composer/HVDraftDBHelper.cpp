@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <random>
 
 #include "core/HVUserData.h"
 
@@ -16,7 +17,9 @@ constexpr const char* kCreate =
     "replyId text,isQuote text,r text,sendType INTEGER,mp3File text,isShowTopicTitle bool,extend1 text,"
     "extend2 text,extend3 text,extend4 text,extend5 text,extend6 text,extend7 text)";
 
-// The spare columns: extend1 holds whose draft a row is, extend2 a poll's options as JSON, extend3 the board's name.
+// The spare columns: extend1 holds whose draft a row is, extend2 a poll's options as JSON, extend3 the board's name,
+// extend4 the run whose send it is on its way with. A run's mark is its own, so what a run ended mid-send left
+// behind reads as a plain draft at the next start.
 std::string currentMember() { return HVUserData::sharedInstance().currentUid(); }
 
 std::string now() {
@@ -24,6 +27,53 @@ std::string now() {
   char text[32];
   std::snprintf(text, sizeof text, "%f", seconds);
   return text;
+}
+
+const std::string& runMark() {
+  static const std::string mark = [] {
+    std::random_device entropy;
+    return "sending " + std::to_string(entropy()) + "-" + std::to_string(entropy());
+  }();
+  return mark;
+}
+
+constexpr const char* kSettled = "(extend4 IS NULL OR extend4 != ?)";
+
+struct Store {
+  std::vector<int> replaced;
+  bool replacesTopicsReply = false;
+  bool onItsWay = false;
+};
+
+// One transaction: the rows it replaces go (those on their way stay), then the draft's row comes.
+std::optional<int> store(const HVPublishDraftModel& d, const Store& how) {
+  if (!HVDraftDBHelper::creatDraftBox()) return std::nullopt;
+  const auto member = d.member.value_or(currentMember());
+  std::optional<int> stored;
+  const bool done = HVBaseDBHelper::helperGetDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
+    bool ok = true;
+    for (const int id : how.replaced) {
+      if (ok && id != 0)
+        ok = db.executeUpdate(std::string("DELETE FROM hvDraft_box_list WHERE draftId = ? AND ") + kSettled,
+                              {id, runMark()});
+    }
+    if (ok && how.replacesTopicsReply && d.act == "reply" && d.tid) {
+      ok = db.executeUpdate(
+          std::string("DELETE FROM hvDraft_box_list WHERE act = 'reply' AND tid = ? AND extend1 = ? AND ") + kSettled,
+          {*d.tid, member, runMark()});
+    }
+    const HVSqlValue mark = how.onItsWay ? HVSqlValue(runMark()) : HVSqlValue(nullptr);
+    ok = ok && db.executeUpdate(
+                   "INSERT INTO hvDraft_box_list VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+                   "NULL,NULL,NULL)",
+                   {now(), d.newDraft ? 1 : 0, d.topId, d.typeId, d.classified, d.boardId, d.title, d.content,
+                    d.longitude, d.latitude, d.location, d.aid, d.isHiddent, d.isAnonymous, d.isOnlyAuthor, d.act,
+                    d.tid, d.replyId, d.isQuote, d.r, d.sendType, d.mp3File, d.isShowTopicTitle ? 1 : 0, member,
+                    d.poll, d.boardName, mark});
+    if (ok) stored = static_cast<int>(db.lastInsertRowId());
+    rollback = !ok;
+  });
+  return done ? stored : std::nullopt;
 }
 
 HVPublishDraftModel modelOf(const HVResultSet& rs) {
@@ -55,6 +105,7 @@ HVPublishDraftModel modelOf(const HVResultSet& rs) {
   d.member = rs.text("extend1");
   d.poll = rs.text("extend2");
   d.boardName = rs.text("extend3");
+  d.sending = rs.text("extend4") == runMark();
   return d;
 }
 
@@ -99,33 +150,22 @@ bool HVDraftDBHelper::updateDraftListNewdraftType() {
 bool HVDraftDBHelper::saveDraftBoxWith(const HVPublishDraftModel& d) { return storeDraft(d).has_value(); }
 
 std::optional<int> HVDraftDBHelper::storeDraft(const HVPublishDraftModel& d) {
-  if (!creatDraftBox()) return std::nullopt;
-  const auto member = d.member.value_or(currentMember());
-  std::optional<int> stored;
-  const bool done = HVBaseDBHelper::helperGetDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
-    bool ok = true;
-    if (d.draftId != 0) ok = db.executeUpdate("DELETE FROM hvDraft_box_list WHERE draftId = ?", {d.draftId});
-    if (ok && d.act == "reply" && d.tid) {
-      ok = db.executeUpdate("DELETE FROM hvDraft_box_list WHERE act = 'reply' AND tid = ? AND extend1 = ?",
-                            {*d.tid, member});
-    }
-    ok = ok && db.executeUpdate(
-                   "INSERT INTO hvDraft_box_list VALUES(NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-                   "NULL,NULL,NULL,NULL)",
-                   {now(), d.newDraft ? 1 : 0, d.topId, d.typeId, d.classified, d.boardId, d.title, d.content,
-                    d.longitude, d.latitude, d.location, d.aid, d.isHiddent, d.isAnonymous, d.isOnlyAuthor, d.act,
-                    d.tid, d.replyId, d.isQuote, d.r, d.sendType, d.mp3File, d.isShowTopicTitle ? 1 : 0, member,
-                    d.poll, d.boardName});
-    if (ok) stored = static_cast<int>(db.lastInsertRowId());
-    rollback = !ok;
-  });
-  return done ? stored : std::nullopt;
+  return store(d, {{d.draftId}, true, false});
 }
 
-bool HVDraftDBHelper::setNewDraftFlag(int draftId, bool newDraft) {
+std::optional<int> HVDraftDBHelper::storeSending(const HVPublishDraftModel& d) {
+  return store(d, {{d.draftId}, false, true});
+}
+
+std::optional<int> HVDraftDBHelper::storeDraftReplacing(const HVPublishDraftModel& d, const std::vector<int>& replaced) {
+  return store(d, {replaced, false, false});
+}
+
+bool HVDraftDBHelper::settleDraft(int draftId, bool newDraft) {
   bool found = false;
   HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([&](HVDatabase& db) {
-    found = db.executeUpdate("UPDATE hvDraft_box_list SET newDraft = ? WHERE draftId = ?", {newDraft ? 1 : 0, draftId}) &&
+    found = db.executeUpdate("UPDATE hvDraft_box_list SET newDraft = ?, extend4 = NULL WHERE draftId = ?",
+                             {newDraft ? 1 : 0, draftId}) &&
             db.changes() > 0;
   });
   return found;
@@ -139,11 +179,24 @@ bool HVDraftDBHelper::deleteDraftWithDraftID(int draftId) {
   return done;
 }
 
+bool HVDraftDBHelper::deleteDrafts(const std::vector<int>& draftIds) {
+  return HVBaseDBHelper::helperGetDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
+    for (const int id : draftIds) {
+      if (!db.executeUpdate(std::string("DELETE FROM hvDraft_box_list WHERE draftId = ? AND ") + kSettled,
+                            {id, runMark()})) {
+        rollback = true;
+        return;
+      }
+    }
+  });
+}
+
 bool HVDraftDBHelper::deleteDraftWithTopicID(const std::string& topicId, const std::optional<std::string>& member) {
   bool done = false;
   HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([&](HVDatabase& db) {
-    done = db.executeUpdate("DELETE FROM hvDraft_box_list WHERE act = 'reply' AND tid = ? AND extend1 = ?",
-                            {topicId, member.value_or(currentMember())});
+    done = db.executeUpdate(
+        std::string("DELETE FROM hvDraft_box_list WHERE act = 'reply' AND tid = ? AND extend1 = ? AND ") + kSettled,
+        {topicId, member.value_or(currentMember()), runMark()});
   });
   return done;
 }

@@ -24,10 +24,16 @@ class HVDraftDBHelper {
   static bool saveDraftBoxWith(const HVPublishDraftModel& draft);
   // The same, answering the stored row's id.
   static std::optional<int> storeDraft(const HVPublishDraftModel& draft);
-  // Sets a stored draft's new flag; false when no such row is left.
-  static bool setNewDraftFlag(int draftId, bool newDraft);
+  // A post handed over to its send: it replaces only its own draftId's row and is on its way until settled.
+  static std::optional<int> storeSending(const HVPublishDraftModel& draft);
+  // The draft in place of the rows named; rows on their way stay.
+  static std::optional<int> storeDraftReplacing(const HVPublishDraftModel& draft, const std::vector<int>& replaced);
+  // A draft on its way becomes a plain one, announced or not; false when no such row is left.
+  static bool settleDraft(int draftId, bool newDraft);
   static bool deleteDraftWithDraftID(int draftId);
-  // The reply drafts of a topic; of the current member unless another is named.
+  // Those rows but the ones on their way.
+  static bool deleteDrafts(const std::vector<int>& draftIds);
+  // The reply drafts of a topic, but those on their way; of the current member unless another is named.
   static bool deleteDraftWithTopicID(const std::string& topicId, const std::optional<std::string>& member = {});
   // The voice clips of every member's drafts.
   static std::vector<std::string> getDraftMp3Files();

@@ -1,5 +1,7 @@
 #include "composer/HVPublishDraft.h"
 
+#include <algorithm>
+
 #include "composer/HVDraftDBHelper.h"
 #include "core/HVGlobal.h"
 #include "framework/HVNavigationHelper.h"
@@ -16,27 +18,61 @@ bool HVPublishDraft::updateDaftLstIsNewDraft() { return HVDraftDBHelper::updateD
 std::optional<HVPublishDraftModel> HVPublishDraft::getDraftInforWithTopicId(const std::string& topicId) {
   if (topicId.empty()) return std::nullopt;
   for (auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
-    if (draft.tid == topicId) return draft;
+    if (draft.tid == topicId && !draft.sending) return draft;
   }
   return std::nullopt;
+}
+
+std::vector<HVPublishDraftModel> HVPublishDraft::getReplyDraftsWithTopicId(const std::string& topicId) {
+  std::vector<HVPublishDraftModel> drafts;
+  if (topicId.empty()) return drafts;
+  for (auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
+    if (draft.tid == topicId && !draft.sending && !isEmpty(draft.content)) drafts.insert(drafts.begin(), draft);
+  }
+  return drafts;
 }
 
 void HVPublishDraft::removeDraftWith(const HVPublishDraftModel& draft) {
   if (draft.draftId != 0) HVDraftDBHelper::deleteDraftWithDraftID(draft.draftId);
 }
 
-void HVPublishDraft::saveReplyDraft(const std::string& topicId, const std::string& content) {
+namespace {
+
+std::vector<int> idsOf(const std::vector<HVPublishDraftModel>& drafts) {
+  std::vector<int> ids;
+  for (const auto& draft : drafts) ids.push_back(draft.draftId);
+  return ids;
+}
+
+bool hasAttachments(const HVPublishDraftModel& draft) { return !isEmpty(draft.aid) || !isEmpty(draft.mp3File); }
+
+}  // namespace
+
+void HVPublishDraft::removeDrafts(const std::vector<HVPublishDraftModel>& drafts) {
+  if (!drafts.empty()) HVDraftDBHelper::deleteDrafts(idsOf(drafts));
+}
+
+std::vector<HVPublishDraftModel> HVPublishDraft::saveReplyDraft(
+    const std::string& topicId, const std::string& content,
+    const std::optional<std::vector<HVPublishDraftModel>>& held) {
+  const auto replaced = held.value_or(getReplyDraftsWithTopicId(topicId));
   if (content.empty()) {
-    HVDraftDBHelper::deleteDraftWithTopicID(topicId);
-    return;
+    removeDrafts(replaced);
+    return {};
   }
+  const auto withAttachments = std::find_if(replaced.begin(), replaced.end(), hasAttachments);
   HVPublishDraftModel draft;
+  if (withAttachments != replaced.end()) draft = *withAttachments;
+  draft.draftId = 0;
   draft.act = "reply";
   draft.tid = topicId;
   draft.content = content;
-  draft.isQuote = "0";
-  draft.r = "0";
-  HVDraftDBHelper::saveDraftBoxWith(draft);
+  draft.isQuote = draft.isQuote.value_or("0");
+  draft.r = draft.r.value_or("0");
+  const auto stored = HVDraftDBHelper::storeDraftReplacing(draft, idsOf(replaced));
+  if (!stored) return replaced;
+  draft.draftId = *stored;
+  return {draft};
 }
 
 bool HVPublishDraft::checkPushToDraftBox(std::function<void(int)> continuation) {

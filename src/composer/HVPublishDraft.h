@@ -15,10 +15,19 @@ class HVPublishDraft {
   static std::vector<HVPublishDraftModel> getDraftList();
   static std::vector<HVPublishDraftModel> getNewDraftList();
   static bool updateDaftLstIsNewDraft();
+  // The newest reply draft of a topic that is not on its way.
   static std::optional<HVPublishDraftModel> getDraftInforWithTopicId(const std::string& topicId);
+  // What a topic page's input takes up: the reply drafts of the topic with text, not on their way, oldest first.
+  static std::vector<HVPublishDraftModel> getReplyDraftsWithTopicId(const std::string& topicId);
   static void removeDraftWith(const HVPublishDraftModel& draft);
-  // The quick-reply input left unsent: kept as the topic's reply draft; an empty text removes it.
-  static void saveReplyDraft(const std::string& topicId, const std::string& content);
+  // Drafts whose text an input held and sent on: a draft on its way stays.
+  static void removeDrafts(const std::vector<HVPublishDraftModel>& drafts);
+  // The quick-reply input left unsent becomes the topic's reply draft in place of the drafts it held (by default
+  // every one it would take up); the first of them with photos or a clip keeps them. An empty text removes them.
+  // Answers the drafts the input holds now.
+  static std::vector<HVPublishDraftModel> saveReplyDraft(
+      const std::string& topicId, const std::string& content,
+      const std::optional<std::vector<HVPublishDraftModel>>& held = std::nullopt);
 
   // Shows the prompt when drafts wait unannounced and answers true; the continuation then gets 0 when the
   // member chose to write anyway ("view" opens the draft box instead). False: nothing to announce.

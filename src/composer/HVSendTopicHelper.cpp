@@ -119,16 +119,18 @@ Outcome run(const HVPublishInput& in) {
   return {HVTopicSendService::SendPostWithTopID(post), std::nullopt};
 }
 
-// A failed post stays the one draft stored before it went, now announced as the record says; stored again when
-// it was removed meanwhile.
+// A failed post stays the one draft stored before it went, now a plain draft announced as the record says; stored
+// again when it was removed meanwhile.
 void keepFailed(HVPublishDraftModel& kept, const HVPublishDraftModel& record) {
-  if (kept.draftId != 0 && HVDraftDBHelper::setNewDraftFlag(kept.draftId, record.newDraft)) {
+  if (kept.draftId != 0 && HVDraftDBHelper::settleDraft(kept.draftId, record.newDraft)) {
     kept.newDraft = record.newDraft;
+    kept.sending = false;
     return;
   }
   auto again = record;
   again.draftId = 0;
-  if (const auto id = HVDraftDBHelper::storeDraft(again)) {
+  // Stored as on its way first, so it replaces nothing, then settled.
+  if (const auto id = HVDraftDBHelper::storeSending(again); id && HVDraftDBHelper::settleDraft(*id, record.newDraft)) {
     again.draftId = *id;
     kept = again;
   }
@@ -148,10 +150,10 @@ void report(const HVPublishInput& in, const HVPublishDraftModel& record, HVPubli
   const bool topic = in.act == "new";
   if (model->rs) {
     HVAlertViewShowWithTitleAutoDismiss(in.poll ? HVLocalizedString("sendTopic_succeed") : server, 3);
+    // Only its own draft: other replies of the topic, on their way or failed, keep theirs.
     if (kept.draftId != 0) HVDraftDBHelper::deleteDraftWithDraftID(kept.draftId);
     kept.draftId = 0;
-    // What the member left unsent on the topic page went with this reply.
-    if (in.act == "reply" && in.tid) HVDraftDBHelper::deleteDraftWithTopicID(*in.tid, record.member);
+    kept.sending = false;
     if (!in.poll) HVAnalytics::instance().event(topic ? "发表" : "回复", std::nullopt, {});
   } else if (outcome.model && outcome.model->answerLost) {
     // The site may have stored it: a second send could post it twice.
@@ -243,10 +245,13 @@ std::shared_ptr<HVPublishDraftModel> HVSendTopicHelper::HVSendTopicHelperSendTop
   // A send outlives the screen that started it.
   static const HVOwner process;
   const auto record = draftOf(input);
-  // Stored before anything goes, unannounced while it is on its way: a process ended mid-send loses nothing.
+  // Stored before anything goes, unannounced while it is on its way: a process ended mid-send loses nothing. It
+  // replaces only the draft it was reopened from; no other write removes it until this send's outcome.
   auto kept = std::make_shared<HVPublishDraftModel>(record);
   kept->newDraft = false;
-  kept->draftId = HVDraftDBHelper::storeDraft(*kept).value_or(record.draftId);
+  const auto stored = HVDraftDBHelper::storeSending(*kept);
+  kept->draftId = stored.value_or(record.draftId);
+  kept->sending = stored.has_value();
   auto op = HVInvocationOperation::create(
       process, [input] { return std::make_shared<Outcome>(run(input)); },
       [input, record, kept, finish = std::move(finish)](std::shared_ptr<Outcome> outcome) {

@@ -45,8 +45,8 @@ struct HVPublishInput {
 // (code 103), on the send queue. Alerts, toasts, the draft's removal or keeping, the completion and the result
 // notification follow on the main thread. A success removes the draft; a failure of any kind keeps that one
 // draft (announced as new for topics) and calls the completion with a model that is no success; so does a
-// failed poll. A post whose answer was lost after it went says it may have been posted. A stored reply takes its
-// topic's reply draft with it.
+// failed poll. A post whose answer was lost after it went says it may have been posted. While it is on its way
+// the draft is touched by nothing but this send's outcome.
 class HVSendTopicHelper {
  public:
   using Finish = std::function<void(std::shared_ptr<HVBaseModel>)>;

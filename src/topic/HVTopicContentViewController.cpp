@@ -181,8 +181,8 @@ void HVTopicContentViewController::viewWillAppear(bool animated) {
 
 void HVTopicContentViewController::viewDidDisappear(bool animated) {
   HVBaseViewController::viewDidDisappear(animated);
-  // Unsent input waits for the next visit; an emptied input drops the old draft.
-  if (fastPublish_) HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text());
+  // Unsent input waits for the next visit; an emptied input drops the drafts it held, and only those.
+  if (fastPublish_) heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), heldDrafts_);
   HVAnalytics::instance().endPage("帖子详情");
 }
 
@@ -418,10 +418,11 @@ void HVTopicContentViewController::topicDetailNotificationWith(const std::string
 }
 
 void HVTopicContentViewController::loadTopicCache() {
-  if (const auto draft = HVPublishDraft::getDraftInforWithTopicId(topicId_)) {
-    fastPublish_->fastPublishViewResetText(draft->content.value_or(""));
-    HVPublishDraft::removeDraftWith(*draft);  // the box holds it now, and keeps it when the page goes
-  }
+  // The drafts stay stored while the input shows them, so a run ended now still has them.
+  heldDrafts_ = HVPublishDraft::getReplyDraftsWithTopicId(topicId_);
+  std::string text;
+  for (const auto& draft : heldDrafts_) text += (text.empty() ? "" : "\n") + draft.content.value_or("");
+  if (!text.empty()) fastPublish_->fastPublishViewResetText(text);
 }
 
 void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double height) {
@@ -436,6 +437,9 @@ void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(
     const std::string& text, const HVAssetArray& images, const std::shared_ptr<const TSLLocationModel>& location) {
   fastPublish_->fastPublishViewSendSucceed();
   sendQuickReply(text, images ? *images : std::vector<ui::PhotoAsset>{}, std::nullopt, location);
+  // What the input held went with this send, whose own draft brings it back if it fails.
+  HVPublishDraft::removeDrafts(heldDrafts_);
+  heldDrafts_.clear();
 }
 
 void HVTopicContentViewController::HV_FastPublishViewRecordingEndWithFileUrl(const std::string& fileUrl) {
@@ -476,15 +480,17 @@ void HVTopicContentViewController::sendQuickReply(const std::string& text, const
     if (auto thumbnail = ui::PhotoLibrary::shared().cachedThumbnail(asset)) shown.push_back(*thumbnail);
   const auto footer = insertTempCellWithText(fileUrl ? std::nullopt : std::optional(text), shown, fileUrl);
   markTemporaryReply(footer, "HV_Topic_reply_pending");
-  auto finish = [this, footer, text, voice = fileUrl.has_value()](std::shared_ptr<HVBaseModel> result) {
+  // The send's own draft, as its outcome leaves it.
+  auto kept = std::make_shared<std::shared_ptr<const HVPublishDraftModel>>();
+  auto finish = [this, footer, text, voice = fileUrl.has_value(), kept](std::shared_ptr<HVBaseModel> result) {
     // The send has told the member why it failed.
     const bool sent = result && result->rs;
     markTemporaryReply(footer, sent ? "HV_Topic_reply_sent" : "HV_Topic_reply_failed");
     if (sent) countSentReply();
-    if (!sent && !voice) restoreFailedText(text);
+    if (!sent && !voice && *kept) restoreFailedText(text, **kept);
   };
-  HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(quickReplyInput(text, photos, fileUrl, location.get()),
-                                                          owner_.guard(std::move(finish)));
+  *kept = HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(quickReplyInput(text, photos, fileUrl, location.get()),
+                                                                  owner_.guard(std::move(finish)));
 }
 
 // The bar counts a reply the site took at once, as it counts a like; the next reload brings the site's own count.
@@ -497,9 +503,11 @@ void HVTopicContentViewController::countSentReply() {
   commentCount_->setText(std::to_string(countPlus<std::int64_t>(count, 1)));
 }
 
-// The failed text goes back even while the member types another: ahead of it, so neither is lost.
-void HVTopicContentViewController::restoreFailedText(const std::string& text) {
+// The failed text goes back even while the member types another: ahead of it, so neither is lost. The input holds
+// the failed reply's draft from now on.
+void HVTopicContentViewController::restoreFailedText(const std::string& text, const HVPublishDraftModel& kept) {
   if (!fastPublish_ || text.empty()) return;
+  if (kept.draftId != 0) heldDrafts_.insert(heldDrafts_.begin(), kept);
   const std::string typed = fastPublish_->text();
   fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
 }

@@ -117,7 +117,7 @@ class HVTopicContentViewController : public HVBaseViewController,
   // What the send takes from the panel: its text, photos and place, or only a clip.
   HVPublishInput quickReplyInput(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
                                  const std::optional<std::string>& fileUrl, const TSLLocationModel* location) const;
-  void restoreFailedText(const std::string& text);
+  void restoreFailedText(const std::string& text, const HVPublishDraftModel& kept);
   void countSentReply();
 
   std::optional<std::string> boardId_;
@@ -140,6 +140,8 @@ class HVTopicContentViewController : public HVBaseViewController,
   HVPullTableView* tableView_ = nullptr;
   ui::View* adBanner_ = nullptr;
   QPointer<HV_FastPublishView> fastPublish_;
+  // The topic's reply drafts whose text the input holds: they go with its next send or with its emptying.
+  std::vector<HVPublishDraftModel> heldDrafts_;
   HVBottomJumpPageCell* jumpPage_ = nullptr;
   HVSelectChoiceListView* menu_ = nullptr;
   QPointer<ui::View> bottomBar_;

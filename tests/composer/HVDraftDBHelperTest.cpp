@@ -130,5 +130,36 @@ TEST_F(HVDraftDBHelperTest, NewFlagsClearOnceAndOnlyTopicDraftsAreNew) {
   EXPECT_EQ(HVDraftDBHelper::getDraftBoxList().size(), 2u);
 }
 
+// A reply draft on its way is left by every write but its own send's; one an ended run left on its way is a plain
+// draft again.
+TEST_F(HVDraftDBHelperTest, ADraftOnItsWayIsLeftByOtherWritesAndOneAnEndedRunLeftIsPlain) {
+  const auto onItsWay = HVDraftDBHelper::storeSending(replyDraft("7", "路上"));
+  ASSERT_TRUE(onItsWay);
+  ASSERT_TRUE(HVDraftDBHelper::saveDraftBoxWith(replyDraft("7", "留下的")));
+  HVDraftDBHelper::deleteDraftWithTopicID("7");
+  hv::HVPublishDraft::saveReplyDraft("7", "");
+  hv::HVPublishDraft::saveReplyDraft("7", "又写的");
+  const auto replies = HVDraftDBHelper::getDraftBoxListWithActTypeReply();
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(replies.back().draftId, *onItsWay);
+  EXPECT_TRUE(replies.back().sending);
+  EXPECT_EQ(hv::HVPublishDraft::getDraftInforWithTopicId("7")->content, "又写的") << "the page never takes it up";
+
+  // A topic on its way is listed as sending until it is settled.
+  const auto topic = HVDraftDBHelper::storeSending(topicDraft("发送中"));
+  ASSERT_TRUE(topic);
+  EXPECT_TRUE(HVDraftDBHelper::getDraftBoxList().front().sending);
+  ASSERT_TRUE(HVDraftDBHelper::settleDraft(*topic, true));
+  EXPECT_FALSE(HVDraftDBHelper::getDraftBoxList().front().sending);
+  EXPECT_EQ(HVDraftDBHelper::getNewDraftBoxList().size(), 1u);
+
+  hv::HVBaseDBHelper::helperGetDatabaseQueue()->inDatabase([&](hv::HVDatabase& db) {
+    db.executeUpdate("UPDATE hvDraft_box_list SET extend4 = 'sending 1-2' WHERE draftId = ?", {*onItsWay});
+  });
+  EXPECT_FALSE(HVDraftDBHelper::getDraftBoxListWithActTypeReply().back().sending);
+  HVDraftDBHelper::deleteDraftWithTopicID("7");
+  EXPECT_TRUE(HVDraftDBHelper::getDraftBoxListWithActTypeReply().empty());
+}
+
 }  // namespace
 }  // namespace hvtest

@@ -336,5 +336,65 @@ TEST_F(HVSendTopicHelperTest, OddTextGoesAsTypedAndBadInputFailsWithItsAlertKeep
   }
 }
 
+// Replies of one topic on their way at once: none takes another's draft, whatever the others' outcomes, and the
+// topic's reply drafts cleared meanwhile leave them too. Each failed one stays, its clip with it.
+TEST_F(HVSendTopicHelperTest, AReplyOnItsWayKeepsItsOwnDraftThroughOtherRepliesUntilItsOwnOutcome) {
+  const auto topicId = std::to_string(
+      site().db().query("SELECT id FROM topics WHERE board_id = ? LIMIT 1", {std::stoll(board_)}).front().at("id").as_int64());
+  const auto reply = [&](const std::string& text) {
+    auto in = topic();
+    in.act = "reply";
+    in.title.reset();
+    in.tid = topicId;
+    in.content = text;
+    return in;
+  };
+  const auto draftOf = [&](const std::string& text) -> std::optional<hv::HVPublishDraftModel> {
+    for (const auto& d : hv::HVDraftDBHelper::getDraftBoxListWithActTypeReply())
+      if (d.content == text) return d;
+    return std::nullopt;
+  };
+  const auto sent = [&] { return site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size(); };
+  std::vector<std::shared_ptr<hv::HVBaseModel>> outcomes;
+  const auto sendAway = [&](HVPublishInput in) {
+    HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(
+        std::move(in), [&](std::shared_ptr<hv::HVBaseModel> model) { outcomes.push_back(std::move(model)); });
+  };
+
+  // Two slow ones the site will refuse, the first with a clip.
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                {.body = R"({"rs":0,"head":{"errInfo":"不行"}})", .held = true, .times = 2});
+  const auto clip = tempRoot() / "reply.mp3";
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(1);
+  auto first = reply("慢的带语音");
+  first.mp3File = clip.string();
+  sendAway(first);
+  ASSERT_TRUE(pumpUntil([&] { return sent() == 1; }, std::chrono::seconds(30)));
+  sendAway(reply("慢的第二条"));
+  ASSERT_TRUE(pumpUntil([&] { return sent() == 2; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(draftOf("慢的带语音")) << "the second hand-over left the first's draft";
+  ASSERT_TRUE(draftOf("慢的第二条"));
+
+  // A third the site takes, while both wait.
+  sendAway(reply("快的"));
+  ASSERT_TRUE(pumpUntil([&] { return outcomes.size() == 1; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(outcomes[0] && outcomes[0]->rs);
+  EXPECT_FALSE(draftOf("快的")) << "its own draft goes";
+  EXPECT_TRUE(draftOf("慢的带语音") && draftOf("慢的第二条")) << "a reply the site took leaves the others'";
+
+  // The topic's reply drafts cleared, as a page leaving with an empty input does.
+  hv::HVDraftDBHelper::deleteDraftWithTopicID(topicId);
+  EXPECT_TRUE(draftOf("慢的带语音") && draftOf("慢的第二条")) << "drafts on their way stay";
+
+  // Both fail, in whatever order: each is kept, neither storing itself takes the other.
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([&] { return outcomes.size() == 3; }, std::chrono::seconds(30)));
+  EXPECT_FALSE((outcomes[1] && outcomes[1]->rs) || (outcomes[2] && outcomes[2]->rs));
+  const auto voice = draftOf("慢的带语音");
+  ASSERT_TRUE(voice);
+  EXPECT_EQ(voice->mp3File, clip.string());
+  EXPECT_TRUE(draftOf("慢的第二条"));
+}
+
 }  // namespace
 }  // namespace hvtest

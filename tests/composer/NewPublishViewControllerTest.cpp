@@ -835,5 +835,71 @@ TEST_F(NewPublishViewControllerTest, AQuickPostDraftComesBackWithItsBoardWithout
   EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty());
 }
 
+// During a slow send the draft box offers nothing to send twice; the post comes back there once its send fails.
+TEST_F(NewPublishViewControllerTest, APostOnItsWayIsNotInTheDraftBoxUntilItsSendFails) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "慢慢上传", "图片很大");
+  screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .dropConnection = true, .times = 1});
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").empty(); },
+                        std::chrono::seconds(30)));
+  ASSERT_NE(composer(), screen);
+
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  auto* box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->draftList().empty());
+  EXPECT_EQ(kit::findViewWithText(box->view(), "慢慢上传"), nullptr) << "nothing to open and send again";
+  EXPECT_FALSE(box->infoLabel()->isHidden());
+  nav_->popViewControllerAnimated(false);
+
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                        std::chrono::seconds(30)));
+  settle();
+  ASSERT_FALSE(alerts_->alerts().empty());
+  EXPECT_EQ(alerts_->alerts().back().message, hv::HVLocalizedString("sendTopic_pic_upload_err"));
+  alerts_->answer(0);
+  settle();
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->draftList().size(), 1u);
+  EXPECT_NE(kit::findViewWithText(box->view(), "慢慢上传"), nullptr) << "its send failed: a draft again";
+  EXPECT_TRUE(site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").empty());
+}
+
+// A composer left while its post is on its way asks nothing: the send keeps the post, once, and the draft box
+// offers it only after the send failed.
+TEST_F(NewPublishViewControllerTest, LeavingWhileThePostIsOnItsWayKeepsNoCopy) {
+  auto* screen = openPoll();  // under a kind, so the screen waits for the answer
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "路上的投票", "别存两份");
+  typePoll(*screen->contentView()->votingView(), {"是", "否"});
+  site().inject("URL_SUFFIX_PUBLISHPOLL", {.body = R"({"rs":0,"head":{"errInfo":"服务器忙"}})", .held = true, .times = 1});
+  kit::tap(screen->sendButton());
+  ASSERT_TRUE(pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISHPOLL").empty(); },
+                        std::chrono::seconds(30)));
+  const auto asked = alerts_->alerts().size();
+  kit::tap(screen->cancelButton());
+  settle();
+  EXPECT_EQ(alerts_->alerts().size(), asked) << "nothing to keep: the send keeps it";
+  EXPECT_NE(composer(), screen);
+  EXPECT_EQ(hv::HVPublishDraft::getDraftList().size(), 1u);
+
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                        std::chrono::seconds(30)));
+  settle();
+  const auto drafts = hv::HVPublishDraft::getDraftList();
+  ASSERT_EQ(drafts.size(), 1u) << "one failure, one draft";
+  EXPECT_EQ(drafts[0].title, "路上的投票");
+}
+
 }  // namespace
 }  // namespace hvtest

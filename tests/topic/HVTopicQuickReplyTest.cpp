@@ -15,7 +15,9 @@
 #include "screen-support/routed/HoldToTalk.h"
 #include "screen-support/routed/PhotoPicking.h"
 #include "composer/photos/HVPhotoPreviewViewController.h"
+#include "composer/HVDraftDBHelper.h"
 #include "composer/HVPublishDraft.h"
+#include "composer/HVSendTopicHelper.h"
 #include "composer/emoticons/HVEmotionManagement.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "platform/PhotoLibrary.h"
@@ -338,6 +340,97 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyComesBackAheadOfWhatIsBeingTyped) {
   type(*page, "第二条");
   settle();
   EXPECT_EQ(page->fastPublishView()->text(), "第一条\n第二条") << "neither text is lost";
+}
+
+// A slow reply's draft stays while the page sends another that the site takes, another that fails, and leaves
+// with its input emptied; once its own send fails it is the text the page offers.
+TEST_F(HVTopicQuickReplyTest, AReplyOnItsWayKeepsItsDraftWhatEverElseThePageSendsOrLeaves) {
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  const auto stored = [&](const std::string& text) {
+    for (const auto& d : hv::HVDraftDBHelper::getDraftBoxListWithActTypeReply())
+      if (d.content == text) return true;
+    return false;
+  };
+  const auto sent = [&] { return site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size(); };
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .held = true, .times = 1});
+  type(*page, "慢的那条");
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  ASSERT_TRUE(pumpUntil([&] { return sent() == 1; }, std::chrono::seconds(30)));
+
+  type(*page, "快的那条");
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  ASSERT_TRUE(pumpUntil([&] { return storedReplies("快的那条") == 1 && !stored("快的那条"); }, std::chrono::seconds(30)));
+  EXPECT_TRUE(stored("慢的那条")) << "another reply's hand-over and the site taking it leave the slow one's draft";
+
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
+  type(*page, "失败的那条");
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  ASSERT_TRUE(pumpUntil([&] { return page->fastPublishView()->text() == "失败的那条"; }, std::chrono::seconds(30)));
+  EXPECT_TRUE(stored("失败的那条"));
+  EXPECT_TRUE(stored("慢的那条")) << "a failed reply kept leaves the slow one's draft";
+
+  // The member empties the input and the page goes: the failed reply goes with it, the slow one stays.
+  page->fastPublishView()->toolView()->resetText("");
+  nav_->popViewControllerAnimated(false);
+  ui::testing::pumpEvents();
+  EXPECT_FALSE(stored("失败的那条"));
+  EXPECT_TRUE(stored("慢的那条")) << "leaving with an empty input leaves the slow one's draft";
+
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                        std::chrono::seconds(30)));
+  settle();
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->fastPublishView()->text(), "慢的那条") << "the failed slow reply is the topic's reply draft";
+}
+
+// A failed reply with a photo, and a failed voice reply, stay whole while the page comes and goes; sending the
+// text takes only the reply the input held.
+TEST_F(HVTopicQuickReplyTest, AFailedReplyKeepsItsPhotoAndClipUntilItIsSentOrEmptied) {
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  const auto clip = (tempRoot() / "clip.mp3").string();
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+  page->HV_FastPublishViewRecordingEndWithFileUrl(clip);
+  settle();
+  ASSERT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_failed"));
+  ASSERT_TRUE(alerts_->answer(0));
+
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  const auto photo = ui::PhotoLibrary::shared().assets().back();
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
+  page->HV_FastPublishViewDoSendWithText("带图的那条", std::make_shared<std::vector<ui::PhotoAsset>>(1, photo), nullptr);
+  settle();
+  ASSERT_EQ(page->fastPublishView()->text(), "带图的那条");
+  leave();
+
+  const auto drafts = [] { return hv::HVDraftDBHelper::getDraftBoxListWithActTypeReply(); };
+  const auto withClip = [&] {
+    for (const auto& d : drafts())
+      if (d.mp3File == clip) return true;
+    return false;
+  };
+  EXPECT_TRUE(withClip()) << "a page leaving with an empty input keeps a failed clip";
+  bool photoKept = false;
+  for (const auto& d : drafts()) photoKept = photoKept || (d.content == "带图的那条" && d.aid == photo.url() + ",");
+  EXPECT_TRUE(photoKept) << "a page leaving with the failed text keeps its photo";
+
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->fastPublishView()->text(), "带图的那条");
+  type(*page, "");
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  settle();
+  EXPECT_EQ(storedReplies("带图的那条"), 1);
+  leave();
+  EXPECT_TRUE(withClip()) << "the clip was not what went";
+  for (const auto& d : drafts()) EXPECT_NE(d.content, "带图的那条") << "sent text does not come back";
 }
 
 }  // namespace

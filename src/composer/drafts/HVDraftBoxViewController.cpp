@@ -34,6 +34,13 @@ ui::Label* smallLabel(const ui::Rect& frame) {
   return label;
 }
 
+// A post on its way is no draft to open: sent again it would post twice. It comes back if its send fails.
+std::vector<HVPublishDraftModel> openableDrafts() {
+  auto drafts = HVPublishDraft::getDraftList();
+  std::erase_if(drafts, [](const HVPublishDraftModel& draft) { return draft.sending; });
+  return drafts;
+}
+
 // The saved time as the lists show times: seconds in the table, milliseconds to the relative-time text.
 std::string savedWhen(const std::string& draftTime) {
   long long seconds = 0;
@@ -50,7 +57,7 @@ std::string savedWhen(const std::string& draftTime) {
 
 void HVDraftBoxViewController::loadView() {
   HVBaseViewController::loadView();
-  offersEdit_ = !HVPublishDraft::getDraftList().empty();
+  offersEdit_ = !openableDrafts().empty();
   loadTopNav(false);
   const ui::Rect screen = ui::Screen::main().bounds();
   const double top = HVTopNavigationView::kBarHeight;
@@ -94,7 +101,7 @@ void HVDraftBoxViewController::viewWillAppear(bool animated) {
 }
 
 void HVDraftBoxViewController::reloadDraftBoxData() {
-  draftList_ = HVPublishDraft::getDraftList();
+  draftList_ = openableDrafts();
   tableView_->reloadData();
   hiddenAndShowEmptyNotice(draftList_.empty());
 }

@@ -342,7 +342,9 @@ bool NewPublishViewController::hasAnythingEntered() const {
 void NewPublishViewController::GoBack() {
   view()->endEditing(true);
   contentView_->closeKeyboards();
-  if (!hasAnythingEntered()) {
+  // A post on its way is kept by its send, and back in the draft box if it fails: a copy kept here could be sent
+  // a second time, and dropping it here would leave a failure nothing.
+  if (!hasAnythingEntered() || (draftModel_ && draftModel_->sending)) {
     DoBack();
     return;
   }
