@@ -9,6 +9,7 @@
 #include "platform/Keyboard.h"
 #include "platform/LongPressGestureRecognizer.h"
 #include "platform/Screen.h"
+#include "widgets/HVImageHelpers.h"
 
 namespace hv {
 
@@ -184,8 +185,8 @@ void FR_FastPublishToolView::fastPublishToolViewPrepareToVoice() {
   if (textKeyboardButton_ && emoijButton_) textKeyboardButton_->setHidden(!emoijButton_->isHidden());
   if (!VoiceBtn_) {
     VoiceBtn_ = new ui::Button(ui::Rect{textInputBgView_->x(), textInputBgView_->y(), textInputBgView_->w(), 36});
-    VoiceBtn_->setBackgroundImage(ui::Image::named("fr_forum_new_chat_input_bar_button1_n.png"));
-    VoiceBtn_->setBackgroundImage(ui::Image::named("fr_forum_new_chat_input_bar_button1_h.png"), ui::StateSelected);
+    VoiceBtn_->setBackgroundImage(stretchedFromMiddle("fr_forum_new_chat_input_bar_button1_n.png"));
+    VoiceBtn_->setBackgroundImage(stretchedFromMiddle("fr_forum_new_chat_input_bar_button1_h.png"), ui::StateSelected);
     VoiceBtn_->setTitle(HVLocalizedString("fast_publish_speak"));
     VoiceBtn_->setTitle(HVLocalizedString("fast_publish_end"), ui::StateSelected);
     VoiceBtn_->setTitleColor(ui::Color::skin("fr_forum_text6_normal_color"));
