@@ -2,11 +2,14 @@
 // and what a list shows is what its row opens.
 #include <httplib.h>
 
+#include "SiteAccounts.h"
 #include "SiteTopics.h"
 
 #include <map>
+#include "api/HVTopicSendService.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
+#include "support/SiteMember.h"
 #include "support/SiteTest.h"
 
 namespace {
@@ -16,6 +19,12 @@ boost::json::value posted(forumsite::ForumSite& site, const std::string& path, c
   const auto reply = client.Post(path, form, "application/x-www-form-urlencoded");
   const auto parsed = reply ? hv::parseJson(reply->body) : std::nullopt;
   return parsed ? *parsed : boost::json::value();
+}
+
+std::string page(forumsite::ForumSite& site, const std::string& path) {
+  httplib::Client client(site.baseUrl());
+  const auto reply = client.Get(path);
+  return reply && reply->status == 200 ? reply->body : std::string();
 }
 
 class SiteDemoDataTest : public hvtest::SiteTest {};
@@ -116,6 +125,39 @@ TEST_F(SiteDemoDataTest, SearchFindsTheForumsOwnTopics) {
     EXPECT_EQ(hit.at("title"), rows.front().at("title"));
   }
   EXPECT_TRUE(search("infor").empty()) << "the stored post's keys are no text of it";
+}
+
+// A classified topic heads its post with what the member chose, by the titles the form offered.
+TEST_F(SiteDemoDataTest, AClassifiedChoiceIsStoredByItsTitle) {
+  hvtest::logInDemoMember(site(), 2);
+  const struct {
+    const char* sortId;
+    const char* values;
+    const char* line;
+  } cases[] = {{"1", R"({"goods":"相机","price":"800","state":"2"})", "成色：九成新"},
+               {"3", R"({"job":"工程师","welfare":"1,3","city":"sh"})", "福利：五险,年假"},
+               {"3", R"({"job":"工程师","city":"sh"})", "城市：上海"},
+               {"1", R"({"goods":"相机","state":"9"})", "成色：9"},
+               {"3", R"({"job":"工程师","salary":"8000"})", "月薪：8000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values);
+    hv::HVTopicPost topic;
+    topic.Act = "new";
+    topic.BoardId = "2";
+    topic.TopID = c.sortId;
+    topic.Title = "出一台相机";
+    topic.Classified = c.values;
+    topic.Content = R"([{"type":"0","infor":"九成新，包邮"}])";
+    ASSERT_TRUE(hv::HVTopicSendService::SendPostWithTopID(topic)->rs);
+    const auto stored = site().db().query(
+        "SELECT p.content FROM topics t JOIN posts p ON p.topic_id = t.id AND p.is_main = 1 ORDER BY t.id DESC LIMIT "
+        "1");
+    ASSERT_EQ(stored.size(), 1u);
+    const auto content = hv::parseJson(std::string(stored.front().at("content").as_string()));
+    ASSERT_TRUE(content && content->is_array());
+    const std::string block(content->as_array().front().at("infor").as_string());
+    EXPECT_NE(block.find(c.line), std::string::npos) << block;
+  }
 }
 
 }  // namespace
