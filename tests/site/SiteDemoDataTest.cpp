@@ -160,4 +160,22 @@ TEST_F(SiteDemoDataTest, AClassifiedChoiceIsStoredByItsTitle) {
   }
 }
 
+// 社区官网 and the about page's address lead to the site's own home, which answers.
+TEST_F(SiteDemoDataTest, TheOfficialSiteBoardOpensThePagesHome) {
+  const auto boards = posted(site(), "/ferrun/app/web/index.php?r=forum/forumlist", "");
+  std::string official;
+  for (const auto& category : boards.at("list").as_array()) {
+    for (const auto& board : category.at("board_list").as_array()) {
+      if (board.at("board_name") == "社区官网") official = board.at("forumRedirect").as_string();
+    }
+  }
+  ASSERT_TRUE(official.starts_with(site().baseUrl())) << official;
+  const auto home = page(site(), official.substr(site().baseUrl().size()));
+  EXPECT_NE(home.find("<title>霍尔凡论坛</title>"), std::string::npos) << home;
+  EXPECT_NE(home.find("茶馆"), std::string::npos) << "the home lists the boards";
+  EXPECT_TRUE(page(site(), "/no-such-page").empty()) << "the root is one page, not every path";
+  EXPECT_TRUE(posted(site(), "/ferrun/app/web/index.php?r=forum/forumlist", "").is_object())
+      << "the site's replies still answer";
+}
+
 }  // namespace
