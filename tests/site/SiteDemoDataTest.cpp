@@ -178,4 +178,19 @@ TEST_F(SiteDemoDataTest, TheOfficialSiteBoardOpensThePagesHome) {
       << "the site's replies still answer";
 }
 
+// Each square module opens a page about it.
+TEST_F(SiteDemoDataTest, SquareModulesOpenPagesWithContent) {
+  for (const auto& [mid, name] : std::vector<std::pair<std::string, std::string>>{{"7101", "会员活动"},
+                                                                                  {"7102", "积分商城"},
+                                                                                  {"7103", "同城摄影"},
+                                                                                  {"7104", "茶友问答"},
+                                                                                  {"7105", "本地版块"}}) {
+    const auto html = page(site(), "/clientapi/m/linkModule.do?ak=Hq7bDemoSite2&uid=0&mid=" + mid);
+    EXPECT_NE(html.find("<title>" + name + "</title>"), std::string::npos) << mid;
+    EXPECT_NE(html.find("<p>"), std::string::npos) << mid;
+    EXPECT_EQ(html.find("模块 " + mid), std::string::npos) << mid;
+  }
+  EXPECT_TRUE(page(site(), "/clientapi/m/linkModule.do?mid=9999").empty());
+}
+
 }  // namespace
