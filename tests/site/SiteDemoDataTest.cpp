@@ -193,4 +193,21 @@ TEST_F(SiteDemoDataTest, SquareModulesOpenPagesWithContent) {
   EXPECT_TRUE(page(site(), "/clientapi/m/linkModule.do?mid=9999").empty());
 }
 
+// The demo has no phones: a member reads the sign-up code the site sent on the site's inbox page.
+TEST_F(SiteDemoDataTest, ASentSignUpCodeCanBeReadOnTheInboxPage) {
+  EXPECT_NE(page(site(), std::string(forumsite::SiteAccounts::kSmsInboxPath)).find("还没有"), std::string::npos);
+  for (const char* mobile : {"13800138000", "13900139000"}) {
+    const auto sent = posted(site(), "/ferrun/app/web/index.php?r=user/getmobilecode", std::string("mobile=") + mobile);
+    ASSERT_EQ(hv::integerOf(&sent.at("rs")), 1) << mobile;
+  }
+  const auto inbox = page(site(), std::string(forumsite::SiteAccounts::kSmsInboxPath));
+  for (const auto& row : site().db().query("SELECT mobile, code FROM sms_codes")) {
+    EXPECT_NE(inbox.find(std::string(row.at("mobile").as_string()) + "：验证码 <b>" +
+                         std::string(row.at("code").as_string()) + "</b>"),
+              std::string::npos)
+        << inbox;
+  }
+  EXPECT_LT(inbox.find("13900139000"), inbox.find("13800138000")) << "the newest first";
+}
+
 }  // namespace
