@@ -290,6 +290,15 @@ std::optional<std::string> VIDAZ_Data::siteBase() const {
 
 void VIDAZ_Data::setSiteBase(std::string base) {
   std::lock_guard lock(mutex_);
+  // The settings' pages on the site itself (the about page's, the download page) move with it; the entry the
+  // build names its site by stays as built.
+  const std::string old = bases_.site.value_or("");
+  for (auto& entry : holvanInfoDic_) {
+    auto* address = entry.value().if_string();
+    if (old.empty() || !address || !address->starts_with(old) || entry.key() == "holvanRequestDominUrl") continue;
+    const std::string rest(address->subview(old.size()));
+    if (rest.empty() || rest.front() == '/') *address = base + rest;
+  }
   bases_.site = std::move(base);
 }
 

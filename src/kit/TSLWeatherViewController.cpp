@@ -19,6 +19,7 @@ namespace hv {
 namespace {
 
 constexpr double kWeatherStatusBar = 20;
+constexpr double kTileGap = 10;
 
 double weatherScreenW() { return static_cast<int>(ui::Screen::main().bounds().width() + 0.5); }
 
@@ -110,8 +111,8 @@ void TSLWeatherViewController::addLableListWithArray(const std::vector<std::stri
     if (ui::View* old = view()->viewWithTag(tag)) old->removeFromSuperview();
   }
   const ui::Font font = ui::Font::boldSystemFont(14);
-  // Values take the room to the page's right edge.
-  const double width = x >= 90 ? std::max(100.0, view()->width() - x - 10) : 100;
+  // Values take the room up to the day tiles, never less than the 100 points titles have.
+  const double width = x >= 90 ? std::max(100.0, tiles_[0]->x() - x - kTileGap) : 100;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const double top = i < rowTops_.size() ? rowTops_[i] : 174 + 30.0 * static_cast<double>(i);
     auto* label = new ui::Label({x, top, width, 16});

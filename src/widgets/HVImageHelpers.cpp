@@ -19,6 +19,11 @@ ui::Image stretchableImageWithImage(std::string_view name) {
   return image.stretchable(std::floor(size.width / 2), std::floor(size.height / 2));
 }
 
+ui::Image stretchedFromMiddle(std::string_view name) {
+  const auto image = ui::Image::named(name);
+  return image.stretchable(image.size().width / 2, image.size().height / 2);
+}
+
 ui::Image imageWithImageScaledToSize(const ui::Image& image, ui::Size size) {
   const double w = std::round(size.width);
   const double h = std::round(size.height);

@@ -15,6 +15,9 @@ namespace hv {
 ui::Image bundleImageImageName(std::string_view name);
 // The shipped picture taken at scale 2 and stretched from its middle (caps of half its size, whole points).
 ui::Image stretchableImageWithImage(std::string_view name);
+// The picture at its own size stretched from its middle (caps of half its size): however wide or tall it is
+// drawn, its corners and ends keep their own pixels.
+ui::Image stretchedFromMiddle(std::string_view name);
 // A new picture of exactly that size at scale 1 with the image drawn to fill it; null for an empty size.
 ui::Image imageWithImageScaledToSize(const ui::Image& image, ui::Size size);
 // The picture narrowed to maxWidth, keeping its proportions, when it is wider; else the same picture.

@@ -9,6 +9,7 @@
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
+#include "platform/TextLayout.h"
 #include "widgets/HVImageHelpers.h"
 
 namespace hv {
@@ -24,6 +25,22 @@ std::optional<std::string> favouriteIcon(const std::string& title) {
 
 double statusBarAllowance() { return ui::Screen::kSystemMajorVersion <= 6 ? 20 : 0; }
 
+constexpr double kIconInset = 10;
+constexpr double kIconGap = 4;
+constexpr double kSmallestTitleScale = 0.7;
+
+// Where a row's title may begin and how wide it may be: right of the icon, and clear of the bubble's right edge by
+// the icon's inset ("浏览器打开" touched it); a row without an icon has its whole width.
+double titleStart(const ui::Button& row) {
+  const ui::Image& icon = row.imageView()->image();
+  return icon.isNull() ? 0 : kIconInset + icon.size().width + kIconGap;
+}
+
+double titleRoom(const ui::Button& row) {
+  if (row.imageView()->image().isNull()) return row.width();
+  return std::max(0.0, row.width() - titleStart(row) - kIconInset);
+}
+
 // A menu row whose icon sits 10 points in from the row's left and top, as the menu's (10, 10, 10, W - 30) insets
 // mean it to, and whose title is centred in the room right of it: shifted from a centred title instead, the icon
 // of a four-character title left the row and a five-character title ran over its icon.
@@ -36,19 +53,27 @@ class ChoiceRow : public ui::Button {
     ui::ImageView* icon = imageView();
     if (icon->image().isNull()) return;
     icon->setFrame({kIconInset, kIconInset, icon->width(), icon->height()});
-    const double start = icon->frame().maxX() + kIconGap;
-    // The right edge keeps the icon's inset: a title that fills the room does not touch the bubble's edge.
-    const double room = std::max(0.0, width() - start - kIconInset);
+    const double room = titleRoom(*this);
     ui::Rect title = titleLabel()->frame();
     title.size.width = std::min(title.size.width, room);
-    title.origin.x = start + (room - title.size.width) / 2;
+    title.origin.x = titleStart(*this) + (room - title.size.width) / 2;
     titleLabel()->setFrame(title);
   }
-
- private:
-  static constexpr double kIconInset = 10;
-  static constexpr double kIconGap = 4;
 };
+
+// The rows' one title font: the largest, down to 70% of the rows' own, in which every title fits its room, so a
+// long title ("浏览器打开") is not drawn smaller than the rest.
+void shareOneTitleFont(const std::vector<ui::Button*>& rows) {
+  if (rows.empty()) return;
+  ui::Font font = rows.front()->titleLabel()->font();
+  const double smallest = font.pointSize() * kSmallestTitleScale;
+  for (const ui::Button* row : rows) {
+    const std::string& title = row->titleLabel()->text();
+    while (font.pointSize() > smallest && ui::TextLayout::sizeOfLine(title, font).width > titleRoom(*row))
+      font = font.withSize(std::max(smallest, font.pointSize() - 0.5));
+  }
+  for (ui::Button* row : rows) row->titleLabel()->setFont(font);
+}
 
 }  // namespace
 
@@ -118,8 +143,10 @@ HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, Rows rows,
   }
 
   const bool plainWithChoice = !rows.icons && rows.highlighted;
+  std::vector<ui::Button*> made;
   for (std::size_t i = 0; i < rows.titles.size(); ++i) {
-    container->addSubview(makeRow(rows, i, width));
+    made.push_back(makeRow(rows, i, width));
+    container->addSubview(made.back());
     if (i + 1 == rows.titles.size()) break;
     const double bottom = kRowHeight * static_cast<double>(i + 1);
     auto* wire = new ui::ImageView(plainWithChoice ? ui::Rect{0, bottom - 2, width, 2}
@@ -127,6 +154,7 @@ HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, Rows rows,
     wire->setImage(ui::Image::named("fr_forum_wire.png.png"));
     container->addSubview(wire);
   }
+  shareOneTitleFont(made);
 }
 
 ui::Button* HVSelectChoiceListView::makeRow(const Rows& rows, std::size_t index, double width) {
@@ -140,9 +168,9 @@ ui::Button* HVSelectChoiceListView::makeRow(const Rows& rows, std::size_t index,
   row->setTitleColor(colour);
   row->setTitleColor(colour, ui::StateHighlighted);
   row->titleLabel()->setFont(ui::Font::systemFont(!rows.icons && rows.highlighted ? 15 : 14));
-  // A title wider than the room beside the icon ("浏览器打开") draws a little smaller instead of reaching it.
+  // A title wider than its room even in the rows' shared font draws smaller still instead of reaching the edge.
   row->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-  row->titleLabel()->setMinimumScaleFactor(0.7);
+  row->titleLabel()->setMinimumScaleFactor(kSmallestTitleScale);
   row->setTag(kFirstTag + static_cast<int>(index));
   if (rows.icons) {
     const std::vector<std::string> pair =

@@ -17,6 +17,7 @@
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "support/DemoMembers.h"
+#include "support/StretchedPicture.h"
 #include "widgets/HVSexBtnView.h"
 
 namespace hvtest {
@@ -57,6 +58,20 @@ class HVPlatformLoginScreensTest : public AccountScreenTest {
   std::string lastAlert() const { return alerts_->alerts().empty() ? "" : alerts_->alerts().back().message; }
   std::string lastToast() const { return alerts_->toasts().empty() ? "" : alerts_->toasts().back().first; }
 };
+
+// The QQ and WeChat buttons are wider than their picture: it stretches from its middle, so its rounded ends are
+// drawn at their own pixels, not blurred by scaling the whole picture.
+TEST_F(HVPlatformLoginScreensTest, TheSocialLoginButtonsKeepTheirPicturesEnds) {
+  auto* login = openLogin();
+  ASSERT_NE(login, nullptr);
+  const ui::Image picture = ui::Image::named("fr_forum_ico64_n.png");
+  for (const int tag : {20, 30}) {
+    auto* button = login->viewWithTag(tag);
+    ASSERT_NE(button, nullptr) << tag;
+    ASSERT_GT(button->width(), 2 * picture.size().width) << tag;
+    EXPECT_LE(cornerDifference(*button, picture), 8) << tag;
+  }
+}
 
 TEST_F(HVPlatformLoginScreensTest, ANewIdentityBindsAnAccountAndBothPagesClose) {
   auto* login = openLogin();

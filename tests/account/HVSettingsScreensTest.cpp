@@ -302,7 +302,8 @@ TEST_F(HVSettingsScreensTest, AboutRowsComeFromTheSiteSettingsAndMailAndCallGoTo
   EXPECT_EQ(ui::Application::shared().openedURLs(),
             (std::vector<std::string>{"mailto:service@holvan.example", "tel:010-12345678"}));
   ASSERT_EQ(topRouteName(), "HVWebViewController");
-  EXPECT_EQ(topRoute<hv::route::WebView>()->url, "http://127.0.0.1:8870");
+  EXPECT_EQ(topRoute<hv::route::WebView>()->url, site().baseUrl())
+      << "the site the client was started against, not the build's port";
 }
 
 // Under the icon the footer names nothing in a store build; a test build shows the site's download code there

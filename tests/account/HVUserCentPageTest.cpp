@@ -134,6 +134,41 @@ TEST_F(HVUserCentPageTest, TheHeaderStretchesWhenPulledAndScrollsAwayWhenPushed)
   }
 }
 
+// The part of a view the page shows: its frame in the page, cut by every clipping view around it.
+ui::Rect shownInPage(const ui::View& view, const ui::View& page) {
+  QRectF shown = view.convertRect(view.bounds(), &page).toQt();
+  for (const ui::View* around = view.superview(); around && around != &page; around = around->superview()) {
+    if (around->clipsToBounds()) shown = shown.intersected(around->convertRect(around->bounds(), &page).toQt());
+  }
+  return ui::Rect::fromQt(shown);
+}
+
+// Scrolled up, the avatar, the name and the credits pass under the bar: none shows over the title or the status
+// bar, and at rest nothing of them is cut.
+TEST_F(HVUserCentPageTest, ScrolledHeaderRowsPassUnderTheBarNotOverIt) {
+  auto* page = open("2", "style1", false)->userCentComponentView();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return page->nickNameLab()->text() == "小明"; }));
+  ui::View* title = ui::testing::findViewWithText(page, "个人中心");
+  ASSERT_NE(title, nullptr);
+  const ui::Rect titleFrame = title->convertRect(title->bounds(), page);
+  const ui::Rect statusBar{0, 0, page->width(), 20};
+  const std::vector<ui::View*> header{page->userIconImageView(), page->nickNameLab(),
+                                      ui::testing::findViewContainingText(page, "积分")};
+  ASSERT_NE(header.back(), nullptr);
+  for (const double offset : {0.0, 40.0, 90.0, 106.0, 150.0, 200.0, 400.0}) {
+    page->scrollView()->setContentOffset({0, offset});
+    for (std::size_t i = 0; i < header.size(); ++i) {
+      const ui::Rect shown = shownInPage(*header[i], *page);
+      EXPECT_FALSE(shown.intersects(titleFrame)) << offset << " view " << i;
+      EXPECT_FALSE(shown.intersects(statusBar)) << offset << " view " << i;
+      if (offset == 0) EXPECT_EQ(shown, header[i]->convertRect(header[i]->bounds(), page)) << i;
+    }
+    EXPECT_GE(page->changeSizeTopView()->frame().maxY(), titleFrame.maxY())
+        << offset << ": the bar keeps the header picture behind its title";
+  }
+}
+
 TEST_F(HVUserCentPageTest, AnotherMembersPageFollowsOnceTheSiteStoresIt) {
   auto* page = open("3", "style1", false)->userCentComponentView();
   ASSERT_NE(page, nullptr);

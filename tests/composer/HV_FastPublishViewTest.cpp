@@ -21,6 +21,7 @@
 #include "screen-support/routed/HoldToTalk.h"
 #include "screen-support/routed/PhotoPicking.h"
 #include "support/SiteMember.h"
+#include "support/StretchedPicture.h"
 
 namespace hvtest {
 namespace {
@@ -367,6 +368,22 @@ class HV_FastPublishViewVoiceTest : public HV_FastPublishViewTest {
   std::optional<TestVoiceSource> source_;
   int ended_ = 0;
 };
+
+// The hold-to-talk button is far wider and taller than its picture: the picture's rounded ends keep their own
+// pixels in both states.
+TEST_F(HV_FastPublishViewVoiceTest, TheHoldToTalkButtonKeepsItsPicturesEnds) {
+  auto* panel = openPanel({}, true, {"831"});
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishVoice);
+  ui::Button* button = panel->toolView()->VoiceBtn();
+  ASSERT_NE(button, nullptr);
+  for (const bool selected : {false, true}) {
+    button->setSelected(selected);
+    const auto picture = ui::Image::named(selected ? "fr_forum_new_chat_input_bar_button1_h.png"
+                                                   : "fr_forum_new_chat_input_bar_button1_n.png");
+    ASSERT_GT(button->width(), 2 * picture.size().width);
+    EXPECT_LE(cornerDifference(*button, picture), 8) << selected;
+  }
+}
 
 TEST_F(HV_FastPublishViewVoiceTest, AHeldPressHandsItsClipToTheFirstRecordingMethodOnceItsMp3IsReady) {
   struct Case {

@@ -92,7 +92,7 @@ TEST_F(TSLWeatherViewTest, ThePageShowsTodayTheWrappedIndexAndThreeTiles) {
       << "no city choice for the service's own place";
 }
 
-TEST_F(TSLWeatherViewTest, IndexLinesNeverOverlapAndEachValueSitsBesideItsTitle) {
+TEST_F(TSLWeatherViewTest, IndexLinesOverlapNeitherEachOtherNorTheTilesAndEachValueSitsBesideItsTitle) {
   struct Case {
     const char* name;
     std::string dress;
@@ -120,6 +120,8 @@ TEST_F(TSLWeatherViewTest, IndexLinesNeverOverlapAndEachValueSitsBesideItsTitle)
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(lines[i]->frame().y(), lines[4 + i]->frame().y()) << i;
       EXPECT_LE(lines[4 + i]->frame().maxX(), page->view()->width()) << i;
+      for (int day = 0; day < 3; ++day)
+        EXPECT_FALSE(lines[4 + i]->frame().intersects(page->tile(day)->frame())) << i << " runs under tile " << day;
       for (int j = i + 1; j < 4; ++j)
         EXPECT_FALSE(lines[4 + i]->frame().intersects(lines[4 + j]->frame())) << i << " and " << j;
     }

@@ -2,11 +2,14 @@
 // and what a list shows is what its row opens.
 #include <httplib.h>
 
+#include "SiteAccounts.h"
 #include "SiteTopics.h"
 
 #include <map>
+#include "api/HVTopicSendService.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
+#include "support/SiteMember.h"
 #include "support/SiteTest.h"
 
 namespace {
@@ -16,6 +19,12 @@ boost::json::value posted(forumsite::ForumSite& site, const std::string& path, c
   const auto reply = client.Post(path, form, "application/x-www-form-urlencoded");
   const auto parsed = reply ? hv::parseJson(reply->body) : std::nullopt;
   return parsed ? *parsed : boost::json::value();
+}
+
+std::string page(forumsite::ForumSite& site, const std::string& path) {
+  httplib::Client client(site.baseUrl());
+  const auto reply = client.Get(path);
+  return reply && reply->status == 200 ? reply->body : std::string();
 }
 
 class SiteDemoDataTest : public hvtest::SiteTest {};
@@ -116,6 +125,89 @@ TEST_F(SiteDemoDataTest, SearchFindsTheForumsOwnTopics) {
     EXPECT_EQ(hit.at("title"), rows.front().at("title"));
   }
   EXPECT_TRUE(search("infor").empty()) << "the stored post's keys are no text of it";
+}
+
+// A classified topic heads its post with what the member chose, by the titles the form offered.
+TEST_F(SiteDemoDataTest, AClassifiedChoiceIsStoredByItsTitle) {
+  hvtest::logInDemoMember(site(), 2);
+  const struct {
+    const char* sortId;
+    const char* values;
+    const char* line;
+  } cases[] = {{"1", R"({"goods":"相机","price":"800","state":"2"})", "成色：九成新"},
+               {"3", R"({"job":"工程师","welfare":"1,3","city":"sh"})", "福利：五险,年假"},
+               {"3", R"({"job":"工程师","city":"sh"})", "城市：上海"},
+               {"1", R"({"goods":"相机","state":"9"})", "成色：9"},
+               {"3", R"({"job":"工程师","salary":"8000"})", "月薪：8000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values);
+    hv::HVTopicPost topic;
+    topic.Act = "new";
+    topic.BoardId = "2";
+    topic.TopID = c.sortId;
+    topic.Title = "出一台相机";
+    topic.Classified = c.values;
+    topic.Content = R"([{"type":"0","infor":"九成新，包邮"}])";
+    ASSERT_TRUE(hv::HVTopicSendService::SendPostWithTopID(topic)->rs);
+    const auto stored = site().db().query(
+        "SELECT p.content FROM topics t JOIN posts p ON p.topic_id = t.id AND p.is_main = 1 ORDER BY t.id DESC LIMIT "
+        "1");
+    ASSERT_EQ(stored.size(), 1u);
+    const auto content = hv::parseJson(std::string(stored.front().at("content").as_string()));
+    ASSERT_TRUE(content && content->is_array());
+    const std::string block(content->as_array().front().at("infor").as_string());
+    EXPECT_NE(block.find(c.line), std::string::npos) << block;
+  }
+}
+
+// 社区官网 and the about page's address lead to the site's own home, which answers.
+TEST_F(SiteDemoDataTest, TheOfficialSiteBoardOpensThePagesHome) {
+  const auto boards = posted(site(), "/ferrun/app/web/index.php?r=forum/forumlist", "");
+  std::string official;
+  for (const auto& category : boards.at("list").as_array()) {
+    for (const auto& board : category.at("board_list").as_array()) {
+      if (board.at("board_name") == "社区官网") official = board.at("forumRedirect").as_string();
+    }
+  }
+  ASSERT_TRUE(official.starts_with(site().baseUrl())) << official;
+  const auto home = page(site(), official.substr(site().baseUrl().size()));
+  EXPECT_NE(home.find("<title>霍尔凡论坛</title>"), std::string::npos) << home;
+  EXPECT_NE(home.find("茶馆"), std::string::npos) << "the home lists the boards";
+  EXPECT_TRUE(page(site(), "/no-such-page").empty()) << "the root is one page, not every path";
+  EXPECT_TRUE(posted(site(), "/ferrun/app/web/index.php?r=forum/forumlist", "").is_object())
+      << "the site's replies still answer";
+}
+
+// Each square module opens a page about it.
+TEST_F(SiteDemoDataTest, SquareModulesOpenPagesWithContent) {
+  for (const auto& [mid, name] : std::vector<std::pair<std::string, std::string>>{{"7101", "会员活动"},
+                                                                                  {"7102", "积分商城"},
+                                                                                  {"7103", "同城摄影"},
+                                                                                  {"7104", "茶友问答"},
+                                                                                  {"7105", "本地版块"}}) {
+    const auto html = page(site(), "/clientapi/m/linkModule.do?ak=Hq7bDemoSite2&uid=0&mid=" + mid);
+    EXPECT_NE(html.find("<title>" + name + "</title>"), std::string::npos) << mid;
+    EXPECT_NE(html.find("<p>"), std::string::npos) << mid;
+    EXPECT_EQ(html.find("模块 " + mid), std::string::npos) << mid;
+  }
+  EXPECT_TRUE(page(site(), "/clientapi/m/linkModule.do?mid=9999").empty());
+}
+
+// The demo has no phones: a member reads the sign-up code the site sent on the site's inbox page.
+TEST_F(SiteDemoDataTest, ASentSignUpCodeCanBeReadOnTheInboxPage) {
+  EXPECT_NE(page(site(), std::string(forumsite::SiteAccounts::kSmsInboxPath)).find("还没有"), std::string::npos);
+  for (const char* mobile : {"13800138000", "13900139000"}) {
+    const auto sent = posted(site(), "/ferrun/app/web/index.php?r=user/getmobilecode", std::string("mobile=") + mobile);
+    ASSERT_EQ(hv::integerOf(&sent.at("rs")), 1) << mobile;
+  }
+  const auto inbox = page(site(), std::string(forumsite::SiteAccounts::kSmsInboxPath));
+  for (const auto& row : site().db().query("SELECT mobile, code FROM sms_codes")) {
+    EXPECT_NE(inbox.find(std::string(row.at("mobile").as_string()) + "：验证码 <b>" +
+                         std::string(row.at("code").as_string()) + "</b>"),
+              std::string::npos)
+        << inbox;
+  }
+  EXPECT_LT(inbox.find("13900139000"), inbox.find("13800138000")) << "the newest first";
 }
 
 }  // namespace

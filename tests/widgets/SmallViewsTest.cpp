@@ -144,6 +144,8 @@ TEST_F(SmallViewsTest, AnIconSitsTenPointsInFromTheRowsCornerWhateverTheTitlesLe
     const auto* label = row(i)->titleLabel();
     EXPECT_LE(ui::TextLayout::sizeOfLine(label->text(), label->displayedFont()).width, title.size.width + 0.5)
         << i << ": the title's text fits its room";
+    EXPECT_EQ(label->displayedFont().pointSize(), row(0)->titleLabel()->displayedFont().pointSize())
+        << i << ": every row's title is drawn in one size";
   }
 }
 

@@ -376,7 +376,9 @@ std::optional<ForumSite::FileHandler> ForumSite::fileHandlerFor(const std::strin
   std::lock_guard lock(mutex_);
   for (const auto& [prefix, handler] : fileHandlers_) {
     const bool routed = prefix.find('?') != std::string::npos;
-    if (routed ? key == prefix : path.starts_with(prefix)) return handler;
+    // The root is one page, not the start of every path.
+    const bool matches = routed ? key == prefix : prefix == "/" ? path == "/" : path.starts_with(prefix);
+    if (matches) return handler;
   }
   return std::nullopt;
 }

@@ -83,8 +83,8 @@ class ForumSite {
   using Handler = std::function<boost::json::value(const RecordedRequest&)>;
   void route(std::string_view urlKeyOrPath, Handler handler);
 
-  // Files under a path prefix, or at one routed address ("/x.php?r=m/a") (GET or POST); a handler that gives
-  // nothing answers 404.
+  // Files under a path prefix ("/" is the root page alone), or at one routed address ("/x.php?r=m/a") (GET or
+  // POST); a handler that gives nothing answers 404.
   using FileHandler = std::function<std::optional<RawReply>(const RecordedRequest&)>;
   void routeFiles(std::string_view pathPrefix, FileHandler handler);
 

@@ -21,6 +21,9 @@ struct NewAccount {
 
 class SiteAccounts {
  public:
+  // The page where a demo member reads the sign-up codes the site would have sent by SMS.
+  static constexpr std::string_view kSmsInboxPath = "/forum-site/sms";
+
   // Creates the tables and the demo members (uids 1 to 5, password "123456").
   static void createTables(SiteDb& db);
 

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     site.start(*port);
     forumsite::LiveStack live(site, dataDir / "live", *port + 1);
     for (const char* videoId : {"1001", "1002", "1003"}) live.startVideo(videoId);
-    std::cout << "forum site at " << site.baseUrl() << ", data in " << dataDir << std::endl;
+    std::cout << "forum site at " << site.baseUrl() << ", data in " << dataDir << "; sign-up SMS codes at "
+              << site.baseUrl() << forumsite::SiteAccounts::kSmsInboxPath << std::endl;
     int received = 0;
     sigwait(&signals, &received);
     site.stop();

@@ -142,8 +142,8 @@ double HVLoginComponentView::initPlatformView(double W, double y) {
   const auto platformButton = [&](int tag, const char* icon, double labelWidth, const char* key) {
     auto* button = new ui::Button(ui::Rect{W / 2 - 99, y, 188, 36});
     button->setTag(tag);
-    button->setBackgroundImage(ui::Image::named("fr_forum_ico64_n.png"));
-    button->setBackgroundImage(ui::Image::named("fr_forum_ico64_n.png"), ui::StateHighlighted);
+    button->setBackgroundImage(stretchedFromMiddle("fr_forum_ico64_n.png"));
+    button->setBackgroundImage(stretchedFromMiddle("fr_forum_ico64_n.png"), ui::StateHighlighted);
     button->addAction([this, tag](ui::Control&) { doExotericTerraceButtonClickUp(tag); }, ui::TouchUpInside);
     auto* image = new ui::ImageView(ui::Rect{W / 2 - 59, y + 4, 28, 28});
     image->setImage(ui::Image::named(icon));

@@ -39,6 +39,8 @@ class HVUserCentBase : public HVBaseComponentView {
   bool ismyself() const { return ismyself_; }
   const std::string& uId() const { return uId_; }
   HVSelectChoiceListView* choiceListV() const { return choiceListV_; }
+  ui::ImageView* userIconImageView() const { return userIconImageView_; }
+  ui::Label* nickNameLab() const { return nickNameLab_; }
 
  protected:
   // The rows of the own or another's centre into `area`, from its top, each tapped row highlighted so.

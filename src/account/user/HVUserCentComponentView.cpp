@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kStatusBar = 20;
 constexpr double kBarHeight = 38;
+constexpr double kBarBottom = kStatusBar + kBarHeight;
 
 ui::Button* barButton(const ui::Rect& frame, const char* normal, const char* highlighted) {
   auto* button = new ui::Button(frame);
@@ -42,9 +43,14 @@ void HVUserCentComponentView::loadView() {
   changeSizeTopView_->setContentMode(ui::ContentMode::ScaleAspectFill);
   changeSizeTopView_->setImage(ui::Image::named(ismyself_ ? "fr_forum_personal_bg2" : "fr_forum_personal_bg1"));
   addSubview(changeSizeTopView_);
-  scrollView_ = new ui::ScrollView(ui::Rect{0, 0, W, H});
+  // What scrolls up passes under the bar, not through it: the page's view of the scroll view begins below the
+  // bar, while the scroll view itself keeps the page's frame.
+  auto* belowBar = new ui::View(ui::Rect{0, kBarBottom, W, H - kBarBottom});
+  belowBar->setClipsToBounds(true);
+  addSubview(belowBar);
+  scrollView_ = new ui::ScrollView(ui::Rect{0, -kBarBottom, W, H});
   scrollView_->setDelegate(this);
-  addSubview(scrollView_);
+  belowBar->addSubview(scrollView_);
   auto* content = new ui::View(ui::Rect{0, 0, W, kContentHeight});
   scrollView_->addSubview(content);
   loadInfoPanel(*content, W);
@@ -123,7 +129,9 @@ void HVUserCentComponentView::scrollViewDidScroll(ui::ScrollView& scrollView) {
   const double offset = scrollView.contentOffset().y;
   const ui::Rect header = changeSizeTopView_->frame();
   if (offset > 0) {
-    changeSizeTopView_->setFrame({header.x(), -offset, header.width(), kHeaderHeight});
+    // Its foot stays behind the bar, so the bar's title keeps its picture.
+    const double top = std::max(-offset, kBarBottom - kHeaderHeight);
+    changeSizeTopView_->setFrame({header.x(), top, header.width(), kHeaderHeight});
   } else {
     changeSizeTopView_->setFrame({header.x(), header.y(), header.width(), kHeaderHeight - offset});
   }

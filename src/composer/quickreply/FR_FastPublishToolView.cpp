@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "richtext/HVEmojiMarkup.h"
 #include "widgets/HVAlertView.h"
+#include "widgets/HVImageHelpers.h"
 
 namespace hv {
 
@@ -195,8 +196,8 @@ void FR_FastPublishToolView::fastPublishToolViewPrepareToVoice() {
   if (textKeyboardButton_ && emoijButton_) textKeyboardButton_->setHidden(!emoijButton_->isHidden());
   if (!VoiceBtn_) {
     VoiceBtn_ = new ui::Button(ui::Rect{textInputBgView_->x(), textInputBgView_->y(), textInputBgView_->w(), 36});
-    VoiceBtn_->setBackgroundImage(ui::Image::named("fr_forum_new_chat_input_bar_button1_n.png"));
-    VoiceBtn_->setBackgroundImage(ui::Image::named("fr_forum_new_chat_input_bar_button1_h.png"), ui::StateSelected);
+    VoiceBtn_->setBackgroundImage(stretchedFromMiddle("fr_forum_new_chat_input_bar_button1_n.png"));
+    VoiceBtn_->setBackgroundImage(stretchedFromMiddle("fr_forum_new_chat_input_bar_button1_h.png"), ui::StateSelected);
     VoiceBtn_->setTitle(HVLocalizedString("fast_publish_speak"));
     VoiceBtn_->setTitle(HVLocalizedString("fast_publish_end"), ui::StateSelected);
     VoiceBtn_->setTitleColor(ui::Color::skin("fr_forum_text6_normal_color"));

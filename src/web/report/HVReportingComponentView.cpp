@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/TableViewCell.h"
 #include "widgets/HVAlertView.h"
+#include "widgets/HVImageHelpers.h"
 
 namespace hv {
 namespace {
@@ -23,12 +24,6 @@ ui::ImageView* wire(const ui::Rect& frame) {
   auto* line = new ui::ImageView(frame);
   line->setImage(ui::Image::named("fr_forum_wire.png"));
   return line;
-}
-
-// Stretched from its middle: caps beyond the picture leave it drawn at its own small size.
-ui::Image halfCapped(const char* name) {
-  const auto image = ui::Image::named(name);
-  return image.stretchable(image.size().width / 2, image.size().height / 2);
 }
 
 }  // namespace
@@ -80,7 +75,7 @@ HVReportingComponentView::HVReportingComponentView(const ui::Rect& frame) : HVBa
   downListView_->setAlpha(0);
   downListView_->setClipsToBounds(true);
   auto* listBackground = new ui::ImageView({0, 0, 120, kListOpenHeight});
-  listBackground->setImage(halfCapped("fr_forum_personal_publish_bg.png"));
+  listBackground->setImage(stretchedFromMiddle("fr_forum_personal_publish_bg.png"));
   downListView_->addSubview(listBackground);
   reasonTable_ = new ui::TableView({0, 5, 120, 140});
   reasonTable_->setBackgroundColor(ui::Color());
@@ -92,8 +87,8 @@ HVReportingComponentView::HVReportingComponentView(const ui::Rect& frame) : HVBa
 
   auto* buttonArea = new ui::View({(width - 276) / 2, 320, 276, 40});
   auto* buttonImage = new ui::ImageView({0, 0, 276, 40});
-  buttonImage->setImage(halfCapped("fr_forum_login_button2_n.png"));
-  buttonImage->setHighlightedImage(halfCapped("fr_forum_login_button2_h.png"));
+  buttonImage->setImage(stretchedFromMiddle("fr_forum_login_button2_n.png"));
+  buttonImage->setHighlightedImage(stretchedFromMiddle("fr_forum_login_button2_h.png"));
   buttonArea->addSubview(buttonImage);
   reportButton_ = new ui::Button({0, 0, 276, 40});
   reportButton_->setTitle(HVLocalizedString("report_view_button_report"));

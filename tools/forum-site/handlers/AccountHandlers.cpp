@@ -219,6 +219,20 @@ boost::json::value sendMobileCode(SiteDb& db, const RecordedRequest& request) {
   return R::success({}, "验证码已发送");
 }
 
+// The demo has no phones: the codes the site "sent" are read on this page, newest first.
+RawReply smsInbox(SiteDb& db) {
+  std::string messages;
+  for (const auto& row : db.query("SELECT mobile, code FROM sms_codes ORDER BY sent_at DESC, rowid DESC LIMIT 20")) {
+    messages += "<li>" + std::string(row.at("mobile").as_string()) + "：验证码 <b>" +
+                std::string(row.at("code").as_string()) + "</b></li>";
+  }
+  if (messages.empty()) messages = "<li>还没有发出的验证码</li>";
+  return {"text/html; charset=utf-8",
+          "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>短信收件箱</title></head><body>"
+          "<h2>短信收件箱</h2><ul>" +
+              messages + "</ul></body></html>"};
+}
+
 boost::json::value checkMobileCode(SiteDb& db, const RecordedRequest& request) {
   const auto mobile = R::fieldOr(request, "mobile");
   const auto code = R::fieldOr(request, "code");
@@ -306,6 +320,7 @@ void registerAccountHandlers(ForumSite& site) {
   site.route("URL_SUFFIX_GET_FREND_USER_INFO", [&db](const RecordedRequest& r) { return userInfo(db, r); });
   site.route("URL_SUFFIX_GET_MOBILE_CODE", [&db](const RecordedRequest& r) { return sendMobileCode(db, r); });
   site.route("URL_SUFFIX_GO_MOBILE_TEST", [&db](const RecordedRequest& r) { return checkMobileCode(db, r); });
+  site.routeFiles(A::kSmsInboxPath, [&db](const RecordedRequest&) -> std::optional<RawReply> { return smsInbox(db); });
   site.route("URL_SUFFIX_PLATFORM_INFO", [&db](const RecordedRequest& r) { return platformInfo(db, r); });
   site.route("URL_SUFFIX_PLATFORM_SAVE", [&db](const RecordedRequest& r) { return platformSave(db, r); });
 }

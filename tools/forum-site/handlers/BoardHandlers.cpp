@@ -139,11 +139,45 @@ json::value boardList(ForumSite& site, const RecordedRequest& request) {
   return SiteReplies::success({{"list", std::move(categories)}});
 }
 
+std::string htmlText(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// The site's web home, where 社区官网 and the about page's address lead: the boards a member can post in.
+RawReply homePage(SiteDb& db) {
+  std::string boards;
+  for (const auto& row : db.query("SELECT name, description FROM boards WHERE redirect = '' ORDER BY id")) {
+    boards += "<li><b>" + htmlText(row.at("name").as_string()) + "</b> " + htmlText(row.at("description").as_string()) +
+              "</li>";
+  }
+  return {"text/html; charset=utf-8",
+          "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>霍尔凡论坛</title></head><body>"
+          "<h2>霍尔凡论坛</h2><p>交流生活与兴趣的社区，欢迎你的加入。</p><ul>" +
+              boards + "</ul></body></html>"};
+}
+
 }  // namespace
 
 void registerBoardHandlers(ForumSite& site) {
   createBoardTables(site.db());
   site.route("URL_SUFFIX_BOARDLIST", [&site](const RecordedRequest& request) { return boardList(site, request); });
+  site.routeFiles("/", [&site](const RecordedRequest&) -> std::optional<RawReply> { return homePage(site.db()); });
 }
 
 }  // namespace forumsite

@@ -1,5 +1,7 @@
 // Publishing: new topics and replies (request code 54, one escaped JSON form field), poll
 // topics (103), and the field definitions of classified topics (41).
+#include <ranges>
+
 #include "ForumSite.h"
 #include "SiteAccounts.h"
 #include "SiteReplies.h"
@@ -94,8 +96,26 @@ json::value classification(const RecordedRequest& request) {
   return SiteReplies::success({{"classificationTopId", sortid}, {"body", {{"classified", std::move(*fields)}}}});
 }
 
+// What a member chose, by the titles the form offered ("1,3" of 福利 reads "五险,年假"); a value the form does
+// not offer stays as sent.
+std::string chosenTitles(const json::object& definition, std::string_view value) {
+  const auto* rules = definition.if_contains("classifiedRules");
+  const auto* offered = rules && rules->is_object() ? rules->get_object().if_contains("choices") : nullptr;
+  if (!offered || !offered->is_array() || offered->get_array().empty()) return std::string(value);
+  std::string titles;
+  for (const auto part : std::views::split(value, ',')) {
+    const std::string_view chosen(part.begin(), part.end());
+    std::string title(chosen);
+    for (const auto& choice : offered->get_array()) {
+      if (choice.is_object() && text(choice.get_object(), "value") == chosen) title = text(choice.get_object(), "name");
+    }
+    titles += (titles.empty() ? "" : ",") + title;
+  }
+  return titles;
+}
+
 // The classified values as the text block heading the post: one "title：value" line per field of the form, in
-// the form's order; values of fields the form does not have are left out.
+// the form's order, a choice by its title; values of fields the form does not have are left out.
 std::string typeOptionBlock(const std::string& sortid, const std::string& typeOption) {
   json::error_code ec;
   const auto values = json::parse(typeOption, ec);
@@ -106,7 +126,8 @@ std::string typeOptionBlock(const std::string& sortid, const std::string& typeOp
     const auto& object = definition.as_object();
     const auto* value = values.as_object().if_contains(text(object, "classifiedName"));
     if (!value || !value->is_string() || value->get_string().empty()) continue;
-    block += (block.empty() ? "" : "\n") + text(object, "classifiedTitle") + "：" + std::string(value->get_string());
+    block += (block.empty() ? "" : "\n") + text(object, "classifiedTitle") + "：" +
+             chosenTitles(object, value->get_string());
   }
   return block;
 }
