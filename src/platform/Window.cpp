@@ -39,8 +39,14 @@ View* frontMost(View& view, const std::function<bool(View&)>& match) {
   return match(view) ? &view : nullptr;
 }
 
-// The keyboard and mouse of the desktop standing in for the phone's buttons: Escape, Alt+Left and the Back key
-// are its back button; Page Up and Page Down scroll the list under the pointer.
+// Escape, Alt+Left and the Back key of the desktop's keyboard stand in for the phone's back button.
+bool isBackKey(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Escape || key.key() == Qt::Key_Back ||
+         (key.key() == Qt::Key_Left && key.modifiers() == Qt::AltModifier);
+}
+
+// The keys seen before any widget: a back key closes an open front layer over the widget it is going to (a web
+// page under a sheet must not take it); Page Up and Page Down scroll the list under the pointer.
 class DeviceKeys : public QObject {
  public:
   using QObject::QObject;
@@ -52,12 +58,7 @@ class DeviceKeys : public QObject {
     auto* window = widget ? qobject_cast<Window*>(widget->window()) : nullptr;
     if (!window) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool back = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back ||
-                      (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
-    if (back) {
-      window->goBack();
-      return true;
-    }
+    if (isBackKey(*key)) return !key->isAutoRepeat() && window->closeFrontLayerOver(*widget);
     if (key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown) return false;
     const QPoint pointer = window->mapFromGlobal(QCursor::pos());
     const Point at = window->rect().contains(pointer) ? Point::fromQt(QPointF(pointer)) : window->bounds().center();
@@ -189,8 +190,28 @@ void Window::makeKeyAndVisible() {
 
 void Window::makeKeyWindow() { key() = this; }
 
+View* Window::frontLayer() {
+  return frontMost(*this, [](View& v) { return v.isOpenFrontLayer(); });
+}
+
+bool Window::closeFrontLayerOver(const QWidget& widget) {
+  View* layer = frontLayer();
+  if (!layer || layer == &widget || layer->isAncestorOf(&widget)) return false;
+  layer->closeForBack();
+  return true;
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+  if (!isBackKey(*event)) return View::keyPressEvent(event);
+  if (!event->isAutoRepeat()) goBack();
+  event->accept();
+}
+
 bool Window::goBack() {
-  if (frontMost(*this, [](View& v) { return v.dismissForBack(); })) return true;
+  if (View* layer = frontLayer()) {
+    layer->closeForBack();
+    return true;
+  }
   View* back = frontMost(*this, [this](View& v) {
     auto* control = qobject_cast<Control*>(&v);
     if (!control || !control->isBackButton() || !control->isEnabled()) return false;
