@@ -128,6 +128,7 @@ void JourneyTest::startClient() {
 
 void JourneyTest::tap(QPoint point) { stage->desk.tap(point.x(), point.y()); }
 void JourneyTest::type(const std::string& text) { stage->desk.type(text); }
+void JourneyTest::key(const std::string& name) { stage->desk.key(name); }
 QImage JourneyTest::picture() { return stage->desk.picture(); }
 
 void JourneyTest::keepPicture(const std::string& name) {

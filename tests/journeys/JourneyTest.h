@@ -49,6 +49,7 @@ class JourneyTest : public ::testing::Test {
 
   void tap(QPoint point);
   void type(const std::string& text);
+  void key(const std::string& name);
   QImage picture();
   // Keeps the window's picture under the test's name, for a person to look at when a journey fails.
   void keepPicture(const std::string& name);
