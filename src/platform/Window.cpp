@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/AlertPanel.h"
 #include "platform/Control.h"
@@ -45,6 +46,17 @@ bool isBackKey(const QKeyEvent& key) {
          (key.key() == Qt::Key_Left && key.modifiers() == Qt::AltModifier);
 }
 
+// A held key comes again as a release and a press at the same moment. The toolkit marks such a press as a repeat
+// only when it finds it already read beside the release, which a busy window misses: the release's time tells it.
+std::pair<int, quint64>& lastRelease() {
+  static std::pair<int, quint64> release;
+  return release;
+}
+
+bool isRepeat(const QKeyEvent& key) {
+  return key.isAutoRepeat() || (key.timestamp() != 0 && lastRelease() == std::pair{key.key(), key.timestamp()});
+}
+
 // The keys seen before any widget: a back key closes an open front layer over the widget it is going to (a web
 // page under a sheet must not take it); Page Up and Page Down scroll the list under the pointer.
 class DeviceKeys : public QObject {
@@ -53,12 +65,16 @@ class DeviceKeys : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) {
+      const auto* release = static_cast<QKeyEvent*>(event);
+      lastRelease() = {release->key(), release->timestamp()};
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* window = widget ? qobject_cast<Window*>(widget->window()) : nullptr;
     if (!window) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (isBackKey(*key)) return !key->isAutoRepeat() && window->closeFrontLayerOver(*widget);
+    if (isBackKey(*key)) return !isRepeat(*key) && window->closeFrontLayerOver(*widget);
     if (key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown) return false;
     const QPoint pointer = window->mapFromGlobal(QCursor::pos());
     const Point at = window->rect().contains(pointer) ? Point::fromQt(QPointF(pointer)) : window->bounds().center();
@@ -203,7 +219,7 @@ bool Window::closeFrontLayerOver(const QWidget& widget) {
 
 void Window::keyPressEvent(QKeyEvent* event) {
   if (!isBackKey(*event)) return View::keyPressEvent(event);
-  if (!event->isAutoRepeat()) goBack();
+  if (!isRepeat(*event)) goBack();
   event->accept();
 }
 

@@ -172,6 +172,22 @@ TEST_F(DeviceKeysTest, AHeldBackKeyGoesBackOnceAndItsRepeatsDoNothing) {
   }
   EXPECT_EQ(answers, 1) << "the first press closed the sheet";
   EXPECT_EQ(backPresses, 1) << "the second press went back once";
+
+  // An X server repeats a held key as a release and a press at the same moment, which the toolkit does not
+  // always mark as a repeat.
+  const auto send = [this](QEvent::Type type, unsigned long at) {
+    QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+    event.setTimestamp(at);
+    QCoreApplication::sendEvent(window.get(), &event);
+    settle();
+  };
+  send(QEvent::KeyPress, 1000);
+  for (const unsigned long at : {1500, 1530, 1560}) {
+    send(QEvent::KeyRelease, at);
+    send(QEvent::KeyPress, at);
+  }
+  send(QEvent::KeyRelease, 1575);
+  EXPECT_EQ(backPresses, 2) << "held from 1000 to 1575, the key went back once";
 }
 
 // A list with a sideways pager in it: the keys and an up-and-down wheel move the list wherever the pointer is on
