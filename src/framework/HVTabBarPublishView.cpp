@@ -153,11 +153,7 @@ void HVTabBarPublishView::disMissSelf() {
   playSound();
 }
 
-bool HVTabBarPublishView::dismissForBack() {
-  if (!disappearBtn_->isSelected()) return false;
-  disMissSelf();
-  return true;
-}
+bool HVTabBarPublishView::isOpenFrontLayer() const { return disappearBtn_->isSelected(); }
 
 void HVTabBarPublishView::open() {
   changeButtonScale(nullptr, 1, 1);

@@ -37,7 +37,8 @@ class HVTabBarPublishView : public ui::View {
 
   void disMissSelf();
   // Closes an open menu as its toggle does.
-  bool dismissForBack() override;
+  bool isOpenFrontLayer() const override;
+  void closeForBack() override { disMissSelf(); }
   void open();
   void close();
   // Hides the menu and unselects the toggle.

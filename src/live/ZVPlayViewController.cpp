@@ -114,6 +114,7 @@ void ZVPlayViewController::viewDidLoad() {
   press->setMinimumPressDuration(1.0);
   closeBtn_ = makeButton({width - 58, height - 49, 38, 38}, "video_detail_icon4_n@2x.png", "video_detail_icon4_h@2x.png");
   closeBtn_->addAction(owner_.guard([this](ui::Control&) { goBack(); }), ui::TouchUpInside);
+  closeBtn_->setBackButton(true);
   shareBtn_ = makeButton({width - 114, height - 49, 38, 38}, "video_detail_icon1_n@2x.png", "video_detail_icon1_h@2x.png");
   shareBtn_->setBackgroundImage(ui::Image::named("video_detail_icon1_h@2x.png"), ui::StateSelected);
   shareBtn_->addAction(owner_.guard([this](ui::Control&) { shareBtnCall(); }), ui::TouchUpInside);

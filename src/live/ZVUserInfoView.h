@@ -33,6 +33,8 @@ class ZVUserInfoView : public ui::View, public ui::ScrollViewDelegate {
                            const std::string& uid, std::function<void()> suckBlock);
   void doAtCall();
   void dismiss();
+  bool isOpenFrontLayer() const override { return !dismissing_; }
+  void closeForBack() override { dismiss(); }
   void scrollViewWillEndDragging(ui::ScrollView& scrollView, ui::Point velocity, ui::Point& target) override;
 
   const std::string& uid() const { return uid_; }

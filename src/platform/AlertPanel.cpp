@@ -103,10 +103,8 @@ View* AlertPanel::makeButton(int index, const Rect& frame, bool bold) {
   return button;
 }
 
-bool AlertPanel::dismissForBack() {
-  if (!shown_ || answered_) return false;
+void AlertPanel::closeForBack() {
   if (const int index = backIndex(); index >= 0) dismissWithClickedButtonIndex(index, true);
-  return true;
 }
 
 // The cover keeps every touch from the screen under it.

@@ -39,7 +39,8 @@ class AlertPanel : public View {
   void dismissWithClickedButtonIndex(int index, bool animated);
 
   // The back key answers the panel's way out; a panel without one stays, and the screen under it stays too.
-  bool dismissForBack() override;
+  bool isOpenFrontLayer() const override { return shown_ && !answered_; }
+  void closeForBack() override;
 
   // Every panel shown is announced here first (tests record and answer them).
   static int addShowObserver(Observer observer);

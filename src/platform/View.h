@@ -172,9 +172,11 @@ class View : public QWidget {
   virtual void touchesEnded(const Touch& touch);
   virtual void touchesCancelled(const Touch& touch);
 
-  // The back key (Escape, Alt+Left) closes the front-most open sheet, menu or alert before it goes back: such a
-  // view closes itself here, as its own way out would, and answers true.
-  virtual bool dismissForBack() { return false; }
+  // A front layer over a screen (a sheet, card, bar, alert or menu) answers true while it is open. The back keys
+  // (Escape, Alt+Left) close the front-most open layer, as its own way out would, before they go back; a widget
+  // under it never sees them.
+  virtual bool isOpenFrontLayer() const { return false; }
+  virtual void closeForBack() {}
 
   // The first responder: the one view that takes typed text (a text field or text view) at a time.
   virtual bool canBecomeFirstResponder() const { return false; }

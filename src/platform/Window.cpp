@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/AlertPanel.h"
 #include "platform/Control.h"
@@ -39,25 +40,41 @@ View* frontMost(View& view, const std::function<bool(View&)>& match) {
   return match(view) ? &view : nullptr;
 }
 
-// The keyboard and mouse of the desktop standing in for the phone's buttons: Escape, Alt+Left and the Back key
-// are its back button; Page Up and Page Down scroll the list under the pointer.
+// Escape, Alt+Left and the Back key of the desktop's keyboard stand in for the phone's back button.
+bool isBackKey(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Escape || key.key() == Qt::Key_Back ||
+         (key.key() == Qt::Key_Left && key.modifiers() == Qt::AltModifier);
+}
+
+// A held key comes again as a release and a press at the same moment. The toolkit marks such a press as a repeat
+// only when it finds it already read beside the release, which a busy window misses: the release's time tells it.
+std::pair<int, quint64>& lastRelease() {
+  static std::pair<int, quint64> release;
+  return release;
+}
+
+bool isRepeat(const QKeyEvent& key) {
+  return key.isAutoRepeat() || (key.timestamp() != 0 && lastRelease() == std::pair{key.key(), key.timestamp()});
+}
+
+// The keys seen before any widget: a back key closes an open front layer over the widget it is going to (a web
+// page under a sheet must not take it); Page Up and Page Down scroll the list under the pointer.
 class DeviceKeys : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) {
+      const auto* release = static_cast<QKeyEvent*>(event);
+      lastRelease() = {release->key(), release->timestamp()};
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* window = widget ? qobject_cast<Window*>(widget->window()) : nullptr;
     if (!window) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool back = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back ||
-                      (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
-    if (back) {
-      window->goBack();
-      return true;
-    }
+    if (isBackKey(*key)) return !isRepeat(*key) && window->closeFrontLayerOver(*widget);
     if (key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown) return false;
     const QPoint pointer = window->mapFromGlobal(QCursor::pos());
     const Point at = window->rect().contains(pointer) ? Point::fromQt(QPointF(pointer)) : window->bounds().center();
@@ -189,8 +206,28 @@ void Window::makeKeyAndVisible() {
 
 void Window::makeKeyWindow() { key() = this; }
 
+View* Window::frontLayer() {
+  return frontMost(*this, [](View& v) { return v.isOpenFrontLayer(); });
+}
+
+bool Window::closeFrontLayerOver(const QWidget& widget) {
+  View* layer = frontLayer();
+  if (!layer || layer == &widget || layer->isAncestorOf(&widget)) return false;
+  layer->closeForBack();
+  return true;
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+  if (!isBackKey(*event)) return View::keyPressEvent(event);
+  if (!isRepeat(*event)) goBack();
+  event->accept();
+}
+
 bool Window::goBack() {
-  if (frontMost(*this, [](View& v) { return v.dismissForBack(); })) return true;
+  if (View* layer = frontLayer()) {
+    layer->closeForBack();
+    return true;
+  }
   View* back = frontMost(*this, [this](View& v) {
     auto* control = qobject_cast<Control*>(&v);
     if (!control || !control->isBackButton() || !control->isEnabled()) return false;

@@ -37,10 +37,11 @@ class Window : public View {
   // Shown windows, lowest level first; within a level, in the order they were shown.
   static std::vector<Window*> windows();
 
-  // The phone's back button, for the window's keys: the front-most open sheet, menu or alert closes; else the
-  // screen's back button that a tap would reach is pressed; else a modal screen closes. False when there was
-  // nothing to do.
+  // The phone's back button: the front-most open front layer closes; else the screen's back button that a tap
+  // would reach is pressed; else a modal screen closes. False when there was nothing to do.
   bool goBack();
+  // A back key on its way to a widget that an open front layer covers closes the layer instead: true when it did.
+  bool closeFrontLayerOver(const QWidget& widget);
   // Page Up and Page Down: the list under the point (in the window's coordinates) moves by a screen.
   bool scrollPage(Point at, int pages);
 
@@ -51,9 +52,12 @@ class Window : public View {
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
+  // The back keys reach the window when no widget took them; a held key's repeats go nowhere.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void stack();
+  View* frontLayer();
   // Nothing on a desktop without a compositor blends one window with another: a window whose background lets
   // light through draws the windows under it first, or it would show black and the trails of what moved on it.
   bool letsLightThrough() const;

@@ -46,6 +46,9 @@ class QWActionView : public ui::View, public ui::GestureRecognizerDelegate {
   int style() const { return style_; }
 
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
+  // The back keys close the top menu as a tap beside it does.
+  bool isOpenFrontLayer() const override { return superview() && !menus_.empty(); }
+  void closeForBack() override { dismissMenu(menus_.back(), true); }
 
  private:
   QWActionView();

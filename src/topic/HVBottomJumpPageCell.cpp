@@ -95,12 +95,14 @@ void HVBottomJumpPageCell::moveTo(double y) {
 }
 
 void HVBottomJumpPageCell::WantGoPageBecomeActive() {
+  open_ = true;
   wantGoPage_->becomeFirstResponder();
   const auto screen = ui::Screen::main().bounds();
   moveTo(screen.y() + screen.height() - keyboardHeight_ - h());
 }
 
 void HVBottomJumpPageCell::ClosePage() {
+  open_ = false;
   wantGoPage_->resignFirstResponder();
   const auto screen = ui::Screen::main().bounds();
   moveTo(screen.y() + screen.height());

@@ -35,6 +35,9 @@ class HVBottomJumpPageCell : public ui::TableViewCell, private ui::TextFieldDele
 
   void setSelected(bool, bool animated) override { ui::TableViewCell::setSelected(false, animated); }
   void touchesBegan(const ui::Touch& touch) override;
+  // Risen, the bar is in front of the page: the back keys close it as its close button does.
+  bool isOpenFrontLayer() const override { return open_; }
+  void closeForBack() override { finishAction(0); }
 
  private:
   void moveTo(double y);
@@ -44,6 +47,7 @@ class HVBottomJumpPageCell : public ui::TableViewCell, private ui::TextFieldDele
   std::uint64_t totlePageCount_ = 0;
   std::uint64_t currentPage_ = 0;
   double keyboardHeight_ = 0;
+  bool open_ = false;
 };
 
 }  // namespace hv

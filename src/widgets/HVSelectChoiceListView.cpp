@@ -194,12 +194,6 @@ void HVSelectChoiceListView::ChoiceViewShowChange() {
   ui::Animation::animateWithDuration(kShowChangeDuration, [this] { setHidden(!isHidden()); });
 }
 
-bool HVSelectChoiceListView::dismissForBack() {
-  if (isHidden()) return false;
-  ChoiceViewShowChange();
-  return true;
-}
-
 void HVSelectChoiceListView::changeStateWithTag(int tag, const std::string& title) {
   auto* row = dynamic_cast<ui::Button*>(imageView_->viewWithTag(tag));
   if (!row) return;

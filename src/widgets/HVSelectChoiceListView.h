@@ -45,7 +45,8 @@ class HVSelectChoiceListView : public ui::View {
   void setDidSelectChoiceListViewFinish(std::function<void(const std::string&)> finish) { block_ = std::move(finish); }
   // Shows a hidden menu, hides a shown one.
   void ChoiceViewShowChange();
-  bool dismissForBack() override;
+  bool isOpenFrontLayer() const override { return !isHidden(); }
+  void closeForBack() override { ChoiceViewShowChange(); }
   // Retitles the row with that tag, wherever it lies; the favourite row's icon follows its title.
   void changeStateWithTag(int tag, const std::string& title);
 

@@ -79,6 +79,11 @@ inline const QRect kEmoticonPages{0, 460, 375, 170};
 inline QPoint emoticon(int index) { return {35 + 50 * index, 481}; }
 inline const QPoint kPanelSendOverPages{340, 431};
 inline const QColor kEmoticonYellow{255, 210, 63};
+// A topic page's share button is its bar's right one; the share sheet rises from the bottom with the orange
+// tile of its first way to share.
+inline const QPoint kTopicShare = kBarRightButton;
+inline const QRect kShareSheetFirstTile{26, 540, 44, 44};
+inline const QColor kShareOrange{255, 138, 0};
 // The chat panel's "+" grid: voice, picture, camera.
 inline const QPoint kPanelPicture{100, 540};
 

@@ -158,11 +158,13 @@ void JourneyTest::typeInto(const screens::Field& field, const std::string& text)
     const int typed = darkPixels(picture(), field.shows) + 6 * static_cast<int>(text.size());
     stage->desk.type(text);
     if (waitUntil([&] { return darkPixels(picture(), field.shows) >= typed; }, 5s)) return;
-    stage->desk.key("ctrl+a");
-    stage->desk.key("BackSpace");
+    key("ctrl+a");
+    key("BackSpace");
   }
   ADD_FAILURE() << "the field never showed \"" << text << "\"";
 }
+
+void JourneyTest::key(const std::string& name) { stage->desk.key(name); }
 
 QImage JourneyTest::picture() { return stage->desk.picture(); }
 

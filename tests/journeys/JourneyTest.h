@@ -51,6 +51,7 @@ class JourneyTest : public ::testing::Test {
   // Taps the field, types into it once the window stands still and reads it back: the step goes on only once
   // the field shows the text.
   void typeInto(const screens::Field& field, const std::string& text);
+  void key(const std::string& name);
   QImage picture();
   // Keeps the window's picture under the test's name, for a person to look at when a journey fails.
   void keepPicture(const std::string& name);

@@ -189,6 +189,21 @@ TEST_F(MemberJourneys, SendsAPictureAndAnEmoticonInAChat) {
   backToTabs();
 }
 
+// The back keys close the sheet in front of a topic first; the topic stays under it.
+TEST_F(MemberJourneys, ClosesATopicsShareSheetWithEscape) {
+  openFirstBoard();
+  ASSERT_TRUE(opens(S::kBoardFirstTopic)) << "the topic did not open";
+  const QImage topicBar = picture().copy(S::kNavigationBar);
+  tap(S::kTopicShare);
+  ASSERT_TRUE(shows(S::kShareSheetFirstTile, S::kShareOrange, 500)) << "the share sheet did not open";
+  standsStill();
+  key("Escape");
+  EXPECT_TRUE(hides(S::kShareSheetFirstTile, S::kShareOrange)) << "the share sheet stayed";
+  standsStill();
+  EXPECT_EQ(picture().copy(S::kNavigationBar), topicBar) << "the topic went with the sheet";
+  backToTabs();
+}
+
 TEST_F(MemberJourneys, LogsOut) {
   stayLoggedIn();
   openTab(S::kMineTab);

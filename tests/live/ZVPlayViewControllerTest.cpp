@@ -113,6 +113,27 @@ TEST_F(ZVPlayViewControllerTest, FromTheListTheCoverShowsBlurredUnderThePlayerAn
   EXPECT_EQ(pages, (std::vector<std::string>{"pageBegin 直播间", "pageEnd 直播间"}));
 }
 
+TEST_F(ZVPlayViewControllerTest, TheBackKeysCloseTheAnchorsCardThenLeaveTheRoom) {
+  ui::testing::FakeMediaPlayers players;
+  auto* screen = open("1001");
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(joined());
+  auto* window = hv::HVAppGlobals::shared().window();
+  for (const auto modifiers : {Qt::NoModifier, Qt::AltModifier}) {
+    SCOPED_TRACE(modifiers ? "Alt+Left" : "Escape");
+    ui::testing::tap(screen->infoView()->userIconButton());
+    ASSERT_EQ(ui::testing::findViews<hv::ZVUserInfoView>(window).size(), 1u) << "the anchor's card";
+    ASSERT_TRUE(ui::testing::pressKey(modifiers ? Qt::Key_Left : Qt::Key_Escape, modifiers));
+    ui::testing::advanceTime(1);
+    EXPECT_TRUE(ui::testing::findViews<hv::ZVUserInfoView>(window).empty()) << "the card closes";
+    EXPECT_EQ(nav_->topViewController(), screen_.get()) << "the room stays";
+  }
+  ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
+  ui::testing::advanceTime(1);
+  EXPECT_NE(nav_->topViewController(), screen_.get());
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "EXIT") == 1; })) << "the room is left as its close button leaves it";
+}
+
 TEST_F(ZVPlayViewControllerTest, OnlyTheAnchorsStreamControlsCountAndTheyBecomeOverlays) {
   ui::testing::FakeMediaPlayers players;
   auto* screen = open("1001");

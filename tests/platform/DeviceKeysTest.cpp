@@ -14,6 +14,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Window.h"
 #include "platform/testing/AlertSink.h"
+#include "platform/testing/Testing.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -102,6 +103,91 @@ TEST_F(DeviceKeysTest, ABackButtonThatATapCannotReachIsNotPressed) {
   back->setHidden(false);
   press(Qt::Key_Escape);
   EXPECT_EQ(backPresses, 1);
+}
+
+// A widget of the window that takes keys, as a web page does: Escape when it takes it, nothing else.
+class KeyTaker : public View {
+ public:
+  KeyTaker(const Rect& frame, bool takesEscape) : View(frame), takesEscape_(takesEscape) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  int heard = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    ++heard;
+    if (takesEscape_ && event->key() == Qt::Key_Escape) return event->accept();
+    View::keyPressEvent(event);
+  }
+
+ private:
+  bool takesEscape_;
+};
+
+TEST_F(DeviceKeysTest, TheBackKeysGoBackOnlyWhenNoWidgetTookThem) {
+  for (const bool takes : {true, false}) {
+    SCOPED_TRACE(takes ? "the widget takes Escape" : "the widget leaves it");
+    auto* widget = new KeyTaker(Rect{0, 100, 375, 400}, takes);
+    window->addSubview(widget);
+    widget->setFocus();
+    ASSERT_TRUE(kit::pressKey(Qt::Key_Escape));
+    EXPECT_EQ(widget->heard, 1) << "the focused widget hears the key first";
+    EXPECT_EQ(backPresses, takes ? 0 : 1);
+    ASSERT_TRUE(kit::pressKey(Qt::Key_Left, Qt::AltModifier));
+    EXPECT_EQ(backPresses, takes ? 1 : 2) << "a key it leaves goes back";
+    delete widget;
+    backPresses = 0;
+  }
+}
+
+TEST_F(DeviceKeysTest, AnOpenLayerTakesTheBackKeyBeforeTheWidgetItCovers) {
+  auto* widget = new KeyTaker(Rect{0, 100, 375, 400}, true);
+  window->addSubview(widget);
+  widget->setFocus();
+  std::vector<int> heard;
+  auto* sheet = new ui::ActionSheet("", nullptr, "取消", "", {"举报用户"});
+  sheet->showWithCompletion([&heard](ui::AlertPanel&, int index) { heard.push_back(index); });
+  settle();
+  ASSERT_TRUE(kit::pressKey(Qt::Key_Escape));
+  EXPECT_EQ(heard, std::vector<int>{1}) << "the sheet's cancel answers";
+  EXPECT_EQ(widget->heard, 0);
+  EXPECT_EQ(backPresses, 0);
+  settle();
+  ASSERT_TRUE(kit::pressKey(Qt::Key_Escape));
+  EXPECT_EQ(widget->heard, 1) << "with the sheet gone the widget has the key again";
+}
+
+TEST_F(DeviceKeysTest, AHeldBackKeyGoesBackOnceAndItsRepeatsDoNothing) {
+  auto* sheet = new ui::ActionSheet("", nullptr, "取消", "", {"举报用户"});
+  int answers = 0;
+  sheet->showWithCompletion([&answers](ui::AlertPanel&, int) { ++answers; });
+  settle();
+  for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Left)}) {
+    const auto modifiers = key == Qt::Key_Left ? Qt::AltModifier : Qt::NoModifier;
+    ASSERT_TRUE(kit::pressKey(key, modifiers));
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      ASSERT_TRUE(kit::pressKey(key, modifiers, true));
+      settle();
+    }
+  }
+  EXPECT_EQ(answers, 1) << "the first press closed the sheet";
+  EXPECT_EQ(backPresses, 1) << "the second press went back once";
+
+  // An X server repeats a held key as a release and a press at the same moment, which the toolkit does not
+  // always mark as a repeat.
+  const auto send = [this](QEvent::Type type, unsigned long at) {
+    QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+    event.setTimestamp(at);
+    QCoreApplication::sendEvent(window.get(), &event);
+    settle();
+  };
+  send(QEvent::KeyPress, 1000);
+  for (const unsigned long at : {1500, 1530, 1560}) {
+    send(QEvent::KeyRelease, at);
+    send(QEvent::KeyPress, at);
+  }
+  send(QEvent::KeyRelease, 1575);
+  EXPECT_EQ(backPresses, 2) << "held from 1000 to 1575, the key went back once";
 }
 
 // A list with a sideways pager in it: the keys and an up-and-down wheel move the list wherever the pointer is on

@@ -4,6 +4,7 @@
 #include "SiteTopicPage.h"
 #include <boost/json.hpp>
 #include <cstdint>
+#include <functional>
 #include "core/HVGlobal.h"
 #include "framework/HVPublicViewController.h"
 #include "framework/HVScreenRegistry.h"
@@ -11,13 +12,16 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Pasteboard.h"
+#include "platform/Screen.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
+#include "topic/HVBottomJumpPageCell.h"
 #include "topic/HVMainTopicBottomTableViewCell.h"
 #include "topic/TopicPageTest.h"
 #include "topics/HVTopicDetailFunctionHelper.h"
 #include "widgets/HVPullTableView.h"
+#include "widgets/HVSelectChoiceListView.h"
 #include "screen-support/routed/ShareGridTesting.h"
 
 namespace hvtest {
@@ -138,6 +142,39 @@ TEST_F(HVTopicPageActionsTest, CopyShareAndBrowserTakeTheTopicsAddress) {
   ASSERT_EQ(topRouteName(), "HVWebViewController");
   EXPECT_EQ(topRoute<hv::route::WebView>()->url, address);
   EXPECT_TRUE(topRoute<hv::route::WebView>()->siteOwned);
+}
+
+// Each layer in front of the topic closes with a back key; the topic stays until a key finds none.
+TEST_F(HVTopicPageActionsTest, TheBackKeysCloseWhatIsInFrontOfTheTopicFirst) {
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page);
+  struct Layer {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool()> isOpen;
+  };
+  const double bottom = ui::Screen::main().bounds().maxY();
+  const std::vector<Layer> layers = {
+      {"the share sheet", [&] { page->topNavBarButtonClick("share"); }, [] { return hvtest::shownShareGrid(); }},
+      {"the go-to-page bar", [&] { chooseMenu(*page, "HV_Topic_Details_JPage"); },
+       [&] { return page->jumpPageBar()->y() < bottom; }},
+      {"the menu", [&] { page->topNavBarButtonClick("more"); }, [&] { return !page->menu()->isHidden(); }},
+  };
+  for (const auto& layer : layers) {
+    for (const auto modifiers : {Qt::NoModifier, Qt::AltModifier}) {
+      SCOPED_TRACE(std::string(layer.name) + (modifiers ? " Alt+Left" : " Escape"));
+      layer.open();
+      settle(0.5);
+      ASSERT_TRUE(layer.isOpen());
+      ASSERT_TRUE(ui::testing::pressKey(modifiers ? Qt::Key_Left : Qt::Key_Escape, modifiers));
+      settle(0.5);
+      ASSERT_EQ(topPage(), page) << "the topic stays";
+      EXPECT_FALSE(layer.isOpen());
+    }
+  }
+  ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
+  settle(0.5);
+  EXPECT_NE(topPage(), page) << "with nothing in front, the key leaves the topic";
 }
 
 TEST_F(HVTopicPageActionsTest, ShareWithoutAnAddressToastsAndSharesNothing) {

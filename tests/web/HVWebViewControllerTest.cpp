@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "core/HVDeviceIdentity.h"
 #include "core/HVGlobal.h"
@@ -25,6 +26,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
+#include "screen-support/routed/ShareGridTesting.h"
 #include "support/SiteMember.h"
 #include "web/HVWebAppComponentView.h"
 #include "web/WebPageTest.h"
@@ -218,6 +220,51 @@ TEST_F(HVWebViewControllerTest, BackWalksThePagesHistoryShowsCloseThenPops) {
   page->doGoBack();
   ui::testing::advanceTime(1);
   EXPECT_NE(nav_->topViewController(), page.get()) << "back on the first page pops the screen";
+}
+
+// The page's keys go to its document, as after a click into it.
+void focusPage(ui::WebView* web) {
+  for (auto* child : web->findChildren<QWidget*>()) {
+    if (child->focusProxy()) return child->setFocus();
+  }
+}
+
+std::string pageValue(ui::WebView* web, const std::string& script) {
+  auto value = std::make_shared<std::optional<std::string>>();
+  web->evaluateJavaScript(script, [value](const std::string& result) { *value = result; });
+  ui::testing::pumpUntil([&] { return value->has_value(); }, std::chrono::seconds(10));
+  return value->value_or("<no answer>");
+}
+
+// A page that takes Escape has it, unless a sheet is in front of it; a key the page leaves goes back.
+TEST_F(HVWebViewControllerTest, APageHasTheBackKeysItTakesAndASheetOverItClosesFirst) {
+  hvtest::installSocialApps(true);
+  auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+  auto* web = page->webAppComponentView()->webView();
+  pageValue(web, "window.escapes = 0; document.addEventListener('keydown', e => {"
+                 " if (e.key === 'Escape') { ++window.escapes; e.preventDefault(); } }); 1");
+  for (const auto modifiers : {Qt::NoModifier, Qt::AltModifier}) {
+    SCOPED_TRACE(modifiers ? "Alt+Left" : "Escape");
+    page->doSelectedMore();
+    ui::testing::tap(ui::testing::findViewWithText(page->selectChoiceListView(), hv::HVLocalizedString("webView_go_share")));
+    ASSERT_TRUE(ui::testing::pumpUntil([] { return hvtest::shownShareGrid(); }));
+    focusPage(web);
+    ASSERT_TRUE(ui::testing::pressKey(modifiers ? Qt::Key_Left : Qt::Key_Escape, modifiers));
+    ui::testing::advanceTime(1);
+    EXPECT_FALSE(hvtest::shownShareGrid()) << "the sheet closes";
+    EXPECT_EQ(nav_->topViewController(), page.get());
+  }
+  EXPECT_EQ(pageValue(web, "window.escapes"), "0") << "the page under the sheet heard nothing";
+  focusPage(web);
+  ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
+  EXPECT_TRUE(ui::testing::pumpUntil([&] { return pageValue(web, "window.escapes") == "1"; }, std::chrono::seconds(10)));
+  ui::testing::advanceTime(1);
+  EXPECT_EQ(nav_->topViewController(), page.get()) << "the page took Escape";
+  ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Left, Qt::AltModifier));
+  EXPECT_TRUE(ui::testing::pumpUntil([&] {
+    ui::testing::advanceTime(0.1);
+    return nav_->topViewController() != page.get();
+  }, std::chrono::seconds(10))) << "it left Alt+Left: the screen goes back";
 }
 
 TEST_F(HVWebViewControllerTest, ReturnMobileViewClosesAndAMailLinkIsRefused) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/TextView.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/WebView.h"
+#include "platform/Window.h"
 
 namespace ui::testing {
 
@@ -178,6 +180,19 @@ bool typeText(View* input, const std::string& text) {
   }
   pumpEvents();
   return all;
+}
+
+bool pressKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+  Window* window = Window::keyWindow();
+  if (!window) return false;
+  QWidget* focused = window->focusWidget();
+  QWidget* receiver = focused ? focused : window;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+  QApplication::sendEvent(receiver, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+  QApplication::sendEvent(receiver, &release);
+  pumpEvents();
+  return true;
 }
 
 bool pressBackspace(View* input, int times) {

@@ -55,6 +55,9 @@ View* drag(View* root, Point from, Point to, int steps = 10, double secondsPerSt
 // it), then each character is one key ("\n" is the Return key). Answers whether every key was taken.
 bool typeText(View* input, const std::string& text);
 bool pressBackspace(View* input, int times = 1);
+// A key of the desktop's keyboard pressed and let go as the toolkit delivers it: to the key window's focused
+// widget, else to the window; false when there is no key window. A held key repeats with autoRepeat.
+bool pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false);
 
 // Whether the view draws as one colour all over, where it draws at all: nothing on it yet. Clear parts do not
 // count, so a page the engine has only partly cleared is still blank.
