@@ -162,7 +162,9 @@ TEST_F(HVUserCentPageTest, ScrolledHeaderRowsPassUnderTheBarNotOverIt) {
       const ui::Rect shown = shownInPage(*header[i], *page);
       EXPECT_FALSE(shown.intersects(titleFrame)) << offset << " view " << i;
       EXPECT_FALSE(shown.intersects(statusBar)) << offset << " view " << i;
-      if (offset == 0) EXPECT_EQ(shown, header[i]->convertRect(header[i]->bounds(), page)) << i;
+      if (offset == 0) {
+        EXPECT_EQ(shown, header[i]->convertRect(header[i]->bounds(), page)) << i;
+      }
     }
     EXPECT_GE(page->changeSizeTopView()->frame().maxY(), titleFrame.maxY())
         << offset << ": the bar keeps the header picture behind its title";
