@@ -15,6 +15,7 @@
 #include "framework/HVBottomTabBarController.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVSlipNavigationController.h"
+#include "platform/CameraPicker.h"
 #include "platform/Screen.h"
 #include "platform/StatusBar.h"
 #include "platform/Window.h"
@@ -36,6 +37,7 @@ AppDelegate::AppDelegate() { ui::Application::shared().setDelegate(this); }
 
 AppDelegate::~AppDelegate() {
   if (ui::Application::shared().delegate() == this) ui::Application::shared().setDelegate(nullptr);
+  ui::CameraPicker::setDrawnWhereNone(false);
   HVAppGlobals::shared().resetForTesting();
 }
 
@@ -55,6 +57,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options) {
   QWActionView::registerAppToWebSite(kShareAppInfo);
 
   HVBaseModel::setLoginPageOpener([] { HVNavigationHelper::HVNavigationHelperPushToLoginPage(); });
+  // A machine without a camera still takes photos, of a drawn scene, rather than leaving 拍照 dead.
+  ui::CameraPicker::setDrawnWhereNone(true);
   HVInitHelper::sharedInstance().initData();
   // Queued only now that the queue exists: a report left by the last run is posted once.
   HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(

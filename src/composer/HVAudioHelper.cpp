@@ -150,15 +150,15 @@ void HVAudioHelper::stopRecording() {
   recordTimer_.reset();
   if (converter_.joinable()) converter_.join();
   converter_ = std::thread([this, wav = recordedFilePath(), folder = mp3FileDirectory(),
-                            noFolder = HVLocalizedString("audioHelper_convert_error")] { convert(wav, folder, noFolder); });
+                            failure = HVLocalizedString("audioHelper_convert_error")] { convert(wav, folder, failure); });
 }
 
-void HVAudioHelper::convert(const std::string& wav, const std::string& folder, const std::string& noFolder) {
+void HVAudioHelper::convert(const std::string& wav, const std::string& folder, const std::string& failure) {
   postFromConverter(Converting, std::nullopt, std::nullopt);
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
     std::filesystem::remove(wav, error);
-    return postFromConverter(RecordError, std::nullopt, noFolder);
+    return postFromConverter(RecordError, std::nullopt, failure);
   }
   const auto mp3 = freshClipPath(folder);
   std::string reason;
@@ -166,7 +166,9 @@ void HVAudioHelper::convert(const std::string& wav, const std::string& folder, c
   std::filesystem::remove(wav, error);
   if (!converted) {
     std::filesystem::remove(mp3, error);
-    return postFromConverter(RecordError, std::nullopt, reason);
+    // The member is told in words; the encoder's reason goes to the log.
+    HVLog::line("voice: the recording was not converted: " + reason);
+    return postFromConverter(RecordError, std::nullopt, failure);
   }
   postFromConverter(Mp3Ready, mp3, std::nullopt);
 }

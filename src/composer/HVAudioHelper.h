@@ -127,7 +127,7 @@ class HVAudioHelper {
   void tick();
   void stopTimer();
   void recordTick();
-  void convert(const std::string& wav, const std::string& folder, const std::string& noFolder);
+  void convert(const std::string& wav, const std::string& folder, const std::string& failure);
   // Hands a state from the conversion's thread to the main thread's observers.
   void postFromConverter(int state, std::optional<std::string> path, std::optional<std::string> error);
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/HVGlobal.h"
 #include "platform/Timer.h"
 #include "platform/Toast.h"
 
@@ -18,19 +19,21 @@ HVRecordingPress::~HVRecordingPress() {
 }
 
 bool HVRecordingPress::begin() {
+  why_.reset();
   if (phase_ != Phase::Idle) return false;
   auto& audio = HVAudioHelper::sharedInstance();
   // Another screen's recording is not this press's.
   if (audio.isRecording()) return false;
   cancelled_ = false;
+  phase_ = Phase::Starting;
   audio.startRecord();
-  // Refused (no input, no folder): the member hears why, and the release hands nothing.
-  phase_ = audio.isRecording() ? Phase::Recording : Phase::Idle;
-  if (phase_ == Phase::Idle && audio.audioStateModel().error) ui::Toast::show(*audio.audioStateModel().error, 1.5);
+  // Refused (no input, no folder): the error was heard and said, and the release hands nothing.
+  if (phase_ == Phase::Starting) phase_ = audio.isRecording() ? Phase::Recording : Phase::Idle;
   return phase_ == Phase::Recording;
 }
 
 void HVRecordingPress::end(bool cancelled) {
+  if (phase_ == Phase::Idle) return sayAgain();
   if (phase_ != Phase::Recording) return;
   cancelled_ = cancelled;
   phase_ = Phase::Converting;
@@ -42,6 +45,21 @@ void HVRecordingPress::end(bool cancelled) {
 void HVRecordingPress::discardClip(const std::string& mp3) {
   std::error_code ignored;
   std::filesystem::remove(mp3, ignored);
+}
+
+void HVRecordingPress::failed(const std::optional<std::string>& why) {
+  const std::string word = why.value_or(HVLocalizedString("audioHelper_record_error"));
+  said_ = ui::Toast::show(word, kWordSeconds);
+  // While the finger is down, its release says it again.
+  if (phase_ != Phase::Converting) why_ = word;
+  finish();
+}
+
+void HVRecordingPress::sayAgain() {
+  // A toast whose time is up leaves its window at once and is deleted later.
+  const bool saying = said_ && said_->superview();
+  if (why_ && !saying) said_ = ui::Toast::show(*why_, kWordSeconds);
+  why_.reset();
 }
 
 void HVRecordingPress::finish() {
@@ -67,7 +85,7 @@ void HVRecordingPress::heard(const HVAudioStateModel& model) {
       finish();
       break;
     case HVAudioHelper::RecordError:
-      if (phase_ == Phase::Recording || phase_ == Phase::Converting) finish();
+      if (phase_ != Phase::Idle) failed(model.error);
       break;
     default:
       break;

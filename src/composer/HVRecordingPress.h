@@ -2,8 +2,10 @@
 // One hold-to-talk press over the audio service: a press starts a recording, its release stops it, and the clip
 // comes back only when that very recording's MP3 is ready. A release in the cancel area, an error, or no MP3
 // within 10 seconds hands nothing, and the MP3 of a cancelled recording is deleted; a press while the last one
-// still converts is ignored. Levels and seconds are passed on as they come; a press refused (no microphone)
-// says why in a toast.
+// still converts is ignored. Levels and seconds are passed on as they come. A press refused (no microphone) or a
+// recording that fails says why in a toast, and the release says it again once that toast has gone: the
+// overlay the finger held never closes on silence.
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 
 namespace ui {
 class Timer;
+class Toast;
 }
 
 namespace hv {
@@ -24,6 +27,7 @@ class HVRecordingPress {
     std::function<void(const std::string& mp3)> clip;
   };
   static constexpr double kConversionWait = 10;
+  static constexpr double kWordSeconds = 1.5;
 
   explicit HVRecordingPress(Handlers handlers);
   ~HVRecordingPress();
@@ -40,14 +44,21 @@ class HVRecordingPress {
   static void discardClip(const std::string& mp3);
 
  private:
-  enum class Phase { Idle, Recording, Converting };
+  // Starting: the service is asked to record, and what it answers at once is this press's.
+  enum class Phase { Idle, Starting, Recording, Converting };
   void heard(const HVAudioStateModel& model);
+  void failed(const std::optional<std::string>& why);
+  // At the release of a press that failed: its word once more, unless it still shows.
+  void sayAgain();
   void finish();
 
   Handlers handlers_;
   Phase phase_ = Phase::Idle;
   bool cancelled_ = false;
   std::shared_ptr<ui::Timer> wait_;
+  // Why this press failed, and the toast saying it while it shows.
+  std::optional<std::string> why_;
+  QPointer<ui::Toast> said_;
 };
 
 }  // namespace hv

@@ -1,5 +1,7 @@
 #include "platform/CameraPicker.h"
 
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPointer>
 
 #include "core/HVGlobal.h"
@@ -15,6 +17,38 @@ namespace {
 CameraPicker::SourceFactory& installedFactory() {
   static CameraPicker::SourceFactory factory;
   return factory;
+}
+
+bool& drawnWhereNone() {
+  static bool drawn = false;
+  return drawn;
+}
+
+bool systemCamera() {
+  static const bool present = mediaLayer() && mediaLayer()->hasCamera();
+  return present;
+}
+
+// A sunny hillside at a phone camera's 3:4, drawn once: nobody takes it for a real shot.
+const Image& drawnScene() {
+  static const Image scene = [] {
+    QImage pixels(720, 960, QImage::Format_RGB32);
+    QPainter painter(&pixels);
+    QLinearGradient sky(0, 0, 0, 640);
+    sky.setColorAt(0, QColor(86, 156, 228));
+    sky.setColorAt(1, QColor(204, 232, 250));
+    painter.fillRect(pixels.rect(), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 212, 76));
+    painter.drawEllipse(QPointF(540, 210), 84, 84);
+    painter.setBrush(QColor(104, 178, 92));
+    painter.drawEllipse(QRectF(-320, 560, 940, 760));
+    painter.setBrush(QColor(62, 142, 72));
+    painter.drawEllipse(QRectF(240, 650, 820, 640));
+    return Image(std::move(pixels));
+  }();
+  return scene;
 }
 
 // The system's first camera through the media layer.
@@ -61,16 +95,17 @@ void ImageCameraSource::capture(std::function<void(const Image&)> done) {
   if (done) done(picture_);
 }
 
-bool CameraPicker::isCameraAvailable() {
-  if (installedFactory()) return true;
-  static const bool systemCamera = mediaLayer() && mediaLayer()->hasCamera();
-  return systemCamera;
-}
+bool CameraPicker::isCameraAvailable() { return installedFactory() || systemCamera(); }
 
 void CameraPicker::setSourceFactory(SourceFactory factory) { installedFactory() = std::move(factory); }
 
+void CameraPicker::setDrawnWhereNone(bool drawn) { drawnWhereNone() = drawn; }
+
+bool CameraPicker::canOpen() { return isCameraAvailable() || drawnWhereNone(); }
+
 std::unique_ptr<CameraSource> CameraPicker::makeSource() {
   if (installedFactory()) return installedFactory()();
+  if (drawnWhereNone() && !systemCamera()) return std::make_unique<ImageCameraSource>(drawnScene());
   if (const MediaLayer* layer = mediaLayer()) return std::make_unique<LayerCameraSource>(layer->makeCamera());
   return std::make_unique<NoCameraSource>();
 }

@@ -47,7 +47,12 @@ class CameraPicker : public ViewController {
   static bool isCameraAvailable();
   // Replaces the system's cameras (tests, the demo); an empty factory goes back to them.
   static void setSourceFactory(SourceFactory factory);
-  // The installed source, else the system's first camera.
+  // Where no camera can be had, the picker films a drawn scene instead of staying shut: the client asks for it
+  // at launch. A scanner, which needs what lies in front of a lens, still finds no camera.
+  static void setDrawnWhereNone(bool drawn);
+  // Whether the picker can open: a camera can be had, or the drawn scene stands in for one.
+  static bool canOpen();
+  // The installed source, else the system's first camera, else the drawn scene when it stands in.
   static std::unique_ptr<CameraSource> makeSource();
 
   std::function<void(const Image&)> didFinishPicking;

@@ -118,6 +118,7 @@ HVSelectChoiceListView::HVSelectChoiceListView(const ui::Rect& frame, Rows rows,
   const ui::Size screen = ui::Screen::main().bounds().size;
   const double e = statusBarAllowance();
   setFrame({0, frame.y(), screen.width, screen.height - frame.y() - e});
+  setUserInteractionEnabled(arrayCount_ > 0);
 
   auto* clear = new ui::Button({0, 0, screen.width, screen.height - e - frame.y()});
   clear->addAction([this](ui::Control&) { ChoiceViewShowChange(); }, ui::TouchUpInside);

@@ -18,8 +18,9 @@ namespace hv {
 
 // A drop-down menu under a top-bar button: title rows 40 points high in a list box on a stretched bubble,
 // optionally with a normal and pressed icon per row and one row coloured as the current choice. The menu covers
-// the screen below its top, so a tap outside the list box hides it. Rows are tagged 100 + index; from maxNum
-// titles on the box holds maxNum rows and scrolls.
+// the screen below its top, so a tap outside the list box hides it; a menu without rows shows nothing, so it
+// takes no tap and no back key. Rows are tagged 100 + index; from maxNum titles on the box holds maxNum rows and
+// scrolls.
 class HVSelectChoiceListView : public ui::View {
   Q_OBJECT
 
@@ -45,7 +46,7 @@ class HVSelectChoiceListView : public ui::View {
   void setDidSelectChoiceListViewFinish(std::function<void(const std::string&)> finish) { block_ = std::move(finish); }
   // Shows a hidden menu, hides a shown one.
   void ChoiceViewShowChange();
-  bool isOpenFrontLayer() const override { return !isHidden(); }
+  bool isOpenFrontLayer() const override { return !isHidden() && arrayCount_ > 0; }
   void closeForBack() override { ChoiceViewShowChange(); }
   // Retitles the row with that tag, wherever it lies; the favourite row's icon follows its title.
   void changeStateWithTag(int tag, const std::string& title);

@@ -23,8 +23,11 @@
 #include "framework/HVScreenRegistry.h"
 #include "framework/HVSlipNavigationController.h"
 #include "framework/HVTabBarPublishView.h"
+#include "composer/publish/NewPublishViewController.h"
 #include "platform/Button.h"
+#include "platform/CameraPicker.h"
 #include "platform/ImageView.h"
+#include "platform/PhotoLibrary.h"
 #include "platform/Screen.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
@@ -46,6 +49,7 @@ class LaunchTest : public ScreenSiteTest {
   }
   void TearDown() override {
     delegate_.reset();
+    ui::PhotoLibrary::shared().setFolder({});
     hv::HVHeartHelper::sharedInstance().resetForTesting();
     hv::HVScreenRegistry::shared().resetForTesting();
     ui::testing::TourStops::shared().resetForTesting();
@@ -236,6 +240,40 @@ TEST_F(LaunchTest, TheSitesPublishButtonsSitAtTheirPointsAndVoiceOpensTheCompose
   ui::testing::advanceTime(0.6);
   ASSERT_TRUE(pumpUntil([&] { return composed.has_value(); }));
   EXPECT_EQ(composed->publishType, 377);
+}
+
+// 拍照 acts on a machine without a camera too: the client films a drawn scene, and its shot joins the composer.
+TEST_F(LaunchTest, TheQuickCameraFilmsADrawnSceneWhereTheMachineHasNoCamera) {
+  std::filesystem::create_directories(tempRoot() / "Pictures");
+  ui::PhotoLibrary::shared().setFolder(tempRoot() / "Pictures");
+  launch();
+  ui::testing::advanceTime(hv::HVLoadingPageHelp::kShowSeconds + 1);
+  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();
+  ui::testing::pumpEvents();
+  hv::HVUserData::sharedInstance().setData({{"currentUid", "7"}, {"7", {{"uid", "7"}, {"token", "token-7"}}}});
+  auto* menu = delegate_->globalTabBar()->publishView();
+  ASSERT_NE(menu, nullptr);
+  ui::testing::tap(menu->disappearBtn());
+  ui::testing::advanceTime(0.6);
+  auto* quickCamera = menu->publishButtons().at(2);
+  ASSERT_NE(ui::testing::findViewWithText(quickCamera, "拍照"), nullptr);
+  ui::testing::tap(quickCamera);
+  auto* nav = delegate_->navigationController().get();
+  hv::NewPublishViewController* composer = nullptr;
+  ui::CameraPicker* camera = nullptr;
+  for (int step = 0; step < 20 && !camera; ++step) {
+    ui::testing::advanceTime(0.2);
+    composer = dynamic_cast<hv::NewPublishViewController*>(nav->topViewController());
+    ui::ViewController* shown = composer ? composer->presentedViewController() : nullptr;
+    camera = dynamic_cast<ui::CameraPicker*>(shown ? shown : nav->presentedViewController());
+  }
+  ASSERT_NE(camera, nullptr) << "拍照 opened no camera";
+  ASSERT_NE(composer, nullptr);
+  if (ui::CameraPicker::isCameraAvailable()) return;  // a real camera films what lies in front of it
+  ui::testing::advanceTime(0.6);
+  EXPECT_EQ(camera->viewfinder()->image().pixelSize(), (ui::Size{720, 960}));
+  camera->takePicture();
+  EXPECT_TRUE(pumpUntil([&] { return composer->bottomView()->hasImages(); })) << "the shot is not in the composer";
 }
 
 TEST_F(LaunchTest, ListsEveryTargetWithoutARegisteredScreen) {

@@ -27,6 +27,7 @@ void ComposerScreenTest::SetUp() {
 void ComposerScreenTest::TearDown() {
   closeWindow();
   ui::CameraPicker::setSourceFactory({});
+  ui::CameraPicker::setDrawnWhereNone(false);
   ui::PhotoLibrary::shared().setFolder({});
   alerts_.reset();
   RoutedScreenTest::TearDown();

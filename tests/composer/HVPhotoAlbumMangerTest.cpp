@@ -146,6 +146,25 @@ TEST_F(HVPhotoAlbumMangerTest, TheCameraWritesAFileOrSavesToTheRollWithinTheLimi
   EXPECT_EQ(alerts_->toasts().back(), std::make_pair(limitText(2), 2.0));
 }
 
+// Where the machine has no camera, the drawn scene stands in: the camera opens and shoots the scene.
+TEST_F(HVPhotoAlbumMangerTest, TheDrawnSceneStandsInForAMissingCamera) {
+  if (ui::CameraPicker::isCameraAvailable()) GTEST_SKIP() << "this machine has a camera";
+  ui::CameraPicker::setDrawnWhereNone(true);
+  EXPECT_FALSE(ui::CameraPicker::isCameraAvailable()) << "a scanner still finds none";
+  auto host = pushHost();
+  HVPhotoAlbumManger picker(host.get(), &delegate_, 2);
+  picker.startSelectorWithType(HVPhotoAlbumManger::CameraToFile);
+  auto* camera = dynamic_cast<ui::CameraPicker*>(nav_->presentedViewController());
+  ASSERT_TRUE(camera);
+  settle();
+  EXPECT_EQ(camera->viewfinder()->image().pixelSize(), (ui::Size{720, 960}));
+  camera->takePicture();
+  settle();
+  ASSERT_EQ(delegate_.shots.size(), 1u);
+  ASSERT_TRUE(delegate_.shots[0].path);
+  EXPECT_EQ(ui::Image::fromFile(*delegate_.shots[0].path).pixelSize(), (ui::Size{720, 960}));
+}
+
 TEST_F(HVPhotoAlbumMangerTest, AShotThatCannotBeWrittenSaysSoAndReportsNothing) {
   installCamera();
   auto host = pushHost();

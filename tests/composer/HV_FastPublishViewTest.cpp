@@ -2,20 +2,24 @@
 // hand-over, with the picker and camera over the drawn library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "composer/ComposerScreenTest.h"
 #include "composer/HVAudioHelper.h"
+#include "composer/HVRecordingPress.h"
 #include "composer/emoticons/HVEmotionManagement.h"
 #include "composer/photos/HVPhotoPreviewViewController.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "core/HVGlobal.h"
 #include "core/HVLocationHelper.h"
+#include "platform/AudioRecorder.h"
 #include "platform/CameraPicker.h"
 #include "platform/Keyboard.h"
 #include "platform/PhotoLibrary.h"
+#include "platform/Toast.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/TestAudio.h"
 #include "screen-support/routed/HoldToTalk.h"
@@ -438,6 +442,24 @@ TEST_F(HV_FastPublishViewVoiceTest, AShortPressACancelledOneOrAFailedConversionH
   ASSERT_TRUE(pumpUntil([&] { return !host_->clips.empty(); }, std::chrono::seconds(10)));
   EXPECT_EQ(host_->clips.size(), 1u);
   EXPECT_EQ(host_->clips[0].second, "3");
+}
+
+// Held past the word's time, the release says it again: the square never fades on silence.
+TEST_F(HV_FastPublishViewVoiceTest, WithoutAMicrophoneThePressAndItsReleaseSaySo) {
+  auto* panel = openPanel({Method::RecordingEndWithFileUrlAndRecordTime}, true, {"831"});
+  ui::AudioRecorder::setSourceFileForTesting((tempRoot() / "missing.wav").string());
+  const auto word = hv::HVLocalizedString("audioHelper_no_microphone");
+  const auto saying = [&] {
+    const auto toasts = ui::testing::findViews<ui::Toast>(window_.get());
+    return std::any_of(toasts.begin(), toasts.end(), [&](ui::Toast* toast) { return toast->text() == word; });
+  };
+  bool saidWhileHeld = false;
+  holdToTalk(*panel, hv::HVRecordingPress::kWordSeconds + 1, false, [&] { saidWhileHeld = saying(); });
+  EXPECT_FALSE(saidWhileHeld) << "the word of the press has gone by now";
+  EXPECT_TRUE(saying()) << "the release says it again";
+  ASSERT_FALSE(alerts_->toasts().empty());
+  EXPECT_EQ(alerts_->toasts().front().first, word) << "the press said it first";
+  EXPECT_TRUE(host_->clips.empty());
 }
 
 TEST(FR_FastPublishVoiceViewTest, TheLevelPictureIsTheLevelPlusOneWithinOneToTen) {

@@ -2,7 +2,10 @@
 // release above the level picture hands nothing, and the level pictures follow the input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "composer/ComposerScreenTest.h"
 #include "composer/HVAudioHelper.h"
@@ -16,6 +19,7 @@
 #include "platform/ImageView.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/Toast.h"
 #include "platform/testing/TestWav.h"
 #include "platform/testing/Testing.h"
 #include "platform/testing/TouchSteps.h"
@@ -164,6 +168,42 @@ TEST_F(PublishSpeakViewTest, AReleaseAboveTheLevelPictureOrWithoutInputHandsNoth
   EXPECT_EQ(screen->speakMp3File(), std::nullopt) << "a press that never recorded hands nothing";
   ASSERT_FALSE(alerts_->toasts().empty()) << "without a microphone the press says so";
   EXPECT_EQ(alerts_->toasts().back().first, hv::HVLocalizedString("audioHelper_no_microphone"));
+}
+
+// A press held longer than its word shows: the overlay closes on the word, not on silence.
+TEST_F(PublishSpeakViewTest, AFailedPressSaysWhyAndItsReleaseSaysItAgain) {
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"no microphone",
+       [&] { ui::AudioRecorder::setSourceFileForTesting((tempRoot() / "missing.wav").string()); },
+       "audioHelper_no_microphone"},
+      {"no folder for the clip",
+       [&] {
+         ui::AudioRecorder::setSourceFileForTesting((tempRoot() / "voice.wav").string());
+         std::filesystem::remove_all(hv::HVAudioHelper::mp3FileDirectory());
+         std::ofstream(tempRoot() / "app" / "Library" / "audio") << "a file where the folder goes";
+       },
+       "audioHelper_convert_error"},
+  };
+  auto* screen = openTopic();
+  ASSERT_NE(screen, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.breakIt();
+    const auto word = hv::HVLocalizedString(c.word);
+    screen->bottomView()->SpeakButtonClick();
+    hold(*screen->bottomView()->voiceView(), hv::HVRecordingPress::kWordSeconds + 1);
+    EXPECT_TRUE(pumpUntil([&] {
+      const auto toasts = kit::findViews<ui::Toast>(window_.get());
+      return std::any_of(toasts.begin(), toasts.end(), [&](ui::Toast* t) { return t->text() == word; });
+    })) << "the word is not on the screen after the release";
+    EXPECT_EQ(screen->speakMp3File(), std::nullopt);
+    kit::advanceTime(hv::HVRecordingPress::kConversionWait + 1);
+  }
 }
 
 TEST_F(PublishSpeakViewTest, LevelPicturesRunFromOneToSevenAndATapOutsideCloses) {

@@ -280,6 +280,11 @@ void Desk::drag(int x, int y, int toX, int toY) {
   xdotool({"mouseup", "1"});
 }
 
+void Desk::hold(int x, int y, std::chrono::milliseconds time) {
+  onWindow({"mousemove", "--window", "{window}", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep",
+            std::to_string(static_cast<double>(time.count()) / 1000), "mouseup", "1"});
+}
+
 // Keys go where the pointer is (an X server without a window manager gives the focus to the pointer's
 // window), as events sent to a window are ones the toolkit ignores.
 void Desk::type(const std::string& text) {

@@ -50,6 +50,8 @@ class Desk {
   // Window-relative points of a 375x667 window.
   void tap(int x, int y);
   void drag(int x, int y, int toX, int toY);
+  // A finger held still at the point for a time, then lifted.
+  void hold(int x, int y, std::chrono::milliseconds time);
   void type(const std::string& text);
   void key(const std::string& name);
   // The window as the screen shows it now (what other windows draw over it included); a null image when

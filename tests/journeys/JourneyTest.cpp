@@ -166,6 +166,8 @@ void JourneyTest::typeInto(const screens::Field& field, const std::string& text)
 
 void JourneyTest::key(const std::string& name) { stage->desk.key(name); }
 
+void JourneyTest::hold(QPoint point, std::chrono::milliseconds time) { stage->desk.hold(point.x(), point.y(), time); }
+
 QImage JourneyTest::picture() { return stage->desk.picture(); }
 
 void JourneyTest::keepPicture(const std::string& name) {

@@ -52,6 +52,7 @@ class JourneyTest : public ::testing::Test {
   // the field shows the text.
   void typeInto(const screens::Field& field, const std::string& text);
   void key(const std::string& name);
+  void hold(QPoint point, std::chrono::milliseconds time);
   QImage picture();
   // Keeps the window's picture under the test's name, for a person to look at when a journey fails.
   void keepPicture(const std::string& name);

@@ -17,6 +17,21 @@ constexpr const char* kFirstEmoticon = "[微笑]";
 constexpr const char* kSecondEmoticon = "[大笑]";
 const QRect kAlbumFirstTile{4, 68, 118, 118};
 
+// The publish tab's menu: its 拍照 and 语音 buttons, the first a blue circle.
+const QPoint kPublishTabButton{188, 640};
+const QPoint kQuickCamera{125, 488};
+const QRect kQuickCameraCircle{100, 450, 50, 50};
+const QPoint kQuickVoice{250, 488};
+// The camera screen: black under the viewfinder, the drawn scene's sun in it, the cancel button.
+const QRect kCameraFoot{0, 560, 375, 100};
+const QRect kDrawnSun{230, 100, 100, 100};
+const QColor kSunYellow{255, 212, 76};
+const QPoint kCameraCancel{40, 617};
+// The composer's hold-to-talk button, and the toast in the middle of the window.
+const QPoint kHoldToTalk{187, 589};
+const QRect kToast{80, 316, 215, 34};
+const QColor kToastDark{62, 62, 62};
+
 class MemberJourneys : public JourneyTest {
  protected:
   void openFirstBoard() {
@@ -40,6 +55,15 @@ class MemberJourneys : public JourneyTest {
     if (rows.empty()) return {};
     const auto& hex = rows.front().at("data_hex").as_string();
     return QImage::fromData(QByteArray::fromHex(QByteArray(hex.data(), static_cast<qsizetype>(hex.size()))));
+  }
+
+  // From the tabs: the publish tab's menu, then one of its buttons, whose composer opens.
+  void openQuickPost(QPoint button) {
+    backToTabs();
+    tap(kPublishTabButton);
+    ASSERT_TRUE(shows(kQuickCameraCircle, S::kBlue, 1000)) << "the publish menu did not open";
+    standsStill();
+    ASSERT_TRUE(opens(button)) << "the quick post's composer did not open";
   }
 
   static bool isPhotoGreen(const QImage& picture) {
@@ -218,6 +242,25 @@ TEST_F(MemberJourneys, LogsOut) {
   openTab(S::kHomeTab);
   openTab(S::kMineTab);
   EXPECT_TRUE(shows(S::kLoginButtonArea, S::kBlue)) << "the 我的 tab does not ask to log in";
+}
+
+// The journeys' machine has no camera and no sound server: 拍照 films a drawn scene rather than doing nothing,
+// and hold-to-talk says there is no microphone, still once the finger lifts after a hold longer than the word.
+TEST_F(MemberJourneys, TheQuickCameraAndVoiceActWithoutACameraOrAMicrophone) {
+  stayLoggedIn();
+  ASSERT_NO_FATAL_FAILURE(openQuickPost(kQuickCamera));
+  ASSERT_TRUE(shows(kCameraFoot, Qt::black, 20000)) << "拍照 opened no camera";
+  EXPECT_TRUE(shows(kDrawnSun, kSunYellow, 3000)) << "the camera shows no drawn scene";
+  tap(kCameraCancel);
+  ASSERT_TRUE(shows(S::kNavigationBar, S::kBlue, 10000)) << "the camera did not close";
+  ASSERT_TRUE(opens(S::kBarLeftButton)) << "the composer did not close";
+
+  ASSERT_NO_FATAL_FAILURE(openQuickPost(kQuickVoice));
+  hold(kHoldToTalk, 3s);
+  ASSERT_TRUE(shows(S::kNavigationBar, S::kBlue, 10000)) << "the hold-to-talk overlay did not close";
+  EXPECT_TRUE(shows(kToast, kToastDark, 3000, 2s)) << "no word once the finger lifted";
+  opens(S::kBarLeftButton);
+  backToTabs();
 }
 
 }  // namespace

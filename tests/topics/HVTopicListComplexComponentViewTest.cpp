@@ -244,6 +244,47 @@ TEST_F(HVTopicListComplexComponentViewTest, OnePublishKindOpensTheComposerAtOnce
   EXPECT_EQ(route->publishType, 373);
 }
 
+// Every board of the site takes a plain topic, as on a real site: 旅行 names no kinds of its own.
+TEST_F(HVTopicListComplexComponentViewTest, ABoardWithoutKindsOfItsOwnOffersAPlainTopicAndAPoll) {
+  loadSettingsAs(1);
+  auto* page = openBoard("4");
+  tap(*page, "publish");
+  auto* menu = page->choiceView();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->arrayCount(), 2);
+  ASSERT_NE(kit::findViewWithText(menu, "发表帖子"), nullptr);
+  kit::tap(kit::findViewWithText(menu, "发表帖子"));
+  kit::pumpEvents();
+  const auto* route = topRoute<hv::route::Publish>();
+  ASSERT_NE(route, nullptr);
+  EXPECT_EQ(route->publishType, 373);
+  EXPECT_EQ(route->boardId, std::optional<std::string>("4"));
+}
+
+// A menu without rows is toggled and shows nothing: the tabs under it take their taps, the back key goes back.
+TEST_F(HVTopicListComplexComponentViewTest, AnEmptyPublishMenuTakesNoTapAndNoBackKey) {
+  loadSettingsAs(1);
+  auto* page = openBoard("99");  // a board the site keeps no rules for
+  tap(*page, "publish");
+  auto* menu = page->choiceView();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->arrayCount(), 0);
+  EXPECT_FALSE(menu->isHidden()) << "toggled, as a board without kinds does";
+  EXPECT_EQ(topRoute<hv::route::Publish>(), nullptr) << "nothing opens";
+
+  auto* tabs = page->segmentedControl();
+  const ui::Point second = tabs->convertPoint({tabs->segmentWidth() * 1.5, tabs->h() / 2}, nullptr);
+  ui::View* hit = kit::tapAt(window_.get(), second);
+  EXPECT_FALSE(hit && hit->isDescendantOf(menu)) << "the tap landed on the menu";
+  EXPECT_EQ(tabs->selectedSegmentIndex(), 1);
+
+  if (menu->isHidden()) tap(*page, "publish");  // up again, whatever the tap did
+  const auto depth = nav_->viewControllers().size();
+  window_->goBack();
+  kit::advanceTime(0.6);
+  EXPECT_EQ(nav_->viewControllers().size(), depth - 1) << "the back key went to the menu";
+}
+
 TEST_F(HVTopicListComplexComponentViewTest, FilterRowsStackAndScrollBeyondSix) {
   auto items = [](int n) {
     std::vector<hv::HVfilterItem> out;

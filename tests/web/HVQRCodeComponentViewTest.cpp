@@ -75,6 +75,7 @@ class HVQRCodeComponentViewTest : public hvtest::WebPageTest {
   }
   void TearDown() override {
     ui::CameraPicker::setSourceFactory({});
+    ui::CameraPicker::setDrawnWhereNone(false);
     WebPageTest::TearDown();
   }
 
@@ -145,6 +146,8 @@ TEST_F(HVQRCodeComponentViewTest, ACodeOutsideTheWindowIsNotRead) {
 
 TEST_F(HVQRCodeComponentViewTest, NoCameraOrAFailingOneShowsTheMessage) {
   ui::CameraPicker::setSourceFactory({});
+  // The drawn scene that stands in for photos holds no code to read.
+  ui::CameraPicker::setDrawnWhereNone(true);
   if (!ui::CameraPicker::isCameraAvailable()) {
     auto* bare = openScanner(false);
     ASSERT_TRUE(bare);

@@ -60,7 +60,7 @@ void HVPhotoAlbumManger::startSelectorWithType(int mode) {
       showLimitToast(2);
       return;
     }
-    if (ui::CameraPicker::isCameraAvailable()) openCamera();
+    if (ui::CameraPicker::canOpen()) openCamera();
     return;
   }
   if (kind == SquareCrop || kind == Single) {

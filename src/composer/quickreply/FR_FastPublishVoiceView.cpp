@@ -73,7 +73,11 @@ void FR_FastPublishVoiceView::heardClip(const std::string& mp3) {
 }
 
 bool FR_FastPublishVoiceView::doPauseRecord() {
-  if (!recording_) return false;
+  if (!recording_) {
+    // A refused press: its release says why once more.
+    press_.end(true);
+    return false;
+  }
   recording_ = false;
   recordTime_ = std::to_string(currentRecordedSeconds_);
   // An error may have ended the recording under the finger: then no clip comes.

@@ -115,17 +115,23 @@ json::object siteSettings(SiteDb& db) {
   return settings;
 }
 
-// "0" asks for every board; otherwise the ids are separated by ",".
+// "0" asks for every board; otherwise the ids are separated by ",". A board without rules of its own takes what
+// a real site gives every board: a plain topic and a poll.
 json::array postInfo(SiteDb& db, std::string_view forumIds) {
   std::vector<std::string> wanted;
   std::stringstream ids{std::string(forumIds)};
   for (std::string id; std::getline(ids, id, ',');) wanted.push_back(id);
   const bool all = wanted.empty() || wanted == std::vector<std::string>{"0"};
   json::array boards;
-  for (const auto& row : db.query("SELECT fid, rules FROM board_post_rules ORDER BY fid")) {
+  const auto rows = db.query(
+      "SELECT fid, rules FROM board_post_rules UNION ALL SELECT CAST(id AS TEXT), NULL FROM boards"
+      " WHERE CAST(id AS TEXT) NOT IN (SELECT fid FROM board_post_rules) ORDER BY fid");
+  for (const auto& row : rows) {
     const std::string fid(row.at("fid").as_string());
-    if (all || std::find(wanted.begin(), wanted.end(), fid) != wanted.end())
-      boards.push_back(json::parse(row.at("rules").as_string()));
+    if (!all && std::find(wanted.begin(), wanted.end(), fid) == wanted.end()) continue;
+    const auto& rules = row.at("rules");
+    boards.push_back(rules.is_string() ? json::parse(rules.as_string())
+                                       : json::value(postRules(fid, false, panel(true), json::array{})));
   }
   return boards;
 }
