@@ -32,7 +32,7 @@ LoadingOverlay::LoadingOverlay() {
 
 LoadingOverlay* LoadingOverlay::show(const std::string& text, View* host) {
   if (host == nullptr) {
-    host = Window::keyWindow();
+    host = Window::panelWindow();
   }
   auto* overlay = new LoadingOverlay();
   overlay->setText(text);

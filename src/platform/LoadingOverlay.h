@@ -9,8 +9,9 @@ namespace ui {
 class ActivityIndicatorView;
 class Label;
 
-// A cover over the key window that swallows touches while work runs: a dark box with a spinner and a text. It
-// fades in and out; a tap on the box is reported (a screen may let a double tap cancel the work).
+// A cover over the window alerts go to (see Window::panelWindow) that swallows touches while work runs: a dark
+// box with a spinner and a text. It fades in and out; a tap on the box is reported (a screen may let a double tap
+// cancel the work).
 class LoadingOverlay : public View {
   Q_OBJECT
 

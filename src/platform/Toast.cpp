@@ -67,7 +67,7 @@ Toast* Toast::show(const std::string& text, double seconds, View* host) {
   if (host == nullptr && holdIfHeld(text, seconds)) {
     return nullptr;
   }
-  return present(text, seconds, host ? host : Window::keyWindow());
+  return present(text, seconds, host ? host : Window::panelWindow());
 }
 
 Toast* Toast::present(const std::string& text, double seconds, View* host) {
@@ -104,7 +104,7 @@ void Toast::release() {
   if (held.holds == 0 || --held.holds > 0) return;
   const auto waiting = std::exchange(held.waiting, {});
   for (const auto& [text, seconds] : waiting) {
-    present(text, seconds, Window::keyWindow());
+    present(text, seconds, Window::panelWindow());
   }
 }
 

@@ -6,8 +6,8 @@
 
 namespace ui {
 
-// A short text in a dark rounded box, centred over the key window for some seconds. It takes no touches and
-// does not queue: toasts shown together lie on top of each other. An empty text shows nothing.
+// A short text in a dark rounded box, centred over the window alerts go to for some seconds (not a banner strip
+// that is key for a moment, where it would be cut). It takes no touches and does not queue: toasts shown together lie on top of each other. An empty text shows nothing.
 class Toast : public View {
   Q_OBJECT
 

@@ -8,7 +8,7 @@
 namespace ui {
 
 // A top-level surface the size of the screen (or smaller, like a banner over the status bar), stacked by level.
-// One window is key: it receives keyboard input and is where toasts and overlays go.
+// One window is key: it receives keyboard input.
 class Window : public View {
   Q_OBJECT
 
@@ -31,8 +31,8 @@ class Window : public View {
   void resignKeyWindow();
   bool isKeyWindow() const { return keyWindow() == this; }
   static Window* keyWindow();
-  // Where an alert or sheet goes: the front-most shown window that covers the screen (a banner strip is key for a
-  // moment, too small to hold one), else the key window.
+  // Where an alert, sheet, toast or loading cover goes: the front-most shown window that covers the screen (a
+  // banner strip is key for a moment, too small to hold one), else the key window.
   static Window* panelWindow();
   // Shown windows, lowest level first; within a level, in the order they were shown.
   static std::vector<Window*> windows();

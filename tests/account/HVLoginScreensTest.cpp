@@ -16,8 +16,10 @@
 #include "framework/HVNavigationHelper.h"
 #include "platform/Button.h"
 #include "platform/Keyboard.h"
+#include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/TextField.h"
+#include "platform/TextLayout.h"
 #include "platform/testing/Testing.h"
 #include "support/DemoMembers.h"
 
@@ -164,6 +166,29 @@ TEST_F(HVLoginScreensTest, TheCodeButtonCountsDownAndAnExpiredCodeIsRefused) {
   settle();
   EXPECT_EQ(lastAlert(), "验证码已过期");
   EXPECT_NE(top<hv::HVMobileTestComponentView>(), nullptr);
+}
+
+// The code button is 80 points wide: its title is drawn whole inside it, clear of its frame's rounded border, the
+// countdown included.
+TEST_F(HVLoginScreensTest, TheCodeButtonsTitleIsDrawnWholeInsideIt) {
+  const auto expectWhole = [](ui::Button* button) {
+    ASSERT_NE(button, nullptr);
+    const ui::Label* title = button->titleLabel();
+    const ui::Rect drawn = title->convertRect(title->bounds(), button);
+    constexpr double kBorder = 3;
+    EXPECT_GE(drawn.x(), kBorder);
+    EXPECT_LE(drawn.maxX(), button->w() - kBorder);
+    EXPECT_LE(ui::TextLayout::sizeOfLine(title->text(), title->displayedFont()).width, drawn.width());
+    EXPECT_FALSE(title->layout().isTruncated());
+  };
+  hv::HVNavigationHelper::HVNavigationHelperPushToMobileTestPageIsLogin(false);
+  settle();
+  expectWhole(button("获取验证码"));
+  type(0, "13912345678");
+  tapButton("获取验证码");
+  settle();
+  ui::testing::advanceTime(3);
+  expectWhole(button("(117)后重发"));
 }
 
 TEST(HVMobileNumberTest, OnlyMainlandMobileNumbersPass) {

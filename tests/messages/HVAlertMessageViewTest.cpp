@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "api/HVConfigModel.h"
 #include "core/HVUserData.h"
@@ -13,6 +15,8 @@
 #include "platform/Screen.h"
 #include "platform/SystemSound.h"
 #include "platform/testing/Testing.h"
+#include "widgets/HVAlertLoadingView.h"
+#include "widgets/HVAlertView.h"
 
 namespace hvtest {
 namespace {
@@ -68,6 +72,37 @@ TEST_F(HVAlertMessageViewTest, SlidesInWithASoundStaysItsTimeAndHandsTheKeyWindo
   banner().alertMessageViewWithPmModel(nullptr, 10);
   EXPECT_EQ(sounds_, 1) << "the member turned the sound off";
   EXPECT_EQ(shownText(), "您有新消息");
+}
+
+// The banner's strip is key while it shows, but a toast or a text that goes by itself belongs to the app's window:
+// in the strip it would be cut to the status bar's height.
+TEST_F(HVAlertMessageViewTest, ATextShownWhileTheBannerIsUpIsCentredWholeOverTheAppsWindow) {
+  const std::string text = "最多1000个字，多出的部分没有放进输入框";
+  const std::pair<const char*, std::function<void()>> shows[] = {
+      {"toast", [&text] { hv::HVAlertViewShowWithTitleAutoDismiss(text, 2); }},
+      {"passing text", [&text] { hv::HVAlertLoadingView::sharedInstance().showLabelView(text, 2); }},
+  };
+  for (const auto& [what, showText] : shows) {
+    SCOPED_TRACE(what);
+    show(from("3", "小红"));
+    ASSERT_TRUE(banner().window()->isKeyWindow());
+    showText();
+    ui::testing::advanceTime(0.3);
+    EXPECT_EQ(ui::testing::findViewWithText(banner().window(), text), nullptr);
+    ui::View* shown = ui::testing::findViewWithText(window_.get(), text);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(ui::testing::isVisible(shown));
+    const ui::Rect drawn = shown->convertRect(shown->bounds(), window_.get());
+    EXPECT_NEAR(drawn.midX(), window_->bounds().midX(), 1);
+    EXPECT_NEAR(drawn.midY(), window_->bounds().midY(), window_->h() / 10) << "about the middle";
+    EXPECT_GE(drawn.x(), 0);
+    EXPECT_GE(drawn.y(), hv::HVAlertLoadingView::kStatusBarHeight);
+    EXPECT_LE(drawn.maxX(), window_->w());
+    EXPECT_LE(drawn.maxY(), window_->h());
+    ui::testing::advanceTime(1.7);
+    ui::testing::advanceTime(0.5);
+    EXPECT_EQ(ui::testing::findViewWithText(window_.get(), text), nullptr);
+  }
 }
 
 // A window of its own over the app's would stay on screen as a strip of old pixels where nothing blends it with

@@ -6,6 +6,8 @@
 #include "SiteTopics.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 #include "api/HVTopicSendService.h"
 #include "core/HVJson.h"
 #include "core/HVResources.h"
@@ -176,6 +178,29 @@ TEST_F(SiteDemoDataTest, TheOfficialSiteBoardOpensThePagesHome) {
   EXPECT_TRUE(page(site(), "/no-such-page").empty()) << "the root is one page, not every path";
   EXPECT_TRUE(posted(site(), "/ferrun/app/web/index.php?r=forum/forumlist", "").is_object())
       << "the site's replies still answer";
+}
+
+// The setting file's 新浪微博 and download addresses open pages of this site; the download page offers the build
+// the update notice offers.
+TEST_F(SiteDemoDataTest, TheSettingsSocialAndDownloadAddressesOpenTheirPages) {
+  const auto read = hv::HVResources::readJson("holvan-setting.json");
+  ASSERT_TRUE(read);
+  const auto& settings = *read;
+  const std::string origin(settings.at("holvanRequestDominUrl").as_string());
+  const std::pair<const char*, std::vector<std::string>> addresses[] = {
+      {"AboutSina", {"<title>霍尔凡论坛的微博</title>", "官方微博"}},
+      {"shareDownload_URL", {"<title>下载客户端</title>", "霍尔凡论坛 2.5.0", "帖子页支持语音回复"}},
+  };
+  for (const auto& [key, texts] : addresses) {
+    SCOPED_TRACE(key);
+    const std::string address(settings.at(key).as_string());
+    ASSERT_TRUE(address.starts_with(origin + "/")) << address;
+    const auto html = page(site(), address.substr(origin.size()));
+    for (const auto& text : texts) EXPECT_NE(html.find(text), std::string::npos) << html;
+    EXPECT_TRUE(page(site(), address.substr(origin.size()) + "/more").empty()) << "one page, not every path under it";
+  }
+  EXPECT_NE(page(site(), "/download?invite=ABC123").find("<title>下载客户端</title>"), std::string::npos)
+      << "a member's shared address carries an invite code";
 }
 
 // Each square module opens a page about it.

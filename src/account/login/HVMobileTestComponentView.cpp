@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kReadyColour = "fr_forum_text6_normal_color";
 constexpr const char* kWaitingColour = "fr_forum_text4_flat_other_normal_color";
+constexpr double kSmallestTitleScale = 0.7;
+constexpr double kCodeTitleMargin = 4;
 
 ui::TextField* numberField(const ui::Rect& frame, const std::string& key, ui::TextFieldDelegate* delegate) {
   auto* field = loginField(frame, key, delegate);
@@ -44,6 +46,11 @@ HVMobileTestComponentView::HVMobileTestComponentView(const ui::Rect& frame) : HV
     _getTestBtn->setBackgroundImage(stretchableImageWithImage("fr_forum_ico64_n.png"), state);
   _getTestBtn->setTitleColor(ui::Color::skin(kReadyColour), ui::StateHighlighted);
   _getTestBtn->titleLabel()->setFont(ui::Font::systemFont(14));
+  // The countdown's "(120)后重发" is wider than the button's frame in that font: it draws smaller, clear of the
+  // frame's rounded border, rather than cut.
+  _getTestBtn->setContentEdgeInsets({0, kCodeTitleMargin, 0, kCodeTitleMargin});
+  _getTestBtn->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+  _getTestBtn->titleLabel()->setMinimumScaleFactor(kSmallestTitleScale);
   setCodeButtonTitle(HVLocalizedString("mobile_test_get_test"), kReadyColour);
   _getTestBtn->addAction([this](ui::Control&) { getMobileTestCode(); }, ui::TouchUpInside);
   addSubview(_getTestBtn);

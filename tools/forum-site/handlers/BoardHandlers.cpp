@@ -1,5 +1,5 @@
 // The boards in their categories (request code 45), with sub-boards, followed and
-// recommended boards. Tables: board_categories, boards, board_follows.
+// recommended boards, and the site's own web pages. Tables: board_categories, boards, board_follows.
 #include "ForumSite.h"
 #include "SiteAccounts.h"
 #include "SitePictures.h"
@@ -159,6 +159,11 @@ std::string htmlText(std::string_view text) {
   return escaped;
 }
 
+std::string webPage(const std::string& title, const std::string& body) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body +
+         "</body></html>";
+}
+
 // The site's web home, where 社区官网 and the about page's address lead: the boards a member can post in.
 RawReply homePage(SiteDb& db) {
   std::string boards;
@@ -166,10 +171,35 @@ RawReply homePage(SiteDb& db) {
     boards += "<li><b>" + htmlText(row.at("name").as_string()) + "</b> " + htmlText(row.at("description").as_string()) +
               "</li>";
   }
+  return {
+      "text/html; charset=utf-8",
+      webPage("霍尔凡论坛", "<h2>霍尔凡论坛</h2><p>交流生活与兴趣的社区，欢迎你的加入。</p><ul>" + boards + "</ul>")};
+}
+
+// Where 关于's 新浪微博 row leads: the community's account there.
+RawReply socialPage() {
   return {"text/html; charset=utf-8",
-          "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>霍尔凡论坛</title></head><body>"
-          "<h2>霍尔凡论坛</h2><p>交流生活与兴趣的社区，欢迎你的加入。</p><ul>" +
-              boards + "</ul></body></html>"};
+          webPage("霍尔凡论坛的微博",
+                  "<h2>@霍尔凡论坛</h2><p>社区的官方微博：每周精华帖、线下活动和版块公告都在这里发布。</p>"
+                  "<p>关注后，私信即可向管理员反馈问题。</p>")};
+}
+
+// Where a shared topic's download address leads: the newest build the update notice offers.
+RawReply downloadPage(SiteDb& db) {
+  std::string build = "<p>客户端即将发布，敬请期待。</p>";
+  for (const auto& row :
+       db.query("SELECT app_name, ver_name, description FROM app_builds ORDER BY version_code DESC LIMIT 1")) {
+    build = "<p>" + htmlText(row.at("app_name").as_string()) + " " + htmlText(row.at("ver_name").as_string()) +
+            "</p><p style=\"white-space:pre-line\">" + htmlText(row.at("description").as_string()) + "</p>";
+  }
+  return {"text/html; charset=utf-8", webPage("下载客户端", "<h2>下载霍尔凡论坛客户端</h2>" + build)};
+}
+
+// The setting file's addresses for the about page and for sharing; nothing under them.
+std::optional<RawReply> ownPage(SiteDb& db, const std::string& path) {
+  if (path == "/weibo") return socialPage();
+  if (path == "/download") return downloadPage(db);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -178,6 +208,9 @@ void registerBoardHandlers(ForumSite& site) {
   createBoardTables(site.db());
   site.route("URL_SUFFIX_BOARDLIST", [&site](const RecordedRequest& request) { return boardList(site, request); });
   site.routeFiles("/", [&site](const RecordedRequest&) -> std::optional<RawReply> { return homePage(site.db()); });
+  for (const char* prefix : {"/weibo", "/download"}) {
+    site.routeFiles(prefix, [&site](const RecordedRequest& r) { return ownPage(site.db(), r.path); });
+  }
 }
 
 }  // namespace forumsite
