@@ -225,17 +225,24 @@ TEST_F(HVWebViewControllerTest, BackWalksThePagesHistoryShowsCloseThenPops) {
 }
 
 // The page's keys go to its document, as after a click into it.
-void focusPage(ui::WebView* web) {
-  for (auto* child : web->findChildren<QWidget*>()) {
-    if (child->focusProxy()) return child->setFocus();
-  }
-}
-
 std::string pageValue(ui::WebView* web, const std::string& script) {
   auto value = std::make_shared<std::optional<std::string>>();
   web->evaluateJavaScript(script, [value](const std::string& result) { *value = result; });
   ui::testing::pumpUntil([&] { return value->has_value(); }, std::chrono::seconds(10));
   return value->value_or("<no answer>");
+}
+
+// The engine learns of the focus a moment later; a key before that never reaches the page.
+void focusPage(ui::WebView* web) {
+  for (auto* child : web->findChildren<QWidget*>()) {
+    if (child->focusProxy()) child->setFocus();
+  }
+  pageValue(web, "window.shifts = 0; document.addEventListener('keydown', e => {"
+                 " if (e.key === 'Shift') ++window.shifts; }); 1");
+  ui::testing::pumpUntil([&] {
+    ui::testing::pressKey(Qt::Key_Shift);
+    return pageValue(web, "window.shifts") != "0";
+  }, std::chrono::seconds(10));
 }
 
 // A page that takes Escape has it, unless a sheet is in front of it; a key the page leaves goes back.
@@ -287,14 +294,10 @@ TEST_F(HVWebViewControllerTest, AnEscapeTheFocusedPageLeavesGoesBack) {
     SCOPED_TRACE(prevents ? "prevented" : "left");
     auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
     auto* web = page->webAppComponentView()->webView();
-    pageValue(web, std::string("window.escapes = 0; window.keys = 0; document.addEventListener('keydown', e => {"
-                               " ++window.keys; if (e.key === 'Escape') { ++window.escapes; ") +
+    pageValue(web, std::string("window.escapes = 0; document.addEventListener('keydown', e => {"
+                               " if (e.key === 'Escape') { ++window.escapes; ") +
                        (prevents ? "e.preventDefault(); " : "") + "} }); 1");
     focusPage(web);
-    ASSERT_TRUE(ui::testing::pumpUntil([&] {
-      ui::testing::pressKey(Qt::Key_Shift);
-      return pageValue(web, "window.keys") != "0";
-    }, std::chrono::seconds(10))) << "the page has the keyboard";
     tapEscapeAsTheDesktopDoes();
     EXPECT_TRUE(ui::testing::pumpUntil([&] { return pageValue(web, "window.escapes") == "1"; }, std::chrono::seconds(10)))
         << "the page has it first";
