@@ -59,6 +59,9 @@ class ZVChatRoomMessageView : public ui::View,
   void openChatTextView();
   void openChatTextViewWithAtUserModel(const ZVUserInfoModel& user);
   void closeKeyboard();
+  // The open input hides the screen's foot and its close button: the back keys close the input first.
+  bool isOpenFrontLayer() const override { return inputViewBox_ && !inputViewBox_->isHidden(); }
+  void closeForBack() override { closeKeyboard(); }
   void sendMessage();
   // A line that did not go comes back into the box, ahead of anything typed since.
   void sendFailed(const std::string& text);

@@ -48,13 +48,21 @@ bool isBackKey(const QKeyEvent& key) {
 
 // A held key comes again as a release and a press at the same moment. The toolkit marks such a press as a repeat
 // only when it finds it already read beside the release, which a busy window misses: the release's time tells it.
-std::pair<int, quint64>& lastRelease() {
-  static std::pair<int, quint64> release;
-  return release;
+// A press a web page left comes back from the engine after its own release, which a quick tap may give the same
+// moment: that press was seen before, and is no repeat.
+struct KeyMoments {
+  std::pair<int, quint64> press, release;
+};
+
+KeyMoments& lastKeys() {
+  static KeyMoments moments;
+  return moments;
 }
 
 bool isRepeat(const QKeyEvent& key) {
-  return key.isAutoRepeat() || (key.timestamp() != 0 && lastRelease() == std::pair{key.key(), key.timestamp()});
+  const std::pair moment{key.key(), key.timestamp()};
+  return key.isAutoRepeat() ||
+         (key.timestamp() != 0 && lastKeys().release == moment && lastKeys().press != moment);
 }
 
 // The keys seen before any widget: a back key closes an open front layer over the widget it is going to (a web
@@ -67,13 +75,14 @@ class DeviceKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyRelease) {
       const auto* release = static_cast<QKeyEvent*>(event);
-      lastRelease() = {release->key(), release->timestamp()};
+      lastKeys().release = {release->key(), release->timestamp()};
     }
     if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!isRepeat(*key)) lastKeys().press = {key->key(), key->timestamp()};
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* window = widget ? qobject_cast<Window*>(widget->window()) : nullptr;
     if (!window) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
     if (isBackKey(*key)) return !isRepeat(*key) && window->closeFrontLayerOver(*widget);
     if (key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown) return false;
     const QPoint pointer = window->mapFromGlobal(QCursor::pos());

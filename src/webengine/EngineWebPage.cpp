@@ -1,4 +1,7 @@
 // The browser engine behind ui::WebView, built as a module the view loads on first use.
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
@@ -168,9 +171,36 @@ class AskingPage : public QWebEnginePage {
   bool inPanel_ = false;
 };
 
+// The engine hands a key that carries text to the page as typing and never hands it back, even when the page
+// left it alone. Escape's text is a control character that types nothing: without it, an Escape the page did
+// not prevent comes back to the view's parent and on to the window's back key.
+class EscapeTypesNothing : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded) {
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (child->isWidgetType()) child->installEventFilter(this);
+      return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->text().isEmpty()) return false;
+    QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                   key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count(), key->device());
+    bare.setTimestamp(key->timestamp());
+    QCoreApplication::sendEvent(watched, &bare);
+    key->setAccepted(bare.isAccepted());
+    return true;
+  }
+};
+
 class EngineWebPage : public ui::WebPage {
  public:
   EngineWebPage(QWidget* parent, ui::WebPageClient& client) : view_(new QWebEngineView(parent)) {
+    view_->installEventFilter(new EscapeTypesNothing(view_));
     page_ = new AskingPage(client, view_);
     view_->setPage(page_);
     // Other schemes than the app's own are never handed to the desktop.

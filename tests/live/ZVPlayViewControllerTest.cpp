@@ -9,6 +9,7 @@
 #include "core/HVOperationQueue.h"
 #include "core/HVRecordingAnalytics.h"
 #include "framework/HVAppGlobals.h"
+#include "live/ZVChatRoomMessageView.h"
 #include "live/ZVUserInfoView.h"
 #include "live/ZVLiveShowExtendViewPlayErrView.h"
 #include "live/ZVLiveShowPhotoBrowseView.h"
@@ -132,6 +133,28 @@ TEST_F(ZVPlayViewControllerTest, TheBackKeysCloseTheAnchorsCardThenLeaveTheRoom)
   ui::testing::advanceTime(1);
   EXPECT_NE(nav_->topViewController(), screen_.get());
   ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "EXIT") == 1; })) << "the room is left as its close button leaves it";
+}
+
+// The open input hides the foot's buttons, the close button among them: the back keys close the input first.
+TEST_F(ZVPlayViewControllerTest, TheBackKeysCloseTheChatInputThenLeaveTheRoom) {
+  ui::testing::FakeMediaPlayers players;
+  auto* screen = open("1001");
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(joined());
+  auto* chat = screen->messageView();
+  for (const auto modifiers : {Qt::NoModifier, Qt::AltModifier}) {
+    SCOPED_TRACE(modifiers ? "Alt+Left" : "Escape");
+    ui::testing::tap(screen->chatButton());
+    ASSERT_TRUE(chat->textView()->isFirstResponder());
+    ASSERT_TRUE(ui::testing::pressKey(modifiers ? Qt::Key_Left : Qt::Key_Escape, modifiers));
+    ui::testing::advanceTime(1);
+    EXPECT_TRUE(chat->inputViewBox()->isHidden()) << "the input closes";
+    EXPECT_FALSE(screen->chatButton()->isHidden()) << "the foot's buttons come back";
+    EXPECT_EQ(nav_->topViewController(), screen_.get()) << "the room stays";
+  }
+  ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
+  ui::testing::advanceTime(1);
+  EXPECT_NE(nav_->topViewController(), screen_.get());
 }
 
 TEST_F(ZVPlayViewControllerTest, OnlyTheAnchorsStreamControlsCountAndTheyBecomeOverlays) {

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "core/HVDeviceIdentity.h"
 #include "core/HVGlobal.h"
@@ -223,17 +225,24 @@ TEST_F(HVWebViewControllerTest, BackWalksThePagesHistoryShowsCloseThenPops) {
 }
 
 // The page's keys go to its document, as after a click into it.
-void focusPage(ui::WebView* web) {
-  for (auto* child : web->findChildren<QWidget*>()) {
-    if (child->focusProxy()) return child->setFocus();
-  }
-}
-
 std::string pageValue(ui::WebView* web, const std::string& script) {
   auto value = std::make_shared<std::optional<std::string>>();
   web->evaluateJavaScript(script, [value](const std::string& result) { *value = result; });
   ui::testing::pumpUntil([&] { return value->has_value(); }, std::chrono::seconds(10));
   return value->value_or("<no answer>");
+}
+
+// The engine learns of the focus a moment later; a key before that never reaches the page.
+void focusPage(ui::WebView* web) {
+  for (auto* child : web->findChildren<QWidget*>()) {
+    if (child->focusProxy()) child->setFocus();
+  }
+  pageValue(web, "window.shifts = 0; document.addEventListener('keydown', e => {"
+                 " if (e.key === 'Shift') ++window.shifts; }); 1");
+  ui::testing::pumpUntil([&] {
+    ui::testing::pressKey(Qt::Key_Shift);
+    return pageValue(web, "window.shifts") != "0";
+  }, std::chrono::seconds(10));
 }
 
 // A page that takes Escape has it, unless a sheet is in front of it; a key the page leaves goes back.
@@ -265,6 +274,40 @@ TEST_F(HVWebViewControllerTest, APageHasTheBackKeysItTakesAndASheetOverItClosesF
     ui::testing::advanceTime(0.1);
     return nav_->topViewController() != page.get();
   }, std::chrono::seconds(10))) << "it left Alt+Left: the screen goes back";
+}
+
+// Escape as a desktop's keyboard sends it: its control character as text, and a quick tap releases it within
+// the millisecond it was pressed.
+void tapEscapeAsTheDesktopDoes() {
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier, 9, 0xff1b, 0, QString(QChar(0x1b)));
+    key.setTimestamp(1000);
+    QApplication::sendEvent(focused, &key);
+  }
+}
+
+// An Escape the focused page prevents stays with it; one it only listens to goes back, as Alt+Left does.
+TEST_F(HVWebViewControllerTest, AnEscapeTheFocusedPageLeavesGoesBack) {
+  for (const bool prevents : {true, false}) {
+    SCOPED_TRACE(prevents ? "prevented" : "left");
+    auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+    auto* web = page->webAppComponentView()->webView();
+    pageValue(web, std::string("window.escapes = 0; document.addEventListener('keydown', e => {"
+                               " if (e.key === 'Escape') { ++window.escapes; ") +
+                       (prevents ? "e.preventDefault(); " : "") + "} }); 1");
+    focusPage(web);
+    tapEscapeAsTheDesktopDoes();
+    EXPECT_TRUE(ui::testing::pumpUntil([&] { return pageValue(web, "window.escapes") == "1"; }, std::chrono::seconds(10)))
+        << "the page has it first";
+    const bool left = ui::testing::pumpUntil([&] {
+      ui::testing::advanceTime(0.1);
+      return nav_->topViewController() != page.get();
+    }, prevents ? std::chrono::milliseconds(500) : std::chrono::seconds(10));
+    EXPECT_EQ(left, !prevents);
+    if (!left) nav_->popViewControllerAnimated(false);
+  }
 }
 
 TEST_F(HVWebViewControllerTest, ReturnMobileViewClosesAndAMailLinkIsRefused) {
