@@ -1,6 +1,7 @@
 #include "composer/HVPublishDraft.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "composer/HVDraftDBHelper.h"
 #include "core/HVGlobal.h"
@@ -23,19 +24,6 @@ std::optional<HVPublishDraftModel> HVPublishDraft::getDraftInforWithTopicId(cons
   return std::nullopt;
 }
 
-std::vector<HVPublishDraftModel> HVPublishDraft::getReplyDraftsWithTopicId(const std::string& topicId) {
-  std::vector<HVPublishDraftModel> drafts;
-  if (topicId.empty()) return drafts;
-  for (auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
-    if (draft.tid == topicId && !draft.sending && !isEmpty(draft.content)) drafts.insert(drafts.begin(), draft);
-  }
-  return drafts;
-}
-
-void HVPublishDraft::removeDraftWith(const HVPublishDraftModel& draft) {
-  if (draft.draftId != 0) HVDraftDBHelper::deleteDraftWithDraftID(draft.draftId);
-}
-
 namespace {
 
 std::vector<int> idsOf(const std::vector<HVPublishDraftModel>& drafts) {
@@ -47,6 +35,23 @@ std::vector<int> idsOf(const std::vector<HVPublishDraftModel>& drafts) {
 bool hasAttachments(const HVPublishDraftModel& draft) { return !isEmpty(draft.aid) || !isEmpty(draft.mp3File); }
 
 }  // namespace
+
+std::vector<HVPublishDraftModel> HVPublishDraft::getReplyDraftsWithTopicId(const std::string& topicId) {
+  std::vector<HVPublishDraftModel> drafts;
+  if (topicId.empty()) return drafts;
+  // The input carries the photos or clip of one draft, the newest; an older one's stay with it in the draft box.
+  bool holdsAttachments = false;
+  for (auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
+    if (draft.tid != topicId || draft.sending || isEmpty(draft.content)) continue;
+    if (hasAttachments(draft) && std::exchange(holdsAttachments, true)) continue;
+    drafts.insert(drafts.begin(), draft);
+  }
+  return drafts;
+}
+
+void HVPublishDraft::removeDraftWith(const HVPublishDraftModel& draft) {
+  if (draft.draftId != 0) HVDraftDBHelper::deleteDraftWithDraftID(draft.draftId);
+}
 
 void HVPublishDraft::removeDrafts(const std::vector<HVPublishDraftModel>& drafts) {
   if (!drafts.empty()) HVDraftDBHelper::deleteDrafts(idsOf(drafts));

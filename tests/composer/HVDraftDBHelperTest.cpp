@@ -118,6 +118,31 @@ TEST_F(HVDraftDBHelperTest, EachMemberSeesOnlyTheirOwnDrafts) {
   EXPECT_EQ(hv::HVPublishDraft::getDraftInforWithTopicId("7")->content, "四号的回复");
 }
 
+// The input holds one draft's photos or clip: saving its text over several failed replies keeps every other's.
+TEST_F(HVDraftDBHelperTest, ReplyTextSavedOverSeveralDraftsKeepsEachOnesPhotosAndClip) {
+  auto photos = replyDraft("7", "带图的");
+  photos.aid = "file:///a.jpg,";
+  auto clip = replyDraft("7", "带声音的");
+  clip.mp3File = "/tmp/clip.mp3";
+  // Failed replies each keep a draft of their own, as their sends stored them.
+  for (const auto& draft : {photos, clip, replyDraft("7", "只有字")}) {
+    const auto id = HVDraftDBHelper::storeSending(draft);
+    ASSERT_TRUE(id && HVDraftDBHelper::settleDraft(*id, false));
+  }
+  const auto held = hv::HVPublishDraft::getReplyDraftsWithTopicId("7");
+  EXPECT_EQ(held.size(), 2u) << "the text-only draft and the newest with a clip";
+  hv::HVPublishDraft::saveReplyDraft("7", "改过的话", held);
+  int photosKept = 0;
+  int clipsKept = 0;
+  for (const auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
+    photosKept += draft.aid == photos.aid;
+    clipsKept += draft.mp3File == clip.mp3File;
+  }
+  EXPECT_EQ(photosKept, 1);
+  EXPECT_EQ(clipsKept, 1);
+  EXPECT_EQ(hv::HVPublishDraft::getReplyDraftsWithTopicId("7").back().content, "改过的话");
+}
+
 TEST_F(HVDraftDBHelperTest, NewFlagsClearOnceAndOnlyTopicDraftsAreNew) {
   EXPECT_FALSE(HVDraftDBHelper::updateDraftListNewdraftType()) << "no table yet, and none is made";
   EXPECT_TRUE(HVDraftDBHelper::getNewDraftBoxList().empty());
