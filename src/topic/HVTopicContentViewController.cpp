@@ -421,7 +421,10 @@ void HVTopicContentViewController::loadTopicCache() {
   // The drafts stay stored while the input shows them, so a run ended now still has them.
   heldDrafts_ = HVPublishDraft::getReplyDraftsWithTopicId(topicId_);
   std::string text;
-  for (const auto& draft : heldDrafts_) text += (text.empty() ? "" : "\n") + draft.content.value_or("");
+  for (const auto& draft : heldDrafts_) {
+    if (!text.empty()) text += '\n';
+    text += draft.content.value_or("");
+  }
   if (!text.empty()) fastPublish_->fastPublishViewResetText(text);
 }
 

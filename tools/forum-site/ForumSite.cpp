@@ -151,41 +151,52 @@ void sendReply(const httplib::Request& request, httplib::Response& response, std
 // A file's entity tag: the digest of its bytes, so any change of the file changes it.
 std::string entityTagOf(const std::string& body) { return '"' + hv::stringFromMD5(body).value_or("") + '"'; }
 
-// One "bytes=first-" or "bytes=first-last" range: 206 with that part, or 416 when it starts past the end. The
-// server library would slice the body again and keep the status at 200, so the request's ranges are taken
-// from it once answered here. Several ranges, or none, get the whole file, and so does a range conditional
-// on a validator the file no longer has (If-Range): a date never matches, as no file here gives one.
+std::optional<std::size_t> byteNumber(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 15) return {};
+  return static_cast<std::size_t>(std::stoull(text));
+}
+
+struct ByteRange {
+  std::size_t first = 0;
+  std::optional<std::size_t> last;
+};
+
+// One "bytes=first-" or "bytes=first-last"; several ranges, or none, ask for the whole file.
+std::optional<ByteRange> singleRange(const std::string& asked) {
+  const auto dash = asked.find('-');
+  if (!asked.starts_with("bytes=") || dash == std::string::npos || asked.find(',') != std::string::npos) return {};
+  const auto first = byteNumber(asked.substr(6, dash - 6));
+  if (!first) return {};
+  return ByteRange{*first, byteNumber(asked.substr(dash + 1))};
+}
+
+// A single range gets 206 with that part, or 416 when it starts past the end. The server library would slice
+// the body again and keep the status at 200, so the request's ranges are taken from it once answered here. A
+// range conditional on a validator the file no longer has (If-Range) gets the whole file: a date never matches,
+// as no file here gives one.
 void sendFile(const httplib::Request& request, httplib::Response& response, std::string body,
               const std::string& contentType) {
   const std::string tag = entityTagOf(body);
   response.set_header("ETag", tag);
-  const std::string asked = request.get_header_value("Range");
-  const auto dash = asked.find('-');
-  const auto number = [](const std::string& text) -> std::optional<std::size_t> {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 15) return {};
-    return static_cast<std::size_t>(std::stoull(text));
-  };
-  const auto first = asked.starts_with("bytes=") && dash != std::string::npos
-                         ? number(asked.substr(6, dash - 6))
-                         : std::nullopt;
+  const auto range = singleRange(request.get_header_value("Range"));
   const_cast<httplib::Request&>(request).ranges.clear();
   const bool stale = request.has_header("If-Range") && request.get_header_value("If-Range") != tag;
-  if (!first || asked.find(',') != std::string::npos || stale) {
+  if (!range || stale) {
     response.set_content(std::move(body), contentType);
     return;
   }
-  const auto last = number(asked.substr(dash + 1));
   const std::string total = std::to_string(body.size());
-  if (*first >= body.size() || (last && *last < *first)) {
+  if (range->first >= body.size() || (range->last && *range->last < range->first)) {
     response.status = 416;
     response.set_header("Content-Range", "bytes */" + total);
     response.set_content(std::string(), contentType);
     return;
   }
-  const std::size_t end = std::min(last.value_or(body.size() - 1), body.size() - 1);
+  const std::size_t end = std::min(range->last.value_or(body.size() - 1), body.size() - 1);
   response.status = 206;
-  response.set_header("Content-Range", "bytes " + std::to_string(*first) + "-" + std::to_string(end) + "/" + total);
-  response.set_content(body.substr(*first, end - *first + 1), contentType);
+  response.set_header("Content-Range",
+                      "bytes " + std::to_string(range->first) + "-" + std::to_string(end) + "/" + total);
+  response.set_content(body.substr(range->first, end - range->first + 1), contentType);
 }
 
 void addHeaders(httplib::Response& response, const std::vector<std::pair<std::string, std::string>>& headers) {
