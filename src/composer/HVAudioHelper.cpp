@@ -278,10 +278,11 @@ void HVAudioHelper::startDownload(const std::string& address) {
   downloadTotalBytes_.reset();
   waitsForMore_ = false;
   currentAudioCachePath_ = cache + ".d";
-  std::error_code error;
-  const bool partKept = std::filesystem::file_size(currentAudioCachePath_, error) > 0 && !error;
   HVFileDownload::Events events;
   events.expected = [this](std::optional<std::int64_t> total) { downloadTotalBytes_ = total; };
+  // What an earlier, cut fetch left plays as soon as the site says it still has that clip, never before: a
+  // changed clip comes whole, and not a moment of the old one may be heard.
+  events.resumed = [this] { playCacheAudio(); };
   events.received = [this](std::size_t bytes) { received(bytes); };
   events.finished = [this] { downloaded(); };
   events.failed = [this](const std::string& reason) {
@@ -289,8 +290,6 @@ void HVAudioHelper::startDownload(const std::string& address) {
     fail(HVLocalizedFormat("audioHelper_cache_error", {reason}));
   };
   download_ = HVFileDownload::start(address, cache, currentAudioCachePath_, std::move(events));
-  // What an earlier, cut fetch left plays at once.
-  if (partKept) playCacheAudio();
 }
 
 void HVAudioHelper::stopDownload() {

@@ -77,7 +77,8 @@ class HVAudioHelper {
 
   // Plays the list's current path: an http(s) address, or, when local files are allowed, a file of the app's
   // audio folder. Anything else is a play error. An address is fetched once into the audio folder and played
-  // from there, starting while it arrives; a fetch that was cut goes on from where it stopped.
+  // from there, starting while it arrives; a fetch that was cut goes on from where it stopped, and its part
+  // plays once the site has said it still has that clip.
   enum class LocalFiles { Allowed, Refused };
   void playWithPath(const std::string& path, LocalFiles local = LocalFiles::Allowed);
   void play(LocalFiles local = LocalFiles::Allowed);

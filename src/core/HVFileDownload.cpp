@@ -182,7 +182,9 @@ HVFileDownload::Outcome HVFileDownload::attempt(std::string& error) {
       if (range.first != have || (now && now != validator)) return !(startAgain = true);
       total = range.total;
     } else if (status == 200) {
-      have = 0;  // the site sends the whole file, not the rest
+      // The whole file, not the rest: the part goes first, so its bytes never stay under the new validator.
+      forgetPart();
+      have = 0;
       total = contentLengthOf(headers);
       keepValidator(validatorFile(), HVHttpTransport::rangeValidator(headers));
     } else if (status == 416 && have > 0) {
@@ -205,6 +207,11 @@ HVFileDownload::Outcome HVFileDownload::attempt(std::string& error) {
     post([total](Events& events) {
       if (events.expected) events.expected(total);
     });
+    if (have > 0) {
+      post([](Events& events) {
+        if (events.resumed) events.resumed();
+      });
+    }
     return true;
   };
   request.block = [&](std::string_view block) {

@@ -20,6 +20,8 @@ class HVFileDownload : public HVOperation, public std::enable_shared_from_this<H
  public:
   struct Events {
     std::function<void(std::optional<std::int64_t> total)> expected;  // the whole file's size, when the site says
+    // The site sends the rest of the part kept, so the part may be read; never when it sends the file whole.
+    std::function<void()> resumed;
     std::function<void(std::size_t bytes)> received;
     std::function<void()> finished;  // the file has its final name
     std::function<void(const std::string& error)> failed;

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "SiteVoice.h"
 #include "composer/HVAudioHelper.h"
+#include "core/HVFileDownload.h"
 #include "core/HVOperationQueue.h"
 #include "platform/AudioPlayer.h"
 #include "screen-support/ScreenSiteTest.h"
@@ -17,14 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using hv::HVAudioHelper;
 
-// Plays whatever file it is given, unless the file says it is broken.
+// Plays whatever file it is given, unless the file says it is broken, and keeps what the file held as it began.
 struct FilePlayer : ui::AudioPlayer {
   explicit FilePlayer(std::string file) : file(std::move(file)) { opened().push_back(this->file); }
   void play() override {
     std::ifstream in(file, std::ios::binary);
-    std::string head(9, '\0');
-    in.read(head.data(), 9);
-    if (head == "ID3broken") {
+    heard().emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (heard().back().starts_with("ID3broken")) {
       if (failed) failed("cannot decode");
       return;
     }
@@ -38,9 +39,16 @@ struct FilePlayer : ui::AudioPlayer {
     static std::vector<std::string> files;
     return files;
   }
+  static std::vector<std::string>& heard() {
+    static std::vector<std::string> bytes;
+    return bytes;
+  }
   std::string file;
   bool playing = false;
 };
+
+// An address whose clip a test changes between two fetches.
+const std::string kChangingPath = "/forum-site/changing/clip.mp3";
 
 std::string readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,9 +71,10 @@ class HVAudioCacheTest : public hvtest::ScreenSiteTest {
     ui::AudioPlayer::setFactoryForTesting({});
     ScreenSiteTest::TearDown();
   }
-  // Plays the site's clip and waits for the fetch, if any, to end.
+  // Plays the site's clip and waits for the fetch, if any, to end; FilePlayer::heard() then holds this play's.
   int playAndSettle() {
     states_.clear();
+    FilePlayer::heard().clear();
     site().clearRequests();
     HVAudioHelper::sharedInstance().playWithPath(address_);
     pumpUntil([&] {
@@ -73,6 +82,34 @@ class HVAudioCacheTest : public hvtest::ScreenSiteTest {
       return last == HVAudioHelper::PlayError || (last == HVAudioHelper::Playing && fs::exists(cache_));
     });
     return states_.empty() ? -1 : states_.back();
+  }
+  // Plays the changing address from now on, its clip `clip_` until the answered setter changes it.
+  std::function<void(std::string)> serveChangingClip() {
+    auto shown = std::make_shared<std::string>(clip_);
+    auto mutex = std::make_shared<std::mutex>();
+    site().routeFiles(kChangingPath, [shown, mutex](const forumsite::RecordedRequest&) {
+      std::lock_guard lock(*mutex);
+      return std::optional<forumsite::RawReply>({"audio/mpeg", *shown});
+    });
+    address_ = site().baseUrl() + kChangingPath;
+    cache_ = HVAudioHelper::cachePathOf(address_);
+    return [shown, mutex](std::string clip) {
+      std::lock_guard lock(*mutex);
+      *shown = std::move(clip);
+    };
+  }
+  // A fetch of the changing address cut mid-body: what it left.
+  std::string cutFetch() {
+    site().inject(kChangingPath, {.truncate = true, .times = 1});
+    EXPECT_EQ(playAndSettle(), HVAudioHelper::PlayError);
+    return readAll(cache_ + ".d");
+  }
+  // Whatever the player began on held only the start of `clip`: not a moment of another clip was heard.
+  static void expectOnlyTheStartOfHeard(const std::string& clip) {
+    ASSERT_FALSE(FilePlayer::heard().empty());
+    for (const auto& bytes : FilePlayer::heard()) {
+      EXPECT_TRUE(clip.starts_with(bytes)) << "the player began on " << bytes.size() << " bytes not of the clip";
+    }
   }
   std::vector<forumsite::RecordedRequest> fetches() { return site().requestsTo(forumsite::SiteVoice::pathOf(4)); }
 
@@ -99,7 +136,7 @@ TEST_F(HVAudioCacheTest, AFetchCutMidBodyGoesOnFromItsPartAndThenPlaysWithoutThe
   ASSERT_EQ(range.count("If-Range"), 1u) << "the part's first answer named the file it began";
   EXPECT_EQ(range.find("If-Range")->second.size(), 34u);
   ASSERT_FALSE(FilePlayer::opened().empty());
-  EXPECT_EQ(FilePlayer::opened().front(), cache_ + ".d") << "the part plays at once";
+  EXPECT_EQ(FilePlayer::opened().front(), cache_ + ".d") << "the part plays once the site goes on from it";
   EXPECT_EQ(readAll(cache_), clip_);
   EXPECT_FALSE(fs::exists(cache_ + ".d"));
 
@@ -116,43 +153,48 @@ TEST_F(HVAudioCacheTest, AFetchCutMidBodyGoesOnFromItsPartAndThenPlaysWithoutThe
 // The site's clip at an address changes between a cut fetch and the next: the part of the old clip is not
 // continued with the new one's rest.
 TEST_F(HVAudioCacheTest, AClipChangedOnTheSiteSinceItsFetchWasCutComesWhole) {
-  const std::string path = "/forum-site/changing/clip.mp3";
-  auto shown = std::make_shared<std::string>(forumsite::SiteVoice::mp3Clip(4));
-  auto mutex = std::make_shared<std::mutex>();
-  site().routeFiles(path, [shown, mutex](const forumsite::RecordedRequest&) {
-    std::lock_guard lock(*mutex);
-    return std::optional<forumsite::RawReply>({"audio/mpeg", *shown});
-  });
-  address_ = site().baseUrl() + path;
-  cache_ = HVAudioHelper::cachePathOf(address_);
-  site().inject(path, {.truncate = true, .times = 1});
-  EXPECT_EQ(playAndSettle(), HVAudioHelper::PlayError);
-  const auto part = readAll(cache_ + ".d");
+  const auto change = serveChangingClip();
+  const auto part = cutFetch();
   ASSERT_FALSE(part.empty());
 
   const std::string changed = forumsite::SiteVoice::mp3Clip(5);
   ASSERT_GT(changed.size(), part.size()) << "a range of the new clip exists, so a splice could happen";
   ASSERT_NE(changed.substr(0, part.size()), part);
-  {
-    std::lock_guard lock(*mutex);
-    *shown = changed;
-  }
+  change(changed);
   EXPECT_EQ(playAndSettle(), HVAudioHelper::Playing);
   pumpUntil([&] { return !fs::exists(cache_ + ".d"); });
   EXPECT_EQ(readAll(cache_), changed) << "the new clip whole, never the old one's start with the new one's rest";
+  expectOnlyTheStartOfHeard(changed);
   EXPECT_FALSE(fs::exists(cache_ + ".d"));
   EXPECT_FALSE(fs::exists(cache_ + ".d.validator"));
-  const auto resumed = site().requestsTo(path);
+  const auto resumed = site().requestsTo(kChangingPath);
   ASSERT_EQ(resumed.size(), 1u);
   EXPECT_EQ(resumed.front().headers.count("If-Range"), 1u);
 }
 
-// A part that no answer's validator vouches for (an earlier version's, or a damaged folder's) is not continued.
+// The whole new clip is refused (too large to keep): the old clip's part went with the answer that replaced it,
+// so no later fetch can go on from it under the new clip's validator.
+TEST_F(HVAudioCacheTest, AChangedClipRefusedWholeLeavesNoPartOfTheOldOne) {
+  const auto change = serveChangingClip();
+  ASSERT_FALSE(cutFetch().empty());
+  change(std::string(hv::HVFileDownload::kMostBytes + 1, 'x'));
+  EXPECT_EQ(playAndSettle(), HVAudioHelper::PlayError);
+  EXPECT_TRUE(FilePlayer::heard().empty());
+  EXPECT_FALSE(fs::exists(cache_ + ".d"));
+  ASSERT_EQ(site().requestsTo(kChangingPath).size(), 1u);
+  EXPECT_EQ(site().requestsTo(kChangingPath).front().headers.count("If-Range"), 1u);
+}
+
+// A part that no answer's validator vouches for (an earlier version's, or a damaged folder's) is not continued,
+// nor played: it may be another clip's.
 TEST_F(HVAudioCacheTest, APartWithoutItsValidatorIsFetchedWhole) {
-  std::ofstream(cache_ + ".d", std::ios::binary) << clip_.substr(0, 100);
+  const std::string part = forumsite::SiteVoice::mp3Clip(5).substr(0, 400);
+  ASSERT_FALSE(clip_.starts_with(part));
+  std::ofstream(cache_ + ".d", std::ios::binary) << part;
   EXPECT_EQ(playAndSettle(), HVAudioHelper::Playing);
   pumpUntil([&] { return readAll(cache_) == clip_; });
   EXPECT_EQ(readAll(cache_), clip_);
+  expectOnlyTheStartOfHeard(clip_);
   const auto asked = fetches();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked.front().headers.count("Range"), 0u);
