@@ -174,6 +174,53 @@ TEST_F(HVWebViewControllerTest, ARedirectToTheAppsSchemeIsNoCall) {
   ad.stop();
 }
 
+// The page itself is sent on where no page loads from, as the screen's first load and by a link of a page
+// already shown: nothing runs, and the load ends as a failed one, retry and all, instead of loading forever.
+TEST_F(HVWebViewControllerTest, APageSentOnToTheAppsSchemeEndsItsLoadAsFailed) {
+  const auto moved = [this](const std::string& to) {
+    return site().baseUrl() + "/web/moved?to=" + hv::stringByURLEncodingStringParameter(to);
+  };
+  hvtest::logInDemoMember(site(), 2);
+  for (const char* to : {"tessaly://onLogout", "mailto:tea@example.org"}) {
+    SCOPED_TRACE(to);
+    site().clearRequests();
+    auto page = std::make_shared<hv::HVWebViewController>(moved(to));
+    page->setNeedBackBtn(true);
+    nav_->pushViewController(page, false);
+    auto* component = page->webAppComponentView();
+    const auto failed = [&] { return component->indicatorView()->indicatorType() == hv::HVIndicatorView::Failed; };
+    ASSERT_TRUE(pumpUntil(failed, std::chrono::seconds(20))) << "the first load fails";
+    EXPECT_FALSE(component->webView()->isLoading());
+    site().clearRequests();
+    ui::testing::tap(component->indicatorView()->retryButton());
+    EXPECT_TRUE(
+        pumpUntil([&] { return !site().requestsTo("/web/moved").empty() && failed(); }, std::chrono::seconds(20)))
+        << "the retry asks again and fails again";
+    nav_->popToRootViewControllerAnimated(false);
+  }
+
+  auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+  auto* component = page->webAppComponentView();
+  auto* web = component->webView();
+  const std::string opens =
+      "tessaly://urlRequest?" + hv::stringByURLEncodingStringParameter(site().baseUrl() + "/web/next.html");
+  web->evaluateJavaScript("location.href = '" + moved(opens) + "'", nullptr);
+  EXPECT_TRUE(pumpUntil([&] { return component->indicatorView()->indicatorType() == hv::HVIndicatorView::Failed; },
+                        std::chrono::seconds(20)))
+      << "a link's load fails over the page shown";
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_TRUE(web->currentURL().ends_with("/web/bridge.html"));
+  ui::testing::advanceTime(1);
+  ui::testing::pumpEvents();
+  EXPECT_FALSE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty()) << "still logged in";
+  EXPECT_EQ(nav_->topViewController(), page.get()) << "no browser screen pushed";
+
+  web->evaluateJavaScript("location.href = '" + moved(site().baseUrl() + "/web/returnmobileview") + "'", nullptr);
+  EXPECT_TRUE(
+      pumpUntil([&] { return nav_->topViewController() != page.get() && !web->isLoading(); }, std::chrono::seconds(20)))
+      << "a redirect the screen refuses closes it, and its load ends";
+}
+
 // A page under another screen runs no action: a close asked while its composer is open leaves the composer.
 TEST_F(HVWebViewControllerTest, APageUnderAnotherScreenRunsNothingAndClosesOnlyItself) {
   recordRoute<hv::route::Publish>("NewPublishViewController");
