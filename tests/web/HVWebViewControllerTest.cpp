@@ -26,6 +26,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Pasteboard.h"
+#include "platform/Window.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/routed/ShareGridTesting.h"
@@ -280,17 +281,30 @@ std::string pageValue(ui::WebView* web, const std::string& script) {
 }
 
 // The engine learns of the focus a moment later; a key before that never reaches the page.
-void focusPage(ui::WebView* web) {
+bool focusPage(ui::WebView* web) {
   for (auto* child : web->findChildren<QWidget*>()) {
     if (child->focusProxy()) child->setFocus();
   }
   pageValue(web, "window.shifts = 0; document.addEventListener('keydown', e => {"
                  " if (e.key === 'Shift') ++window.shifts; }); 1");
-  ui::testing::pumpUntil([&] {
+  return ui::testing::pumpUntil([&] {
     ui::testing::pressKey(Qt::Key_Shift);
     return pageValue(web, "window.shifts") != "0";
   }, std::chrono::seconds(10));
 }
+
+// Counts the Escapes the engine hands back to the window, which takes them for the back key.
+class EscapesAtTheWindow : public QObject {
+ public:
+  EscapesAtTheWindow() { ui::Window::keyWindow()->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ++count;
+    return false;
+  }
+};
 
 // A page that takes Escape has it, unless a sheet is in front of it; a key the page leaves goes back.
 TEST_F(HVWebViewControllerTest, APageHasTheBackKeysItTakesAndASheetOverItClosesFirst) {
@@ -301,17 +315,19 @@ TEST_F(HVWebViewControllerTest, APageHasTheBackKeysItTakesAndASheetOverItClosesF
                  " if (e.key === 'Escape') { ++window.escapes; e.preventDefault(); } }); 1");
   for (const auto modifiers : {Qt::NoModifier, Qt::AltModifier}) {
     SCOPED_TRACE(modifiers ? "Alt+Left" : "Escape");
+    ASSERT_TRUE(focusPage(web)) << "as after a click into the page, before the sheet opens over it";
     page->doSelectedMore();
     ui::testing::tap(ui::testing::findViewWithText(page->selectChoiceListView(), hv::HVLocalizedString("webView_go_share")));
     ASSERT_TRUE(ui::testing::pumpUntil([] { return hvtest::shownShareGrid(); }));
-    focusPage(web);
     ASSERT_TRUE(ui::testing::pressKey(modifiers ? Qt::Key_Left : Qt::Key_Escape, modifiers));
     ui::testing::advanceTime(1);
     EXPECT_FALSE(hvtest::shownShareGrid()) << "the sheet closes";
     EXPECT_EQ(nav_->topViewController(), page.get());
   }
+  // The page hears a key pressed after the back keys, so whatever of them reached it came before.
+  ASSERT_TRUE(focusPage(web));
   EXPECT_EQ(pageValue(web, "window.escapes"), "0") << "the page under the sheet heard nothing";
-  focusPage(web);
+  EscapesAtTheWindow atTheWindow;
   ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
   EXPECT_TRUE(ui::testing::pumpUntil([&] { return pageValue(web, "window.escapes") == "1"; }, std::chrono::seconds(10)));
   ui::testing::advanceTime(1);
@@ -321,6 +337,7 @@ TEST_F(HVWebViewControllerTest, APageHasTheBackKeysItTakesAndASheetOverItClosesF
     ui::testing::advanceTime(0.1);
     return nav_->topViewController() != page.get();
   }, std::chrono::seconds(10))) << "it left Alt+Left: the screen goes back";
+  EXPECT_EQ(atTheWindow.count, 0) << "the Escape before it stayed with the page";
 }
 
 // Escape as a desktop's keyboard sends it: its control character as text, and a quick tap releases it within
@@ -335,7 +352,9 @@ void tapEscapeAsTheDesktopDoes() {
   }
 }
 
-// An Escape the focused page prevents stays with it; one it only listens to goes back, as Alt+Left does.
+// An Escape the focused page prevents stays with it; one it only listens to goes back, as Alt+Left does. The
+// engine hands back the keys a page leaves in the order they came: after a prevented Escape, an Alt+Left the
+// page leaves goes back, and by then the Escape would have come back before it.
 TEST_F(HVWebViewControllerTest, AnEscapeTheFocusedPageLeavesGoesBack) {
   for (const bool prevents : {true, false}) {
     SCOPED_TRACE(prevents ? "prevented" : "left");
@@ -344,16 +363,19 @@ TEST_F(HVWebViewControllerTest, AnEscapeTheFocusedPageLeavesGoesBack) {
     pageValue(web, std::string("window.escapes = 0; document.addEventListener('keydown', e => {"
                                " if (e.key === 'Escape') { ++window.escapes; ") +
                        (prevents ? "e.preventDefault(); " : "") + "} }); 1");
-    focusPage(web);
+    ASSERT_TRUE(focusPage(web));
+    EscapesAtTheWindow atTheWindow;
     tapEscapeAsTheDesktopDoes();
     EXPECT_TRUE(ui::testing::pumpUntil([&] { return pageValue(web, "window.escapes") == "1"; }, std::chrono::seconds(10)))
         << "the page has it first";
-    const bool left = ui::testing::pumpUntil([&] {
+    if (prevents) {
+      ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Left, Qt::AltModifier));
+    }
+    EXPECT_TRUE(ui::testing::pumpUntil([&] {
       ui::testing::advanceTime(0.1);
       return nav_->topViewController() != page.get();
-    }, prevents ? std::chrono::milliseconds(500) : std::chrono::seconds(10));
-    EXPECT_EQ(left, !prevents);
-    if (!left) nav_->popViewControllerAnimated(false);
+    }, std::chrono::seconds(10)));
+    EXPECT_EQ(atTheWindow.count, prevents ? 0 : 1);
   }
 }
 
