@@ -22,7 +22,8 @@ class WebPageClient {
   // started it: "" when there is none (an address the app asked for itself) or it is opaque.
   virtual void pageAppSchemeCall(const std::string& url, const std::string& callerOrigin) = 0;
   // The engine reports the start and end of navigations it was told not to make, and of addresses it never
-  // asked about (an unknown scheme); the view passes on only real loads.
+  // asked about (an unknown scheme); the view passes on only real loads. A load ends under the address it
+  // started with, also when a redirect sent it elsewhere and that was refused.
   virtual void pageDidStartLoad(const std::string& url) = 0;
   virtual void pageDidFinishLoad(const std::string& url, bool ok) = 0;
   virtual void pageAlert(const std::string& message) = 0;

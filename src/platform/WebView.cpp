@@ -245,7 +245,8 @@ WebView::~WebView() {
 
 bool WebView::pageShouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) {
   const bool allowed = shouldStartLoad(url, type, isMainFrame);
-  if (!allowed && isMainFrame) {
+  // A refused redirect ends the load it answers, whose end comes under that load's own address.
+  if (!allowed && isMainFrame && type != WebViewNavigationType::Redirect) {
     refused_.push_back(url);
     asked_ = false;
   }

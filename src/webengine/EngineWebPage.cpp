@@ -20,6 +20,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,8 @@ class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
 };
 
-// The app-scheme addresses the navigation decision let through, each handed on once. A few dozen are kept, so
-// one whose request never came is forgotten in time.
-class LetThrough {
+// A few dozen addresses, the oldest forgotten first, so one whose report never came does not stay.
+class RecentAddresses {
  public:
   void add(const QUrl& url) {
     if (urls_.size() == kKept) urls_.pop_front();
@@ -78,20 +78,41 @@ class LetThrough {
     urls_.erase(found);
     return true;
   }
+  std::optional<QUrl> takeLatest() {
+    if (urls_.empty()) return std::nullopt;
+    QUrl latest = urls_.back();
+    urls_.pop_back();
+    return latest;
+  }
 
  private:
   static constexpr std::size_t kKept = 64;
   std::deque<QUrl> urls_;
 };
 
+// The top frame's loads under way by the address each started with. The engine reports the end of a load that
+// a redirect sent elsewhere under the address it was sent to, which no start named: such an end is the latest
+// load's, and is reported under its address, so the view can match it to its start.
+class LoadsUnderWay {
+ public:
+  void started(const QUrl& url) { urls_.add(url); }
+  QUrl ended(const QUrl& url) {
+    if (urls_.take(url)) return url;
+    return urls_.takeLatest().value_or(url);
+  }
+
+ private:
+  RecentAddresses urls_;
+};
+
 // A frame's navigation to an app scheme reaches the app with the origin of the document that started it: the
 // navigation decision knows only whether it is the top frame, and a frame of another origin inside a page must
-// not pass for the page. Only a request the decision let through is a call: a redirect keeps the initiator of
-// the request it answers, the embedding page for a new frame. The call goes to the app on the next turn,
-// outside the engine's own call.
+// not pass for the page. Only a request the decision let through (each handed on once) is a call: a redirect
+// keeps the initiator of the request it answers, the embedding page for a new frame. The call goes to the app on
+// the next turn, outside the engine's own call.
 class AppSchemeCalls : public QWebEngineUrlRequestInterceptor {
  public:
-  AppSchemeCalls(ui::WebPageClient*& client, LetThrough& letThrough, QObject* parent)
+  AppSchemeCalls(ui::WebPageClient*& client, RecentAddresses& letThrough, QObject* parent)
       : QWebEngineUrlRequestInterceptor(parent), client_(client), letThrough_(letThrough) {}
 
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
@@ -114,7 +135,7 @@ class AppSchemeCalls : public QWebEngineUrlRequestInterceptor {
 
  private:
   ui::WebPageClient*& client_;
-  LetThrough& letThrough_;
+  RecentAddresses& letThrough_;
 };
 
 // The profile every page shares, with the app schemes' refusing handler installed once.
@@ -167,7 +188,7 @@ class AskingPage : public QWebEnginePage {
 
  private:
   ui::WebPageClient* client_;
-  LetThrough letThrough_;
+  RecentAddresses letThrough_;
   bool inPanel_ = false;
 };
 
@@ -205,12 +226,13 @@ class EngineWebPage : public ui::WebPage {
     view_->setPage(page_);
     // Other schemes than the app's own are never handed to the desktop.
     page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-    QObject::connect(page_, &QWebEnginePage::loadingChanged, view_, [&client](const QWebEngineLoadingInfo& info) {
-      const std::string url = info.url().toString().toStdString();
+    QObject::connect(page_, &QWebEnginePage::loadingChanged, view_, [this, &client](const QWebEngineLoadingInfo& info) {
       if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-        client.pageDidStartLoad(url);
+        loads_.started(info.url());
+        client.pageDidStartLoad(info.url().toString().toStdString());
       } else {
-        client.pageDidFinishLoad(url, info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        client.pageDidFinishLoad(loads_.ended(info.url()).toString().toStdString(),
+                                 info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
       }
     });
     QObject::connect(page_, &QWebEnginePage::fullScreenRequested, view_, [&client](QWebEngineFullScreenRequest request) {
@@ -286,6 +308,7 @@ class EngineWebPage : public ui::WebPage {
  private:
   QWebEngineView* view_;
   AskingPage* page_;
+  LoadsUnderWay loads_;
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Pasteboard.h"
+#include "platform/Window.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/routed/ShareGridTesting.h"
@@ -174,6 +175,53 @@ TEST_F(HVWebViewControllerTest, ARedirectToTheAppsSchemeIsNoCall) {
   ad.stop();
 }
 
+// The page itself is sent on where no page loads from, as the screen's first load and by a link of a page
+// already shown: nothing runs, and the load ends as a failed one, retry and all, instead of loading forever.
+TEST_F(HVWebViewControllerTest, APageSentOnToTheAppsSchemeEndsItsLoadAsFailed) {
+  const auto moved = [this](const std::string& to) {
+    return site().baseUrl() + "/web/moved?to=" + hv::stringByURLEncodingStringParameter(to);
+  };
+  hvtest::logInDemoMember(site(), 2);
+  for (const char* to : {"tessaly://onLogout", "mailto:tea@example.org"}) {
+    SCOPED_TRACE(to);
+    site().clearRequests();
+    auto page = std::make_shared<hv::HVWebViewController>(moved(to));
+    page->setNeedBackBtn(true);
+    nav_->pushViewController(page, false);
+    auto* component = page->webAppComponentView();
+    const auto failed = [&] { return component->indicatorView()->indicatorType() == hv::HVIndicatorView::Failed; };
+    ASSERT_TRUE(pumpUntil(failed, std::chrono::seconds(20))) << "the first load fails";
+    EXPECT_FALSE(component->webView()->isLoading());
+    site().clearRequests();
+    ui::testing::tap(component->indicatorView()->retryButton());
+    EXPECT_TRUE(
+        pumpUntil([&] { return !site().requestsTo("/web/moved").empty() && failed(); }, std::chrono::seconds(20)))
+        << "the retry asks again and fails again";
+    nav_->popToRootViewControllerAnimated(false);
+  }
+
+  auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+  auto* component = page->webAppComponentView();
+  auto* web = component->webView();
+  const std::string opens =
+      "tessaly://urlRequest?" + hv::stringByURLEncodingStringParameter(site().baseUrl() + "/web/next.html");
+  web->evaluateJavaScript("location.href = '" + moved(opens) + "'", nullptr);
+  EXPECT_TRUE(pumpUntil([&] { return component->indicatorView()->indicatorType() == hv::HVIndicatorView::Failed; },
+                        std::chrono::seconds(20)))
+      << "a link's load fails over the page shown";
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_TRUE(web->currentURL().ends_with("/web/bridge.html"));
+  ui::testing::advanceTime(1);
+  ui::testing::pumpEvents();
+  EXPECT_FALSE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty()) << "still logged in";
+  EXPECT_EQ(nav_->topViewController(), page.get()) << "no browser screen pushed";
+
+  web->evaluateJavaScript("location.href = '" + moved(site().baseUrl() + "/web/returnmobileview") + "'", nullptr);
+  EXPECT_TRUE(
+      pumpUntil([&] { return nav_->topViewController() != page.get() && !web->isLoading(); }, std::chrono::seconds(20)))
+      << "a redirect the screen refuses closes it, and its load ends";
+}
+
 // A page under another screen runs no action: a close asked while its composer is open leaves the composer.
 TEST_F(HVWebViewControllerTest, APageUnderAnotherScreenRunsNothingAndClosesOnlyItself) {
   recordRoute<hv::route::Publish>("NewPublishViewController");
@@ -233,17 +281,30 @@ std::string pageValue(ui::WebView* web, const std::string& script) {
 }
 
 // The engine learns of the focus a moment later; a key before that never reaches the page.
-void focusPage(ui::WebView* web) {
+bool focusPage(ui::WebView* web) {
   for (auto* child : web->findChildren<QWidget*>()) {
     if (child->focusProxy()) child->setFocus();
   }
   pageValue(web, "window.shifts = 0; document.addEventListener('keydown', e => {"
                  " if (e.key === 'Shift') ++window.shifts; }); 1");
-  ui::testing::pumpUntil([&] {
+  return ui::testing::pumpUntil([&] {
     ui::testing::pressKey(Qt::Key_Shift);
     return pageValue(web, "window.shifts") != "0";
   }, std::chrono::seconds(10));
 }
+
+// Counts the Escapes the engine hands back to the window, which takes them for the back key.
+class EscapesAtTheWindow : public QObject {
+ public:
+  EscapesAtTheWindow() { ui::Window::keyWindow()->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ++count;
+    return false;
+  }
+};
 
 // A page that takes Escape has it, unless a sheet is in front of it; a key the page leaves goes back.
 TEST_F(HVWebViewControllerTest, APageHasTheBackKeysItTakesAndASheetOverItClosesFirst) {
@@ -254,17 +315,19 @@ TEST_F(HVWebViewControllerTest, APageHasTheBackKeysItTakesAndASheetOverItClosesF
                  " if (e.key === 'Escape') { ++window.escapes; e.preventDefault(); } }); 1");
   for (const auto modifiers : {Qt::NoModifier, Qt::AltModifier}) {
     SCOPED_TRACE(modifiers ? "Alt+Left" : "Escape");
+    ASSERT_TRUE(focusPage(web)) << "as after a click into the page, before the sheet opens over it";
     page->doSelectedMore();
     ui::testing::tap(ui::testing::findViewWithText(page->selectChoiceListView(), hv::HVLocalizedString("webView_go_share")));
     ASSERT_TRUE(ui::testing::pumpUntil([] { return hvtest::shownShareGrid(); }));
-    focusPage(web);
     ASSERT_TRUE(ui::testing::pressKey(modifiers ? Qt::Key_Left : Qt::Key_Escape, modifiers));
     ui::testing::advanceTime(1);
     EXPECT_FALSE(hvtest::shownShareGrid()) << "the sheet closes";
     EXPECT_EQ(nav_->topViewController(), page.get());
   }
+  // The page hears a key pressed after the back keys, so whatever of them reached it came before.
+  ASSERT_TRUE(focusPage(web));
   EXPECT_EQ(pageValue(web, "window.escapes"), "0") << "the page under the sheet heard nothing";
-  focusPage(web);
+  EscapesAtTheWindow atTheWindow;
   ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
   EXPECT_TRUE(ui::testing::pumpUntil([&] { return pageValue(web, "window.escapes") == "1"; }, std::chrono::seconds(10)));
   ui::testing::advanceTime(1);
@@ -274,6 +337,7 @@ TEST_F(HVWebViewControllerTest, APageHasTheBackKeysItTakesAndASheetOverItClosesF
     ui::testing::advanceTime(0.1);
     return nav_->topViewController() != page.get();
   }, std::chrono::seconds(10))) << "it left Alt+Left: the screen goes back";
+  EXPECT_EQ(atTheWindow.count, 0) << "the Escape before it stayed with the page";
 }
 
 // Escape as a desktop's keyboard sends it: its control character as text, and a quick tap releases it within
@@ -288,7 +352,9 @@ void tapEscapeAsTheDesktopDoes() {
   }
 }
 
-// An Escape the focused page prevents stays with it; one it only listens to goes back, as Alt+Left does.
+// An Escape the focused page prevents stays with it; one it only listens to goes back, as Alt+Left does. The
+// engine hands back the keys a page leaves in the order they came: after a prevented Escape, an Alt+Left the
+// page leaves goes back, and by then the Escape would have come back before it.
 TEST_F(HVWebViewControllerTest, AnEscapeTheFocusedPageLeavesGoesBack) {
   for (const bool prevents : {true, false}) {
     SCOPED_TRACE(prevents ? "prevented" : "left");
@@ -297,16 +363,19 @@ TEST_F(HVWebViewControllerTest, AnEscapeTheFocusedPageLeavesGoesBack) {
     pageValue(web, std::string("window.escapes = 0; document.addEventListener('keydown', e => {"
                                " if (e.key === 'Escape') { ++window.escapes; ") +
                        (prevents ? "e.preventDefault(); " : "") + "} }); 1");
-    focusPage(web);
+    ASSERT_TRUE(focusPage(web));
+    EscapesAtTheWindow atTheWindow;
     tapEscapeAsTheDesktopDoes();
     EXPECT_TRUE(ui::testing::pumpUntil([&] { return pageValue(web, "window.escapes") == "1"; }, std::chrono::seconds(10)))
         << "the page has it first";
-    const bool left = ui::testing::pumpUntil([&] {
+    if (prevents) {
+      ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Left, Qt::AltModifier));
+    }
+    EXPECT_TRUE(ui::testing::pumpUntil([&] {
       ui::testing::advanceTime(0.1);
       return nav_->topViewController() != page.get();
-    }, prevents ? std::chrono::milliseconds(500) : std::chrono::seconds(10));
-    EXPECT_EQ(left, !prevents);
-    if (!left) nav_->popViewControllerAnimated(false);
+    }, std::chrono::seconds(10)));
+    EXPECT_EQ(atTheWindow.count, prevents ? 0 : 1);
   }
 }
 
