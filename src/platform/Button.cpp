@@ -148,12 +148,10 @@ void Button::refresh(std::optional<Part> asked) {
   const Image image = imageForState(s);
   if (!image.isNull() || asked == Part::Image) makePart(Part::Image);
   if (imageView_) {
-    imageView_->setImage(image);
+    // Without a picture of its own for the highlighted state, the normal one is shown darker.
+    const bool dim = dimsWhenHighlighted() && !images_.contains(StateHighlighted);
+    imageView_->setImage(dim ? image.darkened(kHighlightDarkening) : image);
     imageView_->setHidden(image.isNull());
-    // Without a picture of its own for the highlighted state, the normal one is shown dimmed.
-    const bool dim = adjustsImage_ && isHighlighted() && !images_.contains(StateHighlighted) &&
-                     !backgrounds_.contains(StateHighlighted);
-    imageView_->setAlpha(dim ? 0.6 : 1.0);
   }
   setNeedsLayout();
   update();
@@ -193,10 +191,20 @@ void Button::layoutSubviews() {
 void Button::drawRect(QPainter& painter, const Rect& rect) {
   const Image background = currentBackgroundImage();
   if (background.isNull()) return;
-  painter.save();
-  if (adjustsImage_ && isHighlighted() && !backgrounds_.contains(StateHighlighted)) painter.setOpacity(painter.opacity() * 0.6);
-  backgroundShown_.draw(painter, background, rect);
-  painter.restore();
+  backgroundShown_.draw(painter, dimsWhenHighlighted() ? darkenedBackground(background) : background, rect);
+}
+
+// Darker, never fainter: what lies under a pressed button must not show through it.
+const Image& Button::darkenedBackground(const Image& background) {
+  if (!(darkenedFrom_ == background)) {
+    darkenedFrom_ = background;
+    darkened_ = background.darkened(kHighlightDarkening);
+  }
+  return darkened_;
+}
+
+bool Button::dimsWhenHighlighted() const {
+  return adjustsImage_ && isHighlighted() && !backgrounds_.contains(StateHighlighted);
 }
 
 }  // namespace ui

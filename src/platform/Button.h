@@ -79,6 +79,9 @@ class Button : public Control {
   void makePart(Part part);
   bool showsTitle() const { return titleLabel_ && !titleLabel_->isHidden(); }
   bool showsImage() const { return imageView_ && !imageView_->isHidden(); }
+  bool dimsWhenHighlighted() const;
+  const Image& darkenedBackground(const Image& background);
+  static constexpr double kHighlightDarkening = 0.3;
 
   std::map<unsigned, std::string> titles_;
   std::map<unsigned, Color> titleColors_;
@@ -89,6 +92,8 @@ class Button : public Control {
   mutable Label* titleLabel_ = nullptr;
   mutable ImageView* imageView_ = nullptr;
   SizedPicture backgroundShown_;
+  Image darkenedFrom_;  // the background the darkened copy was made of
+  Image darkened_;
   EdgeInsets contentInsets_;
   EdgeInsets titleInsets_;
   EdgeInsets imageInsets_;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -179,6 +180,19 @@ Image Image::stretchable(double leftCap, double topCap) const {
 
 Image Image::withName(std::string name) const {
   return modified([&name](Data& d) { d.name = std::move(name); });
+}
+
+Image Image::darkened(double fraction) const {
+  return modified([fraction](Data& d) {
+    for (Frame& f : d.frames) {
+      QImage pixels = f.pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      QPainter painter(&pixels);
+      painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+      painter.fillRect(pixels.rect(), QColor(0, 0, 0, static_cast<int>(std::lround(fraction * 255))));
+      painter.end();
+      f.pixels = std::move(pixels);
+    }
+  });
 }
 
 Image Image::frameImage(std::size_t index) const {

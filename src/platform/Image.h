@@ -60,6 +60,8 @@ class Image {
   Image resizable(const EdgeInsets& caps) const;
   Image stretchable(double leftCap, double topCap) const;
   Image withName(std::string name) const;
+  // Each frame darkened by the fraction given where it has paint; where it is see-through it stays so.
+  Image darkened(double fraction) const;
   // Frame i of an animated picture as a still picture with the same scale.
   Image frameImage(std::size_t index) const;
 

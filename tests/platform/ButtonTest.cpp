@@ -147,6 +147,31 @@ TEST_F(ButtonTest, AStretchableBackgroundFillsTheButton) {
   EXPECT_EQ(image.pixelColor(60, 15), QColor(Qt::darkGreen));
 }
 
+// A pressed button over a text field, as the hold-to-talk button lies over the chat's input: its pictures darken and
+// nothing under them shows through.
+TEST_F(ButtonTest, APressedButtonIsDarkerAndNothingUnderItShowsThrough) {
+  View root(Rect{0, 0, 60, 30});
+  root.setBackgroundColor(ui::Color::red());
+  auto* button = new Button(Rect{0, 0, 60, 30});
+  root.addSubview(button);
+  button->setBackgroundImage(solid(10, 10).stretchable(5, 5));
+  QImage blue(20, 20, QImage::Format_ARGB32_Premultiplied);
+  blue.fill(Qt::blue);
+  button->setImage(ui::Image(blue));
+  button->setHighlighted(true);
+  ui::testing::pumpEvents();
+  const QImage image = root.renderImage(1);
+  const QColor background = image.pixelColor(2, 2);
+  const QColor picture = image.pixelColor(static_cast<int>(button->imageView()->frame().midX()), 15);
+  EXPECT_EQ(background.red(), 0) << "the red under the button shows through";
+  EXPECT_LT(background.green(), QColor(Qt::darkGreen).green());
+  EXPECT_EQ(picture.red(), 0);
+  EXPECT_LT(picture.blue(), 255);
+  button->setHighlighted(false);
+  ui::testing::pumpEvents();
+  EXPECT_EQ(root.renderImage(1).pixelColor(2, 2), QColor(Qt::darkGreen));
+}
+
 // A part made late still sits under what the button's owner added and draws: the title over the picture, a badge
 // over both.
 TEST_F(ButtonTest, APictureOrTitleGivenLaterSitsUnderTheOwnersSubviews) {
