@@ -83,6 +83,29 @@ TEST_F(HVMsgChatRoomInputTest, TypingKeepsTheConversationInPlaceAndEmoticonPages
 
 // What the chat's input takes is what a bubble shows: a longer paste goes in up to that bound but never half an
 // emoticon, with a word why; at the bound nothing more goes in, and what is sent shows whole.
+// The open input covers the chat's back button: the back keys close the input first, keeping what was typed.
+TEST_F(HVMsgChatRoomInputTest, TheBackKeysCloseTheOpenInputThenLeaveTheChat) {
+  auto* chat = openChat();
+  ASSERT_NE(chat, nullptr);
+  auto* panel = chat->fastPublishView();
+  auto* bar = panel->toolView();
+  for (const auto modifiers : {Qt::NoModifier, Qt::AltModifier}) {
+    SCOPED_TRACE(modifiers ? "Alt+Left" : "Escape");
+    ui::testing::tap(bar->textView());
+    ASSERT_TRUE(ui::testing::typeText(bar->textView(), "abc"));
+    ASSERT_TRUE(panel->isOpenFrontLayer());
+    ASSERT_TRUE(ui::testing::pressKey(modifiers ? Qt::Key_Left : Qt::Key_Escape, modifiers));
+    settle();
+    ASSERT_EQ(nav_->topViewController(), chat) << "the chat stays";
+    EXPECT_FALSE(panel->isOpenFrontLayer());
+    EXPECT_FALSE(bar->textView()->isFirstResponder());
+    bar->textView()->setText("");
+  }
+  ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
+  settle();
+  EXPECT_NE(nav_->topViewController(), chat) << "with the input closed, the key leaves the chat";
+}
+
 TEST_F(HVMsgChatRoomInputTest, ALongPasteIsCutToWhatABubbleShowsKeepingEmoticonsWhole) {
   auto* chat = openChat();
   ASSERT_NE(chat, nullptr);

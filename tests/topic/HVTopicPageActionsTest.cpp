@@ -5,6 +5,8 @@
 #include <boost/json.hpp>
 #include <cstdint>
 #include <functional>
+#include "composer/quickreply/FR_FastPublishToolView.h"
+#include "composer/quickreply/HV_FastPublishView.h"
 #include "core/HVGlobal.h"
 #include "framework/HVPublicViewController.h"
 #include "framework/HVScreenRegistry.h"
@@ -146,6 +148,7 @@ TEST_F(HVTopicPageActionsTest, CopyShareAndBrowserTakeTheTopicsAddress) {
 
 // Each layer in front of the topic closes with a back key; the topic stays until a key finds none.
 TEST_F(HVTopicPageActionsTest, TheBackKeysCloseWhatIsInFrontOfTheTopicFirst) {
+  logInDemoMember(site(), 4);
   auto* page = openPictureTopic();
   ASSERT_TRUE(page);
   struct Layer {
@@ -159,6 +162,15 @@ TEST_F(HVTopicPageActionsTest, TheBackKeysCloseWhatIsInFrontOfTheTopicFirst) {
       {"the go-to-page bar", [&] { chooseMenu(*page, "HV_Topic_Details_JPage"); },
        [&] { return page->jumpPageBar()->y() < bottom; }},
       {"the menu", [&] { page->topNavBarButtonClick("more"); }, [&] { return !page->menu()->isHidden(); }},
+      {"the reply input", [&] { page->doReply(); }, [&] { return !page->fastPublishView()->bgButton()->isHidden(); }},
+      {"the emoticon pages",
+       [&] {
+         page->doReply();
+         settle(0.5);
+         ui::Button* faces = page->fastPublishView()->toolView()->emoijButton();
+         ASSERT_EQ(ui::testing::tap(faces), faces);
+       },
+       [&] { return !page->fastPublishView()->bgButton()->isHidden(); }},
   };
   for (const auto& layer : layers) {
     for (const auto modifiers : {Qt::NoModifier, Qt::AltModifier}) {

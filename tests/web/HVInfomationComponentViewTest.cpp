@@ -149,6 +149,25 @@ TEST_F(HVInfomationComponentViewTest, ACommentAsksForALoginIsStoredAndComesBackW
   }
 }
 
+// The open comment bar covers the page's back button: the back keys close the bar first, then leave.
+TEST_F(HVInfomationComponentViewTest, TheBackKeysCloseTheOpenCommentBarThenLeaveTheArticle) {
+  hvtest::logInDemoMember(site(), 2);
+  auto* page = openArticle("3");
+  ASSERT_TRUE(page && pumpUntil([&] { return page->allowComment(); }));
+  auto* shown = nav_->topViewController();
+  auto& bar = *page->fastPublish();
+  bar.HV_FastPublishViewButtonAction(hv::kFastPublishText);  // what a tap into its text reports
+  ui::testing::pumpEvents();
+  ASSERT_TRUE(bar.isOpenFrontLayer());
+  ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
+  ui::testing::advanceTime(0.5);
+  ASSERT_EQ(nav_->topViewController(), shown) << "the article stays";
+  EXPECT_FALSE(bar.isOpenFrontLayer());
+  ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
+  ui::testing::advanceTime(0.5);
+  EXPECT_NE(nav_->topViewController(), shown);
+}
+
 TEST_F(HVInfomationComponentViewTest, CommentsPageQuoteAndShowEveryText) {
   auto* list = openComments("3");
   ASSERT_TRUE(list && pumpUntil([&] { return list->tableDataArr().size() == 10; }));

@@ -83,6 +83,9 @@ class HV_FastPublishView : public ui::View,
   void fastPublishBecomeFirstResponder();
   void fastPublishViewCanSend();
   void showInit();
+  // The open panel covers the page, its back button with it: the back keys close the panel first.
+  bool isOpenFrontLayer() const override { return bgButton_ && !bgButton_->isHidden(); }
+  void closeForBack() override { showInit(); }
 
   // For the children.
   void HV_FastPublishViewButtonAction(int code) override;

@@ -25,6 +25,9 @@ class HVInfoFastReplyView : public ui::View, public FR_FastPublishToolViewDelega
   void fastPublishViewSendSucceed();
   void fastPublishViewCanSend();
   void showInit();
+  // The open input covers the page, its back button with it: the back keys close the input first.
+  bool isOpenFrontLayer() const override { return bgButton_ && !bgButton_->isHidden(); }
+  void closeForBack() override { showInit(); }
   void fastPublishBecomeFirstResponder();
   // A send that failed: its text comes back ahead of whatever was typed since.
   void restoreText(const std::string& text);
