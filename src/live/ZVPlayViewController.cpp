@@ -148,13 +148,15 @@ std::string ZVPlayViewController::analyticsPageName() { return HVLocalizedString
 
 void ZVPlayViewController::viewWillAppear(bool) {
   HVAnalytics::instance().beginPage(analyticsPageName());
+  styleFound_ = ui::StatusBar::style();
   ui::StatusBar::setStyle(ui::StatusBarStyle::LightContent);
   if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(false);
 }
 
 void ZVPlayViewController::viewWillDisappear(bool) {
   HVAnalytics::instance().endPage(analyticsPageName());
-  ui::StatusBar::setStyle(ui::StatusBarStyle::Default);
+  // The screens under the room set no style of their own: the dark one left them dark text on the blue bar.
+  ui::StatusBar::setStyle(styleFound_);
   if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(true);
 }
 

@@ -13,6 +13,7 @@
 #include "live/ZVChatRoomView.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/StatusBar.h"
 #include "platform/ViewController.h"
 
 namespace ui {
@@ -110,6 +111,7 @@ class ZVPlayViewController : public ui::ViewController, public ZVReceiveMessageD
   double rebindDelay_ = kFirstRebindSeconds;
   std::shared_ptr<ui::Timer> rebindTimer_;
   std::string joinedRoom_;
+  ui::StatusBarStyle styleFound_ = ui::StatusBarStyle::Default;
   ZVRtmpPlayView* playView_ = nullptr;
   ui::ImageView* coverView_ = nullptr;
   ui::ImageView* waitView_ = nullptr;

@@ -10,6 +10,7 @@
 #include "core/HVRecordingAnalytics.h"
 #include "framework/HVAppGlobals.h"
 #include "live/ZVChatRoomMessageView.h"
+#include "platform/StatusBar.h"
 #include "live/ZVUserInfoView.h"
 #include "live/ZVLiveShowExtendViewPlayErrView.h"
 #include "live/ZVLiveShowPhotoBrowseView.h"
@@ -155,6 +156,20 @@ TEST_F(ZVPlayViewControllerTest, TheBackKeysCloseTheChatInputThenLeaveTheRoom) {
   ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
   ui::testing::advanceTime(1);
   EXPECT_NE(nav_->topViewController(), screen_.get());
+}
+
+TEST_F(ZVPlayViewControllerTest, LeavingTheRoomPutsBackTheStatusBarStyleItFound) {
+  ui::testing::FakeMediaPlayers players;
+  for (const auto style : {ui::StatusBarStyle::LightContent, ui::StatusBarStyle::Default}) {
+    ui::StatusBar::setStyle(style);
+    auto* screen = open("1001");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(ui::StatusBar::style(), ui::StatusBarStyle::LightContent);
+    ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
+    ui::testing::advanceTime(1);
+    ASSERT_NE(nav_->topViewController(), screen);
+    EXPECT_EQ(ui::StatusBar::style(), style);
+  }
 }
 
 TEST_F(ZVPlayViewControllerTest, OnlyTheAnchorsStreamControlsCountAndTheyBecomeOverlays) {
