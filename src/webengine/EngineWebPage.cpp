@@ -20,6 +20,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,14 +57,6 @@ bool isAppScheme(const QUrl& url) {
   const QByteArray scheme = url.scheme().toLatin1();
   return std::find(appSchemes().begin(), appSchemes().end(), scheme) != appSchemes().end();
 }
-
-// An app scheme's address is only ever a message to the app, never a page: every request for one ends here,
-// cut off before it commits anything (an aborted navigation leaves the frame's page as it was).
-class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
- public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
-};
 
 // A few dozen addresses, the oldest forgotten first, so one whose report never came does not stay.
 class RecentAddresses {
@@ -105,69 +98,109 @@ class LoadsUnderWay {
   RecentAddresses urls_;
 };
 
-// A frame's navigation to an app scheme reaches the app with the origin of the document that started it: the
-// navigation decision knows only whether it is the top frame, and a frame of another origin inside a page must
-// not pass for the page. Only a request the decision let through (each handed on once) is a call: a redirect
-// keeps the initiator of the request it answers, the embedding page for a new frame. The call goes to the app on
-// the next turn, outside the engine's own call.
-class AppSchemeCalls : public QWebEngineUrlRequestInterceptor {
- public:
-  AppSchemeCalls(ui::WebPageClient*& client, RecentAddresses& letThrough, QObject* parent)
-      : QWebEngineUrlRequestInterceptor(parent), client_(client), letThrough_(letThrough) {}
+// "" for a document without an origin of its own (an opaque one, or none).
+std::string originOf(const QUrl& initiator) {
+  if (!initiator.isValid() || initiator.host().isEmpty()) return {};
+  return initiator.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+      .toStdString();
+}
 
-  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    const auto type = info.resourceType();
-    if (!isAppScheme(info.requestUrl())) return;
-    if (type != QWebEngineUrlRequestInfo::ResourceTypeMainFrame && type != QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
-      return;
-    if (!letThrough_.take(info.requestUrl())) return;
-    const QUrl initiator = info.initiator();
-    const std::string origin = initiator.isValid() && !initiator.host().isEmpty()
-                                   ? initiator.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                                                        QUrl::RemoveUserInfo).toStdString()
-                                   : std::string();
-    QMetaObject::invokeMethod(
-        this, [this, url = info.requestUrl().toString().toStdString(), origin] {
-          if (client_) client_->pageAppSchemeCall(url, origin);
-        },
-        Qt::QueuedConnection);
-  }
+class AskingPage;
+
+// The pages alive, by the number each stamps on its app-scheme requests.
+std::map<quint64, AskingPage*>& pagesByNumber() {
+  static std::map<quint64, AskingPage*> pages;
+  return pages;
+}
+
+const char* const kPageHeader = "X-Hv-Page";
+
+// A page's app-scheme requests pass here on their way to the scheme's handler: only a frame's navigation that
+// the page let through goes on, stamped with the page's number, so the handler knows whose it is.
+class AppSchemeStamps : public QWebEngineUrlRequestInterceptor {
+ public:
+  AppSchemeStamps(AskingPage& page, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), page_(page) {}
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
  private:
-  ui::WebPageClient*& client_;
-  RecentAddresses& letThrough_;
+  AskingPage& page_;
 };
 
-// The profile every page shares, with the app schemes' refusing handler installed once.
+// An app scheme's address is only ever a message to the app, never a page: every request for one ends here,
+// cut off before it commits anything (an aborted navigation leaves the frame's page as it was), and goes to
+// the page that stamped it.
+class AppSchemeRequests : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+};
+
+// The profile every page shares, with the app schemes' handler installed once.
 QWebEngineProfile* sharedProfile() {
   static QWebEngineProfile* const profile = [] {
     auto* p = QWebEngineProfile::defaultProfile();
-    auto* handler = new RefusingSchemeHandler(p);
+    auto* handler = new AppSchemeRequests(p);
     for (const auto& scheme : appSchemes()) p->installUrlSchemeHandler(scheme, handler);
     return p;
   }();
   return profile;
 }
 
-// Asks the view before every navigation, frames included, and hands it the page's panels. A page whose view
-// goes while a panel waits is let go once the panel has returned.
+// Asks the view before every navigation, frames included, and hands it the page's panels and its calls. A page
+// whose view goes while a panel waits is let go once the panel has returned.
 class AskingPage : public QWebEnginePage {
  public:
   AskingPage(ui::WebPageClient& client, QObject* parent)
-      : QWebEnginePage(sharedProfile(), parent), client_(&client) {
-    setUrlRequestInterceptor(new AppSchemeCalls(client_, letThrough_, this));
+      : QWebEnginePage(sharedProfile(), parent), client_(&client), number_(++lastNumber_) {
+    setUrlRequestInterceptor(new AppSchemeStamps(*this, this));
+    pagesByNumber()[number_] = this;
   }
+  ~AskingPage() override { pagesByNumber().erase(number_); }
 
   bool inPanel() const { return inPanel_; }
   void forgetClient() { client_ = nullptr; }
 
+  // Only a frame's request the navigation decision let through (each once) is stamped; anything else a page
+  // asks of an app scheme, a picture or a script, never reaches the handler.
+  void stamp(QWebEngineUrlRequestInfo& info) {
+    const auto type = info.resourceType();
+    const bool frame =
+        type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+    if (!frame || !letThrough_.take(info.requestUrl())) {
+      info.block(true);
+      return;
+    }
+    info.setHttpHeader(kPageHeader, QByteArray::number(number_));
+    if (type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) topFrameAsks_.add(info.requestUrl());
+  }
+
+  // A frame's navigation to an app scheme reaches the app with the origin of the document that started it: the
+  // navigation decision knows only whether it is the top frame, and a frame of another origin inside a page
+  // must not pass for the page. A server's redirect there is no call, whoever's request it answers (it keeps
+  // that request's initiator, the embedding page for a new frame): the engine puts its User-Agent header on the
+  // request a redirect leads to, and never on a document's own move to a scheme other than the web's, which it
+  // types as a redirect too while the page loads or when it moves a frame already there. The call goes to the
+  // app on the next turn, outside the engine's own call.
+  void appSchemeRequest(const QUrl& url, const QUrl& initiator, bool afterRedirect) {
+    const bool topFrame = topFrameAsks_.take(url);
+    if (afterRedirect) return;
+    if (topFrame) topFrameCalls_.add(url);
+    QMetaObject::invokeMethod(
+        this, [this, address = url.toString().toStdString(), origin = originOf(initiator)] {
+          if (client_) client_->pageAppSchemeCall(address, origin);
+        },
+        Qt::QueuedConnection);
+  }
+
+  // A call the top frame's document makes while its page loads ends that load under the call's address when
+  // the call's refusal is the last of the load to end: the page itself has loaded.
+  bool wasTopFrameCall(const QUrl& url) { return topFrameCalls_.take(url); }
+
  protected:
-  // An app scheme's navigation that a document started goes on to be told apart by its caller, then cut off
-  // (above). What the engine calls a redirect is no call: a server's answer is no document's, and the engine
-  // names a document's move before its load finished, or of a frame already there, alike.
+  // An app scheme's navigation goes on, to be told apart and cut off by the scheme's handler (above).
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     if (isAppScheme(url)) {
-      if (!client_ || type == NavigationTypeRedirect) return false;
+      if (!client_) return false;
       letThrough_.add(url);
       return true;
     }
@@ -187,10 +220,26 @@ class AskingPage : public QWebEnginePage {
   }
 
  private:
+  static inline quint64 lastNumber_ = 0;
   ui::WebPageClient* client_;
+  const quint64 number_;
   RecentAddresses letThrough_;
+  RecentAddresses topFrameAsks_;
+  RecentAddresses topFrameCalls_;
   bool inPanel_ = false;
 };
+
+void AppSchemeStamps::interceptRequest(QWebEngineUrlRequestInfo& info) {
+  if (isAppScheme(info.requestUrl())) page_.stamp(info);
+}
+
+void AppSchemeRequests::requestStarted(QWebEngineUrlRequestJob* job) {
+  const auto headers = job->requestHeaders();
+  const auto page = pagesByNumber().find(headers.value(kPageHeader).toULongLong());
+  if (page != pagesByNumber().end())
+    page->second->appSchemeRequest(job->requestUrl(), job->initiator(), headers.contains("User-Agent"));
+  job->fail(QWebEngineUrlRequestJob::RequestAborted);
+}
 
 // The engine hands a key that carries text to the page as typing and never hands it back, even when the page
 // left it alone. Escape's text is a control character that types nothing: without it, an Escape the page did
@@ -231,8 +280,9 @@ class EngineWebPage : public ui::WebPage {
         loads_.started(info.url());
         client.pageDidStartLoad(info.url().toString().toStdString());
       } else {
-        client.pageDidFinishLoad(loads_.ended(info.url()).toString().toStdString(),
-                                 info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        const bool loaded =
+            info.status() == QWebEngineLoadingInfo::LoadSucceededStatus || page_->wasTopFrameCall(info.url());
+        client.pageDidFinishLoad(loads_.ended(info.url()).toString().toStdString(), loaded);
       }
     });
     QObject::connect(page_, &QWebEnginePage::fullScreenRequested, view_, [&client](QWebEngineFullScreenRequest request) {

@@ -131,6 +131,53 @@ TEST_F(HVWebViewControllerTest, AFrameOfAnotherOriginGetsNoneOfThePagesTrust) {
   }
 }
 
+// Pages written for the app's web views call it by moving a frame themselves: the page's own frame while it
+// loads, or from its load handler, or one hidden frame given each call's address in turn. Each call is answered
+// with the page's trust, one after another, and the page shows loaded under its own title.
+TEST_F(HVWebViewControllerTest, ASitePageMovingItsOwnFramesToTheAppsSchemeIsAnsweredAndShowsLoaded) {
+  const auto calls = [this](const std::string& by) {
+    auto page = openBrowser(pageWithCalls(site().baseUrl(), "calls.html",
+                                          {"tessaly://getUserInfo", "tessaly://getAppVersion", "tessaly://encrypt?x"}) +
+                            "&by=" + by);
+    ASSERT_TRUE(waitForRecord(site(), "encryptCallBack"));
+    const auto seen = records(site());
+    ASSERT_EQ(names(seen), (std::vector<std::string>{"userInfoCallBack", "versionCallBack", "encryptCallBack"}));
+    EXPECT_FALSE(seen[0].payload.at("token").as_string().empty()) << "the site's own page has the session";
+    EXPECT_EQ(page->webAppComponentView()->indicatorView()->indicatorType(), hv::HVIndicatorView::Hidden);
+    EXPECT_EQ(page->nameLable()->text(), "自己调用");
+  };
+  for (const char* by : {"inline", "load", "frame"}) {
+    SCOPED_TRACE(by);
+    hvtest::logInDemoMember(site(), 2);
+    site().clearRequests();
+    calls(by);
+    nav_->popToRootViewControllerAnimated(false);
+  }
+}
+
+// The hidden frame a site page reuses for its calls is sent to an ad server that answers with a redirect to the
+// app's scheme: the frame and the page asking are the site's own, yet no document asked for that address.
+TEST_F(HVWebViewControllerTest, ARedirectInTheFrameASitePageCallsThroughIsNoCall) {
+  forumsite::ForumSite ad(tempRoot() / "ad");
+  ad.start();
+  hvtest::logInDemoMember(site(), 2);
+  const std::string moved =
+      ad.baseUrl() + "/web/moved?to=" + hv::stringByURLEncodingStringParameter("tessaly://onLogout");
+  auto page =
+      openBrowser(pageWithCalls(site().baseUrl(), "calls.html", {"tessaly://getAppVersion", moved}) + "&by=frame");
+  ASSERT_TRUE(pumpUntil([&] { return !ad.requestsTo("/web/moved").empty(); }, std::chrono::seconds(20)));
+  page->webAppComponentView()->webView()->evaluateJavaScript(
+      "document.getElementById('calls').src = 'tessaly://encrypt?x'", nullptr);
+  ASSERT_TRUE(waitForRecord(site(), "encryptCallBack"));
+  ui::testing::advanceTime(1);
+  ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+
+  EXPECT_FALSE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty()) << "still logged in";
+  EXPECT_EQ(nav_->topViewController(), page.get());
+  EXPECT_EQ(names(records(site())), (std::vector<std::string>{"versionCallBack", "encryptCallBack"}));
+  ad.stop();
+}
+
 // An ad frame's server answers the frame's first load with a redirect to the app's scheme. The redirect keeps
 // the embedding page as its initiator, yet no document asked for it: nothing runs, whoever serves the frame,
 // and the page's own calls still do.

@@ -61,6 +61,29 @@ window.addEventListener('load', function () {
 });
 )JS";
 
+// Calls the client by moving a frame itself, as pages written for the app's web views do: "by" says which frame
+// and when (inline: the page's own, while it loads; load: the page's own, from its load handler; frame: one
+// hidden frame given each call's address in turn, the first while the page loads). Each call is made once the
+// one before it was answered.
+const char* const kMovingCallsPage = R"JS(
+var query = new URLSearchParams(location.search);
+var pending = query.getAll('call');
+var by = query.get('by');
+function callNext() {
+  var address = pending.shift();
+  if (!address) return;
+  if (by === 'frame') document.getElementById('calls').src = address;
+  else location.href = address;
+}
+window.TessalyJavascriptBridge = {};
+callbacks.forEach(function (name) {
+  TessalyJavascriptBridge[name] = function (payload) { record(name, payload); callNext(); };
+});
+window.tessalyCallBack = function (payload) { record('tessalyCallBack', payload); };
+if (by === 'load') window.onload = callNext;
+else callNext();
+)JS";
+
 // A widget of another origin inside a site page: it calls the client the way the bridge's script does, through
 // hidden frames, and by sending its own frame to the addresses under "go".
 const char* const kWidgetPage = R"JS(
@@ -131,6 +154,9 @@ std::optional<RawReply> webPage(const ForumSite& site, const RecordedRequest& re
                 "<h2>带小部件的页面</h2><p>下面的小部件来自另一个来源。</p>"
                 "<iframe id=\"widget\" style=\"width:100%;height:120px;border:1px solid #ccc\"></iframe>" +
                     links(base));
+  } else if (name == "calls.html") {
+    html = page("自己调用", kMovingCallsPage,
+                "<h2>自己调用</h2><iframe id=\"calls\" style=\"display:none\"></iframe>" + links(base));
   } else if (name == "moved") {
     // An ad server's answer that sends its frame on at once, wherever "to" says.
     const auto params = queryParams(request.query);
