@@ -17,6 +17,7 @@
 #include "platform/Button.h"
 #include "platform/Pasteboard.h"
 #include "platform/TextView.h"
+#include "platform/TouchDispatcher.h"
 #include "platform/testing/Testing.h"
 #include "SiteMessages.h"
 
@@ -148,6 +149,29 @@ TEST_F(HVMsgChatRoomInputTest, ALongPasteIsCutToWhatABubbleShowsKeepingEmoticons
   EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE content = ?", {full}).size(), 1u);
   ASSERT_EQ(chat->msgList().size(), 1u);
   EXPECT_EQ(hv::HVMsgChatRoomTableViewCell::shownTextOf(*chat->msgList()[0]), full) << "the bubble shows it whole";
+}
+
+// A double tap on 发送 sends once, and its second tap is not taken by the voice button that shows in 发送's place
+// once the input is empty: the input stays text. A tap there after the double-tap time is the member's.
+TEST_F(HVMsgChatRoomInputTest, ASecondTapOfADoubleTapOnSendLeavesTheInputAsItIs) {
+  auto* chat = openChat();
+  ASSERT_NE(chat, nullptr);
+  auto* bar = chat->fastPublishView()->toolView();
+  ASSERT_TRUE(ui::testing::typeText(bar->textView(), "双击发送"));
+  ui::testing::pumpEvents();
+  const ui::Point spot = bar->sendBtn()->convertPoint(bar->sendBtn()->boundsCenter(), nullptr);
+  ASSERT_EQ(ui::testing::tapAt(chat->view()->rootView(), spot), bar->sendBtn());
+  ui::testing::advanceTime(ui::TouchDispatcher::kMultiTapInterval / 2);
+  ui::testing::tapAt(chat->view()->rootView(), spot);
+  settle();
+  EXPECT_FALSE(bar->isBeginVoice()) << "the input stays text";
+  EXPECT_FALSE(bar->voiceImageButton()->isSelected());
+  EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE content = ?", {"双击发送"}).size(), 1u);
+  ASSERT_EQ(chat->msgList().size(), 1u);
+
+  ui::testing::advanceTime(ui::TouchDispatcher::kMultiTapInterval);
+  EXPECT_EQ(ui::testing::tapAt(chat->view()->rootView(), spot), bar->voiceImageButton());
+  EXPECT_TRUE(bar->isBeginVoice()) << "a later tap switches to voice";
 }
 
 // With the emoticon pages open and closed again, the newest row stays between the top bar and the panel, and
