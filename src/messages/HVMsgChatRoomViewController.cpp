@@ -228,6 +228,7 @@ void HVMsgChatRoomViewController::finishLoadMore(const std::shared_ptr<HVMsgList
   const auto visible = tableView_->indexPathsForVisibleRows();
   // One tiling for the reload and the follow: the rows at the top are never built just to be scrolled away.
   tableView_->beginUpdates();
+  bool ownAppended = false;
   if (page && page->msgList) {
     for (const auto& msg : *page->msgList) {
       // A load that read the table before a send's outcome was told brings the row as it was then.
@@ -237,17 +238,28 @@ void HVMsgChatRoomViewController::finishLoadMore(const std::shared_ptr<HVMsgList
       const bool shown = std::any_of(msgList_.begin(), msgList_.end(), [&](const std::shared_ptr<HVMsgModel>& row) {
         return sameMessage(*row, *msg);
       });
-      if (!shown) msgList_.push_back(msg);
+      if (shown) continue;
+      msgList_.push_back(msg);
+      ownAppended = ownAppended || msg->source == 0;
     }
     tableView_->reloadData();
   }
   const int firstVisible = visible.empty() ? 0 : visible.front().row;
   const int rows = static_cast<int>(msgList_.size());
-  if (rows > 0 && rows - firstVisible <= kFollowRows) {
-    tableView_->selectRowAtIndexPath({0, rows - 1}, isAnimatedSelectRow_, ui::TableViewScrollPosition::Bottom);
-  }
+  // What the member just sent shows wherever they were reading.
+  if (rows > 0 && (ownAppended || rows - firstVisible <= kFollowRows)) showLastRow(isAnimatedSelectRow_);
   tableView_->endUpdates();
   isAnimatedSelectRow_ = true;
+}
+
+// The scroll is set inside a block, where a table the panel is still resizing shows the size it is going to:
+// scrolled by its size of the moment, the panel's slide would carry it back over the newest row.
+void HVMsgChatRoomViewController::showLastRow(bool animated) {
+  const ui::IndexPath last{0, static_cast<int>(msgList_.size()) - 1};
+  tableView_->selectRowAtIndexPath(last, false, ui::TableViewScrollPosition::None);
+  ui::Animation::animateWithDuration(animated ? ui::ScrollView::kScrollAnimationDuration : 0, [&] {
+    tableView_->scrollToRowAtIndexPath(last, ui::TableViewScrollPosition::Bottom, false);
+  });
 }
 
 // The message centre
@@ -421,10 +433,11 @@ void HVMsgChatRoomViewController::keepUnstored(const std::vector<std::shared_ptr
 void HVMsgChatRoomViewController::HV_FastPublishViewChangeHightWith(double visibleHeight) {
   if (!tableView_ || !contentView_) return;
   const double height = contentView_->h() - (visibleHeight - kInputBarHeight);
-  const double lowest = std::max(0.0, tableView_->contentSize().height - height);
-  const double offset = std::clamp(tableView_->contentOffset().y + tableView_->h() - height, 0.0, lowest);
-  ui::Animation::animateWithDuration(kPanelShiftSeconds, [table = tableView_, height, offset] {
+  ui::Animation::animateWithDuration(kPanelShiftSeconds, [table = tableView_, height] {
     if (!table) return;
+    // Read in the block: a list still moving is kept where it is going.
+    const double lowest = std::max(0.0, table->contentSize().height - height);
+    const double offset = std::clamp(table->contentOffset().y + table->h() - height, 0.0, lowest);
     table->setH(height);
     table->setContentOffset({table->contentOffset().x, offset});
   });

@@ -89,6 +89,7 @@ class HVMsgChatRoomViewController : public HVBaseViewController,
   void getRefreshData(Load load);
   void finishRefresh(const std::shared_ptr<HVMsgListModel>& page);
   void finishLoadMore(const std::shared_ptr<HVMsgListModel>& page);
+  void showLastRow(bool animated);
   void observerMessage(const HVMessageManager::Payload& payload);
   void loadNewer();
   void updateMessage(const HVMsgModel& finished);

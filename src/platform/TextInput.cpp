@@ -61,7 +61,7 @@ bool TextInput::filterKey(QKeyEvent* key) {
   }
   if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) return true;
   if (key->matches(QKeySequence::Paste)) {
-    return !hooks_.shouldChange(selection, QGuiApplication::clipboard()->text());
+    return !hooks_.editorAsksOnPaste && !hooks_.shouldChange(selection, QGuiApplication::clipboard()->text());
   }
   if (key->matches(QKeySequence::Cut)) return selection.length > 0 && !hooks_.shouldChange(selection, {});
   if (key->key() == Qt::Key_Backspace) {

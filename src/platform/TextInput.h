@@ -28,6 +28,7 @@ class TextInput : public QObject {
     std::function<bool(TextRange range, const QString& replacement)> shouldChange;
     std::function<void()> returnKey;  // single-line inputs: Return never reaches the editor
     std::function<void()> focusIn;    // the editor got focus from a click
+    bool editorAsksOnPaste = false;   // the editor asks before its own insertions: the paste keys are left to it
   };
   TextInput(QObject* editor, Hooks hooks);
 

@@ -1,16 +1,41 @@
 #include "platform/TextView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <functional>
+#include <utility>
 
 #include "platform/Keyboard.h"
 
 namespace ui {
 
-TextView::TextView(const Rect& frame) : View(frame), editor_(new QPlainTextEdit(this)) {
+namespace {
+
+// The editor's own insertions (its menu's Paste, a drop, the middle button's paste, the paste keys) ask first.
+class AskingEditor : public QPlainTextEdit {
+ public:
+  AskingEditor(QWidget* parent, std::function<bool(const QString&)> mayInsert)
+      : QPlainTextEdit(parent), mayInsert_(std::move(mayInsert)) {}
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (source && source->hasText() && !mayInsert_(source->text())) return;
+    QPlainTextEdit::insertFromMimeData(source);
+  }
+
+ private:
+  std::function<bool(const QString&)> mayInsert_;
+};
+
+}  // namespace
+
+TextView::TextView(const Rect& frame)
+    : View(frame),
+      editor_(new AskingEditor(this, [this](const QString& text) { return shouldChange(selectedRange(), text); })) {
   editor_->setFrameShape(QFrame::NoFrame);
   editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -31,6 +56,7 @@ TextView::TextView(const Rect& frame) : View(frame), editor_(new QPlainTextEdit(
       [this] {
         if (!isFirstResponder() && !becomeFirstResponder()) editor_->clearFocus();
       },
+      true,
   });
   connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
     if (delegate_) delegate_->textViewDidChange(*this);

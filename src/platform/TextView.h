@@ -24,7 +24,7 @@ class TextViewDelegate {
 };
 
 // Several lines of editable text on a Qt plain-text editor that scrolls by itself. Return inserts "\n"
-// after asking the delegate, like any other edit.
+// after asking the delegate, like any other edit; so do the editor's own pastes and drops.
 class TextView : public View {
   Q_OBJECT
 

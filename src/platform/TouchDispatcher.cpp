@@ -32,9 +32,7 @@ Point Touch::previousLocationInView(const View* v) const {
 
 void TouchDispatcher::begin(View& root, Point windowPoint) {
   if (tracking_) cancel();
-  const double t = now();
-  const bool repeat = lastEndTime_ >= 0 && t - lastEndTime_ <= kMultiTapInterval &&
-                      std::hypot(windowPoint.x - lastEndPoint_.x, windowPoint.y - lastEndPoint_.y) <= kMultiTapDistance;
+  const bool repeat = lastEndTime_ >= 0 && follows(lastEndTime_, lastEndPoint_, now(), windowPoint);
   touch_ = Touch{};
   touch_.root = &root;
   touch_.view = root.hitTest(root.convertPointFrom(windowPoint, nullptr));
@@ -43,6 +41,15 @@ void TouchDispatcher::begin(View& root, Point windowPoint) {
   tracking_ = true;
   viewCancelled_ = false;
   deliver(Touch::Phase::Began, windowPoint);
+}
+
+bool TouchDispatcher::follows(double endTime, Point endPoint, double time, Point point) {
+  return time - endTime <= kMultiTapInterval &&
+         std::hypot(point.x - endPoint.x, point.y - endPoint.y) <= kMultiTapDistance;
+}
+
+bool TouchDispatcher::isNextTap(const Touch& ended, Point windowPoint) const {
+  return ended.phase == Touch::Phase::Ended && follows(ended.timestamp, ended.windowLocation, now(), windowPoint);
 }
 
 void TouchDispatcher::move(Point windowPoint) {

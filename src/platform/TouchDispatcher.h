@@ -28,9 +28,12 @@ class TouchDispatcher {
 
   static constexpr double kMultiTapInterval = 0.35;
   static constexpr double kMultiTapDistance = 20;
+  // Whether a touch beginning now at this point would be the next tap after `ended` (a double tap's second).
+  bool isNextTap(const Touch& ended, Point windowPoint) const;
 
  private:
   TouchDispatcher();
+  static bool follows(double endTime, Point endPoint, double time, Point point);
   void deliver(Touch::Phase phase, Point windowPoint);
 
   Touch touch_;

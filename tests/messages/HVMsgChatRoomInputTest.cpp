@@ -2,10 +2,16 @@
 // conversation where it was, and the emoticon pages fill the space under the bar instead of a black gap.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <functional>
+#include <memory>
 
 #include "composer/emoticons/HVEmotionManagement.h"
 #include "core/HVFormatText.h"
@@ -17,6 +23,7 @@
 #include "platform/Button.h"
 #include "platform/Pasteboard.h"
 #include "platform/TextView.h"
+#include "platform/TouchDispatcher.h"
 #include "platform/testing/Testing.h"
 #include "SiteMessages.h"
 
@@ -148,6 +155,72 @@ TEST_F(HVMsgChatRoomInputTest, ALongPasteIsCutToWhatABubbleShowsKeepingEmoticons
   EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE content = ?", {full}).size(), 1u);
   ASSERT_EQ(chat->msgList().size(), 1u);
   EXPECT_EQ(hv::HVMsgChatRoomTableViewCell::shownTextOf(*chat->msgList()[0]), full) << "the bubble shows it whole";
+}
+
+// A double tap on 发送 sends once, and its second tap is not taken by the voice button that shows in 发送's place
+// once the input is empty: the input stays text. A tap there after the double-tap time is the member's.
+TEST_F(HVMsgChatRoomInputTest, ASecondTapOfADoubleTapOnSendLeavesTheInputAsItIs) {
+  auto* chat = openChat();
+  ASSERT_NE(chat, nullptr);
+  auto* bar = chat->fastPublishView()->toolView();
+  ASSERT_TRUE(ui::testing::typeText(bar->textView(), "双击发送"));
+  ui::testing::pumpEvents();
+  const ui::Point spot = bar->sendBtn()->convertPoint(bar->sendBtn()->boundsCenter(), nullptr);
+  ASSERT_EQ(ui::testing::tapAt(chat->view()->rootView(), spot), bar->sendBtn());
+  ui::testing::advanceTime(ui::TouchDispatcher::kMultiTapInterval / 2);
+  ui::testing::tapAt(chat->view()->rootView(), spot);
+  settle();
+  EXPECT_FALSE(bar->isBeginVoice()) << "the input stays text";
+  EXPECT_FALSE(bar->voiceImageButton()->isSelected());
+  EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE content = ?", {"双击发送"}).size(), 1u);
+  ASSERT_EQ(chat->msgList().size(), 1u);
+
+  ui::testing::advanceTime(ui::TouchDispatcher::kMultiTapInterval);
+  EXPECT_EQ(ui::testing::tapAt(chat->view()->rootView(), spot), bar->voiceImageButton());
+  EXPECT_TRUE(bar->isBeginVoice()) << "a later tap switches to voice";
+}
+
+// The editor's own insertions are held to the same bound as keys: a paste from its menu and a dropped text put
+// in what fits, never half an emoticon, and say why.
+TEST_F(HVMsgChatRoomInputTest, APasteFromTheMenuOrADropIsCutToTheBoundToo) {
+  auto* chat = openChat();
+  ASSERT_NE(chat, nullptr);
+  auto* panel = chat->fastPublishView();
+  auto* input = panel->toolView()->textView();
+  QPlainTextEdit* editor = input->editor();
+  const std::string longer = std::string(996, 'a') + "[微笑]尾巴";
+  const std::string tooLong = hv::HVLocalizedFormat("fast_publish_text_too_long", {"1000"});
+  const auto fromMenu = [&] {
+    ui::Pasteboard::general().setString(longer);
+    const std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+    QAction* paste = menu->findChild<QAction*>("edit-paste");
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+  };
+  const auto dropped = [&] {
+    QMimeData text;
+    text.setText(QString::fromStdString(longer));
+    const QPointF end = editor->cursorRect().center();
+    QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &enter);
+    QDropEvent drop(end, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &drop);
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> roads{{"menu", fromMenu}, {"drop", dropped}};
+  for (const auto& [name, insert] : roads) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ui::testing::typeText(input, "开头"));
+    const std::size_t told = alerts_.toasts().size();
+    insert();
+    ui::testing::pumpEvents();
+    EXPECT_EQ(panel->text(), "开头" + std::string(996, 'a')) << "what fits, the emoticon left out";
+    EXPECT_EQ(alerts_.toasts().size(), told + 1);
+    if (alerts_.toasts().size() > told) {
+      EXPECT_EQ(alerts_.toasts().back().first, tooLong);
+    }
+    input->setText("");
+  }
 }
 
 // With the emoticon pages open and closed again, the newest row stays between the top bar and the panel, and

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "SiteMessages.h"
 #include "SiteVoice.h"
@@ -283,6 +284,27 @@ class HVMsgChatRoomTest : public MessageScreensTest {
   std::size_t onSite(const std::string& content) {
     return site().db().query("SELECT 1 FROM pm_messages WHERE content = ?", {content}).size();
   }
+  // "+" and then one of the grid's controls.
+  static void tapControl(HVMsgChatRoomViewController& chat, int code) {
+    auto* panel = chat.fastPublishView();
+    ui::testing::tap(panel->toolView()->moreButton());
+    ui::testing::advanceTime(0.4);
+    const auto items = panel->bottomView()->items();
+    const auto item = std::find_if(items.begin(), items.end(), [code](auto* view) { return view->tag() == code; });
+    ASSERT_NE(item, items.end());
+    ui::testing::tap((*item)->button());
+    ui::testing::pumpEvents();
+  }
+  // Pictures from the album and the camera allowed in messages.
+  void allowPictures(const ui::testing::GeneratedPhotoLibrary& library) {
+    ui::PhotoLibrary::shared().setFolder(library.folder);
+    ui::CameraPicker::setSourceFactory(
+        [] { return std::make_unique<ui::ImageCameraSource>(ui::Image(ui::testing::drawPhoto(5, {400, 300}))); });
+    auto& user = hv::HVUserData::sharedInstance();
+    auto data = user.data();
+    data[std::to_string(kMe)].as_object()["userSetting"] = {{"message", {{"allowPostImage", 1}}}};
+    ASSERT_TRUE(user.setData(data));
+  }
   static std::vector<std::string> contents(HVMsgChatRoomViewController* chat) {
     std::vector<std::string> out;
     for (const auto& msg : chat->msgList()) out.push_back(hv::textOf(&*msg->content));
@@ -367,27 +389,11 @@ TEST_F(HVMsgChatRoomTest, TextsAPictureAndAVoiceClipSpinReachTheSiteAndTurnSent)
 // picture with its spinner and turns sent.
 TEST_F(HVMsgChatRoomTest, APhotoPickedOrShotThroughThePanelGoesAsAPicture) {
   const auto library = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures");
-  ui::PhotoLibrary::shared().setFolder(library.folder);
-  ui::CameraPicker::setSourceFactory(
-      [] { return std::make_unique<ui::ImageCameraSource>(ui::Image(ui::testing::drawPhoto(5, {400, 300}))); });
-  auto& user = hv::HVUserData::sharedInstance();
-  auto data = user.data();
-  data[std::to_string(kMe)].as_object()["userSetting"] = {{"message", {{"allowPostImage", 1}}}};
-  ASSERT_TRUE(user.setData(data));
+  allowPictures(library);
   auto* chat = openChat(kFriend, "小红");
   ASSERT_NE(chat, nullptr);
-  auto* panel = chat->fastPublishView();
-  const auto tapControl = [&](int code) {
-    ui::testing::tap(panel->toolView()->moreButton());
-    ui::testing::advanceTime(0.4);
-    const auto items = panel->bottomView()->items();
-    const auto item = std::find_if(items.begin(), items.end(), [code](auto* view) { return view->tag() == code; });
-    ASSERT_NE(item, items.end());
-    ui::testing::tap((*item)->button());
-    ui::testing::pumpEvents();
-  };
   site().inject("URL_SUFFIX_SEND_MESSAGE", {.held = true});
-  tapControl(hv::kFastPublishAlbum);
+  tapControl(*chat, hv::kFastPublishAlbum);
   ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
   ASSERT_TRUE(pumpUntil([&] { return chat->msgList().size() == 1; }, std::chrono::seconds(10)))
       << "the picked photo shows at once";
@@ -397,7 +403,7 @@ TEST_F(HVMsgChatRoomTest, APhotoPickedOrShotThroughThePanelGoesAsAPicture) {
   site().clearInjections();
   ASSERT_TRUE(pumpUntil([&] { return chat->msgList()[0]->status == 0; }, std::chrono::seconds(10)));
 
-  tapControl(hv::kFastPublishCamera);
+  tapControl(*chat, hv::kFastPublishCamera);
   auto* camera = dynamic_cast<ui::CameraPicker*>(nav_->presentedViewController());
   ASSERT_NE(camera, nullptr);
   ui::testing::advanceTime(0.6);
@@ -409,6 +415,55 @@ TEST_F(HVMsgChatRoomTest, APhotoPickedOrShotThroughThePanelGoesAsAPicture) {
   EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages WHERE type = 'image'").size(), 2u);
   for (const auto& msg : chat->msgList()) {
     EXPECT_EQ(hv::textOf(&*msg->content).rfind(site().baseUrl(), 0), 0u) << "the picture points at the upload";
+  }
+  ui::CameraPicker::setSourceFactory({});
+  ui::PhotoLibrary::shared().setFolder({});
+}
+
+// What the member just sent shows, whether they were reading the newest rows or had scrolled far back: the
+// newest bubble ends between the top bar and the input once it is sent.
+TEST_F(HVMsgChatRoomTest, AnOwnSendBringsTheNewestMessageIntoView) {
+  const auto library = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures");
+  allowPictures(library);
+  SiteMessages::seedChat(site(), kMe, kFriend, 30);
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  auto* table = chat->tableView();
+  auto* panel = chat->fastPublishView();
+  const auto album = [&] {
+    tapControl(*chat, hv::kFastPublishAlbum);
+    ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+  };
+  const auto camera = [&] {
+    tapControl(*chat, hv::kFastPublishCamera);
+    auto* picker = dynamic_cast<ui::CameraPicker*>(nav_->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    ui::testing::advanceTime(0.6);
+    settle();
+    picker->takePicture();
+  };
+  const auto text = [&] {
+    ASSERT_TRUE(ui::testing::typeText(panel->toolView()->textView(), "看这里"));
+    ui::testing::tap(panel->toolView()->sendBtn());
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> sends{
+      {"album", album}, {"camera", camera}, {"text", text}};
+  for (const bool scrolledBack : {false, true}) {
+    for (const auto& [name, send] : sends) {
+      SCOPED_TRACE(std::string(name) + (scrolledBack ? ", scrolled back" : ", at the end"));
+      if (scrolledBack) table->setContentOffset({0, 0});
+      ASSERT_GT(table->contentSize().height, table->h()) << "the list scrolls";
+      const std::size_t before = chat->msgList().size();
+      send();
+      ASSERT_TRUE(pumpUntil([&] { return chat->msgList().size() == before + 1 && chat->msgList().back()->status == 0; },
+                            std::chrono::seconds(10)));
+      settle();
+      ui::testing::advanceTime(0.4);
+      const int last = table->numberOfRowsInSection(0) - 1;
+      const ui::Rect newest = table->convertRect(table->rectForRowAtIndexPath({0, last}), chat->view());
+      EXPECT_GE(newest.y(), chat->contentView()->y()) << "below the top bar";
+      EXPECT_LE(newest.maxY(), panel->y() + 0.5) << "above the input";
+    }
   }
   ui::CameraPicker::setSourceFactory({});
   ui::PhotoLibrary::shared().setFolder({});

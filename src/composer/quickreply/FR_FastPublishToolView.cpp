@@ -10,6 +10,7 @@
 #include "platform/Keyboard.h"
 #include "platform/LongPressGestureRecognizer.h"
 #include "platform/Screen.h"
+#include "platform/TouchDispatcher.h"
 #include "richtext/HVEmojiMarkup.h"
 #include "widgets/HVAlertView.h"
 #include "widgets/HVImageHelpers.h"
@@ -108,6 +109,7 @@ FR_FastPublishToolView::FR_FastPublishToolView(const ui::Rect& frame, int type, 
       nullptr,
       [this](ui::Control&) {
         sendBtn_->setEnabled(false);
+        sendTap_ = ui::TouchDispatcher::shared().currentTouch();
         report(kFastPublishSend);
       },
       ui::TouchUpInside);
@@ -239,6 +241,14 @@ void FR_FastPublishToolView::touchBeginRecording(ui::GestureRecognizer& press) {
     default:
       break;
   }
+}
+
+// A double tap on 发送 sends once: its second tap would reach what shows in 发送's place once the input is
+// empty (the voice button), so it lands on the bar and does nothing. 发送 itself decides by being enabled.
+ui::View* FR_FastPublishToolView::hitTest(ui::Point point) {
+  ui::View* hit = ui::View::hitTest(point);
+  if (!hit || hit == sendBtn_ || !sendTap_) return hit;
+  return ui::TouchDispatcher::shared().isNextTap(*sendTap_, convertPoint(point, nullptr)) ? this : hit;
 }
 
 bool FR_FastPublishToolView::textViewShouldBeginEditing(ui::TextView&) {
