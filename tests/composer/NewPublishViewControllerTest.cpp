@@ -874,6 +874,64 @@ TEST_F(NewPublishViewControllerTest, APostOnItsWayIsNotInTheDraftBoxUntilItsSend
   EXPECT_TRUE(site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").empty());
 }
 
+// A post sent from the draft box leaves it while on its way; the box, on screen again as the failure is told,
+// lists it once its send fails, whether its photo or the post itself did not go.
+TEST_F(NewPublishViewControllerTest, TheDraftBoxOnScreenListsAPostAgainOnceItsSendFails) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "断站发帖", "带一张图");
+  screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+  kit::tap(screen->cancelButton());
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_save")));
+  settle();
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  auto* box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+
+  struct Failure {
+    const char* path;
+    forumsite::Injection injection;
+    const char* alert;
+  };
+  const std::vector<Failure> failures = {
+      {"URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .dropConnection = true, .times = 1}, "sendTopic_pic_upload_err"},
+      {"URL_SUFFIX_PUBLISH_TOPIC",
+       {.body = R"({"rs":0,"head":{"errInfo":"服务器忙"}})", .held = true, .times = 1},
+       nullptr},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.path);
+    ASSERT_EQ(nav_->topViewController(), box);
+    kit::tap(kit::findViewWithText(box->view(), "断站发帖"));
+    settle();
+    ASSERT_NE(composer(), nullptr);
+    site().clearRequests();
+    site().inject(failure.path, failure.injection);
+    kit::tap(composer()->sendButton());
+    ASSERT_TRUE(pumpUntil([&] { return !site().requestsTo(failure.path).empty(); }, std::chrono::seconds(30)));
+    settle();
+    ASSERT_EQ(nav_->topViewController(), box);
+    EXPECT_TRUE(box->draftList().empty()) << "on its way: nothing to send twice";
+
+    site().releaseHeld();
+    ASSERT_TRUE(pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                          std::chrono::seconds(30)));
+    settle();
+    if (failure.alert) {
+      ASSERT_FALSE(alerts_->alerts().empty());
+      EXPECT_EQ(alerts_->alerts().back().message, hv::HVLocalizedString(failure.alert));
+    }
+    ASSERT_EQ(box->draftList().size(), 1u);
+    EXPECT_NE(kit::findViewWithText(box->view(), "断站发帖"), nullptr);
+    EXPECT_TRUE(box->infoLabel()->isHidden()) << "no empty notice over the post";
+    EXPECT_TRUE(hv::HVPublishDraft::getNewDraftList().empty()) << "seen in the box";
+    if (failure.alert) alerts_->answer(0);
+    settle();
+  }
+}
+
 // A composer left while its post is on its way asks nothing: the send keeps the post, once, and the draft box
 // offers it only after the send failed.
 TEST_F(NewPublishViewControllerTest, LeavingWhileThePostIsOnItsWayKeepsNoCopy) {
