@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QImage>
+#include <QRegion>
+#include <QScreen>
 #include <boost/json.hpp>
 
 #include "api/HVBoardListModel.h"
@@ -29,11 +32,15 @@
 #include "platform/CameraPicker.h"
 #include "platform/Label.h"
 #include "platform/TextField.h"
+#include "platform/Toast.h"
+#include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/routed/PhotoPicking.h"
+#include "support/PictureDifference.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
 #include "support/TopicRows.h"
+#include "widgets/HVAlertLoadingView.h"
 
 namespace hvtest {
 namespace {
@@ -796,6 +803,43 @@ TEST_F(NewPublishViewControllerTest, APostIsOneDraftFromTheMomentItGoesAndALostA
   const auto drafts = hv::HVPublishDraft::getDraftList();
   ASSERT_EQ(drafts.size(), 1u);
   EXPECT_EQ(drafts[0].content, "大家投个票吧");
+}
+
+// A post under a kind waits for its answer under the sending box, then leaves. Every frame of its slide on the
+// window is what a whole drawing shows, and where the box was only the screens show (and the toast over them):
+// the box does not linger over the screen coming back, whether the answer came at once or after a while.
+TEST_F(NewPublishViewControllerTest, TheSendingBoxLeavesWithTheComposerAndLeavesNoShadowOnItsSlide) {
+  for (const double waited : {0.03, 1.0}) {
+    SCOPED_TRACE(waited);
+    auto* screen = openPoll();
+    ASSERT_NE(screen, nullptr);
+    type(*screen, "看它离开", "不留影子");
+    typePoll(*screen->contentView()->votingView(), {"好", "不好"});
+    site().inject("URL_SUFFIX_PUBLISHPOLL", {.held = true, .times = 1});
+    kit::tap(screen->sendButton());
+    ASSERT_TRUE(pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISHPOLL").empty(); },
+                          std::chrono::seconds(30)));
+    kit::advanceTime(waited);
+    const auto* overlay = hv::HVAlertLoadingView::sharedInstance().overlay();
+    ASSERT_TRUE(overlay && hv::HVAlertLoadingView::sharedInstance().isOnScreen());
+    const ui::Rect box = overlay->box()->convertRect(overlay->box()->bounds(), nullptr);
+    site().releaseHeld();
+    ASSERT_TRUE(pumpUntil([&] { return composer() != screen; }, std::chrono::seconds(30)));
+
+    const QRect boxPixels = QRectF(box.x(), box.y(), box.width(), box.height()).toAlignedRect();
+    for (double slid = 0; slid < ui::NavigationController::kTransitionDuration; slid += 0.05) {
+      kit::advanceTime(0.05);
+      const QImage shown = window_->screen()->grabWindow(window_->winId()).toImage();
+      EXPECT_LE(largestDifference(shown, window_->renderImage(1)), 1) << "at " << slid;
+      QRegion uncovered(boxPixels);
+      for (auto* toast : kit::findViews<ui::Toast>(window_.get())) {
+        const ui::Rect over = toast->convertRect(toast->bounds(), nullptr);
+        uncovered -= QRectF(over.x(), over.y(), over.width(), over.height()).toAlignedRect();
+      }
+      EXPECT_LE(largestDifference(shown, nav_->view()->renderImage(1), uncovered), 1) << "a shadow at " << slid;
+    }
+    settle(3);
+  }
 }
 
 TEST_F(NewPublishViewControllerTest, AQuickPostDraftComesBackWithItsBoardWithoutATitleRowAndNoPlaceholder) {
