@@ -121,19 +121,25 @@ Outcome run(const HVPublishInput& in) {
 
 // A failed post stays the one draft stored before it went, now a plain draft announced as the record says; stored
 // again when it was removed meanwhile.
-void keepFailed(HVPublishDraftModel& kept, const HVPublishDraftModel& record) {
+bool settleFailed(HVPublishDraftModel& kept, const HVPublishDraftModel& record) {
   if (kept.draftId != 0 && HVDraftDBHelper::settleDraft(kept.draftId, record.newDraft)) {
     kept.newDraft = record.newDraft;
     kept.sending = false;
-    return;
+    return true;
   }
   auto again = record;
   again.draftId = 0;
   // Stored as on its way first, so it replaces nothing, then settled.
-  if (const auto id = HVDraftDBHelper::storeSending(again); id && HVDraftDBHelper::settleDraft(*id, record.newDraft)) {
-    again.draftId = *id;
-    kept = again;
-  }
+  const auto id = HVDraftDBHelper::storeSending(again);
+  if (!id || !HVDraftDBHelper::settleDraft(*id, record.newDraft)) return false;
+  again.draftId = *id;
+  kept = again;
+  return true;
+}
+
+void keepFailed(HVPublishDraftModel& kept, const HVPublishDraftModel& record) {
+  if (settleFailed(kept, record))
+    HVNotificationCenter::postNow({std::string(HVSendTopicHelper::kFailedPostKeptNotification), std::nullopt, {}});
 }
 
 void report(const HVPublishInput& in, const HVPublishDraftModel& record, HVPublishDraftModel& kept,

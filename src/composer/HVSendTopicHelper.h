@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/HVBaseModel.h"
@@ -50,6 +51,8 @@ struct HVPublishInput {
 class HVSendTopicHelper {
  public:
   using Finish = std::function<void(std::shared_ptr<HVBaseModel>)>;
+  // Posted on the main thread once a failed post is a draft to open again, so a draft box on screen lists it.
+  static constexpr std::string_view kFailedPostKeptNotification = "HVSendTopicFailedPostKeptNotification";
   // The completion runs even when whoever started the send is gone: guard it with the caller's owner.
   // Answers the post's draft as stored; it follows the send (its id is 0 once the post went).
   static std::shared_ptr<HVPublishDraftModel> HVSendTopicHelperSendTopicWithImages(HVPublishInput input, Finish finish);

@@ -24,10 +24,7 @@ HVAlertLoadingView& HVAlertLoadingView::sharedInstance() {
 // A fresh box over the window, below the status bar; the previous one goes at once, unless it is fading out and
 // goes by itself.
 ui::LoadingOverlay* HVAlertLoadingView::initView(const std::string& text) {
-  if (overlay_ && !overlay_->isDismissing()) {
-    overlay_->removeFromSuperview();
-    overlay_->deleteLater();
-  }
+  if (overlay_ && !overlay_->isDismissing()) dismissAtOnce();
   auto* overlay = ui::LoadingOverlay::show(text);
   overlay_ = overlay;
   const ui::Size screen = ui::Screen::main().bounds().size;
@@ -75,6 +72,12 @@ void HVAlertLoadingView::showLabelView(const std::string& text, float seconds) {
 
 void HVAlertLoadingView::dismiss() {
   if (overlay_) overlay_->dismiss();
+}
+
+void HVAlertLoadingView::dismissAtOnce() {
+  if (!overlay_) return;
+  overlay_->removeFromSuperview();
+  overlay_->deleteLater();
 }
 
 void HVAlertLoadingView::dismissAndAlert(const std::string& text) {

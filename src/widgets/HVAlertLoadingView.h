@@ -24,6 +24,8 @@ class HVAlertLoadingView {
   void showLabelView(const std::string& text);
   void showLabelView(const std::string& text, float seconds);
   void dismiss();
+  // No fade: for a box over a screen that is leaving, which would linger as a fading shadow over the next one.
+  void dismissAtOnce();
   void dismissAndAlert(const std::string& text);
 
   // What shows now, for tests and hosts: nullptr when nothing is on screen.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QImage>
+#include <QRegion>
+#include <QScreen>
 #include <boost/json.hpp>
 
 #include "api/HVBoardListModel.h"
@@ -29,11 +32,15 @@
 #include "platform/CameraPicker.h"
 #include "platform/Label.h"
 #include "platform/TextField.h"
+#include "platform/Toast.h"
+#include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/routed/PhotoPicking.h"
+#include "support/PictureDifference.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
 #include "support/TopicRows.h"
+#include "widgets/HVAlertLoadingView.h"
 
 namespace hvtest {
 namespace {
@@ -798,6 +805,43 @@ TEST_F(NewPublishViewControllerTest, APostIsOneDraftFromTheMomentItGoesAndALostA
   EXPECT_EQ(drafts[0].content, "大家投个票吧");
 }
 
+// A post under a kind waits for its answer under the sending box, then leaves. Every frame of its slide on the
+// window is what a whole drawing shows, and where the box was only the screens show (and the toast over them):
+// the box does not linger over the screen coming back, whether the answer came at once or after a while.
+TEST_F(NewPublishViewControllerTest, TheSendingBoxLeavesWithTheComposerAndLeavesNoShadowOnItsSlide) {
+  for (const double waited : {0.03, 1.0}) {
+    SCOPED_TRACE(waited);
+    auto* screen = openPoll();
+    ASSERT_NE(screen, nullptr);
+    type(*screen, "看它离开", "不留影子");
+    typePoll(*screen->contentView()->votingView(), {"好", "不好"});
+    site().inject("URL_SUFFIX_PUBLISHPOLL", {.held = true, .times = 1});
+    kit::tap(screen->sendButton());
+    ASSERT_TRUE(pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISHPOLL").empty(); },
+                          std::chrono::seconds(30)));
+    kit::advanceTime(waited);
+    const auto* overlay = hv::HVAlertLoadingView::sharedInstance().overlay();
+    ASSERT_TRUE(overlay && hv::HVAlertLoadingView::sharedInstance().isOnScreen());
+    const ui::Rect box = overlay->box()->convertRect(overlay->box()->bounds(), nullptr);
+    site().releaseHeld();
+    ASSERT_TRUE(pumpUntil([&] { return composer() != screen; }, std::chrono::seconds(30)));
+
+    const QRect boxPixels = QRectF(box.x(), box.y(), box.width(), box.height()).toAlignedRect();
+    for (double slid = 0; slid < ui::NavigationController::kTransitionDuration; slid += 0.05) {
+      kit::advanceTime(0.05);
+      const QImage shown = window_->screen()->grabWindow(window_->winId()).toImage();
+      EXPECT_LE(largestDifference(shown, window_->renderImage(1)), 1) << "at " << slid;
+      QRegion uncovered(boxPixels);
+      for (auto* toast : kit::findViews<ui::Toast>(window_.get())) {
+        const ui::Rect over = toast->convertRect(toast->bounds(), nullptr);
+        uncovered -= QRectF(over.x(), over.y(), over.width(), over.height()).toAlignedRect();
+      }
+      EXPECT_LE(largestDifference(shown, nav_->view()->renderImage(1), uncovered), 1) << "a shadow at " << slid;
+    }
+    settle(3);
+  }
+}
+
 TEST_F(NewPublishViewControllerTest, AQuickPostDraftComesBackWithItsBoardWithoutATitleRowAndNoPlaceholder) {
   hv::route::Publish args;
   args.publishType = 370;
@@ -872,6 +916,64 @@ TEST_F(NewPublishViewControllerTest, APostOnItsWayIsNotInTheDraftBoxUntilItsSend
   ASSERT_EQ(box->draftList().size(), 1u);
   EXPECT_NE(kit::findViewWithText(box->view(), "慢慢上传"), nullptr) << "its send failed: a draft again";
   EXPECT_TRUE(site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").empty());
+}
+
+// A post sent from the draft box leaves it while on its way; the box, on screen again as the failure is told,
+// lists it once its send fails, whether its photo or the post itself did not go.
+TEST_F(NewPublishViewControllerTest, TheDraftBoxOnScreenListsAPostAgainOnceItsSendFails) {
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "断站发帖", "带一张图");
+  screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+  kit::tap(screen->cancelButton());
+  ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_save")));
+  settle();
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  auto* box = dynamic_cast<hv::HVDraftBoxViewController*>(nav_->topViewController());
+  ASSERT_NE(box, nullptr);
+
+  struct Failure {
+    const char* path;
+    forumsite::Injection injection;
+    const char* alert;
+  };
+  const std::vector<Failure> failures = {
+      {"URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .dropConnection = true, .times = 1}, "sendTopic_pic_upload_err"},
+      {"URL_SUFFIX_PUBLISH_TOPIC",
+       {.body = R"({"rs":0,"head":{"errInfo":"服务器忙"}})", .held = true, .times = 1},
+       nullptr},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.path);
+    ASSERT_EQ(nav_->topViewController(), box);
+    kit::tap(kit::findViewWithText(box->view(), "断站发帖"));
+    settle();
+    ASSERT_NE(composer(), nullptr);
+    site().clearRequests();
+    site().inject(failure.path, failure.injection);
+    kit::tap(composer()->sendButton());
+    ASSERT_TRUE(pumpUntil([&] { return !site().requestsTo(failure.path).empty(); }, std::chrono::seconds(30)));
+    settle();
+    ASSERT_EQ(nav_->topViewController(), box);
+    EXPECT_TRUE(box->draftList().empty()) << "on its way: nothing to send twice";
+
+    site().releaseHeld();
+    ASSERT_TRUE(pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                          std::chrono::seconds(30)));
+    settle();
+    if (failure.alert) {
+      ASSERT_FALSE(alerts_->alerts().empty());
+      EXPECT_EQ(alerts_->alerts().back().message, hv::HVLocalizedString(failure.alert));
+    }
+    ASSERT_EQ(box->draftList().size(), 1u);
+    EXPECT_NE(kit::findViewWithText(box->view(), "断站发帖"), nullptr);
+    EXPECT_TRUE(box->infoLabel()->isHidden()) << "no empty notice over the post";
+    EXPECT_TRUE(hv::HVPublishDraft::getNewDraftList().empty()) << "seen in the box";
+    if (failure.alert) alerts_->answer(0);
+    settle();
+  }
 }
 
 // A composer left while its post is on its way asks nothing: the send keeps the post, once, and the draft box

@@ -17,11 +17,13 @@
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
+#include "support/PictureDifference.h"
 #include "support/PlatformTest.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using hvtest::largestDifference;
 using ui::Point;
 using ui::Rect;
 using ui::View;
@@ -395,19 +397,6 @@ TEST_F(ViewTest, AFilterSeesEveryTouchAndCanTakeItFromTheView) {
 }  // namespace
 
 namespace {
-
-// The largest difference of one channel between two drawings of one size.
-int largestDifference(const QImage& a, const QImage& b) {
-  int largest = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-    }
-  }
-  return largest;
-}
 
 // The same colour and shape as one fill of its own drawing.
 class OneFill : public View {

@@ -5,7 +5,9 @@
 
 #include "api/HVModuleModel.h"
 #include "composer/HVPublishDraft.h"
+#include "composer/HVSendTopicHelper.h"
 #include "core/HVGlobal.h"
+#include "core/HVNotificationCenter.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVTopNavigationView.h"
 #include "platform/Label.h"
@@ -53,7 +55,14 @@ std::string savedWhen(const std::string& draftTime) {
   return intervalSinceNowWithYYMMDD(&stamp).value_or("");
 }
 
+bool onScreen(const ui::ViewController& screen) {
+  return screen.appearance() == ui::ViewController::Appearance::Appearing ||
+         screen.appearance() == ui::ViewController::Appearance::Appeared;
+}
+
 }  // namespace
+
+HVDraftBoxViewController::~HVDraftBoxViewController() { HVNotificationCenter::removeObserver(this); }
 
 void HVDraftBoxViewController::loadView() {
   HVBaseViewController::loadView();
@@ -69,6 +78,11 @@ void HVDraftBoxViewController::loadView() {
   tableView_->loadMoreView()->setHidden(true);
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   view()->addSubview(tableView_);
+  // A post sent from here comes back when its send fails, while the box may be on screen again.
+  HVNotificationCenter::addObserver(this, HVSendTopicHelper::kFailedPostKeptNotification,
+                                    [this](const HVNotification&) {
+                                      if (onScreen(*this)) showDrafts();
+                                    });
 }
 
 void HVDraftBoxViewController::loadTopNav(bool editing) {
@@ -96,6 +110,10 @@ void HVDraftBoxViewController::topNavBarButtonClick(const std::string& type) {
 
 void HVDraftBoxViewController::viewWillAppear(bool animated) {
   HVBaseViewController::viewWillAppear(animated);
+  showDrafts();
+}
+
+void HVDraftBoxViewController::showDrafts() {
   HVPublishDraft::updateDaftLstIsNewDraft();
   reloadDraftBoxData();
 }

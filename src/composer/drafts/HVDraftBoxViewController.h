@@ -25,6 +25,7 @@ class HVDraftBoxViewController : public HVBaseViewController,
   static constexpr double kRowHeight = 80;
   static constexpr int kTimeTag = 2;
 
+  ~HVDraftBoxViewController() override;
   void loadView() override;
   void viewWillAppear(bool animated) override;
 
@@ -46,6 +47,8 @@ class HVDraftBoxViewController : public HVBaseViewController,
 
  private:
   void loadTopNav(bool editing);
+  // What the member sees counts as seen: the flags go, then the list is read again.
+  void showDrafts();
   void reloadDraftBoxData();
   void hiddenAndShowEmptyNotice(bool show);
 

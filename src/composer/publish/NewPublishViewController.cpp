@@ -328,8 +328,13 @@ void NewPublishViewController::sendTopic() {
 }
 
 void NewPublishViewController::finished(const std::shared_ptr<HVBaseModel>& result) {
+  if (result && result->rs && classifeidTopId_) {
+    // The sending box leaves with the screen it covered.
+    HVAlertLoadingView::sharedInstance().dismissAtOnce();
+    DoBack();
+    return;
+  }
   HVAlertLoadingView::sharedInstance().dismiss();
-  if (result && result->rs && classifeidTopId_) DoBack();
 }
 
 bool NewPublishViewController::hasAnythingEntered() const {
