@@ -7,6 +7,7 @@
 #include "core/HVGlobal.h"
 #include "framework/HVNavigationHelper.h"
 #include "platform/AlertView.h"
+#include "platform/PhotoLibrary.h"
 
 namespace hv {
 
@@ -42,7 +43,7 @@ std::vector<HVPublishDraftModel> HVPublishDraft::getReplyDraftsWithTopicId(const
   // The input carries the photos or clip of one draft, the newest; an older one's stay with it in the draft box.
   bool holdsAttachments = false;
   for (auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
-    if (draft.tid != topicId || draft.sending || isEmpty(draft.content)) continue;
+    if (draft.tid != topicId || draft.sending || (isEmpty(draft.content) && isEmpty(draft.aid))) continue;
     if (hasAttachments(draft) && std::exchange(holdsAttachments, true)) continue;
     drafts.insert(drafts.begin(), draft);
   }
@@ -58,10 +59,10 @@ void HVPublishDraft::removeDrafts(const std::vector<HVPublishDraftModel>& drafts
 }
 
 std::vector<HVPublishDraftModel> HVPublishDraft::saveReplyDraft(
-    const std::string& topicId, const std::string& content,
+    const std::string& topicId, const std::string& content, const std::vector<ui::PhotoAsset>& photos,
     const std::optional<std::vector<HVPublishDraftModel>>& held) {
   const auto replaced = held.value_or(getReplyDraftsWithTopicId(topicId));
-  if (content.empty()) {
+  if (content.empty() && photos.empty()) {
     removeDrafts(replaced);
     return {};
   }
@@ -72,12 +73,31 @@ std::vector<HVPublishDraftModel> HVPublishDraft::saveReplyDraft(
   draft.act = "reply";
   draft.tid = topicId;
   draft.content = content;
+  // The input showed the draft's photos: what it shows now is what the member kept.
+  draft.aid = aidOf(photos);
   draft.isQuote = draft.isQuote.value_or("0");
   draft.r = draft.r.value_or("0");
   const auto stored = HVDraftDBHelper::storeDraftReplacing(draft, idsOf(replaced));
   if (!stored) return replaced;
   draft.draftId = *stored;
   return {draft};
+}
+
+std::vector<ui::PhotoAsset> HVPublishDraft::photosOf(const HVPublishDraftModel& draft) {
+  std::vector<ui::PhotoAsset> photos;
+  const std::string aid = draft.aid.value_or("");
+  for (std::size_t start = 0; start < aid.size();) {
+    const auto comma = std::min(aid.find(',', start), aid.size());
+    if (auto photo = ui::PhotoLibrary::shared().assetForURL(aid.substr(start, comma - start))) photos.push_back(*photo);
+    start = comma + 1;
+  }
+  return photos;
+}
+
+std::string HVPublishDraft::aidOf(const std::vector<ui::PhotoAsset>& photos) {
+  std::string aid;
+  for (const auto& photo : photos) aid += photo.url() + ",";
+  return aid;
 }
 
 bool HVPublishDraft::checkPushToDraftBox(std::function<void(int)> continuation) {

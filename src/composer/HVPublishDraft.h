@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/HVPublishDraftModel.h"
+#include "platform/PhotoAsset.h"
 
 namespace hv {
 
@@ -17,17 +18,22 @@ class HVPublishDraft {
   static bool updateDaftLstIsNewDraft();
   // The newest reply draft of a topic that is not on its way.
   static std::optional<HVPublishDraftModel> getDraftInforWithTopicId(const std::string& topicId);
-  // What a topic page's input takes up: the reply drafts of the topic with text, not on their way, oldest first.
+  // What a topic page's input takes up: the reply drafts of the topic with text or photos, not on their way, oldest
+  // first.
   static std::vector<HVPublishDraftModel> getReplyDraftsWithTopicId(const std::string& topicId);
   static void removeDraftWith(const HVPublishDraftModel& draft);
   // Drafts whose text an input held and sent on: a draft on its way stays.
   static void removeDrafts(const std::vector<HVPublishDraftModel>& drafts);
-  // The quick-reply input left unsent becomes the topic's reply draft in place of the drafts it held (by default
-  // every one it would take up); the first of them with photos or a clip keeps them. An empty text removes them.
-  // Answers the drafts the input holds now.
+  // The quick-reply input left unsent, its text and the photos it shows, becomes the topic's reply draft in place of
+  // the drafts it held (by default every one it would take up); the first of them with photos or a clip gives it
+  // its clip. An input with neither text nor photos removes them. Answers the drafts the input holds now.
   static std::vector<HVPublishDraftModel> saveReplyDraft(
-      const std::string& topicId, const std::string& content,
+      const std::string& topicId, const std::string& content, const std::vector<ui::PhotoAsset>& photos = {},
       const std::optional<std::vector<HVPublishDraftModel>>& held = std::nullopt);
+  // The photos a draft keeps, in strip order, as the library has them: one no longer there is left out.
+  static std::vector<ui::PhotoAsset> photosOf(const HVPublishDraftModel& draft);
+  // Photos as a draft keeps them: each one's library address followed by a comma.
+  static std::string aidOf(const std::vector<ui::PhotoAsset>& photos);
 
   // Shows the prompt when drafts wait unannounced and answers true; the continuation then gets 0 when the
   // member chose to write anyway ("view" opens the draft box instead). False: nothing to announce.

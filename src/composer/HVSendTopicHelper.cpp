@@ -7,6 +7,7 @@
 #include "api/HVTopicSendService.h"
 #include "api/HVUploadAttachmentService.h"
 #include "composer/HVDraftDBHelper.h"
+#include "composer/HVPublishDraft.h"
 #include "core/HVAnalytics.h"
 #include "core/HVGlobal.h"
 #include "core/HVInvocationOperation.h"
@@ -226,9 +227,7 @@ HVPublishDraftModel HVSendTopicHelper::draftOf(const HVPublishInput& in) {
   d.longitude = in.longitude;
   d.latitude = in.latitude;
   d.location = in.location;
-  std::string aid;
-  for (const auto& photo : in.images.value_or(std::vector<ui::PhotoAsset>{})) aid += photo.url() + ",";
-  d.aid = aid;
+  d.aid = HVPublishDraft::aidOf(in.images.value_or(std::vector<ui::PhotoAsset>{}));
   d.isHiddent = flag(in.hidden);
   d.isAnonymous = flag(in.anonymous);
   d.isOnlyAuthor = flag(in.onlyAuthor);

@@ -1,5 +1,6 @@
 #include "topic/HVTopicContentViewController.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -182,7 +183,8 @@ void HVTopicContentViewController::viewWillAppear(bool animated) {
 void HVTopicContentViewController::viewDidDisappear(bool animated) {
   HVBaseViewController::viewDidDisappear(animated);
   // Unsent input waits for the next visit; an emptied input drops the drafts it held, and only those.
-  if (fastPublish_) heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), heldDrafts_);
+  if (fastPublish_)
+    heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), fastPublish_->photos(), heldDrafts_);
   HVAnalytics::instance().endPage("帖子详情");
 }
 
@@ -421,11 +423,13 @@ void HVTopicContentViewController::loadTopicCache() {
   // The drafts stay stored while the input shows them, so a run ended now still has them.
   heldDrafts_ = HVPublishDraft::getReplyDraftsWithTopicId(topicId_);
   std::string text;
+  std::vector<ui::PhotoAsset> photos;
   for (const auto& draft : heldDrafts_) {
-    if (!text.empty()) text += '\n';
-    text += draft.content.value_or("");
+    if (!isEmpty(draft.content)) text += (text.empty() ? "" : "\n") + *draft.content;
+    for (auto& photo : HVPublishDraft::photosOf(draft)) photos.push_back(std::move(photo));
   }
   if (!text.empty()) fastPublish_->fastPublishViewResetText(text);
+  if (!photos.empty()) fastPublish_->fastPublishViewResetImages(photos);
 }
 
 void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double height) {
@@ -438,18 +442,25 @@ void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double heig
 
 void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(
     const std::string& text, const HVAssetArray& images, const std::shared_ptr<const TSLLocationModel>& location) {
+  const auto clip = heldClip();
   fastPublish_->fastPublishViewSendSucceed();
-  sendQuickReply(text, images ? *images : std::vector<ui::PhotoAsset>{}, std::nullopt, location);
+  sendQuickReply(text, images ? *images : std::vector<ui::PhotoAsset>{}, clip, location);
   // What the input held went with this send, whose own draft brings it back if it fails.
   HVPublishDraft::removeDrafts(heldDrafts_);
   heldDrafts_.clear();
 }
 
 void HVTopicContentViewController::HV_FastPublishViewRecordingEndWithFileUrl(const std::string& fileUrl) {
-  sendQuickReply({}, {}, fileUrl, nullptr);
+  sendQuickReply(std::nullopt, {}, fileUrl, nullptr);
 }
 
-HVPublishInput HVTopicContentViewController::quickReplyInput(const std::string& text,
+std::optional<std::string> HVTopicContentViewController::heldClip() const {
+  for (const auto& draft : heldDrafts_)
+    if (!isEmpty(draft.mp3File)) return draft.mp3File;
+  return std::nullopt;
+}
+
+HVPublishInput HVTopicContentViewController::quickReplyInput(const std::optional<std::string>& text,
                                                              const std::vector<ui::PhotoAsset>& photos,
                                                              const std::optional<std::string>& fileUrl,
                                                              const TSLLocationModel* location) const {
@@ -460,10 +471,8 @@ HVPublishInput HVTopicContentViewController::quickReplyInput(const std::string& 
   in.r = 0;
   in.sendType = 0;
   in.isShowTopicTitle = false;
-  if (fileUrl) {
-    in.mp3File = fileUrl;
-    return in;
-  }
+  in.mp3File = fileUrl;
+  if (!text) return in;
   in.content = text;
   if (!photos.empty()) in.images = photos;
   if (location) {
@@ -474,23 +483,24 @@ HVPublishInput HVTopicContentViewController::quickReplyInput(const std::string& 
   return in;
 }
 
-void HVTopicContentViewController::sendQuickReply(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
+void HVTopicContentViewController::sendQuickReply(const std::optional<std::string>& text,
+                                                  const std::vector<ui::PhotoAsset>& photos,
                                                   const std::optional<std::string>& fileUrl,
                                                   const std::shared_ptr<const TSLLocationModel>& location) {
   // The pending rows show the thumbnails the strip already has; nothing decodes here.
   std::vector<ui::Image> shown;
   for (const auto& asset : photos)
     if (auto thumbnail = ui::PhotoLibrary::shared().cachedThumbnail(asset)) shown.push_back(*thumbnail);
-  const auto footer = insertTempCellWithText(fileUrl ? std::nullopt : std::optional(text), shown, fileUrl);
+  const auto footer = insertTempCellWithText(text, shown, fileUrl);
   markTemporaryReply(footer, "HV_Topic_reply_pending");
   // The send's own draft, as its outcome leaves it.
   auto kept = std::make_shared<std::shared_ptr<const HVPublishDraftModel>>();
-  auto finish = [this, footer, text, voice = fileUrl.has_value(), kept](std::shared_ptr<HVBaseModel> result) {
+  auto finish = [this, footer, text, photos, kept](std::shared_ptr<HVBaseModel> result) {
     // The send has told the member why it failed.
     const bool sent = result && result->rs;
     markTemporaryReply(footer, sent ? "HV_Topic_reply_sent" : "HV_Topic_reply_failed");
     if (sent) countSentReply();
-    if (!sent && !voice && *kept) restoreFailedText(text, **kept);
+    if (!sent && text && *kept) restoreFailedReply(*text, photos, **kept);
   };
   *kept = HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(quickReplyInput(text, photos, fileUrl, location.get()),
                                                                   owner_.guard(std::move(finish)));
@@ -506,13 +516,20 @@ void HVTopicContentViewController::countSentReply() {
   commentCount_->setText(std::to_string(countPlus<std::int64_t>(count, 1)));
 }
 
-// The failed text goes back even while the member types another: ahead of it, so neither is lost. The input holds
-// the failed reply's draft from now on.
-void HVTopicContentViewController::restoreFailedText(const std::string& text, const HVPublishDraftModel& kept) {
-  if (!fastPublish_ || text.empty()) return;
+// The failed reply goes back even while the member writes another: its text and photos ahead of the new ones, so
+// nothing is lost. The input holds the failed reply's draft from now on.
+void HVTopicContentViewController::restoreFailedReply(const std::string& text,
+                                                      const std::vector<ui::PhotoAsset>& photos,
+                                                      const HVPublishDraftModel& kept) {
+  if (!fastPublish_ || (text.empty() && photos.empty())) return;
   if (kept.draftId != 0) heldDrafts_.insert(heldDrafts_.begin(), kept);
   const std::string typed = fastPublish_->text();
-  fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
+  if (!text.empty()) fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
+  if (photos.empty()) return;
+  auto shown = photos;
+  for (const auto& photo : fastPublish_->photos())
+    if (std::find(shown.begin(), shown.end(), photo) == shown.end()) shown.push_back(photo);
+  fastPublish_->fastPublishViewResetImages(shown);
 }
 
 void HVTopicContentViewController::markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer,

@@ -112,12 +112,16 @@ class HVTopicContentViewController : public HVBaseViewController,
   void topicDetailNotificationWith(const std::string& object, const boost::json::object& userInfo);
   void reloadRowOf(const void* model);
   void markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer, const char* stateKey);
-  void sendQuickReply(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
+  // A text reply has a text, maybe empty, and may carry a held draft's clip; a voice reply has only its clip.
+  void sendQuickReply(const std::optional<std::string>& text, const std::vector<ui::PhotoAsset>& photos,
                       const std::optional<std::string>& fileUrl, const std::shared_ptr<const TSLLocationModel>& location);
-  // What the send takes from the panel: its text, photos and place, or only a clip.
-  HVPublishInput quickReplyInput(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
+  // What the send takes from the panel: its text, photos, clip and place.
+  HVPublishInput quickReplyInput(const std::optional<std::string>& text, const std::vector<ui::PhotoAsset>& photos,
                                  const std::optional<std::string>& fileUrl, const TSLLocationModel* location) const;
-  void restoreFailedText(const std::string& text, const HVPublishDraftModel& kept);
+  void restoreFailedReply(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
+                          const HVPublishDraftModel& kept);
+  // The clip of a draft the input holds, which goes with its next send.
+  std::optional<std::string> heldClip() const;
   void countSentReply();
 
   std::optional<std::string> boardId_;
@@ -140,7 +144,7 @@ class HVTopicContentViewController : public HVBaseViewController,
   HVPullTableView* tableView_ = nullptr;
   ui::View* adBanner_ = nullptr;
   QPointer<HV_FastPublishView> fastPublish_;
-  // The topic's reply drafts whose text the input holds: they go with its next send or with its emptying.
+  // The topic's reply drafts whose text and photos the input holds: they go with its next send or its emptying.
   std::vector<HVPublishDraftModel> heldDrafts_;
   HVBottomJumpPageCell* jumpPage_ = nullptr;
   HVSelectChoiceListView* menu_ = nullptr;

@@ -78,6 +78,14 @@ inline const QPoint kPanelFace{53, 646};
 inline const QRect kEmoticonPages{0, 460, 375, 170};
 inline QPoint emoticon(int index) { return {35 + 50 * index, 481}; }
 inline const QPoint kPanelSendOverPages{340, 431};
+// The reply input at rest, the bar at the window's foot; its "+" grid's 图片 item, the send button over the grid,
+// and the strip of picked photos just above it: one photo's thumbnail and the pale frame's foot under it.
+inline const Field kReplyInput{{170, 647}, {45, 630, 250, 34}};
+inline const QPoint kPanelAlbum{40, 540};
+inline const QPoint kPanelSendOverGrid{340, 479};
+inline const QRect kReplyStripPhoto{165, 398, 46, 40};
+inline const QRect kReplyStripFoot{165, 448, 46, 6};
+inline const QColor kStripFrame{244, 252, 245};
 inline const QColor kEmoticonYellow{255, 210, 63};
 // A topic page's share button is its bar's right one; the share sheet rises from the bottom with the orange
 // tile of its first way to share.

@@ -31,6 +31,8 @@ const QPoint kCameraCancel{40, 617};
 const QPoint kHoldToTalk{187, 589};
 const QRect kToast{80, 316, 215, 34};
 const QColor kToastDark{62, 62, 62};
+// The navigation bar's blue under an alert's cover.
+const QColor kBlueUnderAlert{18, 82, 137};
 
 class MemberJourneys : public JourneyTest {
  protected:
@@ -45,6 +47,12 @@ class MemberJourneys : public JourneyTest {
     ASSERT_TRUE(shows(kAlbumFirstTile, kPhotoGreen, 5000)) << "the album does not show the library's photo";
     tap(S::kAlbumFirstPhoto);
     ASSERT_TRUE(opens(S::kAlbumDone)) << "the album did not close";
+  }
+
+  // The strip over the open panel holds one photo: its thumbnail, and the frame's foot under it where a photo of
+  // the page behind would go on.
+  bool showsOneStripPhoto() {
+    return shows(S::kReplyStripPhoto, kPhotoGreen, 1500) && shows(S::kReplyStripFoot, S::kStripFrame, 200);
   }
 
   // The picture the site keeps under an attachment address (".../attachment/<id>.jpg").
@@ -187,6 +195,45 @@ TEST_F(MemberJourneys, RepliesWithAnEmoticon) {
   tap(S::emoticon(0));
   tap(S::kPanelSendOverPages);
   EXPECT_NE(memberPostHolding(kFirstEmoticon, false), "") << "the site stored no reply with the emoticon";
+  backToTabs();
+}
+
+// A reply with a photo that the site failed to take comes back whole: the photo shows in the panel again and
+// the second send takes it to the site.
+TEST_F(MemberJourneys, SendsAFailedReplyWithItsPhotoAgain) {
+  constexpr const char* kText = "walk photo reply";
+  stayLoggedIn();
+  openFirstBoard();
+  ASSERT_TRUE(opens(S::kBoardFirstTopic)) << "the topic did not open";
+  tap(S::kTopicReply);
+  settles();
+  typeInto(S::kReplyInput, kText);
+  tap(S::kPanelPlus);
+  settles();
+  pickThePhoto(S::kPanelAlbum);
+  ASSERT_TRUE(showsOneStripPhoto()) << "the picked photo is not over the panel";
+
+  const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size();
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+  tap(S::kPanelSendOverGrid);
+  ASSERT_TRUE(asked("URL_SUFFIX_SEND_ATTACHMENTEX", uploads + 1)) << "the photo's upload was not tried";
+  // The failure's alert dims the screen, its bar with it, until a member closes it.
+  ASSERT_TRUE(shows(S::kNavigationBar, kBlueUnderAlert, 1000)) << "no word of the failure";
+  standsStill();
+  key("Escape");
+  ASSERT_TRUE(hides(S::kNavigationBar, kBlueUnderAlert)) << "the alert stayed";
+
+  tap(S::kTopicReply);
+  settles();
+  tap(S::kPanelPlus);
+  ASSERT_TRUE(showsOneStripPhoto()) << "the failed reply's photo is not back in the panel";
+  standsStill();
+  tap(S::kPanelSendOverGrid);
+  const auto reply = memberPostHolding(kText, false);
+  const auto picture = reply.find("/attachment/");
+  ASSERT_NE(picture, std::string::npos) << "the reply sent again has no photo: " << reply;
+  const auto address = reply.substr(0, reply.find('"', picture));
+  EXPECT_TRUE(isPhotoGreen(attachedPicture(address))) << "the site keeps another picture than the one picked";
   backToTabs();
 }
 

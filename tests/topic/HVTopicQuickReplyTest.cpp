@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "SiteTopicPage.h"
 #include "SiteVoice.h"
@@ -44,13 +45,48 @@ class HVTopicQuickReplyTest : public TopicPageTest {
     }
     return "";
   }
-  std::int64_t storedReplies(const std::string& like) {
+  std::int64_t storedReplies(const std::string& like, const std::string& alsoLike = "") {
     return site()
         .db()
-        .query("SELECT COUNT(*) AS n FROM posts WHERE topic_id = ? AND content LIKE ?", {topicId_, "%" + like + "%"})
+        .query("SELECT COUNT(*) AS n FROM posts WHERE topic_id = ? AND content LIKE ? AND content LIKE ?",
+               {topicId_, "%" + like + "%", "%" + alsoLike + "%"})
         .front()
         .at("n")
         .as_int64();
+  }
+  // Replies holding the text that reached the site with a photo.
+  std::int64_t storedWithPhoto(const std::string& like) { return storedReplies(like, "/attachment/"); }
+  // The library addresses of the photos the panel's strip holds for the next send.
+  static std::vector<std::string> stripPhotos(const hv::HV_FastPublishView& panel) {
+    std::vector<std::string> addresses;
+    if (auto* strip = panel.photoContentView(); strip && strip->contentArray())
+      for (const auto& photo : *strip->contentArray()) addresses.push_back(photo.url());
+    return addresses;
+  }
+  // Picks the camera roll's newest photos in the panel as a member does; answers their addresses.
+  std::vector<std::string> pickPhotos(hv::HV_FastPublishView& panel, const std::vector<int>& fromNewest) {
+    panel.HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+    if (!pickNewestPhotos(*nav_, fromNewest)) return {};
+    ui::testing::advanceTime(0.6);
+    return stripPhotos(panel);
+  }
+  // Opens the panel, taps the strip's first photo and unchecks it in the preview, as a member takes it out.
+  void takeOutFirstPhoto(hv::HV_FastPublishView& panel) {
+    panel.HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+    ui::testing::advanceTime(0.4);
+    ASSERT_TRUE(panel.photoContentView() && !panel.photoContentView()->items().empty());
+    ui::testing::tap(panel.photoContentView()->items()[0]->delButton());
+    ui::testing::advanceTime(0.6);
+    auto* preview = dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController());
+    ASSERT_TRUE(preview);
+    preview->onclick(hv::HVPhotoPreviewViewController::CheckButton);
+    preview->onclick(hv::HVPhotoPreviewViewController::DoneButton);
+    ui::testing::advanceTime(0.6);
+  }
+  // What was said so far: alerts and toasts. Open alerts are answered, as a member closes them.
+  std::size_t wordsShown() {
+    while (alerts_->openPanel()) alerts_->answer(0);
+    return alerts_->alerts().size() + alerts_->toasts().size();
   }
   // Taps the comment half of the bottom bar, which opens the quick-reply input, and types.
   void type(hv::HVTopicContentViewController& page, const std::string& text) {
@@ -424,13 +460,153 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyKeepsItsPhotoAndClipUntilItIsSentOrEmp
   page = openTopic(topicId_);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->fastPublishView()->text(), "带图的那条");
+  EXPECT_EQ(stripPhotos(*page->fastPublishView()), std::vector<std::string>{photo.url()}) << "the photo is back";
   type(*page, "");
   ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
   settle();
   EXPECT_EQ(storedReplies("带图的那条"), 1);
+  EXPECT_EQ(storedWithPhoto("带图的那条"), 1) << "the photo went with the text sent again";
   leave();
   EXPECT_TRUE(withClip()) << "the clip was not what went";
   for (const auto& d : drafts()) EXPECT_NE(d.content, "带图的那条") << "sent text does not come back";
+}
+
+// However a reply with a photo fails, the member is told, the photo is back in the panel with the text, there
+// still after leaving the topic, and sending again takes both to the site.
+TEST_F(HVTopicQuickReplyTest, AFailedReplysPhotoComesBackToThePanelAndGoesWithTheNextSendOnEveryRoad) {
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  const auto port = site().port();
+  const auto uploads = [&] { return site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size(); };
+  const forumsite::Injection refused{.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
+                                     .times = 1};
+  struct Road {
+    std::string text;
+    std::function<void()> beforeSend, whileSending, after;
+  };
+  const std::vector<Road> roads{
+      {"站点拒收", [&] { site().inject("URL_SUFFIX_PUBLISH_TOPIC", refused); }, {}, {}},
+      {"", [&] { site().inject("URL_SUFFIX_PUBLISH_TOPIC", refused); }, {}, {}},  // photos alone
+      {"上传断线",
+       [&] { site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1}); },
+       {},
+       {}},
+      {"上传中停站",
+       [&] { site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .times = 1}); },
+       [&] {
+         const auto before = uploads();
+         ASSERT_TRUE(pumpUntil([&] { return uploads() > before; }, std::chrono::seconds(30)));
+         site().stop();
+       },
+       [&] { site().start(port); }},
+      {"发送前停站", [&] { site().stop(); }, {}, [&] { site().start(port); }},
+      {"没有回音", [&] { site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.dropConnection = true, .times = 1}); }, {}, {}},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.text.empty() ? "photos alone" : road.text);
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    auto* panel = page->fastPublishView();
+    const auto photos = pickPhotos(*panel, {0});
+    ASSERT_EQ(photos.size(), 1u);
+    type(*page, road.text);
+    const auto said = wordsShown();
+    road.beforeSend();
+    ui::testing::tap(panel->toolView()->sendBtn());
+    if (road.whileSending) {
+      ASSERT_NO_FATAL_FAILURE(road.whileSending());
+    }
+    const auto failed = hv::HVLocalizedString("HV_Topic_reply_failed");
+    ASSERT_TRUE(pumpUntil([&] { return lastFooter(*page) == failed; }, std::chrono::seconds(30)));
+    settle();
+    EXPECT_GT(wordsShown(), said) << "the member is told";
+    EXPECT_EQ(panel->text(), road.text);
+    EXPECT_EQ(stripPhotos(*panel), photos) << "the photo is back in the panel";
+    EXPECT_FALSE(ui::testing::isVisible(panel->photoContentView())) << "and off the page while the panel rests";
+    const auto kept = draft();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->content.value_or(""), road.text);
+    EXPECT_EQ(kept->aid, photos.front() + ",");
+    leave();
+    if (road.after) road.after();
+
+    page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    panel = page->fastPublishView();
+    EXPECT_EQ(panel->text(), road.text);
+    EXPECT_EQ(stripPhotos(*panel), photos) << "the photo is in the panel after leaving";
+    panel->HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+    ui::testing::advanceTime(0.4);
+    EXPECT_TRUE(panel->photoContentView() && ui::testing::isVisible(panel->photoContentView()));
+    const auto photoReplies = storedWithPhoto(road.text);
+    ui::testing::tap(panel->toolView()->sendBtn());
+    settle();
+    EXPECT_EQ(storedWithPhoto(road.text), photoReplies + 1) << "the reply reached the site with its photo";
+    EXPECT_FALSE(draft()) << "sent, the draft goes";
+    leave();
+  }
+}
+
+// The preview takes a photo out of a failed reply for good; an input emptied of text and photos drops the draft.
+TEST_F(HVTopicQuickReplyTest, APhotoTakenOutOfAFailedReplyStaysOutAndAnEmptiedInputDropsItsDraft) {
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  auto* panel = page->fastPublishView();
+  const auto photos = pickPhotos(*panel, {0, 1});
+  ASSERT_EQ(photos.size(), 2u);
+  type(*page, "删掉一张");
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  wordsShown();
+  ASSERT_EQ(stripPhotos(*panel), photos);
+
+  ASSERT_NO_FATAL_FAILURE(takeOutFirstPhoto(*panel));
+  ASSERT_EQ(stripPhotos(*panel), std::vector<std::string>{photos[1]});
+  leave();
+
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  panel = page->fastPublishView();
+  EXPECT_EQ(stripPhotos(*panel), std::vector<std::string>{photos[1]}) << "what was taken out stays out";
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
+  type(*page, "");
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  wordsShown();
+  const auto sent = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent.back().files.size(), 1u) << "only the photo kept went up";
+
+  // Emptied of text and photos, the input leaves no draft behind.
+  ASSERT_EQ(stripPhotos(*panel), std::vector<std::string>{photos[1]});
+  panel->toolView()->resetText("");
+  ASSERT_NO_FATAL_FAILURE(takeOutFirstPhoto(*panel));
+  ASSERT_TRUE(stripPhotos(*panel).empty());
+  leave();
+  EXPECT_FALSE(draft());
+}
+
+// A reply draft with a clip, as the composer keeps one, comes to the quick-reply input; its send carries the clip.
+TEST_F(HVTopicQuickReplyTest, AReplyDraftsClipGoesWithItsText) {
+  const auto clip = (tempRoot() / "clip.mp3").string();
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+  hv::HVPublishDraftModel kept;
+  kept.act = "reply";
+  kept.tid = std::to_string(topicId_);
+  kept.content = "带声音的草稿";
+  kept.mp3File = clip;
+  kept.sendType = 374;
+  ASSERT_TRUE(hv::HVDraftDBHelper::saveDraftBoxWith(kept));
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->fastPublishView()->text(), "带声音的草稿");
+  type(*page, "");
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  settle();
+  EXPECT_EQ(storedReplies("带声音的草稿", ".mp3"), 1) << "the clip went with the text";
+  EXPECT_FALSE(draft());
 }
 
 }  // namespace

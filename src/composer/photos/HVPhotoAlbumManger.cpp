@@ -85,8 +85,10 @@ void HVPhotoAlbumManger::startPreviewWithAssets(const std::optional<std::vector<
   push(std::make_shared<HVPhotoPreviewViewController>(assets.value_or(*selected_), position, this));
 }
 
-void HVPhotoAlbumManger::clear() {
-  selected_ = std::make_shared<std::vector<ui::PhotoAsset>>();
+void HVPhotoAlbumManger::clear() { setSelectedAssets({}); }
+
+void HVPhotoAlbumManger::setSelectedAssets(std::vector<ui::PhotoAsset> assets) {
+  selected_ = std::make_shared<std::vector<ui::PhotoAsset>>(std::move(assets));
   temp_ = std::make_shared<std::vector<ui::PhotoAsset>>();
 }
 

@@ -61,6 +61,8 @@ class HVPhotoAlbumManger {
   void startPreviewWithAssets(const std::optional<std::vector<ui::PhotoAsset>>& assets, int position);
 
   void clear();
+  // These become the committed selection, as if picked: the grid and the preview start from them.
+  void setSelectedAssets(std::vector<ui::PhotoAsset> assets);
   bool isHaveAsset(const ui::PhotoAsset& asset) const;
   void removeAssetFromSelectedAssets(const ui::PhotoAsset& asset);
   // Checks a picture into the working selection; refused with the one-second toast when it is full.

@@ -11,7 +11,6 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
-#include "platform/PhotoLibrary.h"
 #include "platform/Screen.h"
 #include "widgets/HVAlertLoadingView.h"
 #include "widgets/HVAlertView.h"
@@ -28,15 +27,6 @@ ui::Button* barButton(const std::string& title, const ui::Rect& frame) {
   button->titleLabel()->setFont(ui::Font::systemFont(16));
   button->setTitleColor(ui::Color::skin("fr_forum_topbar_button_color"));
   return button;
-}
-
-std::vector<std::string> split(const std::string& text, char by) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find(by, start)) != std::string::npos; start = at + 1)
-    parts.push_back(text.substr(start, at - start));
-  parts.push_back(text.substr(start));
-  return parts;
 }
 
 std::optional<std::string> present(const std::optional<std::string>& text) {
@@ -234,13 +224,8 @@ void NewPublishViewController::PulishBottomViewAddLocation(const std::optional<s
   latitude_ = la;
 }
 
-// Photos come back by their library addresses in strip order; one no longer in the library is left out.
 std::vector<ui::PhotoAsset> NewPublishViewController::getDraftImages() const {
-  std::vector<ui::PhotoAsset> images;
-  if (!draftModel_->aid) return images;
-  for (const auto& address : split(*draftModel_->aid, ','))
-    if (auto asset = ui::PhotoLibrary::shared().assetForURL(address)) images.push_back(*asset);
-  return images;
+  return HVPublishDraft::photosOf(*draftModel_);
 }
 
 void NewPublishViewController::restoreDraft() {

@@ -29,6 +29,7 @@ class FR_ImagePickView : public ui::View, public HVPhotoAlbumMangerDelegate {
   void startCamere();
   void starPreViewWithIndex(int index) { photoAlbumManage_->startPreview(index); }
   void clearImage() { photoAlbumManage_->clear(); }
+  void setImages(const std::vector<ui::PhotoAsset>& photos) { photoAlbumManage_->setSelectedAssets(photos); }
 
   void selectPhotoComplete(const HVAssetArray& assets) override;
   void takingPhotoCompleteWithImage(const ui::Image& image, const HVAssetArray& assets,

@@ -138,7 +138,7 @@ void HV_FastPublishView::setToolViewMoveOffSet(double v) {
   visibleHeight_ = v;
   if (has(Method::ChangeHightWith)) delegate->HV_FastPublishViewChangeHightWith(v);
   const double panelY = h() - v;
-  const bool hideStrip = type_ == kFastPublishNoVoice && v == toolView_->h();
+  const bool hideStrip = restsWithoutStrip(v);
   QPointer<HV_FastPublishView> self(this);
   ui::Animation::animateWithDuration(0.3, [self, panelY, hideStrip] {
     if (!self) return;
@@ -191,16 +191,20 @@ void HV_FastPublishView::DosendButtonClick() {
   }
 }
 
-void HV_FastPublishView::openPhotos(int code) {
+FR_ImagePickView& HV_FastPublishView::pickView() {
   if (!imagePickView_) {
     imagePickView_ = new FR_ImagePickView(bottomView_->frame(), actOnControll_.lock().get());
     imagePickView_->delegate = this;
     imagePickView_->imageAsynSend = asynSend_;
   }
+  return *imagePickView_;
+}
+
+void HV_FastPublishView::openPhotos(int code) {
   if (code == kFastPublishAlbum) {
-    imagePickView_->startSelector();
+    pickView().startSelector();
   } else {
-    imagePickView_->startCamere();
+    pickView().startCamere();
   }
 }
 
@@ -257,7 +261,10 @@ void HV_FastPublishView::FR_ImagePickSendImages(const HVAssetArray& assets) {
     if (has(Method::DoImagesPick)) delegate->HV_FastPublishViewDoImagesPick(assets);
     return;
   }
-  const std::vector<ui::PhotoAsset> picked = assets ? *assets : std::vector<ui::PhotoAsset>{};
+  showPhotos(assets ? *assets : std::vector<ui::PhotoAsset>{});
+}
+
+void HV_FastPublishView::showPhotos(const std::vector<ui::PhotoAsset>& picked) {
   if (photoContentView_) {
     if (photoContentView_->contentArray()) photoContentView_->clearContent();
     photoContentView_->UpdateImagesWithNewArray(picked);
@@ -274,7 +281,12 @@ void HV_FastPublishView::placeStrip() {
   photoContentView_->setX((w() - photoContentView_->w()) / 2);
   photoContentView_->setY(y() - photoContentView_->h());
   photoContentView_->setHidden(!photoContentView_->contentArray() || photoContentView_->contentArray()->empty() ||
-                               (type_ == kFastPublishNoVoice && visibleHeight_ == toolView_->h()));
+                               restsWithoutStrip(visibleHeight_));
+}
+
+// A topic page's panel at rest keeps its photos off the page, also with a text put back, which sits a point lower.
+bool HV_FastPublishView::restsWithoutStrip(double visibleHeight) const {
+  return type_ == kFastPublishNoVoice && visibleHeight <= toolView_->h();
 }
 
 void HV_FastPublishView::FR_PhotoContentListDidPreVieWithIndex(int index) {
@@ -306,6 +318,16 @@ void HV_FastPublishView::AttachmentFastPublishViewSendSucceed() { resetAfterSend
 void HV_FastPublishView::fastPublishViewResetText(const std::string& text) {
   if (text.empty() || toolView_->textView()->isFirstResponder()) return;
   toolView_->resetText(text);
+}
+
+void HV_FastPublishView::fastPublishViewResetImages(const std::vector<ui::PhotoAsset>& photos) {
+  pickView().setImages(photos);
+  showPhotos(photos);
+}
+
+std::vector<ui::PhotoAsset> HV_FastPublishView::photos() const {
+  if (!photoContentView_ || !photoContentView_->contentArray()) return {};
+  return *photoContentView_->contentArray();
 }
 
 void HV_FastPublishView::fastPublishBecomeFirstResponder() { toolView_->fastPublishToolViewEndVoiceToText(); }

@@ -80,6 +80,9 @@ class HV_FastPublishView : public ui::View,
   void fastPublishViewSendSucceed();
   void AttachmentFastPublishViewSendSucceed();
   void fastPublishViewResetText(const std::string& text);
+  // Puts photos in the strip as the member's pick: they show over the open panel, go with the next send, and the
+  // preview can take them out.
+  void fastPublishViewResetImages(const std::vector<ui::PhotoAsset>& photos);
   void fastPublishBecomeFirstResponder();
   void fastPublishViewCanSend();
   void showInit();
@@ -98,6 +101,8 @@ class HV_FastPublishView : public ui::View,
   void FR_PhotoContentListDidPreVieWithIndex(int index) override;
 
   std::string text() const { return toolView_->textView()->text(); }
+  // What the strip shows, in its order.
+  std::vector<ui::PhotoAsset> photos() const;
   double visibleHeight() const { return visibleHeight_; }
   FR_FastPublishToolView* toolView() const { return toolView_; }
   FR_FastPublishBottomView* bottomView() const { return bottomView_; }
@@ -118,8 +123,11 @@ class HV_FastPublishView : public ui::View,
   void DosendButtonClick();
   void refuseBlank();
   void openPhotos(int code);
+  FR_ImagePickView& pickView();
+  void showPhotos(const std::vector<ui::PhotoAsset>& picked);
   void toggleLocation();
   void placeStrip();
+  bool restsWithoutStrip(double visibleHeight) const;
   void resetAfterSend(bool clearText);
   void recordingEnd(const std::string& mp3, const std::string& seconds);
 
