@@ -118,8 +118,11 @@ void TextView::scrollRangeToVisible(TextRange range) {
 }
 
 int TextView::lineCount() const {
+  // An edit of several blocks (a paste) leaves their layout to the next paint; measuring lays them out now.
+  QAbstractTextDocumentLayout* layout = editor_->document()->documentLayout();
   int lines = 0;
   for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next()) {
+    layout->blockBoundingRect(block);
     lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
   }
   return lines;

@@ -64,6 +64,7 @@ struct HVTopicContentViewController::Load {
 namespace {
 
 constexpr double kBottomBarHeight = 50;
+constexpr double kFailedLoadHeight = 200;
 constexpr int kTopicContentTopAd = 8102;
 constexpr const char* kMenuTitles[] = {"HV_Topic_Details_Hreply",  "HV_Topic_Details_addSave",
                                        "HV_Topic_Details_JPage",   "HV_Topic_Details_showDesc",
@@ -248,11 +249,32 @@ void HVTopicContentViewController::finishLoad(const Load& load, const std::share
   if (!reply) return;
   if (!reply->rs) {
     // A reply that is no answer of the site (broken, empty) still says that the load failed.
-    HVAlertViewShowWithTitleAutoDismiss(
-        isEmpty(reply->errorInfo) ? HVLocalizedString("request_error_normal") : *reply->errorInfo, 1.0);
+    const std::string word =
+        isEmpty(reply->errorInfo) ? HVLocalizedString("request_error_normal") : *reply->errorInfo;
+    HVAlertViewShowWithTitleAutoDismiss(word, 1.0);
+    // The toast goes; a page with nothing to show keeps the word where its rows would be.
+    if (rows_.empty()) showFailedLoad(word);
     return;
   }
+  tableView_->setTableFooterView(nullptr);
   applyGoodReply(load.mode, *reply);
+}
+
+void HVTopicContentViewController::showFailedLoad(const std::string& word) {
+  const double w = tableView_->w();
+  auto* failed = new ui::Button(ui::Rect(0, 0, w, kFailedLoadHeight));
+  const auto line = [&](double y, double height, const std::string& text, const ui::Font& font) {
+    auto* label = getLabelWithRect(ui::Rect(15, y, w - 30, height), ui::Color::fromHexString("#888888"), font);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setNumberOfLines(2);
+    label->setUserInteractionEnabled(false);
+    label->setText(text);
+    failed->addSubview(label);
+  };
+  line(kFailedLoadHeight / 2 - 42, 40, word, ui::Font::systemFont(15));
+  line(kFailedLoadHeight / 2 + 2, 20, HVLocalizedString("HV_Topic_Details_tap_reload"), ui::Font::systemFont(13));
+  failed->addAction([this](ui::Control&) { tableView_->onRefresh(); }, ui::TouchUpInside);
+  tableView_->setTableFooterView(failed);
 }
 
 void HVTopicContentViewController::applyGoodReply(const std::string& mode, HVTopicContentModel& reply) {

@@ -109,6 +109,8 @@ class HVTopicContentViewController : public HVBaseViewController,
   void startLoad(const Load& load);
   void finishLoad(const Load& load, const std::shared_ptr<HVTopicContentModel>& reply);
   void applyGoodReply(const std::string& mode, HVTopicContentModel& reply);
+  // In place of the rows a failed load could not bring: its word, and a tap loads again.
+  void showFailedLoad(const std::string& word);
   void topicDetailNotificationWith(const std::string& object, const boost::json::object& userInfo);
   void reloadRowOf(const void* model);
   void markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer, const char* stateKey);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Animation.h"
 #include "platform/ScrollView.h"
 
 namespace hv {
@@ -75,18 +76,25 @@ void HVPullControls::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool w
   if (!loadMoreView_->isHidden() && !ended) loadMoreView_->prfRefreshScrollViewDidEndDragging(scrollView);
 }
 
+// Set in a block, the bottom edge leaves the other edges their ends: set outside one, the inset would stop the
+// header's spring-back where it stands and leave the header open over the list.
+void HVPullControls::liftBottom() {
+  ui::Animation::animateWithDuration(0, [this] {
+    ui::EdgeInsets inset = host_.contentInset();
+    inset.bottom = kFinishedInset;
+    host_.setContentInset(inset);
+  });
+}
+
 void HVPullControls::placeFooter(double emptyTop) {
   const double visible = host_.bounds().height();
   const double content = host_.contentSize().height;
   double top;
   switch (pullState_) {
-    case LoadMoreTableFooterView::Finished: {
-      ui::EdgeInsets inset = host_.contentInset();
-      inset.bottom = kFinishedInset;
-      host_.setContentInset(inset);
+    case LoadMoreTableFooterView::Finished:
+      if (host_.contentInset().bottom != kFinishedInset) liftBottom();
       top = content;
       break;
-    }
     case LoadMoreTableFooterView::NoData:
     case LoadMoreTableFooterView::NoPermission:
       top = emptyTop;

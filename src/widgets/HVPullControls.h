@@ -51,6 +51,8 @@ class HVPullControls : public PRFRefreshTableHeaderDelegate, public LoadMoreTabl
   void loadMoreTableFooterDidTriggerLoadMore(LoadMoreTableFooterView& footer) override;
 
  private:
+  void liftBottom();
+
   ui::ScrollView& host_;
   PRFRefreshTableHeaderView* refreshView_;
   LoadMoreTableFooterView* loadMoreView_;

@@ -147,9 +147,15 @@ void PRFRefreshTableHeaderView::prfRefreshScrollViewDidEndDragging(ui::ScrollVie
 }
 
 void PRFRefreshTableHeaderView::prfRefreshScrollViewDataSourceDidFinishedLoading(ui::ScrollView& scrollView) {
-  ui::ScrollView* target = &scrollView;
-  ui::Animation::animateWithDuration(kInsetDuration, [target] { target->setContentInset({}); });
+  // Loading no more before the list moves, or its scrolling would hold the inset open.
   setState(Normal);
+  ui::ScrollView* target = &scrollView;
+  ui::Animation::animateWithDuration(kInsetDuration, [target] {
+    target->setContentInset({});
+    // A list at rest above its top would keep the header open; a finger still on it lets it go later.
+    const ui::Point at = target->contentOffset();
+    if (at.y < 0 && !target->isDragging()) target->setContentOffset({at.x, 0});
+  });
 }
 
 void PRFRefreshTableHeaderView::onRefreshWithRefreshViewState(bool animated) {

@@ -39,10 +39,10 @@ TEST_F(HVPortalServicesTest, FirstPageHasPicturesThenRowsAndIsCached) {
   ASSERT_EQ(model->contentArr.size(), 4u);
   const auto& pictures = std::get<std::vector<hv::HVPicListMode>>(model->contentArr[0]);
   ASSERT_EQ(pictures.size(), 3u);
-  EXPECT_EQ(pictures[2].picToUrl, "http://127.0.0.1/activity");
+  EXPECT_EQ(pictures[2].picToUrl, site().baseUrl() + "/activity");
   EXPECT_EQ(sourceIds(*model), (std::vector<std::string>{"news:1", "topic:2", "news:2"}));
   const auto& first = std::get<std::shared_ptr<hv::HVTopicModel>>(model->contentArr[1]);
-  EXPECT_EQ(first->forumTopicUrl, "/portal/article/1");
+  EXPECT_EQ(first->forumTopicUrl, site().baseUrl() + "/portal/article/1");
   EXPECT_EQ(first->hits, "1024");
   EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_HOLVAN_PORTALS_LIST", "isImageList"), "1");
   EXPECT_EQ(hvtest::lastSentField(site(), "URL_SUFFIX_HOLVAN_PORTALS_LIST", "latitude"), "<absent>");

@@ -48,8 +48,7 @@ TEST_F(UpdateNoticeTest, ATestBuildOffersTheSitesNewerBuildAndItsButtonOpensTheD
   EXPECT_NE(shown.message.find("语音回复"), std::string::npos);
   EXPECT_EQ(shown.buttons, (std::vector<std::string>{"下次再说", "立即更新"}));
   ASSERT_TRUE(alerts_.answer("立即更新"));
-  EXPECT_EQ(ui::Application::shared().openedURLs(),
-            std::vector<std::string>{"https://127.0.0.1/download/holvan-2.5.0"});
+  EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{site().baseUrl() + "/download"});
 
   check(false);
   ASSERT_TRUE(alerts_.answer("下次再说"));

@@ -2,6 +2,11 @@
 // hand-over, with the picker and camera over the drawn library.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +23,7 @@
 #include "platform/AudioRecorder.h"
 #include "platform/CameraPicker.h"
 #include "platform/Keyboard.h"
+#include "platform/Pasteboard.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/Toast.h"
 #include "platform/testing/Testing.h"
@@ -205,6 +211,46 @@ TEST_F(HV_FastPublishViewTest, TheBarGrowsToShowEveryLineItsTextWrapsTo) {
     EXPECT_LT(panel->toolView()->h(), 3 * oneLine + 19.1);
     EXPECT_EQ(panel->y(), host_->view()->h() - panel->visibleHeight());
     EXPECT_GE(panel->visibleHeight(), panel->toolView()->h() - 1);
+  }
+}
+
+// However two lines come into the input, typed, pasted or put back, the bar grows to hold the second: the caret
+// after it stays inside the input's frame, also once the "+" grid opens under the bar.
+TEST_F(HV_FastPublishViewTest, EveryLineOfTheInputStaysInsideItsFrameWhenTheGridOpens) {
+  logInDemoMember(site(), 4);
+  const std::string line = "周末去公园拍了两张照片大家看看好不好看呀";
+  enum class Way { Typed, Pasted, Restored };
+  for (const Way way : {Way::Typed, Way::Pasted, Way::Restored}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    auto* panel = openPanel({Method::ChangeHightWith});
+    auto* bar = panel->toolView();
+    auto* text = bar->textView();
+    if (way == Way::Restored) {
+      panel->fastPublishViewResetText(line);
+    } else {
+      ui::testing::tapAt(host_->view()->rootView(), {text->x() + 20, panel->y() + 20});
+      ASSERT_TRUE(text->isFirstResponder());
+    }
+    if (way == Way::Typed) {
+      ASSERT_TRUE(ui::testing::typeText(text, line));
+    } else if (way == Way::Pasted) {
+      ui::Pasteboard::general().setString(line);
+      QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+      QCoreApplication::sendEvent(text->editor(), &paste);
+    }
+    ui::testing::pumpEvents();
+    ASSERT_EQ(panel->text(), line);
+    ui::testing::tap(bar->moreButton());
+    ui::testing::advanceTime(0.4);
+    ASSERT_TRUE(ui::testing::isVisible(panel->bottomView()));
+    // Where the editor drew the end of the text, in the bar: the input's frame keeps 2 points inside the bar.
+    QTextCursor end = text->editor()->textCursor();
+    end.movePosition(QTextCursor::End);
+    const QRect caret = text->editor()->cursorRect(end);
+    const QPoint inBar = text->editor()->viewport()->mapTo(bar, caret.bottomLeft());
+    EXPECT_GT(inBar.y(), text->y() + text->font().lineHeight()) << "the caret is on the second line";
+    EXPECT_LE(inBar.y(), bar->h() - 2) << "the second line is inside the frame";
+    EXPECT_EQ(panel->bottomView()->y(), bar->bottom()) << "the grid starts under the bar";
   }
 }
 

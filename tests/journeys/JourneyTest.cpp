@@ -1,9 +1,11 @@
 #include "journeys/JourneyTest.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 
 #include "LiveProcess.h"
 #include "SiteAccounts.h"
@@ -72,6 +74,22 @@ int pixelsWhere(const QImage& image, const QRect& area, const std::function<bool
 // A field's text and cursor are drawn black, its placeholder light grey.
 int darkPixels(const QImage& image, const QRect& area) {
   return pixelsWhere(image, area, [](const QColor& seen) { return seen.red() + seen.green() + seen.blue() < 240; });
+}
+
+// Keys go to whichever field has the keyboard, which need not be the one just tapped. A field with the keyboard
+// blinks its caret: the dark pixels its picture gains or loses while nothing is typed there; nothing when it
+// does not blink within the bound (two blinks of the toolkit's caret).
+std::optional<int> caretOf(const QRect& field) {
+  const int first = darkPixels(stage->desk.picture(), field);
+  int now = first;
+  const bool blinks = waitUntil(
+      [&] {
+        now = darkPixels(stage->desk.picture(), field);
+        return now != first;
+      },
+      2s);
+  if (!blinks) return std::nullopt;
+  return std::abs(now - first);
 }
 
 }  // namespace
@@ -147,19 +165,31 @@ void JourneyTest::startClient() {
 void JourneyTest::tap(QPoint point) { stage->desk.tap(point.x(), point.y()); }
 
 // A screen still sliding in takes a tap where the field is passing, and a field not yet focused loses what is
-// typed: both seen on a loaded two-core machine. So each tap waits for the window to stand still, and a field
-// that does not show the text is emptied and tapped again.
+// typed, or the field typed into the step before gets it: all seen on a loaded two-core machine. So each tap
+// waits for the window to stand still, keys go only to the tapped field once it has the keyboard, and a field
+// that does not show the text is tapped again, emptied once it has the keyboard, and read back empty before
+// the text goes again.
 void JourneyTest::typeInto(const screens::Field& field, const std::string& text) {
+  std::optional<int> empty;  // the field's dark pixels before it was typed into, its caret shown
   for (int attempt = 0; attempt < 3; ++attempt) {
     standsStill();
     tap(field.tap);
     standsStill();
+    const auto caret = caretOf(field.shows);
+    if (!caret) continue;
+    if (empty) {
+      key("ctrl+a");
+      key("BackSpace");
+      if (!waitUntil([&] { return darkPixels(picture(), field.shows) <= *empty; }, 5s)) continue;
+    }
+    const int shown = darkPixels(picture(), field.shows) + *caret;
+    empty = empty.value_or(shown);
     // Every glyph (or a password's dot) of the fields' size darkens a few pixels at the least.
-    const int typed = darkPixels(picture(), field.shows) + 6 * static_cast<int>(text.size());
     stage->desk.type(text);
-    if (waitUntil([&] { return darkPixels(picture(), field.shows) >= typed; }, 5s)) return;
-    key("ctrl+a");
-    key("BackSpace");
+    if (waitUntil([&] { return darkPixels(picture(), field.shows) >= shown + 6 * static_cast<int>(text.size()); },
+                  5s)) {
+      return;
+    }
   }
   ADD_FAILURE() << "the field never showed \"" << text << "\"";
 }

@@ -120,7 +120,7 @@ TEST_F(OneKeyShareTest, BoundSitesComeFirstAndAShareReachesTheServerOnce) {
   EXPECT_EQ(sentField(sent[0], "content"), "帖子标题");
   EXPECT_EQ(sentField(sent[0], "picPath"), hv::HVxgsizeReplacingBySmall(topic().shareIcon))
       << "an address picture is never uploaded";
-  const std::string link = topic().shareUrl + " " + site().baseUrl() + "/forum-site/download";
+  const std::string link = topic().shareUrl + " " + site().baseUrl() + "/download";
   EXPECT_EQ(sentField(sent[0], "shareUrl"), hv::stringByURLEncodingStringParameter(link)) << "escaped once";
   EXPECT_TRUE(site().requestsTo("/uld/action/upload.do").empty());
   EXPECT_EQ(site().db().query("SELECT ids FROM share_posts").size(), 1u);

@@ -3,9 +3,14 @@
 #include <httplib.h>
 
 #include "SiteAccounts.h"
+#include "SiteHostileTexts.h"
+#include "SiteLayoutPages.h"
+#include "SiteTopicPage.h"
 #include "SiteTopics.h"
 
+#include <functional>
 #include <map>
+#include <regex>
 #include <utility>
 #include <vector>
 #include "api/HVTopicSendService.h"
@@ -30,6 +35,308 @@ std::string page(forumsite::ForumSite& site, const std::string& path) {
 }
 
 class SiteDemoDataTest : public hvtest::SiteTest {};
+
+// What a link or row opens: a page of the site, or a screen of the client showing one of the site's things.
+enum class Opens { Page, Topic, Article, Board, Announcement, Module };
+
+// A link or row as a member meets it: the words it shows, and what it opens (a page's address or a thing's id).
+struct Link {
+  std::string name;
+  Opens opens;
+  std::string target;
+};
+
+// A name matches a title that says it, or that it says ("查看全部作品" opens "全部作品").
+bool names(const std::string& shown, const std::string& name) {
+  return !shown.empty() && !name.empty() &&
+         (shown.find(name) != std::string::npos || name.find(shown) != std::string::npos);
+}
+
+// A page's title and headings: what the browser's bar and the top of the page say.
+std::vector<std::string> headingsOf(const std::string& html) {
+  std::vector<std::string> found;
+  for (const std::string tag : {"title", "h1", "h2"}) {
+    const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+    for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+      const auto end = html.find(close, at);
+      if (end != std::string::npos) found.push_back(html.substr(at + open.size(), end - at - open.size()));
+    }
+  }
+  return found;
+}
+
+// The topic a link of the site opens in the client rather than in a browser.
+std::optional<std::string> threadOf(const std::string& address) {
+  static const std::regex query(R"([?&]tid=([0-9]+)(&|$))"), path(R"(/thread-([0-9]+)-1-[^/?]*$)");
+  std::smatch match;
+  if (std::regex_search(address, match, query) || std::regex_search(address, match, path)) return match[1].str();
+  return std::nullopt;
+}
+
+std::string text(const boost::json::value& value) {
+  return value.is_string() ? std::string(value.as_string()) : std::to_string(hv::integerOf(&value));
+}
+
+// Walks the demo as a member meets it: asks the site for what the client shows, and follows what it opens.
+class DemoWalk {
+ public:
+  explicit DemoWalk(forumsite::ForumSite& site) : site_(site), client_(site.baseUrl()) {}
+
+  // One kept connection for the walk's many requests.
+  boost::json::value post(const std::string& path, const std::string& form) {
+    const auto reply = client_.Post(path, form, "application/x-www-form-urlencoded");
+    const auto parsed = reply ? hv::parseJson(reply->body) : std::nullopt;
+    return parsed ? *parsed : boost::json::value();
+  }
+
+  boost::json::value ask(const std::string& route, const std::string& form = "") {
+    return post("/ferrun/app/web/index.php?r=" + route, form);
+  }
+
+  std::string sessionOf(std::int64_t uid) {
+    const auto session = forumsite::SiteAccounts::openSession(site_.db(), uid);
+    return "&accessToken=" + text(session.at("token")) + "&accessSecret=" + text(session.at("secret"));
+  }
+
+  // A link of the site opens a topic or a page; a link off the site is the web's.
+  std::optional<Link> linkTo(const std::string& name, const std::string& address) {
+    if (!address.starts_with(site_.baseUrl() + "/")) return std::nullopt;
+    if (const auto topic = threadOf(address)) return Link{name, Opens::Topic, *topic};
+    return Link{name, Opens::Page, address};
+  }
+
+  // The titles the opened page or screen shows; nothing when it does not open. Many rows open the same.
+  const std::vector<std::string>& shownBy(const Link& link) {
+    const auto key = std::make_pair(link.opens, link.target);
+    if (!shown_.contains(key)) shown_[key] = opened(link);
+    return shown_[key];
+  }
+
+  // Every link of the demo topics' posts.
+  std::vector<Link> topicContents() {
+    std::vector<Link> links;
+    for (const auto& row : site_.db().query("SELECT content FROM posts WHERE content LIKE '%\"url\"%'")) {
+      for (const auto& item : forumsite::SiteTopics::contentForReply(site_, text(row.at("content")))) {
+        const auto& fields = item.as_object();
+        if (hv::integerOf(&fields.at("type")) != 4) continue;
+        if (auto link = linkTo(text(fields.at("infor")), text(fields.at("url")))) links.push_back(*link);
+      }
+    }
+    return links;
+  }
+
+  // What a topic's page offers to open, as its manager sees it: 浏览器打开, 评分, 全部评分, 删除, 置顶. The rated
+  // topics offer each of them.
+  std::vector<Link> topicPages() {
+    std::vector<Link> links;
+    const auto manager = sessionOf(forumsite::SiteTopicPage::kAdminUid);
+    for (const auto& row : site_.db().query("SELECT DISTINCT topic_id AS id FROM rates ORDER BY topic_id")) {
+      const auto reply = ask("forum/postlist", "topicId=" + text(row.at("id")) + "&page=1&pageSize=1" + manager);
+      const auto& topic = reply.at("topic").as_object();
+      links.push_back({text(topic.at("title")), Opens::Page, text(reply.at("forumTopicUrl"))});
+      for (const char* panel : {"extraPanel", "managePanel"}) {
+        for (const auto& entry : topic.at(panel).as_array()) {
+          if (!text(entry.at("action")).empty()) {
+            links.push_back({text(entry.at("title")), Opens::Page, text(entry.at("action"))});
+          }
+        }
+      }
+      if (const auto* rates = topic.if_contains("rateList")) {
+        links.push_back({"全部评分", Opens::Page, text(rates->at("showAllUrl"))});
+      }
+    }
+    return links;
+  }
+
+  // The 资讯 modules' pictures and rows, with the addresses their shares give; the articles' links and addresses.
+  std::vector<Link> portal() {
+    std::vector<Link> links;
+    for (const int module : {3, static_cast<int>(forumsite::layout::kFeedModule)}) {
+      const auto reply = ask("portal/newslist", "moduleId=" + std::to_string(module) + "&page=1&pageSize=100");
+      for (const char* key : {"piclist", "list"}) {
+        for (const auto& value : reply.at(key).as_array()) {
+          const auto& item = value.as_object();
+          const auto title = text(item.at("title")), kind = text(item.at("source_type"));
+          if (kind == "topic") links.push_back({title, Opens::Topic, text(item.at("source_id"))});
+          if (kind == "news" && text(item.at("source_id")) != "0") {
+            links.push_back({title, Opens::Article, text(item.at("source_id"))});
+          }
+          if (const auto* address = item.if_contains("pic_toUrl"); address && !text(*address).empty()) {
+            links.push_back({title, Opens::Page, text(*address)});
+          }
+          if (const auto* shared = item.if_contains("sourceWebUrl")) {
+            links.push_back({title, Opens::Page, text(*shared)});
+          }
+        }
+      }
+    }
+    for (const auto& row : site_.db().query("SELECT aid FROM articles ORDER BY aid")) {
+      const auto info =
+          ask("portal/newsview", R"(json={"aid":")" + text(row.at("aid")) + R"("})").at("body").at("newsInfo");
+      links.push_back({text(info.at("title")), Opens::Page, text(info.at("articleUrl"))});
+      for (const auto& block : info.at("content").as_array()) {
+        if (text(block.at("type")) == "url") {
+          links.push_back({text(block.at("content")), Opens::Page, text(block.at("url"))});
+        }
+      }
+    }
+    return links;
+  }
+
+  // The banners and blocks of the configured pages: the topics, boards and modules they open.
+  std::vector<Link> layout() {
+    std::vector<Link> links;
+    const auto body = ask("app/initui", "forumKey=k").at("body");
+    for (const auto& module : body.at("moduleList").as_array()) {
+      moduleTitles_[text(module.at("id"))] = text(module.at("title"));
+      walkLayout(module, links);
+    }
+    const auto picks = ask("app/moduleconfig", "moduleId=" + std::to_string(forumsite::layout::kPicksModule));
+    walkLayout(picks.at("body"), links);
+    return links;
+  }
+
+  // The square's modules and the ads' landing pages.
+  std::vector<Link> kit() {
+    std::vector<Link> links;
+    const auto square = post("/clientapi/m/getSquare.do", "ak=Hq7bDemoSite2&po=7001");
+    for (const auto& module : square.at("sdList").as_array()) {
+      links.push_back(
+          {text(module.at("mn")), Opens::Page,
+           site_.baseUrl() + "/clientapi/m/linkModule.do?ak=Hq7bDemoSite2&uid=0&mid=" + text(module.at("mid"))});
+    }
+    const auto ads = post("/clientapi/m/getAd.do", "ak=Hq7bDemoSite2");
+    for (const auto& value : ads.at("polist").at(0).at("list").as_array()) {
+      const auto& ad = value.as_object();
+      // A call ad dials; a search ad lands on its own page; the rest on their address.
+      if (hv::integerOf(&ad.at("gt")) == 3) continue;
+      links.push_back({text(ad.at("tx")), Opens::Page, text(ad.at(hv::integerOf(&ad.at("dt")) == 13 ? "adu" : "du"))});
+    }
+    return links;
+  }
+
+  // The setting file's addresses, the update notice's and the share's download address.
+  std::vector<Link> addresses() {
+    const auto settings = *hv::HVResources::readJson("holvan-setting.json");
+    const std::string origin(settings.at("holvanRequestDominUrl").as_string());
+    std::vector<Link> links;
+    for (const auto& [key, name] : std::vector<std::pair<std::string, std::string>>{
+             {"AboutWebsite", "霍尔凡论坛"}, {"AboutSina", "霍尔凡论坛的微博"}, {"shareDownload_URL", "下载客户端"}}) {
+      const auto path = text(settings.at(key)).substr(origin.size());
+      links.push_back({name, Opens::Page, site_.baseUrl() + (path.empty() ? "/" : path)});
+    }
+    const auto update = post("/picsdk/push/update.do", "forumKey=k&versionCode=0");
+    links.push_back({"下载客户端", Opens::Page, text(update.at("update").at("link"))});
+    links.push_back({"下载客户端", Opens::Page, text(post("/share/weibo/wbList.do", "").at("shareUrl"))});
+    return links;
+  }
+
+  // The boards' redirects and announcements, the announcements' links.
+  std::vector<Link> boards() {
+    std::vector<Link> links;
+    const auto boards = ask("forum/forumlist");
+    for (const auto& category : boards.at("list").as_array()) {
+      for (const auto& board : category.at("board_list").as_array()) {
+        const auto redirect = text(board.at("forumRedirect"));
+        if (!redirect.empty()) links.push_back({text(board.at("board_name")), Opens::Page, redirect});
+        const auto list = ask("forum/topiclist", "boardId=" + text(board.at("board_id")) + "&page=1&pageSize=1");
+        for (const auto& notice : list.at("anno_list").as_array()) {
+          links.push_back({text(notice.at("title")), Opens::Announcement, text(notice.at("announce_id"))});
+        }
+      }
+    }
+    for (const auto& row : site_.db().query("SELECT title, infor FROM announcements WHERE type = 'url'")) {
+      links.push_back({text(row.at("title")), Opens::Page, site_.baseUrl() + text(row.at("infor"))});
+    }
+    return links;
+  }
+
+  // A member's reply notices and the topics nearby: the topics and boards they name.
+  std::vector<Link> memberLists() {
+    std::vector<Link> links;
+    const auto member = sessionOf(2);
+    for (const char* kind : {"post", "at"}) {
+      const auto notices = ask("message/notifylist", std::string("type=") + kind + "&page=1&pageSize=100" + member);
+      for (const auto& notice : notices.at("list").as_array()) {
+        links.push_back({text(notice.at("topic_subject")), Opens::Topic, text(notice.at("topic_id"))});
+        links.push_back({text(notice.at("board_name")), Opens::Board, text(notice.at("board_id"))});
+      }
+    }
+    const auto nearby =
+        ask("square/surrounding", "poi=topic&longitude=116.397&latitude=39.909&page=1&pageSize=100" + member);
+    for (const auto& topic : nearby.at("pois").as_array()) {
+      links.push_back({text(topic.at("title")), Opens::Topic, text(topic.at("topic_id"))});
+      links.push_back({text(topic.at("board_name")), Opens::Board, text(topic.at("board_id"))});
+    }
+    return links;
+  }
+
+ private:
+  std::vector<std::string> opened(const Link& link) {
+    switch (link.opens) {
+      case Opens::Page: {
+        if (!link.target.starts_with(site_.baseUrl() + "/")) return {};
+        const auto reply = client_.Get(link.target.substr(site_.baseUrl().size()));
+        return reply && reply->status == 200 ? headingsOf(reply->body) : std::vector<std::string>{};
+      }
+      case Opens::Topic:
+        return titleAt(ask("forum/postlist", "topicId=" + link.target + "&page=1&pageSize=1"), {"topic", "title"});
+      case Opens::Article:
+        return titleAt(ask("portal/newsview", R"(json={"aid":")" + link.target + R"("})"),
+                       {"body", "newsInfo", "title"});
+      case Opens::Board:
+        return titleAt(ask("forum/topiclist", "boardId=" + link.target + "&page=1&pageSize=1"), {"forumInfo", "title"});
+      case Opens::Announcement:
+        return titleAt(ask("forum/announcement", "id=" + link.target), {"body", "list", "title"});
+      case Opens::Module:
+        return moduleTitles_[link.target].empty() ? std::vector<std::string>{}
+                                                  : std::vector{moduleTitles_[link.target]};
+    }
+    return {};
+  }
+
+  static std::vector<std::string> titleAt(const boost::json::value& reply, std::initializer_list<const char*> path) {
+    const boost::json::value* at = &reply;
+    for (const char* key : path) {
+      const auto* object = at->if_object();
+      at = object ? object->if_contains(key) : nullptr;
+      if (!at) return {};
+    }
+    return {text(*at)};
+  }
+
+  // A component opening a topic, a board or a module; a tile (with a picture or a line) or a banner names what
+  // it opens, where a module's tab is named for its look.
+  void walkLayout(const boost::json::value& value, std::vector<Link>& links) {
+    if (const auto* array = value.if_array()) {
+      for (const auto& element : *array) walkLayout(element, links);
+      return;
+    }
+    const auto* object = value.if_object();
+    if (!object) return;
+    const auto* params = object->if_contains("extParams");
+    const auto* fields = params ? params->if_object() : nullptr;
+    const auto title = object->contains("title") ? text(object->at("title")) : "";
+    const auto desc = object->contains("desc") ? text(object->at("desc")) : "";
+    const bool tile = !desc.empty() || (object->contains("icon") && !text(object->at("icon")).empty());
+    for (const auto& name : {title, desc}) {
+      if (name.empty() || !fields) continue;
+      if (const auto* topic = fields->if_contains("topicId")) links.push_back({name, Opens::Topic, text(*topic)});
+      if (const auto* board = fields->if_contains("forumId"); board && tile) {
+        links.push_back({name, Opens::Board, text(*board)});
+      }
+      if (const auto* module = fields->if_contains("moduleId")) links.push_back({name, Opens::Module, text(*module)});
+    }
+    for (const auto& [key, child] : *object) {
+      if (key != "extParams") walkLayout(child, links);
+    }
+  }
+
+  forumsite::ForumSite& site_;
+  httplib::Client client_;
+  std::map<std::string, std::string> moduleTitles_;
+  std::map<std::pair<Opens, std::string>, std::vector<std::string>> shown_;
+};
 
 TEST_F(SiteDemoDataTest, BoardRedirectsAndPostLinksPointAtThisSite) {
   const auto boards = posted(site(), "/ferrun/app/web/index.php?r=forum/forumlist", "");
@@ -233,6 +540,34 @@ TEST_F(SiteDemoDataTest, ASentSignUpCodeCanBeReadOnTheInboxPage) {
         << inbox;
   }
   EXPECT_LT(inbox.find("13900139000"), inbox.find("13800138000")) << "the newest first";
+}
+
+// Every link and row of the demo opens what it names: a page of the site (not a missing one) or a topic, article,
+// board, announcement or module whose title says what the link or row said.
+TEST_F(SiteDemoDataTest, EveryLinkAndRowOfTheDemoOpensWhatItNames) {
+  forumsite::SiteHostileTexts::seed(site());  // as the demo starts
+  DemoWalk walk(site());
+  const std::pair<const char*, std::function<std::vector<Link>()>> places[] = {
+      {"the topics' contents", [&] { return walk.topicContents(); }},
+      {"the topics' pages", [&] { return walk.topicPages(); }},
+      {"资讯", [&] { return walk.portal(); }},
+      {"the configured pages", [&] { return walk.layout(); }},
+      {"the square and the ads", [&] { return walk.kit(); }},
+      {"the settings", [&] { return walk.addresses(); }},
+      {"the boards", [&] { return walk.boards(); }},
+      {"a member's lists", [&] { return walk.memberLists(); }},
+  };
+  for (const auto& [place, gather] : places) {
+    SCOPED_TRACE(place);
+    const auto links = gather();
+    EXPECT_FALSE(links.empty());
+    for (const auto& link : links) {
+      const auto& shown = walk.shownBy(link);
+      EXPECT_TRUE(std::ranges::any_of(shown, [&](const std::string& title) { return names(title, link.name); }))
+          << "\"" << link.name << "\" opens " << link.target << ", which shows "
+          << (shown.empty() ? std::string("nothing") : "\"" + shown.front() + "\"");
+    }
+  }
 }
 
 }  // namespace

@@ -164,6 +164,52 @@ TEST_F(HVTopicPageLoadsTest, ATopicOpenedWhileTheSiteIsDownFillsOnAPullOnceItIsB
   EXPECT_EQ(page->tableView()->refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal);
 }
 
+// Opened while the site is stopped, the page keeps the failure's word where its rows would be, and a pull or a tap
+// on the word brings the page once the site answers again; the pull header springs back after every load.
+TEST_F(HVTopicPageLoadsTest, ATopicOpenedWhileTheSiteIsStoppedSaysWhyUntilAPullOrATapBringsIt) {
+  const auto id = SiteTopicPage::seedLongTopic(site(), 5);
+  const int port = site().port();
+  const std::string word = hv::HVLocalizedString("request_error_normal");
+  const auto expectHeaderClosed = [](hv::HVTopicContentViewController& page, const char* when) {
+    auto& list = *page.tableView();
+    EXPECT_EQ(list.refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal) << when;
+    EXPECT_EQ(list.contentInset().top, 0) << when;
+    EXPECT_GE(list.contentOffset().y, 0) << when << ": the list stands under its header";
+  };
+  const auto pull = [this](hv::HVTopicContentViewController& page) {
+    ui::testing::drag(page.view()->rootView(), {160, 150}, {160, 450}, 10, 0.2);
+    settle(hv::PRFRefreshTableHeaderView::kInsetDuration);
+  };
+  for (const bool tap : {false, true}) {
+    SCOPED_TRACE(tap ? "a tap on the word" : "a pull");
+    site().stop();
+    auto* page = openTopic(id);
+    ASSERT_TRUE(page);
+    settle(hv::PRFRefreshTableHeaderView::kInsetDuration);
+    EXPECT_TRUE(page->rows().empty());
+    EXPECT_TRUE(ui::testing::isVisible(ui::testing::findViewWithText(page->view(), word))) << "after its toast";
+    expectHeaderClosed(*page, "after the failed open");
+    pull(*page);
+    auto* shown = ui::testing::findViewWithText(page->view(), word);
+    ASSERT_TRUE(ui::testing::isVisible(shown));
+    expectHeaderClosed(*page, "after a failed pull");
+
+    site().start(port);
+    if (tap) {
+      ui::testing::tap(shown);
+      settle(hv::PRFRefreshTableHeaderView::kInsetDuration);
+    } else {
+      pull(*page);
+    }
+    EXPECT_FALSE(page->rows().empty()) << "the page came";
+    EXPECT_EQ(ui::testing::findViewWithText(page->view(), word), nullptr);
+    EXPECT_TRUE(ui::testing::isVisible(page->bottomBar())) << "with its reply bar";
+    expectHeaderClosed(*page, "after the load");
+    nav_->popViewControllerAnimated(false);
+    ui::testing::pumpEvents();
+  }
+}
+
 TEST_F(HVTopicPageLoadsTest, ACommandFromAnotherTopicPageNeverMovesThisOne) {
   const auto id = SiteTopicPage::seedLongTopic(site(), 25);
   auto* below = openTopic(id);

@@ -94,7 +94,7 @@ TEST_F(HVPortalsListComponentViewTest, TapsGoByAddressThenSourceType) {
   kit::pumpEvents();
   const auto* web = topRoute<hv::route::WebView>();
   ASSERT_TRUE(web);
-  EXPECT_EQ(web->url, "http://127.0.0.1/activity");
+  EXPECT_EQ(web->url, site().baseUrl() + "/activity");
   nav_->popViewControllerAnimated(false);
   kit::pumpEvents();
 

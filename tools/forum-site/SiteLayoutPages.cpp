@@ -141,14 +141,14 @@ json::array picksPage() {
           header("精彩图集", 2)),
       row("layoutLine",
           {block("layoutThreeCol_Mid",
-                 {looks(board(2, "灌水"), "灌水", "", "text"), looks(board(3, "摄影"), "摄影", "", "text"),
+                 {looks(board(2, "茶馆"), "茶馆", "", "text"), looks(board(3, "摄影"), "摄影", "", "text"),
                   looks(component("forumlist", "更多", "flat"), "更多", "", "text")}),
            block("layoutTwoCol_Low", {looks(topic(8, "晒晒早餐"), "晒晒早餐", picture(51), "textOverlapDown"),
                                       looks(topic(9, "周末去哪"), "周末去哪", picture(52), "textOverlapDown")})}),
       row("layoutDefault",
-          {block("layoutNewsAuto", {looks(topic(1, "霍尔凡社区新版上线：看看有哪些变化"), "", picture(91)),
-                                    looks(topic(2, "春季摄影大赛开始报名，奖品丰厚"), "", picture(92)),
-                                    looks(topic(3, "新手指南：发帖、回帖与签到"), "", "")})},
+          {block("layoutNewsAuto",
+                 {looks(topic(1, kFeaturedTopics[0]), "", picture(91)),
+                  looks(topic(2, kFeaturedTopics[1]), "", picture(92)), looks(topic(3, kFeaturedTopics[2]), "", "")})},
           header("社区动态", 1)),
   };
 }

@@ -1,5 +1,6 @@
 #include "SiteTopicPage.h"
 
+#include "SiteLayoutPages.h"
 #include "SitePictures.h"
 #include "SiteTopics.h"
 #include "SiteVoice.h"
@@ -77,8 +78,8 @@ void SiteTopicPage::seed(ForumSite& site) {
                       picture(widePicturePath(8)),
                       {{"type", 2}, {"infor", "/forum-site/video/1"}},
                       text("相关的帖子在这里："),
-                      link("站内帖子（tid 形式）", "/forum.php?mod=viewthread&tid=3"),
-                      link("站内帖子（thread 形式）", "/thread-4-1-1.html"),
+                      link(layout::kFeaturedTopics[2], "/forum.php?mod=viewthread&tid=3"),
+                      link(layout::kFeaturedTopics[3], "/thread-4-1-1.html"),
                       link("外部链接", "https://example.org/news?id=1"),
                       text("欢迎讨论。")};
   pictures.location = "上海市徐汇区";

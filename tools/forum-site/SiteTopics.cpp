@@ -1,6 +1,7 @@
 #include "SiteTopics.h"
 
 #include "SiteAccounts.h"
+#include "SiteLayoutPages.h"
 #include "SitePictures.h"
 #include "SiteTopicPage.h"
 
@@ -246,10 +247,9 @@ class DemoSeed {
     const auto board = kDemoBoards[static_cast<std::size_t>(i) % kDemoBoards.size()];
     // The tea house's topics carry its classifications (3 to 5) in turn, for the board page's filter.
     const std::string typeId = board == 2 ? std::to_string(3 + (i / 9) % 3) : "";
-    topics_.add({id, board, uid, name(uid),
-                 std::string(kTitles[static_cast<std::size_t>(i) % kTitles.size()]) + " #" + std::to_string(i + 1),
-                 poll ? "vote" : "normal", location, created, created + replies * 60 * 1000, 20 + dice_.next(500),
-                 i % 9 == 0 ? 1 : 0, i % 50 == 7 ? 1 : 0, poll ? 1 + dice_.next(2) : 0, typeId});
+    topics_.add({id, board, uid, name(uid), title(i), poll ? "vote" : "normal", location, created,
+                 created + replies * 60 * 1000, 20 + dice_.next(500), i % 9 == 0 ? 1 : 0, i % 50 == 7 ? 1 : 0,
+                 poll ? 1 + dice_.next(2) : 0, typeId});
     addPost(id, uid, 1, content, created, location, "", "");
     if (poll) {
       for (const char* item : {"赞成", "反对", "无所谓"}) pollItems_.add({id, item});
@@ -277,6 +277,13 @@ class DemoSeed {
 
  private:
   static std::string name(std::int64_t uid) { return kDemoNames[static_cast<std::size_t>(uid - 1)]; }
+
+  // The first topics are the ones the site's pages feature.
+  static std::string title(int i) {
+    const auto n = static_cast<std::size_t>(i);
+    if (n < layout::kFeaturedTopics.size()) return layout::kFeaturedTopics[n];
+    return std::string(kTitles[n % kTitles.size()]) + " #" + std::to_string(i + 1);
+  }
 
   void addPost(std::int64_t topicId, std::int64_t uid, std::int64_t position, const json::array& content,
                std::int64_t created, const std::string& location, const std::string& quoteName, const std::string& quoteText) {
@@ -331,7 +338,9 @@ void SiteTopics::createTables(SiteDb& db) {
     DemoSeed seed(now);
     for (int i = 0; i < 200; ++i) seed.addTopic(i);
     seed.write(t);
-    t.run("INSERT INTO board_announcements (board_id, title, author, start_date) VALUES (2, '欢迎来到茶馆，请遵守版规', '霍尔凡管理员', ?)",
+    // A board's announcement opens the site's announcement of its id, which has its title.
+    t.run("INSERT INTO board_announcements (id, board_id, title, author, start_date) VALUES "
+          "(4, 2, '欢迎来到茶馆，请遵守版规', '霍尔凡管理员', ?)",
           {std::to_string(now - 86400000)});
     t.run("INSERT INTO likes (uid, topic_id, post_id) VALUES (2, 1, 0), (3, 1, 0)");
   });

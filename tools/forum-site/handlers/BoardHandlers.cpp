@@ -2,6 +2,7 @@
 // recommended boards, and the site's own web pages. Tables: board_categories, boards, board_follows.
 #include "ForumSite.h"
 #include "SiteAccounts.h"
+#include "SitePages.h"
 #include "SitePictures.h"
 #include "SiteReplies.h"
 
@@ -139,49 +140,22 @@ json::value boardList(ForumSite& site, const RecordedRequest& request) {
   return SiteReplies::success({{"list", std::move(categories)}});
 }
 
-std::string htmlText(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '&':
-        escaped += "&amp;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
-std::string webPage(const std::string& title, const std::string& body) {
-  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body +
-         "</body></html>";
-}
-
 // The site's web home, where 社区官网 and the about page's address lead: the boards a member can post in.
 RawReply homePage(SiteDb& db) {
   std::string boards;
   for (const auto& row : db.query("SELECT name, description FROM boards WHERE redirect = '' ORDER BY id")) {
-    boards += "<li><b>" + htmlText(row.at("name").as_string()) + "</b> " + htmlText(row.at("description").as_string()) +
-              "</li>";
+    boards += "<li><b>" + SitePages::htmlText(row.at("name").as_string()) + "</b> " +
+              SitePages::htmlText(row.at("description").as_string()) + "</li>";
   }
-  return {
-      "text/html; charset=utf-8",
-      webPage("霍尔凡论坛", "<h2>霍尔凡论坛</h2><p>交流生活与兴趣的社区，欢迎你的加入。</p><ul>" + boards + "</ul>")};
+  return SitePages::pageWithBody("霍尔凡论坛", "<p>交流生活与兴趣的社区，欢迎你的加入。</p><ul>" + boards + "</ul>",
+                                 "霍尔凡论坛社区官网");
 }
 
 // Where 关于's 新浪微博 row leads: the community's account there.
 RawReply socialPage() {
-  return {"text/html; charset=utf-8",
-          webPage("霍尔凡论坛的微博",
-                  "<h2>@霍尔凡论坛</h2><p>社区的官方微博：每周精华帖、线下活动和版块公告都在这里发布。</p>"
-                  "<p>关注后，私信即可向管理员反馈问题。</p>")};
+  return SitePages::page("霍尔凡论坛的微博",
+                         {"@霍尔凡论坛：社区的官方微博，每周精华帖、线下活动和版块公告都在这里发布。",
+                          "关注后，私信即可向管理员反馈问题。"});
 }
 
 // Where a shared topic's download address leads: the newest build the update notice offers.
@@ -189,15 +163,26 @@ RawReply downloadPage(SiteDb& db) {
   std::string build = "<p>客户端即将发布，敬请期待。</p>";
   for (const auto& row :
        db.query("SELECT app_name, ver_name, description FROM app_builds ORDER BY version_code DESC LIMIT 1")) {
-    build = "<p>" + htmlText(row.at("app_name").as_string()) + " " + htmlText(row.at("ver_name").as_string()) +
-            "</p><p style=\"white-space:pre-line\">" + htmlText(row.at("description").as_string()) + "</p>";
+    build = "<p>" + SitePages::htmlText(row.at("app_name").as_string()) + " " +
+            SitePages::htmlText(row.at("ver_name").as_string()) + "</p><p style=\"white-space:pre-line\">" +
+            SitePages::htmlText(row.at("description").as_string()) + "</p>";
   }
-  return {"text/html; charset=utf-8", webPage("下载客户端", "<h2>下载霍尔凡论坛客户端</h2>" + build)};
+  return SitePages::pageWithBody("下载客户端", build);
 }
 
-// The setting file's addresses for the about page and for sharing; nothing under them.
+// Where the demo topics' 社区帮助 link leads.
+RawReply helpPage() {
+  return SitePages::page("社区帮助", {"发帖：在版块页点右上角的发表，写好标题和内容后发送。",
+                                      "回帖：在帖子页底部的输入框里写下回复，可以带图片和语音。",
+                                      "签到：在首页点签到，每天一次，连续签到有金币奖励。",
+                                      "遇到问题，可以在公告与建议版块留言，管理员会尽快回复。"});
+}
+
+// The setting file's addresses for the about page and for sharing, and the help a topic links to; nothing
+// under them.
 std::optional<RawReply> ownPage(SiteDb& db, const std::string& path) {
   if (path == "/weibo") return socialPage();
+  if (path == "/help") return helpPage();
   if (path == "/download") return downloadPage(db);
   return std::nullopt;
 }
@@ -208,7 +193,7 @@ void registerBoardHandlers(ForumSite& site) {
   createBoardTables(site.db());
   site.route("URL_SUFFIX_BOARDLIST", [&site](const RecordedRequest& request) { return boardList(site, request); });
   site.routeFiles("/", [&site](const RecordedRequest&) -> std::optional<RawReply> { return homePage(site.db()); });
-  for (const char* prefix : {"/weibo", "/download"}) {
+  for (const char* prefix : {"/weibo", "/download", "/help"}) {
     site.routeFiles(prefix, [&site](const RecordedRequest& r) { return ownPage(site.db(), r.path); });
   }
 }

@@ -1,6 +1,7 @@
 // Albums and photos, announcements, reports and the invitation activity with its rewards.
 #include "ForumSite.h"
 #include "SiteAccounts.h"
+#include "SitePages.h"
 #include "SitePictures.h"
 #include "core/HVResources.h"
 #include "SiteReplies.h"
@@ -51,14 +52,17 @@ void createCommunityTables(SiteDb& db) {
   db.exec(
       "INSERT INTO announcements VALUES (1, '霍尔凡管理员', '2023-11-01', '2023-12-31', '社区升级公告', "
       "'/anno/1.png', '本周六凌晨两点至四点进行系统维护，期间暂停访问。', 'text')");
-  // A long text that scrolls, a link, and a kind the client shows no content for.
+  // A long text that scrolls, a link, a kind the client shows no content for, and the tea house's rules its
+  // board's announcement opens.
   std::string notice;
   for (int i = 1; i <= 40; ++i) notice += "第" + std::to_string(i) + "条：请文明发帖，尊重他人，共同维护社区秩序。\n";
   db.run("UPDATE announcements SET infor = ? WHERE id = 1", {"本周六凌晨两点至四点进行系统维护，期间暂停访问。\n" + notice});
   db.exec(
       "INSERT INTO announcements VALUES (2, '活动小组', '2023-11-05', '2024-01-15', '冬季摄影大赛开始报名', "
       "'/anno/2.gif', '/forum-site/page/contest', 'url'), "
-      "(3, '霍尔凡管理员', '2023-11-10', '2023-11-30', '直播预告：版主见面会', '/anno/1.png', 'live:42', 'video')");
+      "(3, '霍尔凡管理员', '2023-11-10', '2023-11-30', '直播预告：版主见面会', '/anno/1.png', 'live:42', 'video'), "
+      "(4, '霍尔凡管理员', '2023-11-01', '2024-12-31', '欢迎来到茶馆，请遵守版规', '/anno/1.png', "
+      "'茶馆的版规：一、文明发言，不人身攻击。二、不发广告。三、图片请注明出处。', 'text')");
 }
 
 template <class Make>
@@ -110,7 +114,7 @@ boost::json::value photos(SiteDb& db, const RecordedRequest& request, const std:
 }
 
 // The site's own paths as absolute addresses.
-boost::json::value absolute(ForumSite& site, const boost::json::value& value) {
+boost::json::value addressOnSite(ForumSite& site, const boost::json::value& value) {
   if (!value.is_string() || !value.as_string().starts_with("/")) return value;
   return boost::json::value(site.baseUrl() + std::string(value.as_string()));
 }
@@ -146,8 +150,8 @@ boost::json::value announcement(ForumSite& site, const RecordedRequest& request)
                          {"starttime", row.at("starttime")},
                          {"endtime", row.at("endtime")},
                          {"title", row.at("title")},
-                         {"icon", absolute(site, row.at("icon"))},
-                         {"content", {{"infor", absolute(site, row.at("infor"))}, {"type", row.at("type")}}}}}}}});
+                         {"icon", addressOnSite(site, row.at("icon"))},
+                         {"content", {{"infor", addressOnSite(site, row.at("infor"))}, {"type", row.at("type")}}}}}}}});
 }
 
 boost::json::value report(SiteDb& db, const RecordedRequest& request) {
@@ -256,7 +260,8 @@ void registerCommunityHandlers(ForumSite& site) {
   site.routeFiles("/anno/", announcementIcon);
   site.routeFiles("/avatar/", avatar);
   site.routeFiles("/forum-site/page/", [](const RecordedRequest&) -> std::optional<RawReply> {
-    return RawReply{"text/html; charset=utf-8", "<html><body><h1>冬季摄影大赛</h1></body></html>"};
+    return SitePages::page("冬季摄影大赛",
+                           {"报名时间：十一月五日至一月十五日。", "作品请发在摄影版块，标题注明「参赛」。"});
   });
   site.route("URL_SUFFIX_REPORTUSERORTOPIC", [&db](const RecordedRequest& r) { return report(db, r); });
   site.route("URL_SUFFIX_ACTIVITY_INVITEACTIVIT",

@@ -1,5 +1,6 @@
 // The kit's ad server: position rules, the ad list (every display type), tracking, the click link that
 // counts and forwards, ad pictures drawn at each size variant, and the pages web ads and landing pages show.
+#include <algorithm>
 #include <cstdlib>
 
 #include "ForumSite.h"
@@ -70,7 +71,7 @@ json::array adList(const std::string& base) {
   list.push_back(card);
   auto search = ad(base, 1301, 13, 1, 131, "论坛搜索推广：霍尔凡手机版");
   search["tel"] = "010 6552 1234";
-  search["adu"] = base + "/kit/page/land.html?from=search";
+  search["adu"] = base + "/kit/page/land.html?from=search&aid=1301";
   list.push_back(search);
   const auto web = [&](std::int64_t aid, int dt, double ratio, const char* page) {
     auto item = ad(base, aid, dt, 2, aid, "网页推广");
@@ -115,22 +116,40 @@ std::string page(const std::string& title, const std::string& body) {
          body + "</body></html>";
 }
 
+// An ad's landing page, headed by what the ad says: the one of the query's "aid", else the tea party's (the
+// first ad's), where the web ads lead.
+std::string landingPage(const std::string& base, const RecordedRequest& request) {
+  const auto params = queryParams(request.query);
+  const auto aid = params.find("aid");
+  const auto ads = adList(base);
+  const auto shown = std::ranges::find_if(ads, [&](const json::value& ad) {
+    return std::to_string(ad.at("aid").to_number<std::int64_t>()) == (aid == params.end() ? "101" : aid->second);
+  });
+  const auto& ad = (shown == ads.end() ? ads.front() : *shown).as_object();
+  const std::string said(ad.at("tx").as_string()), told(ad.at("de").as_string());
+  std::string body = "<h2>" + said + "</h2>";
+  if (ad.at("aid") == 101) {
+    body += "<p>七月十二日，城东茶馆。</p><a id=\"next\" href=\"" + base + "/kit/page/land2.html\">报名须知</a> ";
+  } else {
+    body += "<p>" + (told.empty() ? std::string("详情请咨询社区管理员。") : told) + "</p>";
+  }
+  return page(said, body + "<a id=\"mail\" href=\"mailto:tea@example.org\">写信</a>");
+}
+
 std::optional<RawReply> kitPage(const ForumSite& site, const RecordedRequest& request) {
   const std::string name = request.path.substr(request.path.find_last_of('/') + 1);
   const std::string base = site.baseUrl();
   std::string html;
   if (name == "land.html") {
-    html = page("茶会报名",
-                "<h2>霍尔凡夏季茶会</h2><p>七月十二日，城东茶馆。</p><a id=\"next\" href=\"" + base +
-                    "/kit/page/land2.html\">报名须知</a> <a id=\"mail\" href=\"mailto:tea@example.org\">写信</a>");
+    html = landingPage(base, request);
   } else if (name == "land2.html") {
     html = page("报名须知", "<h2>报名须知</h2><p>每位会员限报两人。</p>");
   } else if (name == "download.html") {
-    html = page("下载", "<h2>霍尔凡客户端</h2>");
+    html = page("下载霍尔凡客户端", "<h2>下载霍尔凡客户端</h2><p>随时随地看帖子、回帖和聊天。</p>");
   } else if (name.starts_with("web-")) {
     html = page("推广", "<a id=\"ad\" href=\"" + base +
                             "/kit/page/land.html?from=web\" style=\"display:block;height:480px;background:#f6c26b\">"
-                            "霍尔凡网页推广</a><a id=\"other\" href=\"ftp://127.0.0.1/x\">其他</a>");
+                            "霍尔凡夏季茶会报名中</a><a id=\"other\" href=\"ftp://127.0.0.1/x\">其他</a>");
   } else {
     return std::nullopt;
   }

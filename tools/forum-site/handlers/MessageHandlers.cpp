@@ -45,6 +45,20 @@ void absoluteNoticeAddresses(boost::json::value& data, const std::string& base) 
   }
 }
 
+// A reply notice names the topic it opens, and that topic's board, as they are now: the seeded notices were
+// written before the demo's topics, and a topic may be edited or moved since.
+void withTopicAsItIs(SiteDb& db, boost::json::value& data) {
+  auto* object = data.if_object();
+  const auto* topic = object ? object->if_contains("topic_id") : nullptr;
+  if (!topic) return;
+  const auto rows = db.query(
+      "SELECT t.title, t.board_id, b.name FROM topics t JOIN boards b ON b.id = t.board_id WHERE t.id = ?", {*topic});
+  if (rows.empty()) return;
+  (*object)["topic_subject"] = rows.front().at("title");
+  (*object)["board_id"] = rows.front().at("board_id");
+  (*object)["board_name"] = rows.front().at("name");
+}
+
 // A friend request's action pages name their notice, so answering one answers that request only.
 void numberFriendActions(boost::json::value& data, const boost::json::value& noticeId) {
   auto* object = data.if_object();
@@ -262,6 +276,7 @@ boost::json::value notices(ForumSite& site, const RecordedRequest& request) {
       auto data = boost::json::parse(rows[i].at("data").as_string());
       if (type == "friend") numberFriendActions(data, rows[i].at("id"));
       absoluteNoticeAddresses(data, site.baseUrl());
+      withTopicAsItIs(db, data);
       items.push_back(std::move(data));
       db.run("UPDATE notices SET unread = 0 WHERE id = ?", {rows[i].at("id")});
     }

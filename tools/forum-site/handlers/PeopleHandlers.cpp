@@ -206,6 +206,15 @@ std::string nearbyPicture(const ForumSite& site, std::int64_t topicId) {
   return topicId % 4 == 0 ? std::string() : site.baseUrl() + SitePictures::previewPathOf(3000 + topicId);
 }
 
+// A nearby topic shows its own title, board, author and first text as they are now.
+constexpr const char* kNearbyTopics =
+    "SELECT n.topic_id, n.longitude, n.latitude, n.location, COALESCE(t.board_id, n.board_id) AS board_id, "
+    "COALESCE(b.name, n.board_name) AS board_name, COALESCE(t.title, n.title) AS title, COALESCE(t.uid, n.uid) AS uid, "
+    "COALESCE(t.user_name, n.user_nick_name) AS user_nick_name, "
+    "COALESCE(json_extract(p.content, '$[0].infor'), n.subject) AS subject FROM nearby_topics n "
+    "LEFT JOIN topics t ON t.id = n.topic_id LEFT JOIN boards b ON b.id = t.board_id "
+    "LEFT JOIN posts p ON p.topic_id = n.topic_id AND p.is_main = 1";
+
 boost::json::value nearby(const ForumSite& site, SiteDb& db, const RecordedRequest& request) {
   const auto viewer = A::caller(db, request);
   if (viewer.check == A::Check::Expired) return R::expiredToken();
@@ -213,7 +222,7 @@ boost::json::value nearby(const ForumSite& site, SiteDb& db, const RecordedReque
   if (!lng || !lat) return R::failure("无法获取您的位置");
   const bool topics = R::fieldOr(request, "poi") == "topic";
   boost::json::array pois;
-  const auto rows = topics ? db.query("SELECT * FROM nearby_topics")
+  const auto rows = topics ? db.query(kNearbyTopics)
                            : db.query(
                                  "SELECT a.uid, a.username, site_address(a.avatar) AS avatar, a.gender, p.longitude, "
                                  "p.latitude, p.location FROM positions p JOIN accounts a ON a.uid = p.uid "

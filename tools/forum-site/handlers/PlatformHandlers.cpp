@@ -27,8 +27,7 @@ void createPlatformTables(SiteDb& db) {
       "INTEGER);"
       "CREATE TABLE IF NOT EXISTS push_tokens (device_token TEXT PRIMARY KEY, forum_key TEXT, user_id TEXT)");
   db.run(
-      "INSERT OR IGNORE INTO app_builds VALUES (20500, '2.5.0', '霍尔凡论坛', "
-      "'https://127.0.0.1/download/holvan-2.5.0',"
+      "INSERT OR IGNORE INTO app_builds VALUES (20500, '2.5.0', '霍尔凡论坛', '/download',"
       " '1. 帖子页支持语音回复\n2. 修复若干问题', 18350000, 1765584000, 1)");
 }
 
@@ -36,14 +35,17 @@ void createPlatformTables(SiteDb& db) {
 json::value updateNotice(SiteDb& db, const RecordedRequest& request) {
   if (fieldOr(request, "forumKey").empty()) return failure("缺少站点标识");
   const auto asking = std::atoll(fieldOr(request, "versionCode", "0").c_str());
-  const auto rows = db.query("SELECT * FROM app_builds WHERE version_code > ? ORDER BY version_code DESC LIMIT 1",
-                             {static_cast<std::int64_t>(asking)});
+  // A link stored as a path is the site's download page, which offers the same build.
+  const auto rows = db.query(
+      "SELECT *, site_address(link) AS address FROM app_builds WHERE version_code > ? ORDER BY "
+      "version_code DESC LIMIT 1",
+      {static_cast<std::int64_t>(asking)});
   auto answer = ok();
   if (rows.empty()) return answer;
   const auto& build = rows.front();
   answer["update"] = json::object{
       {"id", build.at("version_code")},         {"app_name", build.at("app_name")}, {"type", 1},
-      {"ver_name", build.at("ver_name")},       {"link", build.at("link")},         {"desc", build.at("description")},
+      {"ver_name", build.at("ver_name")},       {"link", build.at("address")},      {"desc", build.at("description")},
       {"show_detail", build.at("show_detail")}, {"time", build.at("time")},         {"size", build.at("size")}};
   answer["logo_url"] = "";
   return answer;

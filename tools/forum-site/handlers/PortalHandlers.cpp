@@ -1,5 +1,5 @@
 // Portal modules (headline pictures and rows pointing at topics or articles), articles and
-// their comments.
+// their comments, and the pages their addresses and links open.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -7,6 +7,7 @@
 #include "ForumSite.h"
 #include "SiteAccounts.h"
 #include "SiteLayoutPages.h"
+#include "SitePages.h"
 #include "SitePictures.h"
 #include "SiteReplies.h"
 
@@ -21,6 +22,8 @@ constexpr std::int64_t kFeedModule = layout::kFeedModule;
 constexpr std::array kFeedTitles{"社区周刊：本周热帖回顾", "摄影大赛获奖作品展", "新版客户端上手指南",
                                  "春季徒步路线推荐",       "版主招募进行中",     "会员故事：我的第一台相机",
                                  "本地美食地图",           "读书会书单更新"};
+constexpr std::int64_t kRecruitArticle = 20;  // 版主招募进行中
+constexpr std::int64_t kWeeklyArticle = 21;   // 社区周刊：本周热帖回顾
 constexpr std::array kFeedAuthors{"霍尔凡管理员", "小明", "小红", "阿强", "李雷"};
 constexpr std::array kFeedSummaries{"编辑精选，每周一期[微笑]", "",
                                     "三分钟看懂新功能",         "带上水和干粮，注意安全",
@@ -31,16 +34,17 @@ void seedFeed(SiteDb& db) {
   db.run(
       "INSERT INTO portal_pictures (module_id, fid, source_type, source_id, title, pic_path, pic_to_url) VALUES "
       "(?, 2, 'topic', 10, '茶馆十周年', ?, ''), (?, 0, 'news', 1, '霍尔凡社区两周年', ?, ''), "
-      "(?, 0, 'url', 0, '活动报名', ?, 'http://127.0.0.1/activity')",
+      "(?, 0, 'url', 0, '活动报名', ?, '/activity')",
       {kFeedModule, P::previewPathOf(3101), kFeedModule, P::previewPathOf(3102), kFeedModule, P::previewPathOf(3103)});
   int topics = 0;
   for (int i = 0; i < 45; ++i) {
-    // Two articles, else topics of boards 2 and 3 (ids 1, 10, 19, … and 2, 11, 20, …), none twice: a list
-    // leaves out the items of later pages it has shown already.
+    // Two articles (of the titles their rows show), else topics of boards 2 and 3 (ids 1, 10, 19, … and 2, 11,
+    // 20, …), none twice: a list leaves out the items of later pages it has shown already.
     const bool news = i == 4 || i == 24;
     const int uid = 1 + i % 5;
     const int board = topics % 2 == 0 ? 2 : 3;
-    const std::int64_t source = news ? (i == 4 ? 1 : 2) : (board == 2 ? 1 : 2) + 9 * (topics / 2);
+    const std::int64_t source =
+        news ? (i == 4 ? kRecruitArticle : kWeeklyArticle) : (board == 2 ? 1 : 2) + 9 * (topics / 2);
     if (!news) ++topics;
     const auto title =
         std::string(kFeedTitles[static_cast<std::size_t>(i) % kFeedTitles.size()]) + " #" + std::to_string(i + 1);
@@ -55,6 +59,17 @@ void seedFeed(SiteDb& db) {
          (i * 7) % 130, news ? 0 : board, news ? "" : (board == 2 ? "茶馆" : "摄影"),
          news ? "/portal/article/" + std::to_string(source) : "/forum-site/topic/" + std::to_string(source)});
   }
+  const auto article = [&db](std::int64_t aid, const char* title, const char* dateline, const char* text) {
+    db.run(
+        "INSERT INTO articles (aid, title, author, source, dateline, view_num, summary, allow_comment, article_url, "
+        "content) VALUES (?, ?, '霍尔凡管理员', '社区公告', ?, 260, '', 1, ?, ?)",
+        {aid, title, dateline, "/portal/article/" + std::to_string(aid),
+         boost::json::serialize(boost::json::array{boost::json::object{{"type", "text"}, {"content", text}}})});
+  };
+  article(kRecruitArticle, kFeedTitles[4], "2023-11-20 09:00",
+          "摄影、旅行和数码版块招募版主：每周在线十小时以上、熟悉版规的会员，请在公告与建议版块报名。");
+  article(kWeeklyArticle, kFeedTitles[0], "2023-11-27 09:00",
+          "本周热帖：西湖晨雾组图、新手发图指南、周末骑行报名。编辑精选，每周一期。");
 }
 
 // An article of every kind of block (and one kind the client does not know), under a title of two lines, with
@@ -65,7 +80,7 @@ void seedLongArticle(SiteDb& db) {
       {"type":"video","content":"http://127.0.0.1/portal/contest.mp4"},
       {"type":"audio","content":"/portal/contest.mp3"},
       {"type":"vote","content":"投票"},
-      {"type":"url","content":"查看全部作品","url":"http://127.0.0.1/contest"}])";
+      {"type":"url","content":"查看全部作品","url":"/contest"}])";
   db.run(
       "INSERT INTO articles (aid, title, author, source, dateline, view_num, summary, allow_comment, article_url, "
       "content) VALUES (3, '冬季摄影大赛评选结果揭晓：十幅获奖作品带你看遍城市的雪景与灯火', '霍尔凡编辑部', "
@@ -85,7 +100,7 @@ void seedPortals(SiteDb& db) {
       "INSERT INTO portal_pictures (module_id, fid, source_type, source_id, title, pic_path, pic_to_url) VALUES "
       "(3, 1, 'news', 1, '霍尔凡社区两周年', '/forum-site/photo/3001_xgsize.png', ''), "
       "(3, 1, 'topic', 2, '周末去颐和园拍照', '/forum-site/photo/3002_xgsize.png', ''), "
-      "(3, 0, 'news', 0, '活动报名', '/forum-site/photo/3003_xgsize.png', 'http://127.0.0.1/activity')");
+      "(3, 0, 'news', 0, '活动报名', '/forum-site/photo/3003_xgsize.png', '/activity')");
   db.exec(
       "INSERT INTO portal_rows (module_id, fid, source_type, source_id, title, summary, user_id, user_nick_name, "
       "pic_path, hits, replies, board_id, board_name, source_web_url) VALUES "
@@ -94,14 +109,14 @@ void seedPortals(SiteDb& db) {
       "'/portal/article/1'), "
       "(3, 2, 'topic', 2, '周末去颐和园拍照', '有一起的吗？带上三脚架', 3, '小红', "
       "'/forum-site/photo/3012_xgsize.png', 88, 12, 2, "
-      "'摄影', '/topic/2'), "
+      "'摄影', '/forum-site/topic/2'), "
       "(3, 1, 'news', 2, '社区文明公约', '请文明发言，共建和谐社区', 1, '霍尔凡管理员', '', 300, 0, 0, '', "
       "'/portal/article/2')");
   seedFeed(db);
   const auto content1 = R"([{"type":"text","content":"霍尔凡社区已经两岁了！"},
       {"type":"image","content":"/forum-site/pic/32.png","extraInfo":{"source":"/forum-site/pic/32.png"}},
       {"type":"text","content":"感谢大家一路相伴，\"未来\"更精彩 & 100%用心。"},
-      {"type":"url","content":"活动详情","url":"http://127.0.0.1/activity"}])";
+      {"type":"url","content":"活动报名","url":"/activity"}])";
   db.run(
       "INSERT INTO articles (aid, title, author, source, dateline, view_num, summary, allow_comment, article_url, "
       "content) VALUES (1, '霍尔凡社区两周年', '霍尔凡管理员', '社区公告', '2023-11-15 06:13', 1024, '', 1, "
@@ -173,9 +188,10 @@ boost::json::value portalList(ForumSite& site, const RecordedRequest& request) {
   const auto page = R::pageOf(request);
   boost::json::array pictures;
   if (page.number == 1) {
-    // A topic's item shows the topic's own title, as the topic it opens may have been edited since.
-    for (const auto& row : db.query("SELECT p.*, COALESCE(t.title, p.title) AS shown FROM portal_pictures p "
+    // An item shows the title of the topic or article it opens, as that may have been edited since.
+    for (const auto& row : db.query("SELECT p.*, COALESCE(t.title, a.title, p.title) AS shown FROM portal_pictures p "
                                     "LEFT JOIN topics t ON p.source_type = 'topic' AND t.id = p.source_id "
+                                    "LEFT JOIN articles a ON p.source_type = 'news' AND a.aid = p.source_id "
                                     "WHERE module_id = ? ORDER BY p.id",
                                     {module})) {
       pictures.push_back(boost::json::object{{"fid", row.at("fid")},
@@ -183,14 +199,15 @@ boost::json::value portalList(ForumSite& site, const RecordedRequest& request) {
                                              {"source_id", row.at("source_id")},
                                              {"title", row.at("shown")},
                                              {"pic_path", siteAddress(site, row.at("pic_path"))},
-                                             {"pic_toUrl", row.at("pic_to_url")}});
+                                             {"pic_toUrl", siteAddress(site, row.at("pic_to_url"))}});
     }
   }
   const auto rows = db.query(
-      "SELECT r.*, a.gender, COALESCE(t.title, r.title) AS shown, (SELECT COUNT(*) FROM likes l WHERE "
+      "SELECT r.*, a.gender, COALESCE(t.title, n.title, r.title) AS shown, (SELECT COUNT(*) FROM likes l WHERE "
       "r.source_type = 'topic' AND l.topic_id = r.source_id AND l.post_id = 0) AS likes FROM portal_rows r "
       "LEFT JOIN accounts a ON a.uid = r.user_id LEFT JOIN topics t ON r.source_type = 'topic' AND t.id = "
-      "r.source_id WHERE module_id = ? ORDER BY r.id LIMIT ? OFFSET ?",
+      "r.source_id LEFT JOIN articles n ON r.source_type = 'news' AND n.aid = r.source_id WHERE module_id = ? "
+      "ORDER BY r.id LIMIT ? OFFSET ?",
       {module, page.size + 1, page.offset()});
   boost::json::array list;
   for (std::size_t i = 0; i < rows.size() && static_cast<std::int64_t>(i) < page.size; ++i) {
@@ -216,7 +233,7 @@ boost::json::value portalList(ForumSite& site, const RecordedRequest& request) {
                                        {"distance", 0},
                                        {"imageList", boost::json::array{}},
                                        {"location", ""},
-                                       {"sourceWebUrl", row.at("source_web_url")},
+                                       {"sourceWebUrl", siteAddress(site, row.at("source_web_url"))},
                                        {"gender", row.at("gender")},
                                        {"board_name", row.at("board_name")},
                                        {"board_id", row.at("board_id")}});
@@ -226,13 +243,17 @@ boost::json::value portalList(ForumSite& site, const RecordedRequest& request) {
                      {"has_next", static_cast<std::int64_t>(rows.size()) > page.size ? 1 : 0}});
 }
 
-// An article's blocks with the site's own paths (pictures, clips) as its addresses.
+// An article's blocks with the site's own paths (pictures, clips, links) as their addresses.
 boost::json::value articleContent(ForumSite& site, const boost::json::value& stored) {
   auto content = boost::json::parse(stored.as_string());
   if (!content.is_array()) return content;
   for (auto& block : content.as_array()) {
     auto* fields = block.if_object();
-    if (!fields || textIn(*fields, "type") == "text" || textIn(*fields, "type") == "url") continue;
+    if (!fields || textIn(*fields, "type") == "text") continue;
+    if (textIn(*fields, "type") == "url") {
+      if (auto* link = fields->if_contains("url")) *link = siteAddress(site, *link);
+      continue;
+    }
     if (auto* address = fields->if_contains("content")) *address = siteAddress(site, *address);
     auto* extra = fields->if_contains("extraInfo");
     auto* source = extra && extra->is_object() ? extra->as_object().if_contains("source") : nullptr;
@@ -331,6 +352,38 @@ boost::json::value sendComment(SiteDb& db, const RecordedRequest& request) {
   });
 }
 
+constexpr std::string_view kArticlePath = "/portal/article/";
+
+// Where an article's shared address leads: its title over its texts.
+std::optional<RawReply> articlePage(SiteDb& db, const RecordedRequest& request) {
+  const auto rows =
+      db.query("SELECT title, content FROM articles WHERE aid = ?", {request.path.substr(kArticlePath.size())});
+  if (rows.empty()) return std::nullopt;
+  std::vector<std::string> lines;
+  const auto content = boost::json::parse(rows.front().at("content").as_string());
+  for (const auto& block : content.as_array()) {
+    if (block.is_object() && textIn(block.as_object(), "type") == "text") {
+      lines.push_back(textIn(block.as_object(), "content"));
+    }
+  }
+  return SitePages::page(rows.front().at("title").as_string(), lines);
+}
+
+// The pages the portal's items and articles link to; nothing under them.
+std::optional<RawReply> linkedPage(const RecordedRequest& request) {
+  if (request.path == "/activity") {
+    return SitePages::page("活动报名", {"霍尔凡社区两周年线下聚会：十二月二日下午两点，城东茶馆。",
+                                        "名额五十人，在公告与建议版块回帖报名，写明人数即可。"});
+  }
+  if (request.path == "/contest") {
+    return SitePages::page("全部作品",
+                           {"冬季摄影大赛评出的十幅获奖作品：",
+                            "雪后断桥、灯火长街、湖面晨雾、老城屋檐、夜归电车、冰封荷塘、雪中红梅、城墙远眺、"
+                            "街角咖啡馆、跨年烟火。"});
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void registerPortalHandlers(ForumSite& site) {
@@ -340,6 +393,8 @@ void registerPortalHandlers(ForumSite& site) {
   site.route("URL_SUFFIX_HOLVAN_INFORMATION_LIST", [&site](const RecordedRequest& r) { return article(site, r); });
   site.route("URL_SUFFIX_COMMENT_LIST", [&db](const RecordedRequest& r) { return commentList(db, r); });
   site.route("URL_SUFFIX_COMMENT", [&db](const RecordedRequest& r) { return sendComment(db, r); });
+  site.routeFiles(kArticlePath, [&db](const RecordedRequest& r) { return articlePage(db, r); });
+  for (const char* path : {"/activity", "/contest"}) site.routeFiles(path, linkedPage);
 }
 
 }  // namespace forumsite

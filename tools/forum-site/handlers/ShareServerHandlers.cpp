@@ -87,7 +87,7 @@ json::value siteList(ForumSite& site, const RecordedRequest& request) {
   return json::object{{"rs", 1},
                       {"baseUrl", site.baseUrl() + std::string(kSharePicturePath)},
                       {"domainUrl", site.baseUrl()},
-                      {"shareUrl", site.baseUrl() + "/forum-site/download"},
+                      {"shareUrl", site.baseUrl() + "/download"},
                       {"content", "霍尔凡论坛手机客户端，随时随地逛论坛"},
                       {"userId", member},
                       {"list", std::move(list)}};

@@ -1,12 +1,15 @@
 // The topic page's extras: the activity sign-up page (request code 23), wide pictures, voice clips, the
-// video page and the manage actions.
+// video page, and the web pages of a topic: its own (where its shared address leads), its ratings and its
+// manage actions.
 #include <cstdlib>
 
 #include "ForumSite.h"
 #include "SiteAccounts.h"
+#include "SitePages.h"
 #include "SitePictures.h"
 #include "SiteReplies.h"
 #include "SiteTopicPage.h"
+#include "SiteTopics.h"
 #include "SiteVoice.h"
 
 namespace forumsite {
@@ -52,6 +55,60 @@ json::value signUp(ForumSite& site, const RecordedRequest& request) {
   });
 }
 
+constexpr std::string_view kTopicWebPath = "/forum-site/topic/", kRatePath = "/forum-site/rate/",
+                           kRatingsPath = "/forum-site/rates/";
+
+// The topic a web page is about, by its id, as a list shows it to a guest.
+std::optional<json::object> topicOf(ForumSite& site, std::string_view id) {
+  if (id.empty() || id.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const auto rows = site.db().query(
+      "SELECT t.*, b.name AS board_name FROM topics t LEFT JOIN boards b ON b.id = t.board_id WHERE t.id = ?",
+      {std::string(id)});
+  if (rows.empty()) return std::nullopt;
+  return SiteTopics::listItem(site, rows.front(), 0);
+}
+
+std::string titleOf(const json::object& topic) { return std::string(topic.at("title").as_string()); }
+
+// Where a topic's shared address and 浏览器打开 lead: its title over its author and first text.
+std::optional<RawReply> topicWebPage(ForumSite& site, const RecordedRequest& request) {
+  const auto topic = topicOf(site, std::string_view(request.path).substr(kTopicWebPath.size()));
+  if (!topic) return std::nullopt;
+  return SitePages::page(titleOf(*topic), {std::string(topic->at("user_nick_name").as_string()) + " 发表于" +
+                                               std::string(topic->at("board_name").as_string()),
+                                           std::string(topic->at("subject").as_string())});
+}
+
+// Where a topic's 评分 button leads.
+std::optional<RawReply> ratePage(ForumSite& site, const RecordedRequest& request) {
+  const auto topic = topicOf(site, std::string_view(request.path).substr(kRatePath.size()));
+  if (!topic) return std::nullopt;
+  return SitePages::page("评分",
+                         {"为「" + titleOf(*topic) + "」评分", "每位会员每天可评一次，分数从 -2 到 +2，可写上理由。"});
+}
+
+// Where a topic's 全部评分 leads: every rating it got.
+std::optional<RawReply> ratingsPage(ForumSite& site, const RecordedRequest& request) {
+  const auto topic = topicOf(site, std::string_view(request.path).substr(kRatingsPath.size()));
+  if (!topic) return std::nullopt;
+  std::vector<std::string> lines{"「" + titleOf(*topic) + "」的评分"};
+  for (const auto& rate : site.db().query("SELECT user_name, score, reason FROM rates WHERE topic_id = ? ORDER BY id",
+                                          {topic->at("topic_id")})) {
+    lines.push_back(std::string(rate.at("user_name").as_string()) + " " + std::string(rate.at("score").as_string()) +
+                    " " + std::string(rate.at("reason").as_string()));
+  }
+  return SitePages::page("全部评分", lines);
+}
+
+// Where a manager's 删除 and 置顶 lead: the act on the topic of the query's "tid", to confirm.
+std::optional<RawReply> managePage(ForumSite& site, const RecordedRequest& request) {
+  const auto act = request.path.substr(request.path.find_last_of('/') + 1);
+  const char* heading = act == "delete" ? "删除帖子" : act == "top" ? "置顶帖子" : nullptr;
+  const auto topic = topicOf(site, param(request, "tid"));
+  if (!heading || !topic) return std::nullopt;
+  return SitePages::page(heading, {"「" + titleOf(*topic) + "」", "确认后立即生效，并通知作者。"});
+}
+
 }  // namespace
 
 void registerTopicPageHandlers(ForumSite& site) {
@@ -71,9 +128,10 @@ void registerTopicPageHandlers(ForumSite& site) {
   site.routeFiles("/forum-site/video/", [](const RecordedRequest&) -> std::optional<RawReply> {
     return RawReply{"text/html; charset=utf-8", "<html><body><h1>视频</h1></body></html>"};
   });
-  site.routeFiles("/forum-site/manage/", [](const RecordedRequest&) -> std::optional<RawReply> {
-    return RawReply{"text/html; charset=utf-8", "<html><body><h1>管理</h1></body></html>"};
-  });
+  site.routeFiles(kTopicWebPath, [&site](const RecordedRequest& r) { return topicWebPage(site, r); });
+  site.routeFiles(kRatePath, [&site](const RecordedRequest& r) { return ratePage(site, r); });
+  site.routeFiles(kRatingsPath, [&site](const RecordedRequest& r) { return ratingsPage(site, r); });
+  site.routeFiles("/forum-site/manage/", [&site](const RecordedRequest& r) { return managePage(site, r); });
 }
 
 }  // namespace forumsite
