@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
 
 #include "composer/emoticons/HVEmotionManagement.h"
 #include "core/HVFormatText.h"
@@ -26,6 +31,7 @@
 #include "platform/TouchDispatcher.h"
 #include "platform/testing/Testing.h"
 #include "SiteMessages.h"
+#include "support/HelperProcess.h"
 
 namespace hvtest {
 namespace {
@@ -221,6 +227,42 @@ TEST_F(HVMsgChatRoomInputTest, APasteFromTheMenuOrADropIsCutToTheBoundToo) {
     }
     input->setText("");
   }
+}
+
+// The middle button pastes the window system's selection, which only a display has: this part runs in a copy of
+// the program on a virtual display of its own, its selection the long text.
+class DISABLED_HelperProcess : public HVMsgChatRoomInputTest {};
+
+TEST_F(DISABLED_HelperProcess, MiddleButtonPaste) {
+  ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
+  auto* chat = openChat();
+  ASSERT_NE(chat, nullptr);
+  auto* panel = chat->fastPublishView();
+  auto* input = panel->toolView()->textView();
+  QGuiApplication::clipboard()->setText(QString::fromStdString(std::string(996, 'a') + "[微笑]尾巴"),
+                                        QClipboard::Selection);
+  ASSERT_TRUE(ui::testing::typeText(input, "开头"));
+  QWidget* area = input->editor()->viewport();
+  const QPointF end = input->editor()->cursorRect().center();
+  QMouseEvent press(QEvent::MouseButtonPress, end, area->mapToGlobal(end), Qt::MiddleButton, Qt::MiddleButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(area, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, end, area->mapToGlobal(end), Qt::MiddleButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(area, &release);
+  ui::testing::pumpEvents();
+  EXPECT_EQ(panel->text(), "开头" + std::string(996, 'a')) << "what fits, the emoticon left out";
+  ASSERT_EQ(alerts_.toasts().size(), 1u);
+  EXPECT_EQ(alerts_.toasts().back().first, hv::HVLocalizedFormat("fast_publish_text_too_long", {"1000"}));
+}
+
+TEST(HVMsgChatRoomInputOnADisplayTest, AMiddleButtonPasteIsCutToTheBoundToo) {
+  const auto status = waitForProcessWithin(
+      startHelperProcess("MiddleButtonPaste", {{"QT_QPA_PLATFORM", "xcb"}}, {"xvfb-run", "--auto-servernum"}),
+      std::chrono::seconds(120));
+  ASSERT_TRUE(status) << "the copy on its display did not end";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << "the paste went in beyond the bound, or no display came up";
 }
 
 // With the emoticon pages open and closed again, the newest row stays between the top bar and the panel, and
