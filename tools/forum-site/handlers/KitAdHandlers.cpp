@@ -133,7 +133,8 @@ std::string landingPage(const std::string& base, const RecordedRequest& request)
   } else {
     body += "<p>" + (told.empty() ? std::string("详情请咨询社区管理员。") : told) + "</p>";
   }
-  return page(said, body + "<a id=\"mail\" href=\"mailto:tea@example.org\">写信</a>");
+  body += "<a id=\"mail\" href=\"mailto:tea@example.org\">写信</a>";
+  return page(said, "<div style=\"padding:0 12px\">" + body + "</div>");
 }
 
 std::optional<RawReply> kitPage(const ForumSite& site, const RecordedRequest& request) {
