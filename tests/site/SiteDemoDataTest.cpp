@@ -251,22 +251,23 @@ class DemoWalk {
     return links;
   }
 
-  // A member's reply notices and the topics nearby: the topics and boards they name.
+  // A member's reply notices and the topics nearby.
   std::vector<Link> memberLists() {
     std::vector<Link> links;
     const auto member = sessionOf(2);
+    // A reply notice quotes the topic its 查看 opens; a nearby row shows the topic's title and first text.
     for (const char* kind : {"post", "at"}) {
       const auto notices = ask("message/notifylist", std::string("type=") + kind + "&page=1&pageSize=100" + member);
       for (const auto& notice : notices.at("list").as_array()) {
-        links.push_back({text(notice.at("topic_subject")), Opens::Topic, text(notice.at("topic_id"))});
-        links.push_back({text(notice.at("board_name")), Opens::Board, text(notice.at("board_id"))});
+        links.push_back({text(notice.at("topic_content")), Opens::Topic, text(notice.at("topic_id"))});
       }
     }
     const auto nearby =
         ask("square/surrounding", "poi=topic&longitude=116.397&latitude=39.909&page=1&pageSize=100" + member);
     for (const auto& topic : nearby.at("pois").as_array()) {
-      links.push_back({text(topic.at("title")), Opens::Topic, text(topic.at("topic_id"))});
-      links.push_back({text(topic.at("board_name")), Opens::Board, text(topic.at("board_id"))});
+      for (const char* shown : {"title", "subject"}) {
+        links.push_back({text(topic.at(shown)), Opens::Topic, text(topic.at("topic_id"))});
+      }
     }
     return links;
   }
@@ -279,8 +280,13 @@ class DemoWalk {
         const auto reply = client_.Get(link.target.substr(site_.baseUrl().size()));
         return reply && reply->status == 200 ? headingsOf(reply->body) : std::vector<std::string>{};
       }
-      case Opens::Topic:
-        return titleAt(ask("forum/postlist", "topicId=" + link.target + "&page=1&pageSize=1"), {"topic", "title"});
+      case Opens::Topic: {
+        // A topic's page shows its title over its first text.
+        const auto reply = ask("forum/postlist", "topicId=" + link.target + "&page=1&pageSize=1");
+        auto shown = titleAt(reply, {"topic", "title"});
+        if (!shown.empty()) shown.push_back(text(reply.at("topic").at("content").at(0).at("infor")));
+        return shown;
+      }
       case Opens::Article:
         return titleAt(ask("portal/newsview", R"(json={"aid":")" + link.target + R"("})"),
                        {"body", "newsInfo", "title"});

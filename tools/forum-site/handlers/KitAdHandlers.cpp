@@ -59,10 +59,10 @@ json::array adList(const std::string& base) {
   list.push_back(ad(base, 202, 2, 2, 22, "摄影大赛"));
   list.push_back(ad(base, 203, 2, 2, 23, "同城活动"));
   list.push_back(ad(base, 204, 2, 2, 21, "新人礼包二"));
-  list.push_back(ad(base, 301, 3, 2, 31, "长图推广"));
-  list.push_back(ad(base, 401, 4, 2, 41, "左图"));
-  list.push_back(ad(base, 402, 4, 2, 42, "右图"));
-  list.push_back(ad(base, 901, 9, 2, 91, "大图"));
+  list.push_back(ad(base, 301, 3, 2, 31, "霍尔凡论坛手机版上线"));
+  list.push_back(ad(base, 401, 4, 2, 41, "论坛周边上新"));
+  list.push_back(ad(base, 402, 4, 2, 42, "同城摄影团招新"));
+  list.push_back(ad(base, 901, 9, 2, 91, "霍尔凡年度盛典"));
   auto link = ad(base, 1101, 11, 1, 111, "下载霍尔凡客户端，随时随地看帖子");
   link["du"] = base + "/kit/page/download.html?ch=ad";
   list.push_back(link);
@@ -133,7 +133,8 @@ std::string landingPage(const std::string& base, const RecordedRequest& request)
   } else {
     body += "<p>" + (told.empty() ? std::string("详情请咨询社区管理员。") : told) + "</p>";
   }
-  return page(said, body + "<a id=\"mail\" href=\"mailto:tea@example.org\">写信</a>");
+  body += "<a id=\"mail\" href=\"mailto:tea@example.org\">写信</a>";
+  return page(said, "<div style=\"padding:0 12px\">" + body + "</div>");
 }
 
 std::optional<RawReply> kitPage(const ForumSite& site, const RecordedRequest& request) {

@@ -45,16 +45,19 @@ void absoluteNoticeAddresses(boost::json::value& data, const std::string& base) 
   }
 }
 
-// A reply notice names the topic it opens, and that topic's board, as they are now: the seeded notices were
-// written before the demo's topics, and a topic may be edited or moved since.
+// A reply notice quotes the topic it opens, and names that topic's board, as they are now: the seeded notices
+// were written before the demo's topics, and a topic may be edited or moved since.
 void withTopicAsItIs(SiteDb& db, boost::json::value& data) {
   auto* object = data.if_object();
   const auto* topic = object ? object->if_contains("topic_id") : nullptr;
   if (!topic) return;
   const auto rows = db.query(
-      "SELECT t.title, t.board_id, b.name FROM topics t JOIN boards b ON b.id = t.board_id WHERE t.id = ?", {*topic});
+      "SELECT t.title, t.board_id, b.name, json_extract(p.content, '$[0].infor') AS text FROM topics t "
+      "JOIN boards b ON b.id = t.board_id JOIN posts p ON p.topic_id = t.id AND p.is_main = 1 WHERE t.id = ?",
+      {*topic});
   if (rows.empty()) return;
   (*object)["topic_subject"] = rows.front().at("title");
+  (*object)["topic_content"] = rows.front().at("text");
   (*object)["board_id"] = rows.front().at("board_id");
   (*object)["board_name"] = rows.front().at("name");
 }
