@@ -305,6 +305,15 @@ class HVMsgChatRoomTest : public MessageScreensTest {
     data[std::to_string(kMe)].as_object()["userSetting"] = {{"message", {{"allowPostImage", 1}}}};
     ASSERT_TRUE(user.setData(data));
   }
+  // The camera allowPictures set up, opened from the grid, takes a picture once its sheet has slid up.
+  void takeCameraShot(HVMsgChatRoomViewController& chat) {
+    tapControl(chat, hv::kFastPublishCamera);
+    auto* picker = dynamic_cast<ui::CameraPicker*>(nav_->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    ui::testing::advanceTime(0.6);
+    settle();
+    picker->takePicture();
+  }
   static std::vector<std::string> contents(HVMsgChatRoomViewController* chat) {
     std::vector<std::string> out;
     for (const auto& msg : chat->msgList()) out.push_back(hv::textOf(&*msg->content));
@@ -403,12 +412,7 @@ TEST_F(HVMsgChatRoomTest, APhotoPickedOrShotThroughThePanelGoesAsAPicture) {
   site().clearInjections();
   ASSERT_TRUE(pumpUntil([&] { return chat->msgList()[0]->status == 0; }, std::chrono::seconds(10)));
 
-  tapControl(*chat, hv::kFastPublishCamera);
-  auto* camera = dynamic_cast<ui::CameraPicker*>(nav_->presentedViewController());
-  ASSERT_NE(camera, nullptr);
-  ui::testing::advanceTime(0.6);
-  settle();
-  camera->takePicture();
+  ASSERT_NO_FATAL_FAILURE(takeCameraShot(*chat));
   ASSERT_TRUE(pumpUntil([&] { return chat->msgList().size() == 2 && chat->msgList()[1]->status == 0; },
                         std::chrono::seconds(10)));
   settle();
@@ -434,14 +438,7 @@ TEST_F(HVMsgChatRoomTest, AnOwnSendBringsTheNewestMessageIntoView) {
     tapControl(*chat, hv::kFastPublishAlbum);
     ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
   };
-  const auto camera = [&] {
-    tapControl(*chat, hv::kFastPublishCamera);
-    auto* picker = dynamic_cast<ui::CameraPicker*>(nav_->presentedViewController());
-    ASSERT_NE(picker, nullptr);
-    ui::testing::advanceTime(0.6);
-    settle();
-    picker->takePicture();
-  };
+  const auto camera = [&] { takeCameraShot(*chat); };
   const auto text = [&] {
     ASSERT_TRUE(ui::testing::typeText(panel->toolView()->textView(), "看这里"));
     ui::testing::tap(panel->toolView()->sendBtn());
