@@ -60,9 +60,9 @@ void HVPublishDraft::removeDrafts(const std::vector<HVPublishDraftModel>& drafts
 
 std::vector<HVPublishDraftModel> HVPublishDraft::saveReplyDraft(
     const std::string& topicId, const std::string& content, const std::vector<ui::PhotoAsset>& photos,
-    const std::optional<std::vector<HVPublishDraftModel>>& held) {
+    const std::optional<std::string>& clip, const std::optional<std::vector<HVPublishDraftModel>>& held) {
   const auto replaced = held.value_or(getReplyDraftsWithTopicId(topicId));
-  if (content.empty() && photos.empty()) {
+  if (content.empty() && photos.empty() && isEmpty(clip)) {
     removeDrafts(replaced);
     return {};
   }
@@ -73,8 +73,9 @@ std::vector<HVPublishDraftModel> HVPublishDraft::saveReplyDraft(
   draft.act = "reply";
   draft.tid = topicId;
   draft.content = content;
-  // The input showed the draft's photos: what it shows now is what the member kept.
+  // The input showed the draft's photos and clip: what it shows now is what the member kept.
   draft.aid = aidOf(photos);
+  draft.mp3File = isEmpty(clip) ? std::nullopt : clip;
   draft.isQuote = draft.isQuote.value_or("0");
   draft.r = draft.r.value_or("0");
   const auto stored = HVDraftDBHelper::storeDraftReplacing(draft, idsOf(replaced));

@@ -24,11 +24,12 @@ class HVPublishDraft {
   static void removeDraftWith(const HVPublishDraftModel& draft);
   // Drafts whose text an input held and sent on: a draft on its way stays.
   static void removeDrafts(const std::vector<HVPublishDraftModel>& drafts);
-  // The quick-reply input left unsent, its text and the photos it shows, becomes the topic's reply draft in place of
-  // the drafts it held (by default every one it would take up); the first of them with photos or a clip gives it
-  // its clip. An input with neither text nor photos removes them. Answers the drafts the input holds now.
+  // The quick-reply input left unsent, its text and the photos and clip it shows, becomes the topic's reply draft in
+  // place of the drafts it held (by default every one it would take up). An input with neither text, photos nor a
+  // clip removes them. Answers the drafts the input holds now.
   static std::vector<HVPublishDraftModel> saveReplyDraft(
       const std::string& topicId, const std::string& content, const std::vector<ui::PhotoAsset>& photos = {},
+      const std::optional<std::string>& clip = std::nullopt,
       const std::optional<std::vector<HVPublishDraftModel>>& held = std::nullopt);
   // The photos a draft keeps, in strip order, as the library has them: one no longer there is left out.
   static std::vector<ui::PhotoAsset> photosOf(const HVPublishDraftModel& draft);

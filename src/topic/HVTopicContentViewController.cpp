@@ -185,7 +185,8 @@ void HVTopicContentViewController::viewDidDisappear(bool animated) {
   HVBaseViewController::viewDidDisappear(animated);
   // Unsent input waits for the next visit; an emptied input drops the drafts it held, and only those.
   if (fastPublish_)
-    heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), fastPublish_->photos(), heldDrafts_);
+    heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), fastPublish_->photos(),
+                                                 fastPublish_->clip(), heldDrafts_);
   HVAnalytics::instance().endPage("帖子详情");
 }
 
@@ -446,12 +447,15 @@ void HVTopicContentViewController::loadTopicCache() {
   heldDrafts_ = HVPublishDraft::getReplyDraftsWithTopicId(topicId_);
   std::string text;
   std::vector<ui::PhotoAsset> photos;
+  std::optional<std::string> clip;
   for (const auto& draft : heldDrafts_) {
     if (!isEmpty(draft.content)) text += (text.empty() ? "" : "\n") + *draft.content;
     for (auto& photo : HVPublishDraft::photosOf(draft)) photos.push_back(std::move(photo));
+    if (!isEmpty(draft.mp3File)) clip = draft.mp3File;
   }
   if (!text.empty()) fastPublish_->fastPublishViewResetText(text);
   if (!photos.empty()) fastPublish_->fastPublishViewResetImages(photos);
+  if (clip) fastPublish_->fastPublishViewResetClip(clip);
 }
 
 void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double height) {
@@ -464,7 +468,7 @@ void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double heig
 
 void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(
     const std::string& text, const HVAssetArray& images, const std::shared_ptr<const TSLLocationModel>& location) {
-  const auto clip = heldClip();
+  const auto clip = fastPublish_->clip();
   fastPublish_->fastPublishViewSendSucceed();
   sendQuickReply(text, images ? *images : std::vector<ui::PhotoAsset>{}, clip, location);
   // What the input held went with this send, whose own draft brings it back if it fails.
@@ -474,12 +478,6 @@ void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(
 
 void HVTopicContentViewController::HV_FastPublishViewRecordingEndWithFileUrl(const std::string& fileUrl) {
   sendQuickReply(std::nullopt, {}, fileUrl, nullptr);
-}
-
-std::optional<std::string> HVTopicContentViewController::heldClip() const {
-  for (const auto& draft : heldDrafts_)
-    if (!isEmpty(draft.mp3File)) return draft.mp3File;
-  return std::nullopt;
 }
 
 HVPublishInput HVTopicContentViewController::quickReplyInput(const std::optional<std::string>& text,
@@ -538,15 +536,16 @@ void HVTopicContentViewController::countSentReply() {
   commentCount_->setText(std::to_string(countPlus<std::int64_t>(count, 1)));
 }
 
-// The failed reply goes back even while the member writes another: its text and photos ahead of the new ones, so
-// nothing is lost. The input holds the failed reply's draft from now on.
+// The failed reply goes back even while the member writes another: its text and photos ahead of the new ones and
+// its clip, so nothing is lost. The input holds the failed reply's draft from now on.
 void HVTopicContentViewController::restoreFailedReply(const std::string& text,
                                                       const std::vector<ui::PhotoAsset>& photos,
                                                       const HVPublishDraftModel& kept) {
-  if (!fastPublish_ || (text.empty() && photos.empty())) return;
+  if (!fastPublish_ || (text.empty() && photos.empty() && isEmpty(kept.mp3File))) return;
   if (kept.draftId != 0) heldDrafts_.insert(heldDrafts_.begin(), kept);
   const std::string typed = fastPublish_->text();
   if (!text.empty()) fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
+  if (!isEmpty(kept.mp3File) && !fastPublish_->clip()) fastPublish_->fastPublishViewResetClip(kept.mp3File);
   if (photos.empty()) return;
   auto shown = photos;
   for (const auto& photo : fastPublish_->photos())

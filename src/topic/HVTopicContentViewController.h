@@ -122,8 +122,6 @@ class HVTopicContentViewController : public HVBaseViewController,
                                  const std::optional<std::string>& fileUrl, const TSLLocationModel* location) const;
   void restoreFailedReply(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
                           const HVPublishDraftModel& kept);
-  // The clip of a draft the input holds, which goes with its next send.
-  std::optional<std::string> heldClip() const;
   void countSentReply();
 
   std::optional<std::string> boardId_;

@@ -131,7 +131,7 @@ TEST_F(HVDraftDBHelperTest, ReplyTextSavedOverSeveralDraftsKeepsEachOnesPhotosAn
   }
   const auto held = hv::HVPublishDraft::getReplyDraftsWithTopicId("7");
   EXPECT_EQ(held.size(), 2u) << "the text-only draft and the newest with a clip";
-  hv::HVPublishDraft::saveReplyDraft("7", "改过的话", {}, held);
+  hv::HVPublishDraft::saveReplyDraft("7", "改过的话", {}, clip.mp3File, held);
   int photosKept = 0;
   int clipsKept = 0;
   for (const auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {

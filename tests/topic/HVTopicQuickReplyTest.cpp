@@ -16,6 +16,7 @@
 #include "screen-support/routed/HoldToTalk.h"
 #include "screen-support/routed/PhotoPicking.h"
 #include "composer/photos/HVPhotoPreviewViewController.h"
+#include "composer/HVAudioHelper.h"
 #include "composer/HVDraftDBHelper.h"
 #include "composer/HVPublishDraft.h"
 #include "composer/HVSendTopicHelper.h"
@@ -97,6 +98,19 @@ class HVTopicQuickReplyTest : public TopicPageTest {
   // The current member's reply draft of the topic.
   std::optional<hv::HVPublishDraftModel> draft() const {
     return hv::HVPublishDraft::getDraftInforWithTopicId(std::to_string(topicId_));
+  }
+  // A reply draft with a text and a clip recorded here, as the composer keeps one; answers the clip's file.
+  std::string keepClipDraft(const std::string& text) {
+    const auto clip = hv::HVAudioHelper::mp3FileDirectory() + "/audio_1.mp3";
+    std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+    hv::HVPublishDraftModel kept;
+    kept.act = "reply";
+    kept.tid = std::to_string(topicId_);
+    kept.content = text;
+    kept.mp3File = clip;
+    kept.sendType = 374;
+    EXPECT_TRUE(hv::HVDraftDBHelper::saveDraftBoxWith(kept));
+    return clip;
   }
   void leave() {
     nav_->popViewControllerAnimated(false);
@@ -590,15 +604,7 @@ TEST_F(HVTopicQuickReplyTest, APhotoTakenOutOfAFailedReplyStaysOutAndAnEmptiedIn
 
 // A reply draft with a clip, as the composer keeps one, comes to the quick-reply input; its send carries the clip.
 TEST_F(HVTopicQuickReplyTest, AReplyDraftsClipGoesWithItsText) {
-  const auto clip = (tempRoot() / "clip.mp3").string();
-  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
-  hv::HVPublishDraftModel kept;
-  kept.act = "reply";
-  kept.tid = std::to_string(topicId_);
-  kept.content = "带声音的草稿";
-  kept.mp3File = clip;
-  kept.sendType = 374;
-  ASSERT_TRUE(hv::HVDraftDBHelper::saveDraftBoxWith(kept));
+  const auto clip = keepClipDraft("带声音的草稿");
   auto* page = openTopic(topicId_);
   ASSERT_TRUE(page);
   ASSERT_EQ(page->fastPublishView()->text(), "带声音的草稿");
@@ -606,6 +612,68 @@ TEST_F(HVTopicQuickReplyTest, AReplyDraftsClipGoesWithItsText) {
   ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
   settle();
   EXPECT_EQ(storedReplies("带声音的草稿", ".mp3"), 1) << "the clip went with the text";
+  EXPECT_FALSE(draft());
+}
+
+// The clip a reply carries shows at the strip's end over the open panel, where the member can hear it and take it
+// out; a failed send brings it back there, and one taken out stays out and goes nowhere.
+TEST_F(HVTopicQuickReplyTest, AHeldClipShowsInThePanelWhereTheMemberHearsItAndTakesItOut) {
+  const auto clip = keepClipDraft("带声音的草稿");
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  auto* panel = page->fastPublishView();
+  auto* strip = panel->photoContentView();
+  ASSERT_TRUE(strip);
+  EXPECT_EQ(panel->clip(), clip);
+  EXPECT_FALSE(ui::testing::isVisible(strip)) << "off the page while the panel rests";
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+  ui::testing::advanceTime(0.4);
+  ASSERT_TRUE(ui::testing::isVisible(strip->clipView()));
+  EXPECT_LE(strip->bottom(), panel->y()) << "above the panel";
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  ASSERT_EQ(pickPhotos(*panel, {0}).size(), 1u);
+  EXPECT_EQ(panel->clip(), clip) << "a pick leaves the clip";
+  ASSERT_EQ(strip->items().size(), 1u);
+  EXPECT_GT(strip->clipView()->x(), strip->items()[0]->right()) << "the clip comes after the photos";
+  EXPECT_EQ(strip->w(), hv::FR_PhotoContentListView::widthFor(2));
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+  ui::testing::advanceTime(0.4);
+
+  auto& audio = hv::HVAudioHelper::sharedInstance();
+  ui::testing::tap(strip->clipPlayButton());
+  EXPECT_TRUE(strip->clipPlays());
+  EXPECT_TRUE(pumpUntil([&] { return audio.isPlaying(); }));
+  ui::testing::tap(strip->clipPlayButton());
+  EXPECT_FALSE(audio.isPlaying()) << "a second tap stops it";
+  EXPECT_FALSE(strip->clipPlays());
+
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  ASSERT_GT(wordsShown(), 0u);
+  EXPECT_EQ(panel->text(), "带声音的草稿");
+  EXPECT_EQ(panel->clip(), clip) << "the failed reply's clip is back";
+
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+  ui::testing::advanceTime(0.4);
+  ui::testing::tap(strip->clipRemoveButton());
+  EXPECT_FALSE(panel->clip());
+  EXPECT_FALSE(ui::testing::isVisible(strip->clipView()));
+  EXPECT_EQ(strip->w(), hv::FR_PhotoContentListView::widthFor(1)) << "the photo stays";
+  leave();
+  const auto kept = draft();
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->mp3File) << "what was taken out is not kept";
+
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->fastPublishView()->clip()) << "and does not come back";
+  type(*page, "");
+  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  settle();
+  EXPECT_EQ(storedReplies("带声音的草稿"), 1);
+  EXPECT_EQ(storedReplies("带声音的草稿", ".mp3"), 0) << "the reply went without it";
   EXPECT_FALSE(draft());
 }
 

@@ -136,10 +136,7 @@ void PublishBottomView::buildSpeakView(double width) {
   speakView_->setBackgroundColor(ui::Color::white());
   mp3SpeakView_ = new ui::ImageView(ui::Rect{10, 11, 20, 20});
   mp3SpeakView_->setImage(ui::Image::named("fr_forum_publish_icons8.png"));
-  mp3SpeakView_->setAnimationImages({ui::Image::named("fr_forum_publish_icons8.png"),
-                                     ui::Image::named("fr_forum_publish_icons9.png"),
-                                     ui::Image::named("fr_forum_publish_icons10.png"),
-                                     ui::Image::named("fr_forum_publish_icons11.png")});
+  mp3SpeakView_->setAnimationImages(publishSpeakerFrames());
   mp3SpeakView_->setAnimationDuration(1.0);
   speakView_->addSubview(mp3SpeakView_);
   mp3Play_ = new ui::Button(ui::Rect{5, 6, 30, 30});

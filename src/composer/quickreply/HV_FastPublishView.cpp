@@ -145,7 +145,7 @@ void HV_FastPublishView::setToolViewMoveOffSet(double v) {
     self->setY(panelY);
     if (self->photoContentView_) {
       self->photoContentView_->setY(panelY - self->photoContentView_->h());
-      self->photoContentView_->setHidden(hideStrip || !self->photoContentView_->contentArray());
+      self->photoContentView_->setHidden(hideStrip || self->photoContentView_->holdsNothing());
     }
   });
   if (EmojiView_) EmojiView_->setY(toolView_->bottom() - 0.5);
@@ -176,8 +176,8 @@ void HV_FastPublishView::DosendButtonClick() {
     delegate->HV_FastPublishViewDoSendWithText(text);
   }
   if (has(Method::DoSendWithTextImagesLocation)) {
-    const bool photos = photoContentView_ && photoContentView_->contentArray() && !photoContentView_->contentArray()->empty();
-    if (!photos && isBlank(text)) {
+    // Photos or a clip alone are a reply.
+    if ((!photoContentView_ || photoContentView_->holdsNothing()) && isBlank(text)) {
       refuseBlank();
       return;
     }
@@ -264,15 +264,19 @@ void HV_FastPublishView::FR_ImagePickSendImages(const HVAssetArray& assets) {
   showPhotos(assets ? *assets : std::vector<ui::PhotoAsset>{});
 }
 
-void HV_FastPublishView::showPhotos(const std::vector<ui::PhotoAsset>& picked) {
-  if (photoContentView_) {
-    if (photoContentView_->contentArray()) photoContentView_->clearContent();
-    photoContentView_->UpdateImagesWithNewArray(picked);
-  } else if (auto* host = hostView()) {
-    photoContentView_ = new FR_PhotoContentListView(picked);
+FR_PhotoContentListView* HV_FastPublishView::strip() {
+  if (!photoContentView_) {
+    auto* host = hostView();
+    if (!host) return nullptr;
+    photoContentView_ = new FR_PhotoContentListView({});
     photoContentView_->delegate = this;
     host->addSubview(photoContentView_);
   }
+  return photoContentView_;
+}
+
+void HV_FastPublishView::showPhotos(const std::vector<ui::PhotoAsset>& picked) {
+  if (auto* photos = strip()) photos->UpdateImagesWithNewArray(picked);
   placeStrip();
 }
 
@@ -280,8 +284,7 @@ void HV_FastPublishView::placeStrip() {
   if (!photoContentView_) return;
   photoContentView_->setX((w() - photoContentView_->w()) / 2);
   photoContentView_->setY(y() - photoContentView_->h());
-  photoContentView_->setHidden(!photoContentView_->contentArray() || photoContentView_->contentArray()->empty() ||
-                               restsWithoutStrip(visibleHeight_));
+  photoContentView_->setHidden(photoContentView_->holdsNothing() || restsWithoutStrip(visibleHeight_));
 }
 
 // A topic page's panel at rest keeps its photos off the page, also with a text put back, which sits a point lower.
@@ -307,7 +310,10 @@ void HV_FastPublishView::resetAfterSend(bool clearText) {
   showInit();
   if (clearText) toolView_->showInit();
   toolView_->sendBtn()->setEnabled(true);
-  if (photoContentView_) photoContentView_->clearContent();
+  if (photoContentView_) {
+    photoContentView_->clearContent();
+    photoContentView_->setClip(std::nullopt);
+  }
   if (imagePickView_) imagePickView_->clearImage();
 }
 
@@ -328,6 +334,15 @@ void HV_FastPublishView::fastPublishViewResetImages(const std::vector<ui::PhotoA
 std::vector<ui::PhotoAsset> HV_FastPublishView::photos() const {
   if (!photoContentView_ || !photoContentView_->contentArray()) return {};
   return *photoContentView_->contentArray();
+}
+
+void HV_FastPublishView::fastPublishViewResetClip(const std::optional<std::string>& path) {
+  if (auto* held = path ? strip() : photoContentView_.data()) held->setClip(path);
+  placeStrip();
+}
+
+std::optional<std::string> HV_FastPublishView::clip() const {
+  return photoContentView_ ? photoContentView_->clip() : std::nullopt;
 }
 
 void HV_FastPublishView::fastPublishBecomeFirstResponder() { toolView_->fastPublishToolViewEndVoiceToText(); }

@@ -83,6 +83,8 @@ class HV_FastPublishView : public ui::View,
   // Puts photos in the strip as the member's pick: they show over the open panel, go with the next send, and the
   // preview can take them out.
   void fastPublishViewResetImages(const std::vector<ui::PhotoAsset>& photos);
+  // Puts a clip at the strip's end, to go with the next send unless the member takes it out; none takes it away.
+  void fastPublishViewResetClip(const std::optional<std::string>& path);
   void fastPublishBecomeFirstResponder();
   void fastPublishViewCanSend();
   void showInit();
@@ -99,10 +101,12 @@ class HV_FastPublishView : public ui::View,
   void FR_ImagePickSendImage(const ui::Image& image, const std::string& path) override;
   void FR_ImagePickSendImages(const HVAssetArray& assets) override;
   void FR_PhotoContentListDidPreVieWithIndex(int index) override;
+  void FR_PhotoContentListDidRemoveClip() override { placeStrip(); }
 
   std::string text() const { return toolView_->textView()->text(); }
   // What the strip shows, in its order.
   std::vector<ui::PhotoAsset> photos() const;
+  std::optional<std::string> clip() const;
   double visibleHeight() const { return visibleHeight_; }
   FR_FastPublishToolView* toolView() const { return toolView_; }
   FR_FastPublishBottomView* bottomView() const { return bottomView_; }
@@ -124,6 +128,7 @@ class HV_FastPublishView : public ui::View,
   void refuseBlank();
   void openPhotos(int code);
   FR_ImagePickView& pickView();
+  FR_PhotoContentListView* strip();
   void showPhotos(const std::vector<ui::PhotoAsset>& picked);
   void toggleLocation();
   void placeStrip();
