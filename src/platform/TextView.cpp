@@ -75,6 +75,8 @@ std::string TextView::text() const { return editor_->toPlainText().toStdString()
 void TextView::setText(const std::string& text) {
   const QSignalBlocker block(editor_);  // the phone platform tells the delegate only of the user's edits
   editor_->setPlainText(QString::fromStdString(text));
+  // As on the phone, what comes next goes after the text set, not in front of it.
+  editor_->moveCursor(QTextCursor::End);
 }
 
 void TextView::setFont(const Font& font) {

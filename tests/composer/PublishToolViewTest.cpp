@@ -59,7 +59,7 @@ TEST_F(PublishToolViewTest, TheBarRidesOnTheKeyboardAndTheEmoticonPagesTakeItsPl
   ASSERT_FALSE(buttons.empty());
   kit::tap(buttons.front());
   const auto token = hv::HVEmotionManagement::sharedInstance().allPictureName().front();
-  EXPECT_EQ(body->contentText()->text(), token + "ab") << "at the caret, which a set text leaves at the start";
+  EXPECT_EQ(body->contentText()->text(), "ab" + token) << "at the caret, which a set text leaves at its end";
 
   kit::tap(tool->imageButton());
   kit::advanceTime(0.4);

@@ -223,11 +223,20 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyIsMarkedAndItsTextComesBack) {
   EXPECT_EQ(page->fastPublishView()->text(), "这条会失败") << "the text is restored";
   EXPECT_EQ(storedReplies("这条会失败"), 0);
 
-  // Sent again, it goes through and its draft goes with it.
+  // Sent again with an emoticon added, which goes after the text, it goes through and its draft goes with it.
+  auto* panel = page->fastPublishView();
   type(*page, "");
-  ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+  ui::testing::tap(panel->toolView()->emoijButton());
+  ui::testing::advanceTime(0.4);
+  ASSERT_TRUE(panel->EmojiView());
+  const auto faces = ui::testing::findViews<ui::Button>(panel->EmojiView()->scrollView());
+  ASSERT_FALSE(faces.empty());
+  ui::testing::tap(faces.front());
+  const auto token = hv::HVEmotionManagement::sharedInstance().allPictureName().front();
+  ASSERT_EQ(panel->text(), "这条会失败" + token);
+  ui::testing::tap(panel->toolView()->sendBtn());
   settle();
-  EXPECT_EQ(storedReplies("这条会失败"), 1);
+  EXPECT_EQ(storedReplies("这条会失败" + token), 1);
   EXPECT_FALSE(draft());
 }
 
