@@ -190,6 +190,9 @@ void quickReplyStops() {
   stops.add(655, "quick-reply-emoticons", [](TourContext& t) {
     auto* panel = openQuickReply(t);
     if (!panel) return t.skip();
+    // The bar covers the panel at rest: its comment half opens the input first, or the tap lands on 赞.
+    panel->fastPublishBecomeFirstResponder();
+    t.advance(0.3);
     tapTourEmoticons(*panel, "拍得真好", 2);
     t.advance(0.5);
   });
