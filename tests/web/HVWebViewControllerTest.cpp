@@ -222,6 +222,72 @@ TEST_F(HVWebViewControllerTest, ARedirectToTheAppsSchemeIsNoCall) {
   ad.stop();
 }
 
+// The agent header the engine puts on a redirect's request is all that tells a server's redirect from a page's
+// own move, so every redirect status is tried on every road a frame takes to it: an ad frame's first load, a
+// chain through the site's own origin, the hidden frame a site page calls through, and that page's own frame
+// while it loads and from its load handler. None is a call, while the page's calls before and after, made the
+// same way, are answered.
+TEST_F(HVWebViewControllerTest, EveryRedirectStatusToTheAppsSchemeIsNoCallOnEveryRoad) {
+  forumsite::ForumSite ad(tempRoot() / "ad");
+  ad.start();
+  const auto escaped = [](const std::string& text) { return hv::stringByURLEncodingStringParameter(text); };
+  struct Road {
+    const char* name;
+    const char* by;  // how calls.html calls; none: framed.html, whose ad frame is sent on
+    bool throughSite;
+  };
+  const Road roads[] = {
+      {"an ad frame", nullptr, false},
+      {"an ad frame through the site's origin", nullptr, true},
+      {"the frame the page calls through", "frame", false},
+      {"the page's frame while it loads", "inline", false},
+      {"the page's frame from its load handler", "load", false},
+  };
+  for (const int status : {301, 302, 303, 307, 308}) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::to_string(status) + ", " + road.name);
+      hvtest::logInDemoMember(site(), 2);
+      site().clearRequests();
+      ad.clearRequests();
+      // Each road its own address: the engine keeps a 301 or 308 and would not ask the server again.
+      const auto moved = [&](const std::string& server, const std::string& to) {
+        return server + "/web/moved?status=" + std::to_string(status) + "&road=" + escaped(road.name) +
+               "&to=" + escaped(to);
+      };
+      std::string sentOn = "tessaly://onLogout";
+      if (road.throughSite) sentOn = moved(site().baseUrl(), sentOn);
+      sentOn = moved(ad.baseUrl(), sentOn);
+      const bool framed = road.by == nullptr;
+      auto page = openBrowser(framed ? pageWithCalls(site().baseUrl(), "framed.html", {"tessaly://getAppVersion"}) +
+                                           "&widget=" + escaped(sentOn)
+                                     : pageWithCalls(site().baseUrl(), "calls.html",
+                                                     {"tessaly://getAppVersion", sentOn, "tessaly://encrypt?x"}) +
+                                           "&by=" + road.by);
+      ASSERT_TRUE(pumpUntil(
+          [&] {
+            return !ad.requestsTo("/web/moved").empty() &&
+                   (!road.throughSite || !site().requestsTo("/web/moved").empty());
+          },
+          std::chrono::seconds(20)));
+      EXPECT_TRUE(waitForRecord(site(), "versionCallBack"));
+      page->webAppComponentView()->webView()->evaluateJavaScript(
+          framed ? "TessalyJavascriptBridge.send('tessaly://encrypt?x')" : "callNext()", nullptr);
+      EXPECT_TRUE(waitForRecord(site(), "encryptCallBack"));
+      ui::testing::advanceTime(1);
+      ui::testing::pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+
+      EXPECT_FALSE(hv::HVUserData::sharedInstance().currentUserValue("token").value_or("").empty())
+          << "still logged in";
+      EXPECT_EQ(nav_->topViewController(), page.get()) << "nothing opened";
+      std::vector<std::string> ownCalls{"versionCallBack", "encryptCallBack"};
+      if (framed) ownCalls.insert(ownCalls.begin(), "ready");
+      EXPECT_EQ(names(records(site())), ownCalls) << "the page's own calls alone were answered";
+      nav_->popToRootViewControllerAnimated(false);
+    }
+  }
+  ad.stop();
+}
+
 // The page itself is sent on where no page loads from, as the screen's first load and by a link of a page
 // already shown: nothing runs, and the load ends as a failed one, retry and all, instead of loading forever.
 TEST_F(HVWebViewControllerTest, APageSentOnToTheAppsSchemeEndsItsLoadAsFailed) {

@@ -429,7 +429,7 @@ void ForumSite::serve(const httplib::Request& request, httplib::Response& respon
   if (const auto files = fileHandlerFor(r.path, key); files && !replaced) {
     if (auto file = (*files)(r)) {
       if (!file->location.empty()) {
-        response.set_redirect(file->location);
+        response.set_redirect(file->location, file->redirectStatus);
         response.set_content(std::move(file->body), file->contentType);
       } else if (injection && injection->truncate) {
         response.set_header("ETag", entityTagOf(file->body));

@@ -51,7 +51,8 @@ struct Injection {
 // A reply that is not JSON: a picture or another stored file.
 struct RawReply {
   std::string contentType, body;
-  std::string location{};  // when set, a redirect (302) to this address
+  std::string location{};  // when set, a redirect to this address
+  int redirectStatus = 302;
 };
 
 // The decoded key=value pairs of a query or a URL-encoded body.

@@ -1,6 +1,7 @@
 // Web pages that call the client's bridge, for tests and the demo. A page runs the bridge addresses of its
 // query ("call", in order) once the bridge is there, and posts every callback it gets to /web/record, numbered
 // in the order they came. The same pages on a second site are a foreign origin.
+#include <cstdlib>
 #include <string>
 
 #include "ForumSite.h"
@@ -158,10 +159,13 @@ std::optional<RawReply> webPage(const ForumSite& site, const RecordedRequest& re
     html = page("自己调用", kMovingCallsPage,
                 "<h2>自己调用</h2><iframe id=\"calls\" style=\"display:none\"></iframe>" + links(base));
   } else if (name == "moved") {
-    // An ad server's answer that sends its frame on at once, wherever "to" says.
+    // An ad server's answer that sends its frame on at once, wherever "to" says, with the redirect status
+    // "status" names (302 unless it names another).
     const auto params = queryParams(request.query);
     const auto to = params.find("to");
-    return RawReply{"text/html; charset=utf-8", "", to == params.end() ? base : to->second};
+    const auto status = params.find("status");
+    return RawReply{"text/html; charset=utf-8", "", to == params.end() ? base : to->second,
+                    status == params.end() ? 302 : std::atoi(status->second.c_str())};
   } else if (name == "widget.html") {
     html = page("小部件", kWidgetPage, "<p>小部件：想要退出登录、打开扫一扫。</p>");
   } else if (name == "next.html") {
