@@ -1,6 +1,5 @@
 #include "topic/HVTopicContentViewController.h"
 
-#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -454,7 +453,7 @@ void HVTopicContentViewController::loadTopicCache() {
     if (!isEmpty(draft.mp3File)) clip = draft.mp3File;
   }
   if (!text.empty()) fastPublish_->fastPublishViewResetText(text);
-  if (!photos.empty()) fastPublish_->fastPublishViewResetImages(photos);
+  if (!photos.empty()) fastPublish_->fastPublishViewAddImages(photos);
   if (clip) fastPublish_->fastPublishViewResetClip(clip);
 }
 
@@ -546,11 +545,7 @@ void HVTopicContentViewController::restoreFailedReply(const std::string& text,
   const std::string typed = fastPublish_->text();
   if (!text.empty()) fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
   if (!isEmpty(kept.mp3File) && !fastPublish_->clip()) fastPublish_->fastPublishViewResetClip(kept.mp3File);
-  if (photos.empty()) return;
-  auto shown = photos;
-  for (const auto& photo : fastPublish_->photos())
-    if (std::find(shown.begin(), shown.end(), photo) == shown.end()) shown.push_back(photo);
-  fastPublish_->fastPublishViewResetImages(shown);
+  if (!photos.empty()) fastPublish_->fastPublishViewAddImages(photos);
 }
 
 void HVTopicContentViewController::markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer,

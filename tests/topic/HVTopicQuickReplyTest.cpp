@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "SiteTopicPage.h"
 #include "SiteVoice.h"
@@ -609,6 +610,99 @@ TEST_F(HVTopicQuickReplyTest, APhotoTakenOutOfAFailedReplyStaysOutAndAnEmptiedIn
   ASSERT_TRUE(stripPhotos(*panel).empty());
   leave();
   EXPECT_FALSE(draft());
+}
+
+// A reply with a photo fails while the member has the album or the preview open with checks made there: the failed
+// photo joins them, and Done keeps all of them for the next send, which takes them to the site.
+TEST_F(HVTopicQuickReplyTest, AReplyFailingWhileTheAlbumOrThePreviewIsOpenKeepsItsPhotoAndEveryCheck) {
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  const forumsite::Injection refusedLater{
+      .body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .held = true, .times = 1};
+  struct Road {
+    std::string text;
+    int strip;  // photos the member picked into the strip while the reply was on its way
+    std::function<void(hv::HV_FastPublishView&)> open;
+    std::function<void()> finish;  // after the failure, ends with Done
+    int checked;                   // photos the album shows checked before the finish
+  };
+  const std::vector<Road> roads{
+      {"相册开着时失败", 0,
+       [&](hv::HV_FastPublishView& panel) {
+         panel.HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+         ASSERT_TRUE(pickNewestPhotos(*nav_, {1}, false));
+       },
+       [&] {
+         auto* grid = photoGrid(*nav_);
+         ASSERT_TRUE(grid);
+         EXPECT_EQ(grid->numberButton()->currentTitle(), "2") << "the failed photo shows among the checks";
+         ASSERT_TRUE(pickNewestPhotos(*nav_, {2}));
+       },
+       3},
+      {"预览开着时失败", 1,
+       [&](hv::HV_FastPublishView& panel) {
+         panel.HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+         ui::testing::advanceTime(0.4);
+         ASSERT_TRUE(panel.photoContentView() && !panel.photoContentView()->items().empty());
+         ui::testing::tap(panel.photoContentView()->items()[0]->delButton());
+         ui::testing::advanceTime(0.6);
+         ASSERT_TRUE(dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController()));
+       },
+       [&] {
+         auto* preview = dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController());
+         ASSERT_TRUE(preview);
+         EXPECT_EQ(preview->numberButton()->currentTitle(), "2");
+         preview->onclick(hv::HVPhotoPreviewViewController::DoneButton);
+         ui::testing::advanceTime(0.6);
+       },
+       2},
+  };
+  const auto walk = [&](const Road& road) {
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    auto* panel = page->fastPublishView();
+    const auto failing = pickPhotos(*panel, {0});
+    ASSERT_EQ(failing.size(), 1u);
+    type(*page, road.text);
+    site().inject("URL_SUFFIX_PUBLISH_TOPIC", refusedLater);
+    const auto posts = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size();
+    ui::testing::tap(panel->toolView()->sendBtn());
+    ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size() > posts; },
+                          std::chrono::seconds(30)));
+    if (road.strip > 0) {
+      ASSERT_EQ(pickPhotos(*panel, {1}).size(), 1u);
+    }
+    ASSERT_NO_FATAL_FAILURE(road.open(*panel));
+
+    site().releaseHeld();
+    const auto failed = hv::HVLocalizedString("HV_Topic_reply_failed");
+    ASSERT_TRUE(pumpUntil([&] { return lastFooter(*page) == failed; }, std::chrono::seconds(30)));
+    settle();
+    wordsShown();
+    ASSERT_NO_FATAL_FAILURE(road.finish());
+    ASSERT_EQ(nav_->topViewController(), page);
+    const auto strip = stripPhotos(*panel);
+    ASSERT_EQ(strip.size(), static_cast<std::size_t>(road.checked));
+    EXPECT_EQ(strip.front(), failing.front()) << "the failed reply's photo stays, ahead of the checks";
+    EXPECT_EQ(std::set<std::string>(strip.begin(), strip.end()).size(), strip.size());
+
+    const auto photoReplies = storedWithPhoto(road.text);
+    type(*page, "");
+    ui::testing::tap(panel->toolView()->sendBtn());
+    settle();
+    const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+    ASSERT_FALSE(uploads.empty());
+    EXPECT_EQ(uploads.back().files.size(), strip.size()) << "every photo went up";
+    EXPECT_EQ(storedWithPhoto(road.text), photoReplies + 1) << "the reply reached the site with them";
+    EXPECT_FALSE(draft());
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.text);
+    walk(road);
+    nav_->popToRootViewControllerAnimated(false);
+    ui::testing::pumpEvents();
+    settle();
+    hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
+  }
 }
 
 // A reply draft with a clip, as the composer keeps one, comes to the quick-reply input; its send carries the clip.
