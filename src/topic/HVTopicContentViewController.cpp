@@ -185,7 +185,7 @@ void HVTopicContentViewController::viewDidDisappear(bool animated) {
   // Unsent input waits for the next visit; an emptied input drops the drafts it held, and only those.
   if (fastPublish_)
     heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), fastPublish_->photos(),
-                                                 fastPublish_->clip(), heldDrafts_);
+                                                 fastPublish_->clip(), heldDrafts_, unseenPhotos_);
   HVAnalytics::instance().endPage("帖子详情");
 }
 
@@ -449,7 +449,9 @@ void HVTopicContentViewController::loadTopicCache() {
   std::optional<std::string> clip;
   for (const auto& draft : heldDrafts_) {
     if (!isEmpty(draft.content)) text += (text.empty() ? "" : "\n") + *draft.content;
-    for (auto& photo : HVPublishDraft::photosOf(draft)) photos.push_back(std::move(photo));
+    auto [found, unseen] = HVPublishDraft::photosOf(draft);
+    photos.insert(photos.end(), found.begin(), found.end());
+    unseenPhotos_.insert(unseenPhotos_.end(), unseen.begin(), unseen.end());
     if (!isEmpty(draft.mp3File)) clip = draft.mp3File;
   }
   if (!text.empty()) fastPublish_->fastPublishViewResetText(text);
@@ -473,6 +475,7 @@ void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(
   // What the input held went with this send, whose own draft brings it back if it fails.
   HVPublishDraft::removeDrafts(heldDrafts_);
   heldDrafts_.clear();
+  unseenPhotos_.clear();
 }
 
 void HVTopicContentViewController::HV_FastPublishViewRecordingEndWithFileUrl(const std::string& fileUrl) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -702,6 +704,60 @@ TEST_F(HVTopicQuickReplyTest, AReplyFailingWhileTheAlbumOrThePreviewIsOpenKeepsI
     ui::testing::pumpEvents();
     settle();
     hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
+  }
+}
+
+// A reply draft's photo whose file the library cannot find while the topic is open (moved away, a folder not there
+// yet) stays in the draft: back in place, it is in the strip again and goes with the send.
+TEST_F(HVTopicQuickReplyTest, ADraftKeepsThePhotosTheLibraryCannotFindWhileTheTopicIsOpen) {
+  const auto library = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures");
+  ui::PhotoLibrary::shared().setFolder(library.folder);
+  struct Road {
+    std::string text;
+    std::function<std::filesystem::path(const std::vector<std::string>& photos)> away;  // answers what moved
+  };
+  const auto aside = tempRoot() / "aside";
+  const std::vector<Road> roads{
+      {"一张图挪走了",
+       [&](const std::vector<std::string>& photos) {
+         return ui::PhotoLibrary::shared().assetForURL(photos.front())->file();
+       }},
+      {"", [&](const std::vector<std::string>&) { return library.folder; }},  // photos alone, the folder not there
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.text.empty() ? "photos alone" : road.text);
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    auto photos = pickPhotos(*page->fastPublishView(), {0, 1});
+    ASSERT_EQ(photos.size(), 2u);
+    type(*page, road.text);
+    leave();
+
+    const auto moved = road.away(photos);
+    std::filesystem::rename(moved, aside);
+    page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->fastPublishView()->text(), road.text);
+    EXPECT_LT(stripPhotos(*page->fastPublishView()).size(), 2u) << "the panel shows what it can";
+    leave();
+    std::filesystem::rename(aside, moved);
+
+    page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    auto shown = stripPhotos(*page->fastPublishView());
+    std::sort(shown.begin(), shown.end());
+    std::sort(photos.begin(), photos.end());
+    EXPECT_EQ(shown, photos) << "both photos are back";
+    type(*page, "");
+    const auto photoReplies = storedWithPhoto(road.text);
+    ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+    settle();
+    const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+    ASSERT_FALSE(uploads.empty());
+    EXPECT_EQ(uploads.back().files.size(), 2u);
+    EXPECT_EQ(storedWithPhoto(road.text), photoReplies + 1);
+    EXPECT_FALSE(draft());
+    leave();
   }
 }
 
