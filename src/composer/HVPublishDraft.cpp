@@ -43,7 +43,7 @@ std::vector<HVPublishDraftModel> HVPublishDraft::getReplyDraftsWithTopicId(const
   // The input carries the photos or clip of one draft, the newest; an older one's stay with it in the draft box.
   bool holdsAttachments = false;
   for (auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
-    if (draft.tid != topicId || draft.sending || (isEmpty(draft.content) && isEmpty(draft.aid))) continue;
+    if (draft.tid != topicId || draft.sending || (isEmpty(draft.content) && !hasAttachments(draft))) continue;
     if (hasAttachments(draft) && std::exchange(holdsAttachments, true)) continue;
     drafts.insert(drafts.begin(), draft);
   }

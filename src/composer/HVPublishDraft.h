@@ -18,8 +18,8 @@ class HVPublishDraft {
   static bool updateDaftLstIsNewDraft();
   // The newest reply draft of a topic that is not on its way.
   static std::optional<HVPublishDraftModel> getDraftInforWithTopicId(const std::string& topicId);
-  // What a topic page's input takes up: the reply drafts of the topic with text or photos, not on their way, oldest
-  // first.
+  // What a topic page's input takes up: the reply drafts of the topic with text, photos or a clip (a failed voice
+  // reply's waits there for the next visit), not on their way, oldest first.
   static std::vector<HVPublishDraftModel> getReplyDraftsWithTopicId(const std::string& topicId);
   static void removeDraftWith(const HVPublishDraftModel& draft);
   // Drafts whose text an input held and sent on: a draft on its way stays.

@@ -495,6 +495,9 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyKeepsItsPhotoAndClipUntilItIsSentOrEmp
   leave();
   EXPECT_TRUE(withClip()) << "the clip was not what went";
   for (const auto& d : drafts()) EXPECT_NE(d.content, "带图的那条") << "sent text does not come back";
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->fastPublishView()->clip(), clip) << "the failed voice reply waits in the input, as its word said";
 }
 
 // However a reply with a photo fails, the member is told, the photo is back in the panel with the text, there
