@@ -43,7 +43,7 @@ std::vector<HVPublishDraftModel> HVPublishDraft::getReplyDraftsWithTopicId(const
   // The input carries the photos or clip of one draft, the newest; an older one's stay with it in the draft box.
   bool holdsAttachments = false;
   for (auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
-    if (draft.tid != topicId || draft.sending || (isEmpty(draft.content) && isEmpty(draft.aid))) continue;
+    if (draft.tid != topicId || draft.sending || (isEmpty(draft.content) && !hasAttachments(draft))) continue;
     if (hasAttachments(draft) && std::exchange(holdsAttachments, true)) continue;
     drafts.insert(drafts.begin(), draft);
   }
@@ -60,9 +60,10 @@ void HVPublishDraft::removeDrafts(const std::vector<HVPublishDraftModel>& drafts
 
 std::vector<HVPublishDraftModel> HVPublishDraft::saveReplyDraft(
     const std::string& topicId, const std::string& content, const std::vector<ui::PhotoAsset>& photos,
-    const std::optional<std::string>& clip, const std::optional<std::vector<HVPublishDraftModel>>& held) {
+    const std::optional<std::string>& clip, const std::optional<std::vector<HVPublishDraftModel>>& held,
+    const std::vector<std::string>& unseen) {
   const auto replaced = held.value_or(getReplyDraftsWithTopicId(topicId));
-  if (content.empty() && photos.empty() && isEmpty(clip)) {
+  if (content.empty() && photos.empty() && isEmpty(clip) && unseen.empty()) {
     removeDrafts(replaced);
     return {};
   }
@@ -73,8 +74,12 @@ std::vector<HVPublishDraftModel> HVPublishDraft::saveReplyDraft(
   draft.act = "reply";
   draft.tid = topicId;
   draft.content = content;
-  // The input showed the draft's photos and clip: what it shows now is what the member kept.
+  // The input showed the draft's photos and clip: what it shows now is what the member kept, and what it could not
+  // show was never the member's to take out.
   draft.aid = aidOf(photos);
+  for (const auto& address : unseen)
+    if (std::none_of(photos.begin(), photos.end(), [&](const auto& photo) { return photo.url() == address; }))
+      *draft.aid += address + ",";
   draft.mp3File = isEmpty(clip) ? std::nullopt : clip;
   draft.isQuote = draft.isQuote.value_or("0");
   draft.r = draft.r.value_or("0");
@@ -84,12 +89,17 @@ std::vector<HVPublishDraftModel> HVPublishDraft::saveReplyDraft(
   return {draft};
 }
 
-std::vector<ui::PhotoAsset> HVPublishDraft::photosOf(const HVPublishDraftModel& draft) {
-  std::vector<ui::PhotoAsset> photos;
+HVPublishDraft::Photos HVPublishDraft::photosOf(const HVPublishDraftModel& draft) {
+  Photos photos;
   const std::string aid = draft.aid.value_or("");
   for (std::size_t start = 0; start < aid.size();) {
     const auto comma = std::min(aid.find(',', start), aid.size());
-    if (auto photo = ui::PhotoLibrary::shared().assetForURL(aid.substr(start, comma - start))) photos.push_back(*photo);
+    auto address = aid.substr(start, comma - start);
+    if (auto photo = ui::PhotoLibrary::shared().assetForURL(address)) {
+      photos.found.push_back(*photo);
+    } else if (!address.empty()) {
+      photos.unseen.push_back(std::move(address));
+    }
     start = comma + 1;
   }
   return photos;

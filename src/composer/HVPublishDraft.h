@@ -18,21 +18,28 @@ class HVPublishDraft {
   static bool updateDaftLstIsNewDraft();
   // The newest reply draft of a topic that is not on its way.
   static std::optional<HVPublishDraftModel> getDraftInforWithTopicId(const std::string& topicId);
-  // What a topic page's input takes up: the reply drafts of the topic with text or photos, not on their way, oldest
-  // first.
+  // What a topic page's input takes up: the reply drafts of the topic with text, photos or a clip (a failed voice
+  // reply's waits there for the next visit), not on their way, oldest first.
   static std::vector<HVPublishDraftModel> getReplyDraftsWithTopicId(const std::string& topicId);
   static void removeDraftWith(const HVPublishDraftModel& draft);
   // Drafts whose text an input held and sent on: a draft on its way stays.
   static void removeDrafts(const std::vector<HVPublishDraftModel>& drafts);
   // The quick-reply input left unsent, its text and the photos and clip it shows, becomes the topic's reply draft in
-  // place of the drafts it held (by default every one it would take up). An input with neither text, photos nor a
-  // clip removes them. Answers the drafts the input holds now.
+  // place of the drafts it held (by default every one it would take up); the photos of those drafts it could not
+  // show stay with it. An input with neither text, photos nor a clip, and nothing unseen, removes them. Answers the
+  // drafts the input holds now.
   static std::vector<HVPublishDraftModel> saveReplyDraft(
       const std::string& topicId, const std::string& content, const std::vector<ui::PhotoAsset>& photos = {},
       const std::optional<std::string>& clip = std::nullopt,
-      const std::optional<std::vector<HVPublishDraftModel>>& held = std::nullopt);
-  // The photos a draft keeps, in strip order, as the library has them: one no longer there is left out.
-  static std::vector<ui::PhotoAsset> photosOf(const HVPublishDraftModel& draft);
+      const std::optional<std::vector<HVPublishDraftModel>>& held = std::nullopt,
+      const std::vector<std::string>& unseen = {});
+  // The photos a draft keeps, in strip order: those the library has now, and the addresses of those it cannot find
+  // (a folder not there yet, a file moved away), which the draft keeps all the same.
+  struct Photos {
+    std::vector<ui::PhotoAsset> found;
+    std::vector<std::string> unseen;
+  };
+  static Photos photosOf(const HVPublishDraftModel& draft);
   // Photos as a draft keeps them: each one's library address followed by a comma.
   static std::string aidOf(const std::vector<ui::PhotoAsset>& photos);
 

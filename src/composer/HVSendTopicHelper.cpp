@@ -29,10 +29,27 @@ std::shared_ptr<HVBaseModel> failed(const std::string& text) {
   return model;
 }
 
+enum class Failure { Network, PhotoUpload, VoiceUpload, Refused };
+
 struct Outcome {
   std::shared_ptr<HVTopicSendReply> model;
-  std::optional<std::string> alertKey;  // a failure before the post: its alert, and the draft is kept
+  std::optional<Failure> before;  // a failure before the post: its alert, and the draft is kept
 };
+
+// A topic's draft waits in the draft box; a reply's only in its topic's reply input, which the words name.
+std::string failureText(Failure failure, bool topic) {
+  switch (failure) {
+    case Failure::Network:
+      return HVLocalizedString(topic ? "sendTopic_net_error_content" : "sendTopic_reply_net_error_content");
+    case Failure::PhotoUpload:
+      return HVLocalizedString(topic ? "sendTopic_pic_upload_err" : "sendTopic_reply_pic_upload_err");
+    case Failure::VoiceUpload:
+      return HVLocalizedString(topic ? "sendTopic_voice_upload_err" : "sendTopic_reply_voice_upload_err");
+    case Failure::Refused:
+      break;
+  }
+  return HVLocalizedString(topic ? "sendTopic_send_error_put_in_draft_box" : "sendTopic_reply_send_error_kept");
+}
 
 // The uploaded attachments' addresses and ids, or nothing when fewer came back than were sent.
 std::optional<std::vector<std::pair<std::string, std::string>>> upload(const std::vector<std::string>& files,
@@ -55,14 +72,14 @@ std::string join(const std::vector<std::string>& ids) {
 }
 
 Outcome run(const HVPublishInput& in) {
-  if (!isConnectionAvailable()) return {nullptr, "sendTopic_net_error_content"};
+  if (!isConnectionAvailable()) return {nullptr, Failure::Network};
   boost::json::array content;
   if (in.content) content.push_back({{"type", "0"}, {"infor", *in.content}});
   std::vector<std::string> ids;
   if (in.images) {
     const auto data = HVSendTopicHelper::photoData(*in.images);
     const auto stored = data ? upload(*data, "image", in.boardId) : std::nullopt;
-    if (!stored) return {nullptr, "sendTopic_pic_upload_err"};
+    if (!stored) return {nullptr, Failure::PhotoUpload};
     for (const auto& [address, id] : *stored) {
       content.push_back({{"type", "1"}, {"infor", address}});
       if (!id.empty()) ids.push_back(id);
@@ -72,7 +89,7 @@ Outcome run(const HVPublishInput& in) {
     std::ifstream file(*in.mp3File, std::ios::binary);
     std::string clip((std::istreambuf_iterator<char>(file)), {});
     const auto stored = file && !clip.empty() ? upload({clip}, "audio", in.boardId) : std::nullopt;
-    if (!stored || stored->empty()) return {nullptr, "sendTopic_voice_upload_err"};
+    if (!stored || stored->empty()) return {nullptr, Failure::VoiceUpload};
     content.push_back({{"type", "3"}, {"infor", stored->back().first}});
     if (!stored->back().second.empty()) ids.push_back(stored->back().second);
   }
@@ -145,16 +162,17 @@ void keepFailed(HVPublishDraftModel& kept, const HVPublishDraftModel& record) {
 
 void report(const HVPublishInput& in, const HVPublishDraftModel& record, HVPublishDraftModel& kept,
             const Outcome& outcome, const HVSendTopicHelper::Finish& finish) {
-  if (outcome.alertKey) {
+  const bool topic = in.act == "new";
+  if (outcome.before) {
     keepFailed(kept, record);
-    HVAlertViewShowWithTitle("", HVLocalizedString(*outcome.alertKey));
-    if (finish) finish(failed(HVLocalizedString(*outcome.alertKey)));
+    const auto text = failureText(*outcome.before, topic);
+    HVAlertViewShowWithTitle("", text);
+    if (finish) finish(failed(text));
     return;
   }
   std::shared_ptr<HVBaseModel> model = outcome.model;
   if (!model) model = failed(HVLocalizedString("request_error_normal"));
   const auto server = model->errorInfo.value_or("");
-  const bool topic = in.act == "new";
   if (model->rs) {
     HVAlertViewShowWithTitleAutoDismiss(in.poll ? HVLocalizedString("sendTopic_succeed") : server, 3);
     // Only its own draft: other replies of the topic, on their way or failed, keep theirs.
@@ -167,8 +185,7 @@ void report(const HVPublishInput& in, const HVPublishDraftModel& record, HVPubli
     keepFailed(kept, record);
     HVAlertViewShowWithTitle("", HVLocalizedString(topic ? "sendTopic_answer_lost_topic" : "sendTopic_answer_lost_reply"));
   } else {
-    const auto key = topic ? "sendTopic_send_error_put_in_draft_box" : "sendTopic_Err";
-    HVAlertViewShowWithTitleAutoDismiss(HVLocalizedString(key) + (topic ? " \n" : "\n") + server, 4);
+    HVAlertViewShowWithTitleAutoDismiss(failureText(Failure::Refused, topic) + (topic ? " \n" : "\n") + server, 4);
     keepFailed(kept, record);
   }
   if (finish) finish(model);

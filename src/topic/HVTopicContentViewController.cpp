@@ -1,6 +1,5 @@
 #include "topic/HVTopicContentViewController.h"
 
-#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -186,7 +185,7 @@ void HVTopicContentViewController::viewDidDisappear(bool animated) {
   // Unsent input waits for the next visit; an emptied input drops the drafts it held, and only those.
   if (fastPublish_)
     heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), fastPublish_->photos(),
-                                                 fastPublish_->clip(), heldDrafts_);
+                                                 fastPublish_->clip(), heldDrafts_, unseenPhotos_);
   HVAnalytics::instance().endPage("帖子详情");
 }
 
@@ -450,11 +449,13 @@ void HVTopicContentViewController::loadTopicCache() {
   std::optional<std::string> clip;
   for (const auto& draft : heldDrafts_) {
     if (!isEmpty(draft.content)) text += (text.empty() ? "" : "\n") + *draft.content;
-    for (auto& photo : HVPublishDraft::photosOf(draft)) photos.push_back(std::move(photo));
+    auto [found, unseen] = HVPublishDraft::photosOf(draft);
+    photos.insert(photos.end(), found.begin(), found.end());
+    unseenPhotos_.insert(unseenPhotos_.end(), unseen.begin(), unseen.end());
     if (!isEmpty(draft.mp3File)) clip = draft.mp3File;
   }
   if (!text.empty()) fastPublish_->fastPublishViewResetText(text);
-  if (!photos.empty()) fastPublish_->fastPublishViewResetImages(photos);
+  if (!photos.empty()) fastPublish_->fastPublishViewAddImages(photos);
   if (clip) fastPublish_->fastPublishViewResetClip(clip);
 }
 
@@ -474,6 +475,7 @@ void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(
   // What the input held went with this send, whose own draft brings it back if it fails.
   HVPublishDraft::removeDrafts(heldDrafts_);
   heldDrafts_.clear();
+  unseenPhotos_.clear();
 }
 
 void HVTopicContentViewController::HV_FastPublishViewRecordingEndWithFileUrl(const std::string& fileUrl) {
@@ -546,11 +548,7 @@ void HVTopicContentViewController::restoreFailedReply(const std::string& text,
   const std::string typed = fastPublish_->text();
   if (!text.empty()) fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
   if (!isEmpty(kept.mp3File) && !fastPublish_->clip()) fastPublish_->fastPublishViewResetClip(kept.mp3File);
-  if (photos.empty()) return;
-  auto shown = photos;
-  for (const auto& photo : fastPublish_->photos())
-    if (std::find(shown.begin(), shown.end(), photo) == shown.end()) shown.push_back(photo);
-  fastPublish_->fastPublishViewResetImages(shown);
+  if (!photos.empty()) fastPublish_->fastPublishViewAddImages(photos);
 }
 
 void HVTopicContentViewController::markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer,

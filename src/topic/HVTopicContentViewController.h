@@ -146,6 +146,9 @@ class HVTopicContentViewController : public HVBaseViewController,
   QPointer<HV_FastPublishView> fastPublish_;
   // The topic's reply drafts whose text and photos the input holds: they go with its next send or its emptying.
   std::vector<HVPublishDraftModel> heldDrafts_;
+  // The addresses of their photos the library could not find when the input took them up: not shown, but kept with
+  // the draft until it is sent.
+  std::vector<std::string> unseenPhotos_;
   HVBottomJumpPageCell* jumpPage_ = nullptr;
   HVSelectChoiceListView* menu_ = nullptr;
   QPointer<ui::View> bottomBar_;

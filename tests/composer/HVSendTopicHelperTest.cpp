@@ -13,6 +13,7 @@
 #include "api/HVTopicListService.h"
 
 #include "composer/HVDraftDBHelper.h"
+#include "composer/HVPublishDraft.h"
 #include "composer/HVSendTopicHelper.h"
 #include "core/HVGlobal.h"
 #include "core/HVNotificationCenter.h"
@@ -333,6 +334,69 @@ TEST_F(HVSendTopicHelperTest, OddTextGoesAsTypedAndBadInputFailsWithItsAlertKeep
     EXPECT_EQ(drafts[0].content, in.content);
     EXPECT_EQ(drafts[0].mp3File, in.mp3File);
     site().clearInjections();
+  }
+}
+
+// A topic's draft waits in the draft box and a reply's in its topic's reply input: each failure's word says where,
+// and the draft is there. A reply's clip alone, with no text, waits there too.
+TEST_F(HVSendTopicHelperTest, AFailedPostsWordSaysWhereItWaitsATopicInTheDraftBoxAReplyInItsTopicsInput) {
+  const std::string topicId = "7";
+  struct Kind {
+    std::string name;
+    std::function<void(HVPublishInput&)> spoil;
+    std::string topicWord, replyWord;
+    bool toast = false;  // the site's refusal: a toast with the site's text after the word
+  };
+  const auto clip = tempRoot() / "reply.mp3";
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(1);
+  const std::vector<Kind> kinds{
+      {"network", [](HVPublishInput&) { hv::setConnectionProbeForTesting("127.0.0.1", 1); },
+       "网络不可用，帖子已保存到草稿箱", "网络不可用，回复已保留在本帖的回复框中"},
+      {"photo upload",
+       [&](HVPublishInput& in) {
+         in.images = std::vector{photo(1)};
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+       },
+       "图片上传失败，帖子已保存到草稿箱", "图片上传失败，回复已保留在本帖的回复框中"},
+      {"voice upload",
+       [&](HVPublishInput& in) {
+         if (in.act == "reply") in.content.reset();  // a voice reply: the clip alone
+         in.mp3File = clip.string();
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.body = R"({"rs":0,"head":{"errInfo":"no"}})", .times = 1});
+       },
+       "语音上传失败，帖子已保存到草稿箱", "语音上传失败，回复已保留在本帖的回复框中"},
+      {"send error",
+       [&](HVPublishInput&) {
+         site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errInfo":"不行"}})", .times = 1});
+       },
+       "发表失败，帖子已保存到草稿箱 \n不行", "回复失败，内容已保留在本帖的回复框中\n不行", true},
+  };
+  for (const auto& kind : kinds) {
+    for (const bool reply : {false, true}) {
+      SCOPED_TRACE(kind.name + (reply ? ", a reply" : ", a topic"));
+      for (const auto& d : hv::HVDraftDBHelper::getDraftBoxList()) hv::HVDraftDBHelper::deleteDraftWithDraftID(d.draftId);
+      hv::HVDraftDBHelper::deleteDraftWithTopicID(topicId);
+      auto in = topic();
+      if (reply) {
+        in.act = "reply";
+        in.title.reset();
+        in.tid = topicId;
+      }
+      kind.spoil(in);
+      EXPECT_FALSE(send(in)->rs);
+      hv::setConnectionProbeForTesting("127.0.0.1", site().port());
+      site().clearInjections();
+      ASSERT_FALSE(kind.toast ? alerts_.toasts().empty() : alerts_.alerts().empty());
+      const auto word = kind.toast ? alerts_.toasts().back().first : alerts_.alerts().back().message;
+      EXPECT_EQ(word, reply ? kind.replyWord : kind.topicWord);
+      const auto box = hv::HVPublishDraft::getDraftList();
+      const auto input = hv::HVPublishDraft::getReplyDraftsWithTopicId(topicId);
+      ASSERT_EQ(box.size() + input.size(), 1u) << "kept once";
+      const auto& kept = reply ? input : box;
+      ASSERT_EQ(kept.size(), 1u) << "where the word says";
+      EXPECT_EQ(kept[0].content, in.content);
+      EXPECT_EQ(kept[0].mp3File, in.mp3File);
+    }
   }
 }
 

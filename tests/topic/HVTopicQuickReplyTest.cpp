@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "SiteTopicPage.h"
 #include "SiteVoice.h"
@@ -492,6 +495,9 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyKeepsItsPhotoAndClipUntilItIsSentOrEmp
   leave();
   EXPECT_TRUE(withClip()) << "the clip was not what went";
   for (const auto& d : drafts()) EXPECT_NE(d.content, "带图的那条") << "sent text does not come back";
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->fastPublishView()->clip(), clip) << "the failed voice reply waits in the input, as its word said";
 }
 
 // However a reply with a photo fails, the member is told, the photo is back in the panel with the text, there
@@ -609,6 +615,153 @@ TEST_F(HVTopicQuickReplyTest, APhotoTakenOutOfAFailedReplyStaysOutAndAnEmptiedIn
   ASSERT_TRUE(stripPhotos(*panel).empty());
   leave();
   EXPECT_FALSE(draft());
+}
+
+// A reply with a photo fails while the member has the album or the preview open with checks made there: the failed
+// photo joins them, and Done keeps all of them for the next send, which takes them to the site.
+TEST_F(HVTopicQuickReplyTest, AReplyFailingWhileTheAlbumOrThePreviewIsOpenKeepsItsPhotoAndEveryCheck) {
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  const forumsite::Injection refusedLater{
+      .body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .held = true, .times = 1};
+  struct Road {
+    std::string text;
+    int strip;  // photos the member picked into the strip while the reply was on its way
+    std::function<void(hv::HV_FastPublishView&)> open;
+    std::function<void()> finish;  // after the failure, ends with Done
+    int checked;                   // photos the album shows checked before the finish
+  };
+  const std::vector<Road> roads{
+      {"相册开着时失败", 0,
+       [&](hv::HV_FastPublishView& panel) {
+         panel.HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+         ASSERT_TRUE(pickNewestPhotos(*nav_, {1}, false));
+       },
+       [&] {
+         auto* grid = photoGrid(*nav_);
+         ASSERT_TRUE(grid);
+         EXPECT_EQ(grid->numberButton()->currentTitle(), "2") << "the failed photo shows among the checks";
+         ASSERT_TRUE(pickNewestPhotos(*nav_, {2}));
+       },
+       3},
+      {"预览开着时失败", 1,
+       [&](hv::HV_FastPublishView& panel) {
+         panel.HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+         ui::testing::advanceTime(0.4);
+         ASSERT_TRUE(panel.photoContentView() && !panel.photoContentView()->items().empty());
+         ui::testing::tap(panel.photoContentView()->items()[0]->delButton());
+         ui::testing::advanceTime(0.6);
+         ASSERT_TRUE(dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController()));
+       },
+       [&] {
+         auto* preview = dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController());
+         ASSERT_TRUE(preview);
+         EXPECT_EQ(preview->numberButton()->currentTitle(), "2");
+         preview->onclick(hv::HVPhotoPreviewViewController::DoneButton);
+         ui::testing::advanceTime(0.6);
+       },
+       2},
+  };
+  const auto walk = [&](const Road& road) {
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    auto* panel = page->fastPublishView();
+    const auto failing = pickPhotos(*panel, {0});
+    ASSERT_EQ(failing.size(), 1u);
+    type(*page, road.text);
+    site().inject("URL_SUFFIX_PUBLISH_TOPIC", refusedLater);
+    const auto posts = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size();
+    ui::testing::tap(panel->toolView()->sendBtn());
+    ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size() > posts; },
+                          std::chrono::seconds(30)));
+    if (road.strip > 0) {
+      ASSERT_EQ(pickPhotos(*panel, {1}).size(), 1u);
+    }
+    ASSERT_NO_FATAL_FAILURE(road.open(*panel));
+
+    site().releaseHeld();
+    const auto failed = hv::HVLocalizedString("HV_Topic_reply_failed");
+    ASSERT_TRUE(pumpUntil([&] { return lastFooter(*page) == failed; }, std::chrono::seconds(30)));
+    settle();
+    wordsShown();
+    ASSERT_NO_FATAL_FAILURE(road.finish());
+    ASSERT_EQ(nav_->topViewController(), page);
+    const auto strip = stripPhotos(*panel);
+    ASSERT_EQ(strip.size(), static_cast<std::size_t>(road.checked));
+    EXPECT_EQ(strip.front(), failing.front()) << "the failed reply's photo stays, ahead of the checks";
+    EXPECT_EQ(std::set<std::string>(strip.begin(), strip.end()).size(), strip.size());
+
+    const auto photoReplies = storedWithPhoto(road.text);
+    type(*page, "");
+    ui::testing::tap(panel->toolView()->sendBtn());
+    settle();
+    const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+    ASSERT_FALSE(uploads.empty());
+    EXPECT_EQ(uploads.back().files.size(), strip.size()) << "every photo went up";
+    EXPECT_EQ(storedWithPhoto(road.text), photoReplies + 1) << "the reply reached the site with them";
+    EXPECT_FALSE(draft());
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.text);
+    walk(road);
+    nav_->popToRootViewControllerAnimated(false);
+    ui::testing::pumpEvents();
+    settle();
+    hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
+  }
+}
+
+// A reply draft's photo whose file the library cannot find while the topic is open (moved away, a folder not there
+// yet) stays in the draft: back in place, it is in the strip again and goes with the send.
+TEST_F(HVTopicQuickReplyTest, ADraftKeepsThePhotosTheLibraryCannotFindWhileTheTopicIsOpen) {
+  const auto library = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures");
+  ui::PhotoLibrary::shared().setFolder(library.folder);
+  struct Road {
+    std::string text;
+    std::function<std::filesystem::path(const std::vector<std::string>& photos)> away;  // answers what moved
+  };
+  const auto aside = tempRoot() / "aside";
+  const std::vector<Road> roads{
+      {"一张图挪走了",
+       [&](const std::vector<std::string>& photos) {
+         return ui::PhotoLibrary::shared().assetForURL(photos.front())->file();
+       }},
+      {"", [&](const std::vector<std::string>&) { return library.folder; }},  // photos alone, the folder not there
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.text.empty() ? "photos alone" : road.text);
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    auto photos = pickPhotos(*page->fastPublishView(), {0, 1});
+    ASSERT_EQ(photos.size(), 2u);
+    type(*page, road.text);
+    leave();
+
+    const auto moved = road.away(photos);
+    std::filesystem::rename(moved, aside);
+    page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->fastPublishView()->text(), road.text);
+    EXPECT_LT(stripPhotos(*page->fastPublishView()).size(), 2u) << "the panel shows what it can";
+    leave();
+    std::filesystem::rename(aside, moved);
+
+    page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    auto shown = stripPhotos(*page->fastPublishView());
+    std::sort(shown.begin(), shown.end());
+    std::sort(photos.begin(), photos.end());
+    EXPECT_EQ(shown, photos) << "both photos are back";
+    type(*page, "");
+    const auto photoReplies = storedWithPhoto(road.text);
+    ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+    settle();
+    const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+    ASSERT_FALSE(uploads.empty());
+    EXPECT_EQ(uploads.back().files.size(), 2u);
+    EXPECT_EQ(storedWithPhoto(road.text), photoReplies + 1);
+    EXPECT_FALSE(draft());
+    leave();
+  }
 }
 
 // A reply draft with a clip, as the composer keeps one, comes to the quick-reply input; its send carries the clip.

@@ -26,6 +26,16 @@ void push(std::shared_ptr<ui::ViewController> page) {
   if (auto* nav = rootNavigation()) nav->pushViewController(std::move(page), true);
 }
 
+// Those first, then the ones of `selection` they do not hold.
+std::vector<ui::PhotoAsset> joinedAhead(const std::vector<ui::PhotoAsset>& first,
+                                        const std::vector<ui::PhotoAsset>& selection) {
+  std::vector<ui::PhotoAsset> joined;
+  for (const auto* part : {&first, &selection})
+    for (const auto& asset : *part)
+      if (std::find(joined.begin(), joined.end(), asset) == joined.end()) joined.push_back(asset);
+  return joined;
+}
+
 }  // namespace
 
 HVPhotoAlbumManger::HVPhotoAlbumManger(ui::ViewController* target, HVPhotoAlbumMangerDelegate* delegate,
@@ -70,7 +80,7 @@ void HVPhotoAlbumManger::startSelectorWithType(int mode) {
     if (temp_) temp_->clear();
     temp_ = std::make_shared<std::vector<ui::PhotoAsset>>(*selected_);
   }
-  push(std::make_shared<HVPhotoAlbumViewController>(this));
+  open(std::make_shared<HVPhotoAlbumViewController>(this));
 }
 
 void HVPhotoAlbumManger::startPreview(int position) {
@@ -82,14 +92,29 @@ void HVPhotoAlbumManger::startPreview(int position) {
 void HVPhotoAlbumManger::startPreviewWithAssets(const std::optional<std::vector<ui::PhotoAsset>>& assets,
                                                 int position) {
   if (!temp_) temp_ = std::make_shared<std::vector<ui::PhotoAsset>>();
-  push(std::make_shared<HVPhotoPreviewViewController>(assets.value_or(*selected_), position, this));
+  open(std::make_shared<HVPhotoPreviewViewController>(assets.value_or(*selected_), position, this));
 }
 
-void HVPhotoAlbumManger::clear() { setSelectedAssets({}); }
+void HVPhotoAlbumManger::open(std::shared_ptr<ui::ViewController> page) {
+  std::erase_if(pages_, [](const auto& shown) { return shown.expired(); });
+  pages_.push_back(page);
+  push(std::move(page));
+}
 
-void HVPhotoAlbumManger::setSelectedAssets(std::vector<ui::PhotoAsset> assets) {
-  selected_ = std::make_shared<std::vector<ui::PhotoAsset>>(std::move(assets));
+void HVPhotoAlbumManger::clear() {
+  selected_ = std::make_shared<std::vector<ui::PhotoAsset>>();
   temp_ = std::make_shared<std::vector<ui::PhotoAsset>>();
+}
+
+void HVPhotoAlbumManger::addSelectedAssets(const std::vector<ui::PhotoAsset>& assets) {
+  // A new array: a caller may still hold the committed one.
+  selected_ = std::make_shared<std::vector<ui::PhotoAsset>>(joinedAhead(assets, *selected_));
+  if (temp_) *temp_ = joinedAhead(assets, *temp_);
+  for (const auto& shown : pages_) {
+    const auto page = shown.lock();
+    if (auto* showing = dynamic_cast<HVPhotoSelectionPage*>(page.get()); showing && page->isViewLoaded())
+      showing->showSelection();
+  }
 }
 
 bool HVPhotoAlbumManger::isHaveAsset(const ui::PhotoAsset& asset) const {

@@ -32,6 +32,14 @@ class HVPhotoAlbumMangerDelegate {
                                             const std::optional<std::string>& /*photoPath*/) {}
 };
 
+// A page of the picker that shows the working selection.
+class HVPhotoSelectionPage {
+ public:
+  virtual ~HVPhotoSelectionPage() = default;
+  // The working selection changed under the page: it shows it again.
+  virtual void showSelection() = 0;
+};
+
 class HVPhotoAlbumManger {
  public:
   // Modes; any other value works as Multiple.
@@ -61,8 +69,10 @@ class HVPhotoAlbumManger {
   void startPreviewWithAssets(const std::optional<std::vector<ui::PhotoAsset>>& assets, int position);
 
   void clear();
-  // These become the committed selection, as if picked: the grid and the preview start from them.
-  void setSelectedAssets(std::vector<ui::PhotoAsset> assets);
+  // These join the committed selection ahead of what it holds, as if checked first, and so the grid and the
+  // preview start from them. A working selection the grid or the preview edits now takes them too, and keeps every
+  // check: their done commits both.
+  void addSelectedAssets(const std::vector<ui::PhotoAsset>& assets);
   bool isHaveAsset(const ui::PhotoAsset& asset) const;
   void removeAssetFromSelectedAssets(const ui::PhotoAsset& asset);
   // Checks a picture into the working selection; refused with the one-second toast when it is full.
@@ -95,6 +105,7 @@ class HVPhotoAlbumManger {
   static int normalised(int mode);
   static bool isCamera(int mode) { return mode >= CameraToFile && mode <= EditedCameraToRoll; }
   bool isFull() const;
+  void open(std::shared_ptr<ui::ViewController> page);
   void showLimitToast(double seconds) const;
   void openCamera();
   void dismissCamera();
@@ -108,6 +119,8 @@ class HVPhotoAlbumManger {
   HVAssetArray selected_ = std::make_shared<std::vector<ui::PhotoAsset>>();
   HVAssetArray temp_;
   std::weak_ptr<ui::ViewController> camera_;
+  // The grid and the previews pushed, while they live.
+  std::vector<std::weak_ptr<ui::ViewController>> pages_;
   HVOwner owner_;
 };
 

@@ -129,6 +129,12 @@ void HVPhotoAlbumViewController::viewWillAppear(bool) {
   groupStep();
 }
 
+// The checks and their count as the picker has them now.
+void HVPhotoAlbumViewController::showSelection() {
+  updateBadge();
+  waterFallView_->reloadData();
+}
+
 void HVPhotoAlbumViewController::loadCurrentGroup() {
   assets_ = currentAssetsGroup_ ? ui::PhotoLibrary::shared().assetsInGroup(*currentAssetsGroup_)
                                 : std::vector<ui::PhotoAsset>{};

@@ -18,7 +18,8 @@ class HVPhotoAlbumViewController : public HVBaseViewController,
                                    public WFCollectionViewDataSource,
                                    public WFCollectionViewDelegate,
                                    public ui::TableViewDataSource,
-                                   public ui::TableViewDelegate {
+                                   public ui::TableViewDelegate,
+                                   public HVPhotoSelectionPage {
  public:
   enum Tag { GroupButton = 1, DoneButton = 2, DimmingButton = 3, PreviewButton = 4, BackButton = 5 };
   static constexpr double kGroupListTop = 100;
@@ -27,6 +28,7 @@ class HVPhotoAlbumViewController : public HVBaseViewController,
 
   void loadView() override;
   void viewWillAppear(bool animated) override;
+  void showSelection() override;
 
   int numberOfRowsInCollectionView(WFCollectionView&) override { return static_cast<int>(assets_.size()); }
   ui::View* cellForRowAtIndex(WFCollectionView& grid, int index) override;

@@ -90,6 +90,11 @@ void HVPhotoPreviewViewController::pageSelectedCurrentPosition(int position) {
   numberLabel_->setText(std::to_string(position + 1) + "/" + std::to_string(assets_.size()));
 }
 
+void HVPhotoPreviewViewController::showSelection() {
+  pageSelectedCurrentPosition(currentPosition_);
+  updateBadge(false);
+}
+
 void HVPhotoPreviewViewController::updateBadge(bool bounce) {
   const auto* picker = picker_.get();
   const auto& temp = picker ? picker->tempSelectedAssets() : nullptr;

@@ -11,7 +11,9 @@
 
 namespace hv {
 
-class HVPhotoPreviewViewController : public HVBaseViewController, public HVPageScrollViewDelegate {
+class HVPhotoPreviewViewController : public HVBaseViewController,
+                                     public HVPageScrollViewDelegate,
+                                     public HVPhotoSelectionPage {
  public:
   enum Tag { CheckButton = 1, DoneButton = 2, BackButton = 3 };
 
@@ -20,6 +22,7 @@ class HVPhotoPreviewViewController : public HVBaseViewController, public HVPageS
   void loadView() override;
   ui::View* pageItemViewWithPositon(int position) override;
   void pageSelectedCurrentPosition(int position) override;
+  void showSelection() override;
   void onclick(int tag);
 
   int currentPosition() const { return currentPosition_; }

@@ -225,7 +225,7 @@ void NewPublishViewController::PulishBottomViewAddLocation(const std::optional<s
 }
 
 std::vector<ui::PhotoAsset> NewPublishViewController::getDraftImages() const {
-  return HVPublishDraft::photosOf(*draftModel_);
+  return HVPublishDraft::photosOf(*draftModel_).found;
 }
 
 void NewPublishViewController::restoreDraft() {

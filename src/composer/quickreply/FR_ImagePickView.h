@@ -29,7 +29,11 @@ class FR_ImagePickView : public ui::View, public HVPhotoAlbumMangerDelegate {
   void startCamere();
   void starPreViewWithIndex(int index) { photoAlbumManage_->startPreview(index); }
   void clearImage() { photoAlbumManage_->clear(); }
-  void setImages(const std::vector<ui::PhotoAsset>& photos) { photoAlbumManage_->setSelectedAssets(photos); }
+  // Ahead of the selection, also of one the album or the preview edits now; answers the whole selection.
+  const HVAssetArray& addImages(const std::vector<ui::PhotoAsset>& photos) {
+    photoAlbumManage_->addSelectedAssets(photos);
+    return photoAlbumManage_->selectedAssets();
+  }
 
   void selectPhotoComplete(const HVAssetArray& assets) override;
   void takingPhotoCompleteWithImage(const ui::Image& image, const HVAssetArray& assets,

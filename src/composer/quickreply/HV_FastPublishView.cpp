@@ -326,9 +326,8 @@ void HV_FastPublishView::fastPublishViewResetText(const std::string& text) {
   toolView_->resetText(text);
 }
 
-void HV_FastPublishView::fastPublishViewResetImages(const std::vector<ui::PhotoAsset>& photos) {
-  pickView().setImages(photos);
-  showPhotos(photos);
+void HV_FastPublishView::fastPublishViewAddImages(const std::vector<ui::PhotoAsset>& photos) {
+  showPhotos(*pickView().addImages(photos));
 }
 
 std::vector<ui::PhotoAsset> HV_FastPublishView::photos() const {
