@@ -3,7 +3,10 @@
 // replies answered, its pictures in the picture cache from an earlier open). Beside each, in the same run, a bare
 // program doing the same work by hand: the same requests sent with libcurl on one kept connection, each reply
 // parsed with Boost.JSON, and the texts and pictures the screen showed drawn by one plain widget.
-// One row per screen, worst first, then the median and the worst ratio.
+// The ads are drawn the same way every run, the draws putting the site's web banner atop the lists and the topic
+// page and its web ad in the lists' slots, and the web engine runs before anything is timed: a run's first web
+// ad would otherwise start it inside whichever screen drew one first. One row per screen, worst first, then the
+// median and the worst ratio.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -33,11 +36,13 @@
 #include "api/HVExtParamsModel.h"
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVSlipNavigationController.h"
+#include "kit/TSLADManager.h"
 #include "platform/AnimationClock.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
+#include "platform/WebView.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 
@@ -80,10 +85,13 @@ class App {
     forumsite::logInClient(local_.site().db(), kMe);
     forumsite::SiteMessages::seedChat(local_.site(), kMe, kPartner, 60);
     hv::registerAllScreens();
+    hv::TSLADManager::sharedInstance().setRandomSourceForTesting([] { return 4u; });
     delegate_ = std::make_unique<hv::AppDelegate>();
     delegate_->didFinishLaunchingWithOptions({});
     ui::testing::advanceTime(hv::HVLoadingPageHelp::kShowSeconds + 1);
     settle();
+    ui::WebView::warmEngine();
+    ui::testing::pumpUntil(ui::WebView::isEngineLoaded, std::chrono::seconds(20));
     // The loop paints nothing: the one frame drawn is the frame measured, for the screen as for the bare side.
     windowView()->installEventFilter(&noPaints_);
   }

@@ -66,8 +66,8 @@ void TSLADManager::startWithAppKey(const std::string& appKey, const std::string&
   captureUserAgent();
 }
 
-// Read from the engine itself once it runs; neither the engine nor a page is loaded for it, so until the first
-// web page of a first start the ad requests go without it.
+// Read from the engine itself once it runs, started for a first web ad and never for this: the ad requests never
+// wait for it, and until then, on a first start, go without it.
 void TSLADManager::captureUserAgent() {
   const auto stored = HVUserDefaults::standardUserDefaults().stringForKey(kUserAgentKey);
   if (stored && !isEmpty(std::string_view(*stored))) return;

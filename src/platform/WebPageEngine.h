@@ -1,6 +1,6 @@
 #pragma once
-// What a WebView asks of the browser engine. The engine lives in a module of its own, loaded when the first
-// page is made, so a start that shows no page never maps the engine and the libraries it pulls in.
+// What a WebView asks of the browser engine. The engine lives in a module of its own, loaded when a page is
+// first wanted, so a start that shows no page never maps the engine and the libraries it pulls in.
 #include <functional>
 #include <string>
 #include <utility>
@@ -59,12 +59,15 @@ class WebPage {
 };
 
 // The module's entry points, found by these names: a page drawn in `parent` that reports to `client`, the
-// engine's own user agent, and a scheme of the app's own made known to the engine (before its first page).
+// engine's own user agent, a scheme of the app's own made known to the engine (before it starts), and the
+// engine's start (its profile and helper processes), which the first of the others would otherwise make.
 using WebPageMaker = WebPage* (*)(QWidget* parent, WebPageClient* client);
 using WebEngineAgentReader = const char* (*)();
 using WebEngineSchemeRegistrar = void (*)(const char* scheme);
+using WebEngineStarter = void (*)();
 inline constexpr const char* kWebPageMakerName = "hv_make_web_page";
 inline constexpr const char* kWebEngineAgentReaderName = "hv_web_engine_user_agent";
 inline constexpr const char* kWebEngineSchemeRegistrarName = "hv_register_app_scheme";
+inline constexpr const char* kWebEngineStarterName = "hv_start_web_engine";
 
 }  // namespace ui

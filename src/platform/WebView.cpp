@@ -9,9 +9,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <utility>
 #include <vector>
+
+#include "core/HVInvocationOperation.h"
+#include "core/HVOperationQueue.h"
+#include "core/HVOwner.h"
 
 namespace ui {
 namespace {
@@ -20,6 +25,7 @@ struct EngineModule {
   WebPageMaker makePage = nullptr;
   WebEngineAgentReader readAgent = nullptr;
   WebEngineSchemeRegistrar registerScheme = nullptr;
+  WebEngineStarter start = nullptr;
 };
 
 std::vector<std::string>& appSchemes() {
@@ -27,17 +33,14 @@ std::vector<std::string>& appSchemes() {
   return schemes;
 }
 
-bool& engineLoaded() {
-  static bool loaded = false;
-  return loaded;
+std::atomic<bool>& engineMapped() {
+  static std::atomic<bool> mapped{false};
+  return mapped;
 }
 
-std::vector<std::function<void()>>& engineWaiters() {
-  static std::vector<std::function<void()>> waiters;
-  return waiters;
-}
-
-const EngineModule& loadedEngineModule() {
+// The module and the libraries it pulls in, mapped and their functions found: nothing else, so that a worker
+// may do it. A second caller waits for the first.
+const EngineModule& mappedEngineModule() {
   static const EngineModule module = [] {
     static QLibrary library(QStringLiteral(HV_WEB_ENGINE_MODULE));
     library.setLoadHints(QLibrary::PreventUnloadHint);
@@ -49,22 +52,57 @@ const EngineModule& loadedEngineModule() {
     found.makePage = reinterpret_cast<WebPageMaker>(library.resolve(kWebPageMakerName));
     found.readAgent = reinterpret_cast<WebEngineAgentReader>(library.resolve(kWebEngineAgentReaderName));
     found.registerScheme = reinterpret_cast<WebEngineSchemeRegistrar>(library.resolve(kWebEngineSchemeRegistrarName));
-    // The engine takes schemes only until its first page: an unknown scheme's navigation would never be asked.
-    if (found.registerScheme) {
-      for (const auto& scheme : appSchemes()) found.registerScheme(scheme.c_str());
-    }
-    engineLoaded() = true;
+    found.start = reinterpret_cast<WebEngineStarter>(library.resolve(kWebEngineStarterName));
     return found;
   }();
+  engineMapped() = true;
   return module;
 }
 
-// Whoever waited for the engine is told once it is loaded, outside its loading.
+// The engine's road on the main thread: mapped on a worker when warmed, then started on a later turn.
+enum class EngineStage { Cold, Mapping, StartQueued, Started };
+
+struct EngineState {
+  EngineStage stage = EngineStage::Cold;
+  bool schemesGiven = false;
+  std::vector<std::function<void()>> waiters;  // told once it has started
+};
+
+EngineState& engineState() {
+  static EngineState state;
+  return state;
+}
+
+// The module mapped (now, on this thread, when no worker has) and given the app's schemes, which the engine takes
+// only until it starts: an unknown scheme's navigation would never be asked.
+const EngineModule& loadedEngineModule() {
+  const EngineModule& module = mappedEngineModule();
+  auto& state = engineState();
+  if (state.schemesGiven) return module;
+  state.schemesGiven = true;
+  if (module.registerScheme) {
+    for (const auto& scheme : appSchemes()) module.registerScheme(scheme.c_str());
+  }
+  return module;
+}
+
+// The engine started now when it has not: its profile made and its helper processes forked, on the main thread
+// as the engine requires. Whoever waited for it is told after.
 const EngineModule& engineModule() {
   const EngineModule& module = loadedEngineModule();
-  auto waiters = std::exchange(engineWaiters(), {});
+  auto& state = engineState();
+  if (state.stage == EngineStage::Started) return module;
+  state.stage = EngineStage::Started;
+  if (module.start) module.start();
+  auto waiters = std::exchange(state.waiters, {});
   for (const auto& call : waiters) call();
   return module;
+}
+
+// Started on a later turn of the loop, never inside the call that warmed it (a screen being opened).
+void startOnALaterTurn() {
+  engineState().stage = EngineStage::StartQueued;
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { engineModule(); });
 }
 
 struct PageSettings {
@@ -139,7 +177,9 @@ void WebView::setDefaultUserAgent(std::string agent) { pageSettings().userAgent 
 void WebView::registerAppScheme(const std::string& scheme) {
   auto& schemes = appSchemes();
   if (std::find(schemes.begin(), schemes.end(), scheme) != schemes.end()) return;
-  if (engineLoaded()) qWarning("scheme %s comes after the first web page: the engine will not ask for it", scheme.c_str());
+  if (engineState().schemesGiven) {
+    qWarning("scheme %s comes after the engine's load: the engine will not ask for it", scheme.c_str());
+  }
   schemes.push_back(scheme);
 }
 
@@ -161,11 +201,30 @@ void WebView::prepareEngine() {
   }
 }
 
-bool WebView::isEngineLoaded() { return engineLoaded(); }
+bool WebView::isEngineLoaded() { return engineState().stage == EngineStage::Started; }
 
 void WebView::whenEngineLoaded(std::function<void()> call) {
-  if (engineLoaded()) return call();
-  engineWaiters().push_back(std::move(call));
+  if (isEngineLoaded()) return call();
+  engineState().waiters.push_back(std::move(call));
+}
+
+void WebView::warmEngine() {
+  auto& state = engineState();
+  if (state.stage == EngineStage::Cold) {
+    state.stage = EngineStage::Mapping;
+    static const hv::HVOwner engine;  // lives as long as the process
+    hv::HVOperationQueue::GlobalQueue().addOperation(hv::HVInvocationOperation::create(
+        engine,
+        [] {
+          mappedEngineModule();
+          return std::shared_ptr<void>();
+        },
+        [](const std::shared_ptr<void>&) {
+          if (engineState().stage == EngineStage::Mapping) startOnALaterTurn();
+        }));
+  } else if (state.stage == EngineStage::Mapping && engineMapped()) {
+    startOnALaterTurn();  // the worker's word may have gone to a main thread replaced meanwhile
+  }
 }
 
 std::string WebView::engineUserAgent() {
@@ -199,10 +258,22 @@ void WebView::makePage() {
 
 bool WebView::event(QEvent* event) {
   if (event->type() == QEvent::Show) {
-    if (pageWaitsForShow_) makePage();
+    if (pageWaitsForShow_) makePageOnceEngineRuns();
     PageCovers::shared().watch(window());
   }
   return View::event(event);
+}
+
+// Starting the engine here would hold the screen being opened: until it runs, the view stays as it is drawn
+// without a page, and the page is made on the turn the engine has started.
+void WebView::makePageOnceEngineRuns() {
+  if (isEngineLoaded()) return makePage();
+  if (waitsForEngine_) return;
+  waitsForEngine_ = true;
+  warmEngine();
+  whenEngineLoaded([view = QPointer<WebView>(this)] {
+    if (view && view->pageWaitsForShow_) view->makePage();
+  });
 }
 
 bool WebView::isCovered() const {

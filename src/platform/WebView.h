@@ -29,13 +29,15 @@ class WebViewDelegate {
   virtual void webViewDidFailLoad(WebView&) {}
 };
 
-// When a view makes its page: at once, or the first time it is shown in a window (a view sized and kept off
-// screen, or never shown, then costs no engine; what it was asked to load waits for the page).
+// When a view makes its page: at once, starting the engine there when it does not run yet, or the first time
+// it is shown in a window (a view sized and kept off screen, or never shown, then costs no engine; what it was
+// asked to load waits for the page). Shown before the engine runs, it warms the engine and makes its page on
+// the turn the engine has started, never inside the call that showed it.
 enum class WebPageStart { Now, WhenShown };
 
 // A web page in a view, on the browser engine. Pages load in the engine's own process; the navigation
-// decision, the load events and script results come back on the main loop. The engine is loaded with the
-// first page; without it the view stays empty and says so in the log.
+// decision, the load events and script results come back on the main loop. The engine is loaded when it is
+// warmed or a page is first made; without it the view stays empty and says so in the log.
 class WebView : public View, private WebPageClient {
  public:
   explicit WebView(const Rect& frame = {}, WebPageStart start = WebPageStart::Now);
@@ -44,11 +46,15 @@ class WebView : public View, private WebPageClient {
   // Readies the engine; called once before the application object is made. Without a display, or as root,
   // the engine runs without its sandbox.
   static void prepareEngine();
-  // The engine's user agent, read from the engine itself (which this loads); no page is loaded.
+  // The engine's own user agent, read from the engine itself (which this loads and starts); no page is loaded.
   static std::string engineUserAgent();
+  // Whether the engine is loaded and has started, so that a page is made at once.
   static bool isEngineLoaded();
-  // Runs the call once the engine is loaded (now, when it is), never loading it for that.
+  // Runs the call once the engine is loaded and has started (now, when it has), never loading it for that.
   static void whenEngineLoaded(std::function<void()> call);
+  // Loads and starts the engine without holding the main thread: its module and libraries are mapped on a worker,
+  // and it starts on a later turn of the main loop (its start, tenths of a second, must be on the main thread).
+  static void warmEngine();
   // The agent every page made from now on sends; empty keeps the engine's.
   static void setDefaultUserAgent(std::string agent);
   // A scheme of the app's own: its navigations, in any frame, go to the delegate as calls and never load. Navigations to
@@ -119,6 +125,7 @@ class WebView : public View, private WebPageClient {
   };
 
   void makePage();
+  void makePageOnceEngineRuns();
   void loadInPage(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers);
   bool pageShouldStartLoad(const std::string& url, WebViewNavigationType type, bool isMainFrame) override;
   void pageAppSchemeCall(const std::string& url, const std::string& callerOrigin) override;
@@ -135,6 +142,7 @@ class WebView : public View, private WebPageClient {
 
   std::unique_ptr<WebPage> page_;
   bool pageWaitsForShow_ = false;
+  bool waitsForEngine_ = false;
   std::optional<PendingLoad> pending_;  // the last load asked before the page was made
   std::optional<bool> showsScrollIndicators_;
   std::optional<Color> pageBackground_;

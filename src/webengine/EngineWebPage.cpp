@@ -375,7 +375,11 @@ extern "C" void hv_register_app_scheme(const char* name) {
   appSchemes().emplace_back(name);
 }
 
+// Read as the engine starts, before a page gives the shared profile the app's own agent.
 extern "C" const char* hv_web_engine_user_agent() {
-  static const std::string agent = QWebEngineProfile::defaultProfile()->httpUserAgent().toStdString();
+  static const std::string agent = sharedProfile()->httpUserAgent().toStdString();
   return agent.c_str();
 }
+
+// The shared profile made, with its schemes' handler, and the helper processes forked; the agent is read on the way.
+extern "C" void hv_start_web_engine() { hv_web_engine_user_agent(); }

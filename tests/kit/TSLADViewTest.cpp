@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include "KitTest.h"
 #include "core/HVStringHelpers.h"
@@ -278,7 +281,8 @@ TEST_F(TSLADWebTest, AWebAdNotShownHasItsHeightButNoPageUntilItIsShown) {
   EXPECT_EQ(hits("/kit/page/web-content.html"), 0u);
 
   shelf->setHidden(false);
-  EXPECT_TRUE(web->hasPage());
+  EXPECT_TRUE(pumpUntil([&] { return web->hasPage(); }, std::chrono::seconds(20)))
+      << "made at once, or once the warmed engine has started";
   ASSERT_EQ(loadedWebView(view), web);
   EXPECT_EQ(web->currentURL(), site().baseUrl() + "/kit/page/web-content.html");
   EXPECT_EQ(hits("/kit/page/web-content.html"), 1u);
@@ -302,6 +306,71 @@ TEST_F(TSLADWebTest, StartingAdsLoadsNoEngineAndTheFirstPageGivesTheAdsTheEngine
   EXPECT_TRUE(ui::WebView::isEngineLoaded());
   EXPECT_NE(stored(), "");
   EXPECT_EQ(stored(), ui::WebView::engineUserAgent());
+}
+
+// What the engine and a view had when the view was first drawn on the screen after this was made.
+class FirstFrame : public QObject {
+ public:
+  FirstFrame(ui::View& view, ui::WebView& web) : view_(view), web_(web) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~FirstFrame() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool seen = false;
+  bool engineRan = false;
+  bool pageMade = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (seen || event->type() != QEvent::Paint || watched != &view_) return false;
+    // A picture taken of a window that does not show yet is no frame on the screen.
+    if (!view_.window()->windowHandle() || !view_.window()->windowHandle()->isExposed()) return false;
+    seen = true;
+    engineRan = ui::WebView::isEngineLoaded();
+    pageMade = web_.hasPage();
+    return false;
+  }
+
+ private:
+  ui::View& view_;
+  ui::WebView& web_;
+};
+
+// The run's first web ad holds no screen's opening: the screen is drawn with the ad's place kept while the
+// engine loads off the main thread, and the page comes on a later turn. The ads' requests never waited for the
+// engine's agent, and carry it once the engine runs.
+TEST_F(TSLADWebTest, AScreenShowingTheRunsFirstWebAdIsDrawnBeforeTheEngineStarts) {
+  if (!hvtest::runsAlone()) return;
+  startAds();  // an even draw gives a list's slot the site's web ad
+  auto screen = std::make_shared<ui::ViewController>();
+  auto* view = new TSLADView(root);
+  view->setFrame({0, 0, 320, 0});
+  screen->view()->addSubview(view);
+  view->showAdWithPosition(hv::kkADPositionTopicListItem, "row-1");
+  ASSERT_EQ(aids(view), (std::vector<std::int64_t>{1501}));
+  auto* web = ui::testing::findView<ui::WebView>(view);
+  ASSERT_NE(web, nullptr);
+
+  FirstFrame frame(*view, *web);
+  root->presentViewController(screen, false);
+  ASSERT_TRUE(pumpUntil([&] { return frame.seen; })) << "the screen was never drawn";
+  EXPECT_FALSE(frame.engineRan) << "the engine started inside the screen's opening";
+  EXPECT_FALSE(frame.pageMade);
+  EXPECT_DOUBLE_EQ(view->height(), 320 / 2 + 5) << "the ad's place is kept for its page";
+
+  ASSERT_EQ(loadedWebView(view), web) << "the page comes once the engine runs";
+  EXPECT_TRUE(ui::WebView::isEngineLoaded());
+  EXPECT_EQ(web->currentURL(), site().baseUrl() + "/kit/page/web-list.html");
+  EXPECT_TRUE(pumpUntil([&] { return !ui::testing::drawsBlank(web); }, std::chrono::seconds(10)));
+
+  const auto agent = hv::HVUserDefaults::standardUserDefaults().stringForKey(hv::TSLADManager::kUserAgentKey);
+  ASSERT_TRUE(agent);
+  EXPECT_EQ(*agent, ui::WebView::engineUserAgent());
+  EXPECT_EQ(site().requestsTo("/clientapi/m/getAd.do").front().fields.count("usa"), 0u);
+  ui::testing::advanceTime(30 * 60);  // the ad list's refresh
+  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("/clientapi/m/getAd.do").size() == 2; }));
+  const auto refresh = site().requestsTo("/clientapi/m/getAd.do").back().fields;
+  ASSERT_EQ(refresh.count("usa"), 1u);
+  EXPECT_EQ(refresh.find("usa")->second, *agent);
 }
 
 TEST_F(TSLADWebTest, AWebAdInAnIndentedViewShowsItsPageFromTheLeftEdgeOfItsFrame) {

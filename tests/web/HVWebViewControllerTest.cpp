@@ -556,7 +556,7 @@ TEST_F(HVWebViewControllerTest, ARedirectIsFormedAndRetryLoadsItOrReloads) {
 }
 
 // A web app built off screen (the tab of one not chosen yet) makes no page, which would start the engine;
-// on screen it makes its page and loads the address it was given.
+// on screen it makes its page, once the engine it warms has started, and loads the address it was given.
 TEST_F(HVWebViewControllerTest, AWebAppMakesItsPageOnlyOnceOnScreen) {
   auto element = std::make_shared<hv::HVComponentViewBaseModel>();
   element->model = std::make_shared<hv::HVComponentModel>();
@@ -569,7 +569,7 @@ TEST_F(HVWebViewControllerTest, AWebAppMakesItsPageOnlyOnceOnScreen) {
   EXPECT_TRUE(web->isLoading()) << "the load waits for the page";
   auto* shown = component.release();
   nav_->view()->addSubview(shown);
-  EXPECT_TRUE(web->hasPage());
+  EXPECT_TRUE(pumpUntil([&] { return web->hasPage(); }, std::chrono::seconds(20)));
   EXPECT_TRUE(waitForLoad(web, "/web/panels.html"));
   shown->removeFromSuperview();
   delete shown;
