@@ -27,6 +27,9 @@ class ZVChatRoomMessageLabel : public ui::View {
   std::string displayedText() const override { return text_; }
   std::int64_t uid = 0;
 
+  // The lines it draws, 3 points below its top; none while clear.
+  const std::optional<ui::AttributedTextLayout>& laidOut() const { return laidOut_; }
+
   // "name: content" measured in the row's font within the width.
   static ui::Size measure(const std::string& text, double width);
 

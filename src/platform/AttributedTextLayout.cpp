@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/LineBreakWidth.h"
+
 namespace ui {
 
 namespace {
@@ -98,18 +100,30 @@ void AttributedTextLayout::place(double width, double lineSpacing) {
       const double x = line.cursorToX(static_cast<int>(slot.location));
       slotRects_[i] = Rect{x, baseline - slot.ascent, slot.width, slot.ascent};
     }
-    widest = std::max(widest, line.naturalTextWidth());
+    widest = std::max(widest, lineBreakWidth(line, layout_->text(), [this](qsizetype at) { return fontAt(at); }));
     top = baseline + line.descent();
   }
   layout_->endLayout();
   size_ = {widest, top};
 }
 
-std::vector<Rect> AttributedTextLayout::lineRects() const {
+QFont AttributedTextLayout::fontAt(qsizetype at) const {
+  const auto formats = layout_->formats();
+  for (auto range = formats.rbegin(); range != formats.rend(); ++range) {
+    if (at >= range->start && at < range->start + range->length) return range->format.font();
+  }
+  return layout_->font();
+}
+
+std::vector<Rect> AttributedTextLayout::characterRects() const {
   std::vector<Rect> rects;
   for (int i = 0; i < layout_->lineCount(); ++i) {
     const QTextLine line = layout_->lineAt(i);
-    rects.push_back(Rect{line.x(), line.y(), line.naturalTextWidth(), line.height()});
+    for (int at = line.textStart(); at < line.textStart() + line.textLength(); ++at) {
+      if (layout_->text()[at].isSpace()) continue;
+      const double x = line.cursorToX(at);
+      rects.push_back(Rect{x, line.y(), line.cursorToX(at + 1) - x, line.ascent() + line.descent()});
+    }
   }
   return rects;
 }

@@ -43,12 +43,13 @@ class AttributedTextLayout {
   int lineCount() const { return layout_->lineCount(); }
   // Each slot's box in the layout's coordinates, in slot order; nothing for a slot beyond the laid-out lines.
   const std::vector<std::optional<Rect>>& slotRects() const { return slotRects_; }
-  // The box of each line's text, for tests that check where text went.
-  std::vector<Rect> lineRects() const;
+  // The box of each character the laid-out lines draw (spaces draw nothing), for tests that check where text went.
+  std::vector<Rect> characterRects() const;
   void draw(QPainter& painter, Point origin) const;
 
  private:
   void place(double width, double lineSpacing);
+  QFont fontAt(qsizetype at) const;
 
   std::unique_ptr<QTextLayout> layout_;
   std::vector<InlineSlot> slots_;

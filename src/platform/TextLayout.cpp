@@ -1,5 +1,6 @@
 #include "platform/TextLayout.h"
 
+#include "platform/LineBreakWidth.h"
 #include "platform/LineSizes.h"
 
 #include <QFontMetricsF>
@@ -67,7 +68,7 @@ void TextLayout::breakLines(const QString& text, double width, int maxLines, Lin
     }
     QString part = text.mid(line.textStart(), line.textLength());
     while (part.endsWith(QChar::LineSeparator)) part.chop(1);
-    lines_.push_back({part, line.naturalTextWidth()});
+    lines_.push_back({part, lineBreakWidth(line, text, [this](qsizetype) { return font_.toQFont(); })});
   }
   layout.endLayout();
 }

@@ -44,6 +44,8 @@ class ZLAttributedLabel : public ui::View {
   // What sizeThatFits answers for a label of that text, font, leading and kerning, with no label made.
   static ui::Size fittedSize(const HVAttributedText& text, const ui::Font& font, double leading, double kerning,
                              ui::Size size);
+  // The layout the label draws at its width (made now if needed).
+  const ui::AttributedTextLayout& layout();
   // One entry per slot placed in the current layout (made now if needed).
   const std::vector<ImageInfo>& imageInfoArr();
   std::string displayedText() const override { return text_.utf8(); }
@@ -56,7 +58,6 @@ class ZLAttributedLabel : public ui::View {
  private:
   std::unique_ptr<ui::AttributedTextLayout> makeLayout(double width) const;
   void invalidate();
-  const ui::AttributedTextLayout& layout();
   bool layoutHolds(double width) const;
   void adopt(std::unique_ptr<ui::AttributedTextLayout> made, double width);
 

@@ -14,6 +14,7 @@
 #include "platform/Toast.h"
 #include "platform/testing/Testing.h"
 #include "support/PlatformTest.h"
+#include "support/ShownWhole.h"
 
 namespace {
 
@@ -65,6 +66,25 @@ class ZVChatRoomMessageViewTest : public hvtest::PlatformTest {
   std::vector<std::pair<std::string, double>> toasts;
   int toasts_ = 0;
 };
+
+// A chat line draws every character of "name: text" inside the label sized to it, on the lines its row measured.
+TEST_F(ZVChatRoomMessageViewTest, AChatLineShowsItsWholeText) {
+  const double width = 250;
+  auto texts = hvtest::textsShownWhole();
+  texts.push_back(hvtest::lineAsWideAs(width - 16, ui::Font::systemFont(14), "观众1: "));
+  hv::ZVChatRoomMessageViewCell cell;
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    const auto message = line("chat", 1, text);
+    cell.setItems(message, width, nullptr);
+    const auto labels = ui::testing::findViews<hv::ZVChatRoomMessageLabel>(&cell);
+    ASSERT_EQ(labels.size(), 1u);
+    const auto& drawn = labels.front()->laidOut();
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_EQ(drawn->size(), hv::ZVChatRoomMessageLabel::measure(hv::ZVChatMessageLine(message), width - 16));
+    hvtest::expectDrawnInside(*drawn, {0, -3, labels.front()->w(), labels.front()->h()});
+  }
+}
 
 TEST_F(ZVChatRoomMessageViewTest, TheListStartsUnderBlankRowsAndKeepsTheLatest200) {
   chat_->showChatRoomStyle(0);

@@ -37,6 +37,8 @@
 #include "screen-support/routed/HoldToTalk.h"
 #include "screen-support/routed/PhotoPicking.h"
 #include "support/SentFields.h"
+#include "support/ShownWhole.h"
+#include "widgets/ZLAttributedLabel.h"
 
 namespace hvtest {
 namespace {
@@ -143,6 +145,29 @@ TEST_F(HVMsgChatRoomCellTest, RowHeightsComeFromTheClassAndBubblesSitBySide) {
     } else {
       EXPECT_EQ(bubble.x(), 61);
       EXPECT_EQ(cell.headImageView()->x(), 8);
+    }
+  }
+}
+
+// Own and partner bubbles draw every character of their text inside the rectangle the bubble was sized to hold,
+// on the lines the row's height was measured with.
+TEST_F(HVMsgChatRoomCellTest, ABubbleShowsItsWholeText) {
+  auto texts = hvtest::textsShownWhole();
+  texts.push_back(hvtest::lineAsWideAs(HVMsgChatRoomTableViewCell::maxTextWidth(),
+                                       ui::Font::systemFont(HVMsgChatRoomTableViewCell::kTextFontSize)));
+  HVMsgChatRoomTableViewCell cell("Cell");
+  for (const auto& text : texts) {
+    for (const int source : {0, 1}) {
+      SCOPED_TRACE(text + (source ? " partner" : " own"));
+      auto msg = message("text", text, 100000, source);
+      const double height = HVMsgChatRoomTableViewCell::getCellHeight(*msg, at(99000));
+      cell.setItems(msg, at(99000));
+      const ui::Rect bubble = cell.contentBox()->frame();
+      auto* label = dynamic_cast<hv::ZLAttributedLabel*>(cell.contentLabel());
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->h(), msg->cellHeight) << "lines drawn are lines measured";
+      EXPECT_EQ(height, std::max(msg->cellHeight + 20, 45.0) + 18);
+      hvtest::expectDrawnInside(label->layout(), {0, 0, bubble.width() - 27, bubble.height() - 20});
     }
   }
 }

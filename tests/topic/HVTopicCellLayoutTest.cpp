@@ -7,7 +7,10 @@
 #include "SiteTopicPage.h"
 #include "SiteTopics.h"
 #include "api/HVTopicDetailService.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
+#include "platform/testing/Testing.h"
+#include "support/ShownWhole.h"
 #include "support/TopicRows.h"
 #include "topic/HVTopicCellSupport.h"
 #include "topic/TopicCellsTest.h"
@@ -108,6 +111,45 @@ TEST_F(HVTopicCellLayoutTest, AskedHeightIsTheLaidOutHeightForEveryKindAtTwoWidt
     }
     EXPECT_EQ(kinds.size(), 13u) << testing::PrintToString(std::vector<std::string>(kinds.begin(), kinds.end()));
   }
+}
+
+// Each text shows whole where a topic page shows it: as the topic's title, as a block of its text and as a reply's,
+// each on the lines its row measured.
+TEST_F(HVTopicCellLayoutTest, EveryTextShowsWholeAsATitleAndAsAPostsText) {
+  const double W = ui::Screen::main().bounds().width();
+  std::optional<ui::Font> blockFont;
+  double blockWidth = 0;
+  const auto showsWhole = [&](const std::string& shown) {
+    SCOPED_TRACE(shown);
+    forumsite::NewTopic topic;
+    topic.boardId = 2;
+    topic.uid = 2;
+    topic.userName = "小明";
+    topic.title = shown;
+    topic.content = {text(shown)};
+    const auto id = SiteTopics::insertTopic(site().db(), topic, SiteTopics::nowMs());
+    SiteTopics::insertReply(site().db(), {id, 3, 0, "小红", "", {text(shown)}}, SiteTopics::nowMs());
+    int blocks = 0;
+    for (const auto& row : pageRows(id)) {
+      if (const auto* block = std::get_if<std::shared_ptr<hv::HVContentTextInfo>>(&row)) {
+        blockFont = hv::topicFont((*block)->font.pointSize);
+        blockWidth = (*block)->maxW;
+        ++blocks;
+      }
+      auto* cell = showRow(row);
+      hvtest::expectCellLaidOut(cell, rowHeight(row), W);
+      for (auto* label : ui::testing::findViews<hv::ZLAttributedLabel>(cell)) {
+        hvtest::expectDrawnInside(label->layout(), label->bounds());
+      }
+      for (auto* label : ui::testing::findViews<ui::Label>(cell)) {
+        if (label->text() == shown) hvtest::expectShownWhole(*label);
+      }
+    }
+    EXPECT_EQ(blocks, 2) << "the topic's text and the reply's";
+  };
+  for (const auto& shown : hvtest::textsShownWhole()) showsWhole(shown);
+  ASSERT_TRUE(blockFont.has_value());
+  showsWhole(hvtest::lineAsWideAs(blockWidth, *blockFont));
 }
 
 // A post's text is kept as one picture up to a screen and a half; a longer one is drawn as it is, so its picture

@@ -10,6 +10,7 @@
 #include "platform/WebView.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
+#include "support/ShownWhole.h"
 #include "topics/HVListADView.h"
 #include "topics/HVTopicListComponentView.h"
 #include "topics/TopicsScreenTest.h"
@@ -98,6 +99,35 @@ TEST_F(HVTopicListComponentViewTest, ABoardShowsItsTopicsInEachStyleAtTheRowHeig
       nav_->popToRootViewControllerAnimated(false);
       ui::testing::pumpEvents();
     }
+  }
+}
+
+// Each title of a line shows whole in its row, on the line its label measures (a list cuts a longer title).
+TEST_F(HVTopicListComponentViewTest, EveryTitleOfALineShowsWholeInItsRow) {
+  auto titles = hvtest::textsShownWhole();
+  titles.pop_back();
+  boost::json::array list;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    list.push_back({{"topic_id", 100 + i}, {"board_id", 2}, {"title", titles[i]}});
+  }
+  site().inject(
+      "URL_SUFFIX_TOPICLIST",
+      {.body = boost::json::serialize(boost::json::object{{"rs", 1}, {"has_next", 0}, {"list", list}}), .times = 1});
+  auto* view = openBoard("flat", 375);
+  ASSERT_TRUE(view);
+  ASSERT_EQ(topicCount(*view), static_cast<int>(titles.size()));
+  for (std::size_t i = 0; i < view->rows().size(); ++i) {
+    const auto* topic = std::get_if<std::shared_ptr<hv::HVTopicModel>>(&view->rows()[i]);
+    if (!topic) continue;
+    const std::string title = (*topic)->title.value_or("");
+    SCOPED_TRACE(title);
+    const ui::IndexPath row(0, static_cast<int>(i));
+    view->tableView()->scrollToRowAtIndexPath(row, ui::TableViewScrollPosition::Top, false);
+    view->tableView()->layoutIfNeeded();
+    auto* label = dynamic_cast<ui::Label*>(
+        ui::testing::findViewWithText(view->tableView()->cellForRowAtIndexPath(row), title));
+    ASSERT_TRUE(label);
+    hvtest::expectShownWhole(*label);
   }
 }
 

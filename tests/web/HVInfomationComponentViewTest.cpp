@@ -14,9 +14,11 @@
 #include "platform/testing/Testing.h"
 #include "screen-support/routed/RoutedScreenTest.h"
 #include "support/SentFields.h"
+#include "support/ShownWhole.h"
 #include "support/SiteMember.h"
 #include "web/WebRegistration.h"
 #include "web/info/HVInfoFastReplyView.h"
+#include "web/info/HVInfoReplyCell.h"
 #include "web/info/HVInfoReplyListComponentView.h"
 #include "web/info/HVInfoTitleViewCell.h"
 #include "web/info/HVInfomationComponentView.h"
@@ -198,6 +200,24 @@ TEST_F(HVInfomationComponentViewTest, CommentsPageQuoteAndShowEveryText) {
   EXPECT_EQ(sentQuote(), quoted.ID);
   send(*list->fastPublish(), "再说一句");
   EXPECT_EQ(sentQuote(), "") << "the quote is sent once";
+}
+
+// Each text of a comment shows whole, on the lines its row measured, inside its label.
+TEST_F(HVInfomationComponentViewTest, ACommentShowsEachOfItsTextsWhole) {
+  const double width = ui::Screen::main().bounds().width();
+  auto texts = hvtest::textsShownWhole();
+  texts.push_back(hvtest::lineAsWideAs(width - 20, ui::Font::systemFont(14)));
+  hv::HVInfoReplyMode comment;
+  boost::json::array content;
+  for (const auto& text : texts) content.push_back({{"type", 0}, {"infor", text}});
+  comment.content = content;
+  hv::HVInfoReplyCell cell("Cell");
+  EXPECT_DOUBLE_EQ(cell.setInfoReplyItem(comment), hv::HVInfoReplyCell::heightWithItem(comment));
+  ASSERT_EQ(cell.body()->replyLabels().size(), texts.size());
+  for (const ui::Label* label : cell.body()->replyLabels()) {
+    SCOPED_TRACE(label->text());
+    hvtest::expectShownWhole(*label);
+  }
 }
 
 TEST_F(HVInfomationComponentViewTest, AnAuthorsPictureOpensTheirCentreOrAsksForALogin) {

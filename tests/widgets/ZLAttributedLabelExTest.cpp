@@ -1,4 +1,5 @@
 #include <QImage>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/testing/Testing.h"
 #include "richtext/FRUIs_EmotionDic.h"
 #include "screen-support/ScreenSiteTest.h"
+#include "support/ShownWhole.h"
 #include "widgets/ZLAttributedLabel.h"
 #include "widgets/ZLAttributedLabelEx.h"
 
@@ -128,6 +130,29 @@ TEST_F(ZLAttributedLabelExTest, AFittedLabelDrawsAsOneLaidOutAtItsOwnWidth) {
     ASSERT_EQ(placed.size(), freshPlaced.size()) << text;
     for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i].rect, freshPlaced[i].rect) << text;
     EXPECT_EQ(drawn(fitted.view()), drawn(&fresh)) << text;
+  }
+}
+
+// A label measured at a width (a chat bubble's: the width its plain text needs), given the measured size as its
+// frame and laid out at that frame's width draws every character inside that frame, on the lines measured.
+TEST_F(ZLAttributedLabelExTest, ALabelLaidOutAtItsMeasuredWidthDrawsItsWholeTextInsideThatFrame) {
+  const ui::Font font = ui::Font::systemFont(15);
+  const double limit = 206;
+  auto texts = textsShownWhole();
+  texts.push_back(lineAsWideAs(limit, font));
+  for (const auto& text : texts) {
+    const double needed = ui::TextLayout::sizeOfText(text, font, {limit, ui::TextLayout::kUnlimited}).width;
+    for (const double width : {needed - 1, needed, needed + 1, limit}) {
+      SCOPED_TRACE(text + " measured at " + std::to_string(width));
+      const ui::Rect frame = hv::ZLAttributedLabelEx::frameWithText(text, font, {0, 0}, width, 0);
+      hv::ZLAttributedLabelEx label;
+      label.setFont(font);
+      label.setMaxWidth(frame.width());
+      label.setText(text);
+      label.updateUI();
+      EXPECT_EQ(label.view()->frame(), frame);
+      expectDrawnInside(label.view()->layout(), {0, 0, frame.width(), frame.height()});
+    }
   }
 }
 
