@@ -17,6 +17,7 @@
 #include "platform/Screen.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/Timer.h"
+#include "platform/TouchDispatcher.h"
 #include "widgets/HVAlertView.h"
 #include "widgets/HVSmallLabels.h"
 
@@ -304,7 +305,14 @@ void ZVChatRoomMessageView::makeInputBox() {
   closeBtn_ = button("video_detail2_icon4_n@2x.png", "video_detail2_icon4_h@2x.png");
   closeBtn_->addAction([this](ui::Control&) { closeKeyboard(); }, ui::TouchUpInside);
   sendBtn_ = button("video_detail2_icon9_n@2x.png", "video_detail2_icon9_h@2x.png");
-  sendBtn_->addAction([this](ui::Control&) { sendMessage(); }, ui::TouchUpInside);
+  sendBtn_->addAction(
+      [this](ui::Control&) {
+        // Sent once, and the box stays open: the second tap of a double tap would reach the close button that
+        // takes 发送's place once the send emptied the box.
+        ui::TouchDispatcher::shared().dropNextTap(*textView_);
+        sendMessage();
+      },
+      ui::TouchUpInside);
   sendBtn_->setHidden(true);
   addSubview(inputViewBox_);
 }

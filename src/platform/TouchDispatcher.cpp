@@ -1,6 +1,7 @@
 #include "platform/TouchDispatcher.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/AnimationClock.h"
 #include "platform/View.h"
@@ -35,7 +36,7 @@ void TouchDispatcher::begin(View& root, Point windowPoint) {
   const bool repeat = lastEndTime_ >= 0 && follows(lastEndTime_, lastEndPoint_, now(), windowPoint);
   touch_ = Touch{};
   touch_.root = &root;
-  touch_.view = root.hitTest(root.convertPointFrom(windowPoint, nullptr));
+  touch_.view = dropsTouchAt(windowPoint) ? nullptr : root.hitTest(root.convertPointFrom(windowPoint, nullptr));
   touch_.tapCount = repeat ? lastTapCount_ + 1 : 1;
   touch_.previousWindowLocation = windowPoint;
   tracking_ = true;
@@ -44,12 +45,22 @@ void TouchDispatcher::begin(View& root, Point windowPoint) {
 }
 
 bool TouchDispatcher::follows(double endTime, Point endPoint, double time, Point point) {
-  return time - endTime <= kMultiTapInterval &&
+  // A clock started again since is no later tap.
+  return time >= endTime && time - endTime <= kMultiTapInterval &&
          std::hypot(point.x - endPoint.x, point.y - endPoint.y) <= kMultiTapDistance;
 }
 
-bool TouchDispatcher::isNextTap(const Touch& ended, Point windowPoint) const {
-  return ended.phase == Touch::Phase::Ended && follows(ended.timestamp, ended.windowLocation, now(), windowPoint);
+void TouchDispatcher::dropNextTap(const View& input) {
+  if (touch_.phase != Touch::Phase::Ended) return;
+  dropping_ = touch_;
+  emptiedInput_ = &input;
+}
+
+bool TouchDispatcher::dropsTouchAt(Point windowPoint) {
+  const auto dropping = std::exchange(dropping_, std::nullopt);
+  const bool nothingNew = !emptiedInput_ || emptiedInput_->displayedText().empty();
+  emptiedInput_.clear();
+  return dropping && follows(dropping->timestamp, dropping->windowLocation, now(), windowPoint) && nothingNew;
 }
 
 void TouchDispatcher::move(Point windowPoint) {

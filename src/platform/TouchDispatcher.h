@@ -1,5 +1,8 @@
 #pragma once
 #include <functional>
+#include <optional>
+
+#include <QPointer>
 
 #include "platform/Touch.h"
 
@@ -28,12 +31,15 @@ class TouchDispatcher {
 
   static constexpr double kMultiTapInterval = 0.35;
   static constexpr double kMultiTapDistance = 20;
-  // Whether a touch beginning now at this point would be the next tap after `ended` (a double tap's second).
-  bool isNextTap(const Touch& ended, Point windowPoint) const;
+  // The touch ending now sent what `input` held: the second tap of its double tap goes to no view while the input
+  // is still empty, as it would reach what shows in the sending button's place once the send emptied the input.
+  void dropNextTap(const View& input);
 
  private:
   TouchDispatcher();
   static bool follows(double endTime, Point endPoint, double time, Point point);
+  // Whether a touch beginning now at this point is the second tap after a dropping one; forgets that one.
+  bool dropsTouchAt(Point windowPoint);
   void deliver(Touch::Phase phase, Point windowPoint);
 
   Touch touch_;
@@ -42,6 +48,8 @@ class TouchDispatcher {
   double lastEndTime_ = -1;
   Point lastEndPoint_;
   int lastTapCount_ = 0;
+  std::optional<Touch> dropping_;
+  QPointer<const View> emptiedInput_;
   TouchFilter* filter_ = nullptr;
   std::function<double()> clock_;
 };

@@ -302,6 +302,9 @@ void NewPublishViewController::sendTopic() {
   HVPublishInput input = currentInput();
   if (imageArr_.empty()) input.images.reset();
   const bool stay = classifeidTopId_.has_value();
+  // Until this send has ended 发送 starts nothing: a double tap's second tap still finds it on the screen sliding
+  // away, or beside the sending box, and would post the topic twice.
+  sendButton_->setEnabled(false);
   // The post's one draft from now on: leaving after a failed send replaces it rather than adding another.
   draftModel_ = HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(
       std::move(input), owner_.guard([this](std::shared_ptr<HVBaseModel> result) { finished(result); }));
@@ -320,6 +323,8 @@ void NewPublishViewController::finished(const std::shared_ptr<HVBaseModel>& resu
     return;
   }
   HVAlertLoadingView::sharedInstance().dismiss();
+  // Only a post under a kind is still on screen after a failure, with everything entered, to be sent again.
+  if (classifeidTopId_) sendButton_->setEnabled(true);
 }
 
 bool NewPublishViewController::hasAnythingEntered() const {

@@ -109,7 +109,9 @@ FR_FastPublishToolView::FR_FastPublishToolView(const ui::Rect& frame, int type, 
       nullptr,
       [this](ui::Control&) {
         sendBtn_->setEnabled(false);
-        sendTap_ = ui::TouchDispatcher::shared().currentTouch();
+        // Sent once: the second tap of a double tap would reach what shows here once the send emptied the input
+        // (the voice button, 发送 saying the input is empty, the page's own bar once the panel closes).
+        ui::TouchDispatcher::shared().dropNextTap(*textView_);
         report(kFastPublishSend);
       },
       ui::TouchUpInside);
@@ -241,14 +243,6 @@ void FR_FastPublishToolView::touchBeginRecording(ui::GestureRecognizer& press) {
     default:
       break;
   }
-}
-
-// A double tap on 发送 sends once: its second tap would reach what shows in 发送's place once the input is
-// empty (the voice button), so it lands on the bar and does nothing. 发送 itself decides by being enabled.
-ui::View* FR_FastPublishToolView::hitTest(ui::Point point) {
-  ui::View* hit = ui::View::hitTest(point);
-  if (!hit || hit == sendBtn_ || !sendTap_) return hit;
-  return ui::TouchDispatcher::shared().isNextTap(*sendTap_, convertPoint(point, nullptr)) ? this : hit;
 }
 
 bool FR_FastPublishToolView::textViewShouldBeginEditing(ui::TextView&) {

@@ -9,7 +9,6 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TextView.h"
-#include "platform/Touch.h"
 
 namespace hv {
 
@@ -77,7 +76,6 @@ class FR_FastPublishToolView : public ui::View, public ui::TextViewDelegate {
   // never half an emoticon token, and the member is told. Unbounded unless set.
   void setMostCharacters(std::size_t most) { mostCharacters_ = most; }
 
-  ui::View* hitTest(ui::Point point) override;
   bool textViewShouldBeginEditing(ui::TextView&) override;
   void textViewDidBeginEditing(ui::TextView&) override;
   void textViewDidChange(ui::TextView&) override;
@@ -113,8 +111,6 @@ class FR_FastPublishToolView : public ui::View, public ui::TextViewDelegate {
   double lastH_ = kHeight;
   bool isBeginVoice_ = false;
   std::optional<std::size_t> mostCharacters_;
-  // The tap that last sent, where and when it ended.
-  std::optional<ui::Touch> sendTap_;
 };
 
 }  // namespace hv
