@@ -149,6 +149,62 @@ MovingValues showEndValues() {
   return moving;
 }
 
+// A property a block changed: what it showed before, and what the block left.
+struct Change {
+  std::pair<const View*, const AnimationChannel*> id;
+  QPointer<View> view;
+  Values raw;
+  Values after;
+  int depth = 0;
+};
+
+int depthOf(const View& view) {
+  int depth = 0;
+  for (const View* v = view.superview(); v != nullptr; v = v->superview()) ++depth;
+  return depth;
+}
+
+// All read before any view is put back, since putting one back moves others on its own (its autoresizing
+// subviews, the rows a list tiles); outer views first, so each takes its subviews back with it.
+std::vector<Change> changesOf(const Snapshot& shot) {
+  std::vector<Change> changes;
+  for (const auto& [id, entry] : shot) {
+    if (!entry.first) continue;
+    changes.push_back({id, entry.first, entry.second, id.second->read(*entry.first), depthOf(*entry.first)});
+  }
+  std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.depth < b.depth; });
+  return changes;
+}
+
+bool insideAny(const View& view, const std::set<const View*>& views) {
+  for (const View* v = view.superview(); v != nullptr; v = v->superview()) {
+    if (views.contains(v)) return true;
+  }
+  return false;
+}
+
+void startTrack(const Change& change, const BlockTiming& timing, const std::shared_ptr<Group>& group) {
+  const AnimationChannel* channel = change.id.second;
+  auto track = std::make_shared<AnimationTrack>();
+  track->view = change.view;
+  track->channel = channel;
+  track->values = {channel->decode(change.raw), channel->decode(change.after)};
+  track->easings = {timing.easing};
+  track->begin = AnimationClock::shared().now() + timing.delay;
+  track->duration = timing.duration;
+  track->repeatCount = timing.options.repeat ? Animation::kForever : 1;
+  track->autoreverse = timing.options.autoreverse;
+  track->didStop = [group](bool finished) {
+    group->finished = group->finished && finished;
+    if (--group->pending == 0 && group->completion) {
+      group->completion(group->finished);
+    }
+  };
+  ++group->pending;
+  channel->writeRaw(*change.view, change.raw);  // the view starts from where it was and moves frame by frame
+  Engine::shared().add(track);
+}
+
 void runBlock(const BlockTiming& timing, const Animation::Animations& animations, Animation::Completion completion) {
   Record record;
   openRecords().push_back(&record);
@@ -160,45 +216,35 @@ void runBlock(const BlockTiming& timing, const Animation::Animations& animations
     animations();
   }
   openRecords().pop_back();
-  const Snapshot& before = record.shot;
 
-  auto& clock = AnimationClock::shared();
   auto group = std::make_shared<Group>(Group{std::move(completion)});
-  for (const auto& [id, entry] : before) {
-    const auto& [view, raw] = entry;
-    const AnimationChannel* channel = id.second;
-    if (!view) {
+  std::set<const View*> putBack;
+  for (const Change& change : changesOf(record.shot)) {
+    if (!change.view) {
       continue;
     }
-    const Values after = channel->read(*view);
-    const auto still = moving.find(id);
-    if (after == (still != moving.end() ? still->second : raw)) {
-      if (still != moving.end()) channel->writeRaw(*view, raw);  // untouched here: its own animation goes on
-      continue;
-    }
-    if (timing.duration <= 0) {
-      continue;
-    }
-    auto track = std::make_shared<AnimationTrack>();
-    track->view = view;
-    track->channel = channel;
-    track->values = {channel->decode(raw), channel->decode(after)};
-    track->easings = {timing.easing};
-    track->begin = clock.now() + timing.delay;
-    track->duration = timing.duration;
-    track->repeatCount = timing.options.repeat ? Animation::kForever : 1;
-    track->autoreverse = timing.options.autoreverse;
-    track->didStop = [group](bool finished) {
-      group->finished = group->finished && finished;
-      if (--group->pending == 0 && group->completion) {
-        group->completion(group->finished);
+    View& view = *change.view;
+    const AnimationChannel* channel = change.id.second;
+    const auto still = moving.find(change.id);
+    if (change.after == (still != moving.end() ? still->second : change.raw)) {
+      if (still != moving.end()) {
+        channel->writeRaw(view, change.raw);  // untouched here: its own animation goes on
+        putBack.insert(&view);
       }
-    };
-    ++group->pending;
-    channel->writeRaw(*view, raw);  // the view starts from where it was and moves frame by frame
-    Engine::shared().add(track);
+      continue;
+    }
+    // Changed here, and back where it started once a view around it was put back: an autoresizing subview, which
+    // follows that view.
+    const bool followsItsView = insideAny(view, putBack) && !AnimationChannel::same(change.after, change.raw) &&
+                                AnimationChannel::same(channel->read(view), change.raw);
+    if (timing.duration <= 0 || followsItsView) {
+      continue;
+    }
+    startTrack(change, timing, group);
+    putBack.insert(&view);
   }
   if (group->pending == 0 && group->completion) {
+    auto& clock = AnimationClock::shared();
     clock.schedule(clock.now() + timing.delay + std::max(0.0, timing.duration), [group] { group->completion(true); });
   }
 }

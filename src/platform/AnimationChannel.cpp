@@ -1,6 +1,7 @@
 #include "platform/AnimationChannel.h"
 
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ScrollView.h"
@@ -132,6 +133,12 @@ const std::vector<AnimationChannel>& AnimationChannel::blockChannels() {
           isScrollView),
   };
   return channels;
+}
+
+bool AnimationChannel::same(const Values& a, const Values& b) {
+  constexpr double kTolerance = 1e-9;
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) { return std::abs(x - y) <= kTolerance; });
 }
 
 const AnimationChannel* AnimationChannel::forKeyPath(const std::string& keyPath) {

@@ -23,6 +23,8 @@ struct AnimationChannel {
 
   // The properties a block animation watches.
   static const std::vector<AnimationChannel>& blockChannels();
+  // Equal but for rounding: a value read back as it was written.
+  static bool same(const Values& a, const Values& b);
   // A key path of a key-frame animation; nullptr when unknown.
   static const AnimationChannel* forKeyPath(const std::string& keyPath);
 };

@@ -6,13 +6,6 @@
 namespace ui {
 
 namespace {
-constexpr double kTrackTolerance = 1e-9;
-
-bool same(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) { return std::abs(x - y) <= kTrackTolerance; });
-}
-
 std::vector<double> lerp(const std::vector<double>& from, const std::vector<double>& to, double t) {
   std::vector<double> out(from.size());
   for (std::size_t i = 0; i < from.size(); ++i) {
@@ -29,7 +22,7 @@ void AnimationTrack::start() {
 }
 
 AnimationTrack::Step AnimationTrack::tick(double now) {
-  if (!view || !same(channel->read(*view), lastRaw_)) {
+  if (!view || !AnimationChannel::same(channel->read(*view), lastRaw_)) {
     return Step::Interrupted;
   }
   if (now < begin) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Animation.h"
+
 namespace ui {
 
 namespace {
@@ -280,9 +282,7 @@ void TableView::layoutSubviews() {
     measure();  // heights may depend on the width
   }
   placeTableViews();
-  for (const auto& [path, cell] : visible_) {
-    cell->setFrame(rectForRowAtIndexPath(path));
-  }
+  placeVisibleCells();
   tile();
 }
 
@@ -301,9 +301,7 @@ void TableView::tile() {
     ++updateDepth_;  // the new content size must not tile again from inside
     placeTableViews();
     --updateDepth_;
-    for (const auto& [path, cell] : visible_) {
-      cell->setFrame(rectForRowAtIndexPath(path));
-    }
+    placeVisibleCells();
   }
   const double top = contentOffset().y;
   const double bottom = top + h();
@@ -342,7 +340,22 @@ void TableView::tile() {
   tileSectionViews(top, bottom);
 }
 
+// Rows lie where the list puts them, whatever animation block is open around the scroll or resize that tiles
+// them: a reused cell placed inside one slid in from the row it last showed, leaving its own row blank meanwhile.
+void TableView::placeVisibleCells() {
+  Animation::performWithoutAnimation([this] {
+    for (const auto& [path, cell] : visible_) {
+      cell->setFrame(rectForRowAtIndexPath(path));
+    }
+  });
+}
+
+// Filled by its source and placed at once, for the same reason.
 void TableView::showRow(const IndexPath& path) {
+  Animation::performWithoutAnimation([&] { buildRow(path); });
+}
+
+void TableView::buildRow(const IndexPath& path) {
   TableViewCell* cell = dataSource_->cellForRowAtIndexPath(*this, path);
   if (cell == nullptr) {
     cell = new TableViewCell();  // a blank row keeps the list usable when a source has nothing to show
@@ -462,9 +475,7 @@ void TableView::beginUpdates() { ++updateDepth_; }
 void TableView::endUpdates() {
   if (updateDepth_ > 0 && --updateDepth_ == 0) {
     placeTableViews();
-    for (const auto& [path, cell] : visible_) {
-      cell->setFrame(rectForRowAtIndexPath(path));
-    }
+    placeVisibleCells();
     tile();
   }
 }

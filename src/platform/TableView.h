@@ -147,7 +147,9 @@ class TableView : public ScrollView {
   double headerHeight() const;
   double rowsStart(int section) const;
   void tile();
+  void placeVisibleCells();
   void showRow(const IndexPath& path);
+  void buildRow(const IndexPath& path);
   void recycle(const IndexPath& path, TableViewCell* cell);
   void recycleAll();
   void tileSectionViews(double top, double bottom);

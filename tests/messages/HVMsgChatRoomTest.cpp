@@ -32,6 +32,7 @@
 #include "platform/Screen.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
 #include "platform/testing/Testing.h"
+#include "platform/testing/TouchSteps.h"
 #include "core/HVBaseDBHelper.h"
 #include "core/HVDatabase.h"
 #include "screen-support/routed/HoldToTalk.h"
@@ -487,6 +488,103 @@ TEST_F(HVMsgChatRoomTest, AnOwnSendBringsTheNewestMessageIntoView) {
       EXPECT_LE(newest.maxY(), panel->y() + 0.5) << "above the input";
     }
   }
+  ui::CameraPicker::setSourceFactory({});
+  ui::PhotoLibrary::shared().setFolder({});
+}
+
+// Every row the list shows, even in part, has a cell at its rectangle showing that row's message, whose bubble
+// the list draws whole: a row left blank has no cell there, or one whose views cut the bubble away.
+::testing::AssertionResult everyRowInViewIsDrawn(HVMsgChatRoomViewController& chat) {
+  auto* table = chat.tableView();
+  const QRectF seen = table->bounds().toQt();
+  const QImage drawn = table->renderImage(1);
+  for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+    const ui::Rect rect = table->rectForRowAtIndexPath({0, row});
+    if (!rect.toQt().intersects(seen)) continue;
+    auto failure = ::testing::AssertionFailure() << "row " << row << " at " << rect.y() << ", the list at " << seen.y();
+    auto* cell = dynamic_cast<HVMsgChatRoomTableViewCell*>(table->cellForRowAtIndexPath({0, row}));
+    if (!cell) return failure << ": no cell";
+    if (cell->currentMsgModel() != chat.msgList()[static_cast<std::size_t>(row)]) return failure << ": another message";
+    if (cell->frame() != rect) return failure << ": its cell at " << cell->frame().y();
+    const std::string type = hv::textOf(&*cell->currentMsgModel()->type);
+    const ui::View* content = type == "image"   ? static_cast<ui::View*>(cell->contentImageView())
+                              : type == "audio" ? cell->contentAudioView()
+                                                : cell->contentLabel();
+    if (!ui::testing::isVisible(content)) return failure << ": its " << type << " hidden";
+    // Each view clips what it holds.
+    const ui::View* box = cell->contentBox();
+    QRectF shown = box->bounds().toQt();
+    for (const ui::View* v = box; v != table; v = v->superview()) {
+      shown = v->convertRect(ui::Rect::fromQt(shown), v->superview()).toQt() & v->superview()->bounds().toQt();
+    }
+    const QRectF bubble = box->convertRect(box->bounds(), table).toQt();
+    if (shown != (bubble & seen)) {
+      return failure << ": its bubble cut to " << shown.height() << " of " << bubble.height();
+    }
+    if (!seen.contains(bubble)) continue;
+    const QImage pixels = drawn.copy(bubble.translated(0, -seen.y()).toRect());
+    const auto first = pixels.pixel(0, 0);
+    bool plain = true;
+    for (int y = 0; y < pixels.height() && plain; ++y) {
+      for (int x = 0; x < pixels.width() && plain; ++x) plain = pixels.pixel(x, y) == first;
+    }
+    if (plain) return failure << ": its bubble not drawn";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Sent while scrolled to the top, a picture or a text jumps over the rows between: each row the list passes and
+// lands on, and each a drag back up passes, is drawn, though the panel slides shut meanwhile.
+TEST_F(HVMsgChatRoomTest, EveryRowAnOwnSendJumpsOverOrADragPassesIsDrawn) {
+  const auto library = ui::testing::generatePhotoLibrary(tempRoot() / "Pictures");
+  allowPictures(library);
+  // The first row shown heads with its time, the second does not: the panel sliding shut brings both back into
+  // view, each on the other's cell.
+  SiteMessages::seedChat(site(), kMe, kFriend, 31);
+  auto* chat = openChat(kFriend, "小红");
+  ASSERT_NE(chat, nullptr);
+  auto* table = chat->tableView();
+  auto* panel = chat->fastPublishView();
+  const auto camera = [&] { takeCameraShot(*chat); };
+  const auto text = [&] {
+    ASSERT_TRUE(ui::testing::typeText(panel->toolView()->textView(), "跳过去看看"));
+    ui::testing::tap(panel->toolView()->sendBtn());
+  };
+  const auto pictures = [&] { return site().db().query("SELECT 1 FROM pm_messages WHERE type = 'image'").size(); };
+  const std::size_t picturesBefore = pictures();
+  const auto frame = [&](const std::string& when) {
+    ui::testing::advanceTime(1.0 / 60);
+    // The camera's sheet covers the list until it has gone.
+    if (!nav_->presentedViewController()) {
+      EXPECT_TRUE(everyRowInViewIsDrawn(*chat)) << when;
+    }
+  };
+  for (const auto& [name, send] :
+       std::vector<std::pair<const char*, std::function<void()>>>{{"camera", camera}, {"text", text}}) {
+    SCOPED_TRACE(name);
+    table->setContentOffset({0, 0});
+    const std::size_t before = chat->msgList().size();
+    send();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+          frame("on the way");
+          return chat->msgList().size() == before + 1 && chat->msgList().back()->status == 0;
+        },
+        std::chrono::seconds(10)));
+    for (int i = 0; i < 30; ++i) frame("landing");
+    const int last = table->numberOfRowsInSection(0) - 1;
+    EXPECT_TRUE(table->bounds().intersects(table->rectForRowAtIndexPath({0, last}))) << "the newest row shows";
+    const ui::Point middle = table->convertPoint({table->w() / 2, table->h() / 2}, nullptr);
+    ui::testing::press(table);
+    for (double moved = 0; moved < table->h() / 2; moved += 25) {
+      ui::testing::moveTouch({middle.x, middle.y + moved});
+      frame("dragged " + std::to_string(moved));
+    }
+    ui::testing::release();
+    settle();
+  }
+  EXPECT_EQ(onSite("跳过去看看"), 1u);
+  EXPECT_EQ(pictures(), picturesBefore + 1);
   ui::CameraPicker::setSourceFactory({});
   ui::PhotoLibrary::shared().setFolder({});
 }

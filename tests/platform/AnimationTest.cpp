@@ -195,6 +195,34 @@ TEST_F(AnimationTest, BlocksMoveViewsLaidOutInsideThemButNotViewsMadeThere) {
   EXPECT_NEAR(still->x(), 70, 0.01) << "moves on from where the change without animation put it";
 }
 
+// A block resizing a view takes its autoresizing subviews along frame by frame and leaves them at its new size,
+// whichever of the two was made first: they were put back in the order they lay in memory, and a subview put back
+// before its view kept the difference for good.
+TEST_F(AnimationTest, AnAutoresizingSubviewFollowsTheViewABlockResizes) {
+  for (const bool subviewFirst : {false, true}) {
+    SCOPED_TRACE(subviewFirst ? "the subview made first" : "the view made first");
+    auto first = std::make_unique<View>(Rect{0, 0, 100, 100});
+    auto second = std::make_unique<View>(Rect{0, 0, 100, 100});
+    View& box = subviewFirst ? *second : *first;
+    View* inside = (subviewFirst ? first : second).release();
+    inside->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    box.addSubview(inside);
+    completions.clear();
+    Animation::animateWithDuration(
+        0.4, 0, {ui::AnimationCurve::Linear},
+        [&] {
+          box.setFrame({0, 0, 100, 200});
+        },
+        record());
+    EXPECT_EQ(inside->h(), 100);
+    advance(0.2);
+    EXPECT_NEAR(inside->h(), 150, 0.01);
+    advance(0.25);
+    EXPECT_EQ(inside->frame(), (Rect{0, 0, 100, 200}));
+    EXPECT_EQ(completions, std::vector<bool>{true});
+  }
+}
+
 TEST_F(AnimationTest, KeyframesFollowTheirTimesAndFillForwardsOrRestore) {
   view->setCenter({50, 100});
   std::vector<bool> stops;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Animation.h"
 #include "platform/AnimationClock.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
@@ -20,7 +21,7 @@ namespace kit = ui::testing;
 // A table source that logs what the table asks, in order.
 struct Source : ui::TableViewDataSource, ui::TableViewDelegate {
   std::vector<int> rows{100};
-  double height = 50;
+  std::vector<double> heights{50};  // by row, round and round
   double headerHeight = 0;
   std::vector<std::string> asked;
   std::vector<IndexPath> selections;
@@ -30,7 +31,7 @@ struct Source : ui::TableViewDataSource, ui::TableViewDelegate {
   int numberOfRowsInSection(TableView&, int section) override { return rows[static_cast<std::size_t>(section)]; }
   std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath& p) override {
     asked.push_back("height " + std::to_string(p.section) + "." + std::to_string(p.row));
-    return height;
+    return heights[static_cast<std::size_t>(p.row) % heights.size()];
   }
   std::optional<double> heightForHeaderInSection(TableView&, int) override { return headerHeight; }
   View* viewForHeaderInSection(TableView&, int section) override {
@@ -141,7 +142,7 @@ TEST_F(TableViewTest, APinnedHeaderReturnsToTheTopWhenThePullInsetGoes) {
 TEST_F(TableViewTest, ReloadingSomeRowsAsksOnlyForTheirHeightsAndCellsAndMovesTheRowsAfter) {
   table->reloadData();
   source.asked.clear();
-  source.height = 80;
+  source.heights = {80};
   table->reloadRowsAtIndexPaths({{0, 2}, {0, 50}}, ui::TableViewRowAnimation::Automatic);
   EXPECT_EQ(source.count("height"), 2);
   EXPECT_EQ(source.count("cell"), 1);
@@ -154,7 +155,7 @@ TEST_F(TableViewTest, ReloadingSomeRowsAsksOnlyForTheirHeightsAndCellsAndMovesTh
 // A long topic opens without measuring the replies nobody scrolled to.
 TEST_F(TableViewTest, WithAnEstimatedHeightOnlyRowsComingIntoViewAreMeasured) {
   source.rows = {1000};
-  source.height = 60;
+  source.heights = {60};
   table->setEstimatedRowHeight(40);
   table->reloadData();
   EXPECT_EQ(source.count("height"), 8) << "480 points of 60-point rows";
@@ -205,6 +206,25 @@ TEST_F(TableViewTest, ScrollsToRowsAtEachPosition) {
   }
   table->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Top, true);
   EXPECT_TRUE(ui::AnimationClock::shared().finishAnimations(2));
+  EXPECT_EQ(table->contentOffset().y, 0);
+}
+
+// A panel sliding shut carries the list back to its top inside its animation block: the rows coming into view
+// take cells scrolled out of rows of another height. Each cell sits at its row, laid out to it, on every frame:
+// one slid in from its last row, or a content view resized with it and then left the difference, left a row blank.
+TEST_F(TableViewTest, RowsComingIntoViewInsideAnAnimationBlockTakeTheirPlacesAtOnce) {
+  source.heights = {50, 150};
+  table->reloadData();
+  table->setContentOffset({0, 460});  // one row fewer in view than at the top
+  ui::Animation::animateWithDuration(0.3, [&] { table->setContentOffset({0, 0}); });
+  for (double t = 0; t < 0.4; t += ui::AnimationClock::kFrameInterval) {
+    for (const auto& path : table->indexPathsForVisibleRows()) {
+      const TableViewCell* cell = table->cellForRowAtIndexPath(path);
+      ASSERT_EQ(cell->frame(), table->rectForRowAtIndexPath(path)) << "row " << path.row << " at " << t;
+      ASSERT_EQ(cell->contentView()->frame(), cell->bounds()) << "row " << path.row << " at " << t;
+    }
+    kit::advanceTime(ui::AnimationClock::kFrameInterval);
+  }
   EXPECT_EQ(table->contentOffset().y, 0);
 }
 
