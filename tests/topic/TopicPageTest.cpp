@@ -9,6 +9,7 @@
 #include "framework/HVPublicViewController.h"
 #include "framework/HVScreenRegistry.h"
 #include "kit/TSLADManager.h"
+#include "platform/ImageCache.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
 #include "topic/TopicRegistration.h"
@@ -99,9 +100,10 @@ std::string TopicPageTest::topRouteName() {
 
 void TopicPageTest::settle(double seconds) {
   ui::testing::advanceTime(seconds);
+  // Pictures load apart from the queues, and a row's height waits for its picture.
   const auto idle = [] {
     return hv::HVOperationQueue::GlobalQueue().operationCount() == 0 &&
-           hv::HVSendTopicHelper::sendQueue().operationCount() == 0;
+           hv::HVSendTopicHelper::sendQueue().operationCount() == 0 && ui::ImageCache::shared().loadsInFlight() == 0;
   };
   for (int quiet = 0, round = 0; quiet < 2 && round < 50; ++round) {
     pumpUntil(idle);
