@@ -1,5 +1,6 @@
 #include "topic/HVTopicTour.h"
 
+#include <QPointer>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "framework/HVPublicViewController.h"
 #include "platform/AudioRecorder.h"
 #include "platform/NavigationController.h"
+#include "platform/WebView.h"
+#include "platform/testing/Testing.h"
 #include "platform/testing/TestWav.h"
 #include "platform/testing/TourStops.h"
 #include "topic/HVBottomJumpPageCell.h"
@@ -30,10 +33,23 @@ namespace {
 
 using ui::testing::TourContext;
 
+// A web ad on screen gets its page once the engine has started, a turn or more after the screen opened.
+void waitForWebAds(TourContext& t) {
+  auto* top = t.navigation().topViewController();
+  if (!top || !top->isViewLoaded()) return;
+  for (auto* found : ui::testing::findViews<ui::WebView>(top->view())) {
+    const QPointer<ui::WebView> web(found);
+    if (!web->isVisible()) continue;
+    t.pumpUntil([web] { return !web || (web->hasPage() && !web->isLoading()); }, 20);
+    t.pumpUntil([web] { return !web || !ui::testing::drawsBlank(web); }, 10);
+  }
+}
+
 void idle(TourContext& t) {
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
   t.advance(0.5);
   t.pumpUntil([] { return HVOperationQueue::GlobalQueue().operationCount() == 0; });
+  waitForWebAds(t);
   t.advance(1);
 }
 
