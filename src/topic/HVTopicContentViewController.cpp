@@ -1,5 +1,6 @@
 #include "topic/HVTopicContentViewController.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -171,6 +172,8 @@ void HVTopicContentViewController::viewDidLoad() {
   HVNotificationCenter::addObserverHVUserLoginNotificationWithTaget(this, [this](const HVNotification& n) {
     if (n.object == "login" || n.object == "loginout") loadDateWithString("reload");
   });
+  HVNotificationCenter::addObserver(this, HVSendTopicHelper::kFailedPostKeptNotification,
+                                    [this](const HVNotification& n) { takeUpFailedReply(n.userInfo); });
   tableView_->onRefresh();
   loadTopicCache();
 }
@@ -518,14 +521,30 @@ void HVTopicContentViewController::sendQuickReply(const std::optional<std::strin
   // The send's own draft, as its outcome leaves it.
   auto kept = std::make_shared<std::shared_ptr<const HVPublishDraftModel>>();
   auto finish = [this, footer, text, photos, kept](std::shared_ptr<HVBaseModel> result) {
+    std::erase(replying_, *kept);
     // The send has told the member why it failed.
     const bool sent = result && result->rs;
     markTemporaryReply(footer, sent ? "HV_Topic_reply_sent" : "HV_Topic_reply_failed");
     if (sent) countSentReply();
-    if (!sent && text && *kept) restoreFailedReply(*text, photos, **kept);
+    if (!sent && *kept) restoreFailedReply(text.value_or(""), {photos, {}}, **kept);
   };
   *kept = HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(quickReplyInput(text, photos, fileUrl, location.get()),
                                                                   owner_.guard(std::move(finish)));
+  replying_.push_back(*kept);
+}
+
+// A reply to this topic sent from the composer, gone by now, failed: the input holds it at once, as the failure's
+// word says. The page's own quick replies come back through their completion.
+void HVTopicContentViewController::takeUpFailedReply(const boost::json::object& info) {
+  const auto* id = info.if_contains(HVSendTopicHelper::kKeptDraftId);
+  if (!id || !id->is_int64()) return;
+  const auto draftId = id->get_int64();
+  const auto same = [draftId](const HVPublishDraftModel& draft) { return draft.draftId == draftId; };
+  if (std::any_of(replying_.begin(), replying_.end(), [&](const auto& sending) { return same(*sending); }) ||
+      std::any_of(heldDrafts_.begin(), heldDrafts_.end(), same))
+    return;
+  if (const auto kept = HVPublishDraft::getReplyDraft(topicId_, static_cast<int>(draftId)))
+    restoreFailedReply(kept->content.value_or(""), HVPublishDraft::photosOf(*kept), *kept);
 }
 
 // The bar counts a reply the site took at once, as it counts a like; the next reload brings the site's own count.
@@ -540,15 +559,15 @@ void HVTopicContentViewController::countSentReply() {
 
 // The failed reply goes back even while the member writes another: its text and photos ahead of the new ones and
 // its clip, so nothing is lost. The input holds the failed reply's draft from now on.
-void HVTopicContentViewController::restoreFailedReply(const std::string& text,
-                                                      const std::vector<ui::PhotoAsset>& photos,
+void HVTopicContentViewController::restoreFailedReply(const std::string& text, const HVPublishDraft::Photos& photos,
                                                       const HVPublishDraftModel& kept) {
-  if (!fastPublish_ || (text.empty() && photos.empty() && isEmpty(kept.mp3File))) return;
+  if (!fastPublish_ || (text.empty() && photos.found.empty() && photos.unseen.empty() && isEmpty(kept.mp3File))) return;
   if (kept.draftId != 0) heldDrafts_.insert(heldDrafts_.begin(), kept);
+  unseenPhotos_.insert(unseenPhotos_.end(), photos.unseen.begin(), photos.unseen.end());
   const std::string typed = fastPublish_->text();
   if (!text.empty()) fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
   if (!isEmpty(kept.mp3File) && !fastPublish_->clip()) fastPublish_->fastPublishViewResetClip(kept.mp3File);
-  if (!photos.empty()) fastPublish_->fastPublishViewAddImages(photos);
+  if (!photos.found.empty()) fastPublish_->fastPublishViewAddImages(photos.found);
 }
 
 void HVTopicContentViewController::markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer,

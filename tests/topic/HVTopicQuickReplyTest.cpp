@@ -22,12 +22,15 @@
 #include "composer/HVAudioHelper.h"
 #include "composer/HVDraftDBHelper.h"
 #include "composer/HVPublishDraft.h"
+#include "composer/ComposerRegistration.h"
 #include "composer/HVSendTopicHelper.h"
+#include "composer/publish/NewPublishViewController.h"
 #include "composer/emoticons/HVEmotionManagement.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
 #include "topic/HVBottomJumpPageCell.h"
+#include "topic/HVReplyBottomCell.h"
 #include "topic/TopicPageTest.h"
 
 namespace hvtest {
@@ -462,6 +465,7 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyKeepsItsPhotoAndClipUntilItIsSentOrEmp
   settle();
   ASSERT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_failed"));
   ASSERT_TRUE(alerts_->answer(0));
+  EXPECT_EQ(page->fastPublishView()->clip(), clip) << "the failed voice reply waits in the input, as its word said";
 
   ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
   const auto photo = ui::PhotoLibrary::shared().assets().back();
@@ -470,34 +474,132 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyKeepsItsPhotoAndClipUntilItIsSentOrEmp
   page->HV_FastPublishViewDoSendWithText("带图的那条", std::make_shared<std::vector<ui::PhotoAsset>>(1, photo), nullptr);
   settle();
   ASSERT_EQ(page->fastPublishView()->text(), "带图的那条");
+  EXPECT_EQ(page->fastPublishView()->clip(), clip) << "the clip the input held went with the text and is back";
   leave();
 
   const auto drafts = [] { return hv::HVDraftDBHelper::getDraftBoxListWithActTypeReply(); };
-  const auto withClip = [&] {
-    for (const auto& d : drafts())
-      if (d.mp3File == clip) return true;
-    return false;
-  };
-  EXPECT_TRUE(withClip()) << "a page leaving with an empty input keeps a failed clip";
-  bool photoKept = false;
-  for (const auto& d : drafts()) photoKept = photoKept || (d.content == "带图的那条" && d.aid == photo.url() + ",");
-  EXPECT_TRUE(photoKept) << "a page leaving with the failed text keeps its photo";
+  ASSERT_EQ(drafts().size(), 1u) << "what the input held is one draft";
+  const auto kept = drafts().front();
+  EXPECT_EQ(kept.content, "带图的那条");
+  EXPECT_EQ(kept.aid, photo.url() + ",");
+  EXPECT_EQ(kept.mp3File, clip);
 
   page = openTopic(topicId_);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->fastPublishView()->text(), "带图的那条");
   EXPECT_EQ(stripPhotos(*page->fastPublishView()), std::vector<std::string>{photo.url()}) << "the photo is back";
+  EXPECT_EQ(page->fastPublishView()->clip(), clip);
   type(*page, "");
   ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
   settle();
   EXPECT_EQ(storedReplies("带图的那条"), 1);
   EXPECT_EQ(storedWithPhoto("带图的那条"), 1) << "the photo went with the text sent again";
+  EXPECT_EQ(storedReplies("带图的那条", ".mp3"), 1) << "and the clip";
   leave();
-  EXPECT_TRUE(withClip()) << "the clip was not what went";
-  for (const auto& d : drafts()) EXPECT_NE(d.content, "带图的那条") << "sent text does not come back";
-  page = openTopic(topicId_);
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->fastPublishView()->clip(), clip) << "the failed voice reply waits in the input, as its word said";
+  EXPECT_TRUE(drafts().empty()) << "sent, nothing comes back";
+}
+
+// However a reply fails, the open topic's input holds it at once, as the failure's word says: a voice reply's clip,
+// and a reply written in the composer, from the page's menu or under a floor, after the composer has left. Coming
+// back to the topic finds it there once, and sent again it reaches the site once.
+TEST_F(HVTopicQuickReplyTest, AFailedReplyWaitsInTheOpenTopicsInputAtOnceOnEveryRoad) {
+  hv::registerComposerScreens();
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  const auto clip = (tempRoot() / "clip.mp3").string();
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+  const auto composer = [&] { return dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController()); };
+  const auto write = [&](const std::string& text, bool withPhoto) {
+    auto* screen = composer();
+    ASSERT_TRUE(screen);
+    ui::testing::tap(screen->contentView()->contentButton());
+    ui::testing::typeText(screen->contentView()->contentText(), text);
+    if (!withPhoto) return;
+    screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+    ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+    settle();
+  };
+  struct Held {
+    std::string text;
+    std::vector<std::string> photos;
+    std::optional<std::string> clip;
+  };
+  struct Road {
+    std::string name;
+    std::function<void(hv::HVTopicContentViewController&, Held&)> fail;  // says what the input should hold
+  };
+  const std::vector<Road> roads{
+      {"voice reply",
+       [&](hv::HVTopicContentViewController& page, Held& held) {
+         held.clip = clip;
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+         page.HV_FastPublishViewRecordingEndWithFileUrl(clip);
+       }},
+      {"the menu's reply",
+       [&](hv::HVTopicContentViewController& page, Held& held) {
+         ASSERT_TRUE(chooseMenu(page, "HV_Topic_Details_Hreply"));
+         settle();
+         held.text = "菜单里写的回复";
+         ASSERT_NO_FATAL_FAILURE(write(held.text, true));
+         for (const auto& photo : composer()->bottomView()->doSendWithBoardId()) held.photos.push_back(photo.url());
+         ASSERT_EQ(held.photos.size(), 1u);
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+         ui::testing::tap(composer()->sendButton());
+       }},
+      {"a floor's reply",
+       [&](hv::HVTopicContentViewController& page, Held& held) {
+         auto* table = page.tableView();
+         hv::HVReplyBottomCell* floor = nullptr;
+         for (int i = 0; !floor && i < table->numberOfRowsInSection(0); ++i) {
+           table->scrollToRowAtIndexPath({0, i}, ui::TableViewScrollPosition::Top, false);
+           table->layoutIfNeeded();
+           floor = dynamic_cast<hv::HVReplyBottomCell*>(table->cellForRowAtIndexPath({0, i}));
+         }
+         ASSERT_TRUE(floor);
+         ui::testing::tap(floor->replyButton());
+         settle();
+         held.text = "楼下写的回复";
+         ASSERT_NO_FATAL_FAILURE(write(held.text, false));
+         site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                       {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
+         ui::testing::tap(composer()->sendButton());
+       }},
+  };
+  const auto holds = [&](hv::HVTopicContentViewController& page, const Held& held) {
+    type(page, "");
+    auto* panel = page.fastPublishView();
+    EXPECT_EQ(panel->text(), held.text);
+    EXPECT_EQ(stripPhotos(*panel), held.photos);
+    EXPECT_EQ(panel->clip(), held.clip);
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    const auto words = wordsShown();
+    Held held;
+    ASSERT_NO_FATAL_FAILURE(road.fail(*page, held));
+    ASSERT_TRUE(pumpUntil([&] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                          std::chrono::seconds(30)));
+    settle();
+    ASSERT_EQ(nav_->topViewController(), page) << "the composer has left";
+    EXPECT_GT(wordsShown(), words) << "the failure is told";
+    holds(*page, held);
+
+    leave();
+    page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    holds(*page, held);
+    const auto clips = storedReplies(".mp3");
+    ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+    settle();
+    if (!held.text.empty()) {
+      EXPECT_EQ(storedReplies(held.text), 1);
+      EXPECT_EQ(storedWithPhoto(held.text), held.photos.empty() ? 0 : 1) << "its photo went with it";
+    }
+    EXPECT_EQ(storedReplies(".mp3"), clips + (held.clip ? 1 : 0)) << "its clip went with it";
+    EXPECT_FALSE(draft());
+    leave();
+  }
 }
 
 // However a reply with a photo fails, the member is told, the photo is back in the panel with the text, there
