@@ -188,7 +188,7 @@ void HVTopicContentViewController::viewDidDisappear(bool animated) {
   // Unsent input waits for the next visit; an emptied input drops the drafts it held, and only those.
   if (fastPublish_)
     heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), fastPublish_->photos(),
-                                                 fastPublish_->clip(), heldDrafts_, unseenPhotos_);
+                                                 fastPublish_->clip(), heldDrafts_, keptUnshown());
   HVAnalytics::instance().endPage("帖子详情");
 }
 
@@ -458,8 +458,33 @@ void HVTopicContentViewController::loadTopicCache() {
     if (!isEmpty(draft.mp3File)) clip = draft.mp3File;
   }
   if (!text.empty()) fastPublish_->fastPublishViewResetText(text);
-  if (!photos.empty()) fastPublish_->fastPublishViewAddImages(photos);
+  if (!photos.empty()) addToStrip(photos);
   if (clip) fastPublish_->fastPublishViewResetClip(clip);
+}
+
+// The strip takes the quick reply's five photos at most: a draft's others wait in the topic's reply draft, and the
+// member is told, since nothing may go with a send that the strip does not show.
+void HVTopicContentViewController::addToStrip(const std::vector<ui::PhotoAsset>& photos) {
+  const auto shown = fastPublish_->photos();
+  std::size_t left = 0;
+  for (const auto& photo : fastPublish_->fastPublishViewAddImages(photos)) {
+    if (std::find(shown.begin(), shown.end(), photo) != shown.end() ||
+        std::find(waitingPhotos_.begin(), waitingPhotos_.end(), photo.url()) != waitingPhotos_.end())
+      continue;
+    waitingPhotos_.push_back(photo.url());
+    ++left;
+  }
+  if (left == 0) return;
+  HVAlertViewShowWithTitleAutoDismiss(HVFormatText(HVLocalizedString("HV_Topic_reply_photos_wait"),
+                                                   {std::to_string(FR_ImagePickView::kMaxPhotos),
+                                                    std::to_string(waitingPhotos_.size())}),
+                                      3);
+}
+
+std::vector<std::string> HVTopicContentViewController::keptUnshown() const {
+  auto kept = unseenPhotos_;
+  kept.insert(kept.end(), waitingPhotos_.begin(), waitingPhotos_.end());
+  return kept;
 }
 
 void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double height) {
@@ -475,9 +500,9 @@ void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(
   const auto clip = fastPublish_->clip();
   fastPublish_->fastPublishViewSendSucceed();
   sendQuickReply(text, images ? *images : std::vector<ui::PhotoAsset>{}, clip, location);
-  // What the input held went with this send, whose own draft brings it back if it fails.
-  HVPublishDraft::removeDrafts(heldDrafts_);
-  heldDrafts_.clear();
+  // What the input held went with this send, whose own draft brings it back if it fails; the photos that found no
+  // room in the strip stay the topic's reply draft.
+  heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, "", {}, std::nullopt, heldDrafts_, waitingPhotos_);
   unseenPhotos_.clear();
 }
 
@@ -567,7 +592,7 @@ void HVTopicContentViewController::restoreFailedReply(const std::string& text, c
   const std::string typed = fastPublish_->text();
   if (!text.empty()) fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
   if (!isEmpty(kept.mp3File) && !fastPublish_->clip()) fastPublish_->fastPublishViewResetClip(kept.mp3File);
-  if (!photos.found.empty()) fastPublish_->fastPublishViewAddImages(photos.found);
+  if (!photos.found.empty()) addToStrip(photos.found);
 }
 
 void HVTopicContentViewController::markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer,

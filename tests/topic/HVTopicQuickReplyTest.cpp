@@ -9,6 +9,7 @@
 #include "SiteTopicPage.h"
 #include "SiteVoice.h"
 #include "api/HVReplyBottomModel.h"
+#include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
@@ -810,6 +811,103 @@ TEST_F(HVTopicQuickReplyTest, AReplyFailingWhileTheAlbumOrThePreviewIsOpenKeepsI
     settle();
     hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
   }
+}
+
+// A reply with five photos fails while the member has four more checked in the album and a draft's clip waits in the
+// strip: the strip keeps to the quick reply's five photos, and each item it holds lies inside the window where the
+// member plays, previews or takes it out; the photos with no room wait in the topic's reply draft, as the member is
+// told, and the next send uploads just what the strip shows.
+TEST_F(HVTopicQuickReplyTest, TheStripHoldsNoMoreThanItShowsAndTheRestWaitsInTheDraft) {
+  const std::string text = "九张图和一段声音";
+  const auto clip = keepClipDraft(text);
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  auto* panel = page->fastPublishView();
+  const auto failing = pickPhotos(*panel, {0, 1, 2, 3, 4});
+  ASSERT_EQ(failing.size(), 5u);
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
+                                             .held = true,
+                                             .times = 1});
+  const auto posts = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size();
+  type(*page, "");
+  ui::testing::tap(panel->toolView()->sendBtn());
+  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size() > posts; },
+                        std::chrono::seconds(30)));
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+  auto* grid = photoGrid(*nav_);
+  ASSERT_TRUE(grid);
+  // Up a little, so the rows above the newest are clear of the bars.
+  grid->waterFallView()->setContentOffset({0, std::max(0.0, grid->waterFallView()->contentOffset().y - 200)});
+  grid->waterFallView()->layoutIfNeeded();
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {5, 6, 7, 8}, false));
+  site().releaseHeld();
+  const auto failed = hv::HVLocalizedString("HV_Topic_reply_failed");
+  ASSERT_TRUE(pumpUntil([&] { return lastFooter(*page) == failed; }, std::chrono::seconds(30)));
+  settle();
+  const auto told = hv::HVFormatText(hv::HVLocalizedString("HV_Topic_reply_photos_wait"), {"5", "4"});
+  const auto& toasts = alerts_->toasts();
+  EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(), [&](const auto& toast) { return toast.first == told; }))
+      << "the member is told where the others wait";
+  wordsShown();
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {}));
+  ASSERT_EQ(nav_->topViewController(), page);
+  const auto shown = stripPhotos(*panel);
+  ASSERT_EQ(shown.size(), 5u) << "the quick reply's five";
+  EXPECT_EQ(shown.front(), failing.front()) << "the failed reply's photo ahead of the checks";
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [&](const auto& photo) { return std::find(failing.begin(), failing.end(), photo) == failing.end(); }),
+            4)
+      << "every check stays";
+  EXPECT_EQ(panel->clip(), clip);
+  EXPECT_EQ(panel->text(), text);
+
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+  ui::testing::advanceTime(0.4);
+  auto* strip = panel->photoContentView();
+  ASSERT_TRUE(strip && ui::testing::isVisible(strip));
+  auto* root = page->view()->rootView();
+  // The touch at its middle reaches it, inside the window.
+  const auto reachable = [&](ui::View* control) {
+    const auto frame = control->convertRect(control->bounds(), nullptr);
+    const ui::Point middle{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    return frame.origin.x >= 0 && frame.maxX() <= root->bounds().maxX() && root->hitTest(middle) == control;
+  };
+  ASSERT_EQ(strip->items().size(), 5u);
+  for (auto* item : strip->items()) EXPECT_TRUE(reachable(item->delButton()));
+  EXPECT_TRUE(reachable(strip->clipPlayButton()));
+  ASSERT_TRUE(reachable(strip->clipRemoveButton()));
+  ui::testing::tap(strip->clipRemoveButton());
+  EXPECT_FALSE(panel->clip()) << "the clip is taken out";
+  ui::testing::tap(strip->items()[0]->delButton());
+  ui::testing::advanceTime(0.6);
+  auto* preview = dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController());
+  ASSERT_TRUE(preview);
+  preview->onclick(hv::HVPhotoPreviewViewController::CheckButton);
+  preview->onclick(hv::HVPhotoPreviewViewController::DoneButton);
+  ui::testing::advanceTime(0.6);
+  const auto sending = stripPhotos(*panel);
+  ASSERT_EQ(sending.size(), 4u) << "the first photo is taken out";
+
+  const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size();
+  type(*page, "");
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  const auto sent = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+  ASSERT_EQ(sent.size(), uploads + 1) << "the photos went up, and no clip";
+  EXPECT_EQ(sent.back().files.size(), sending.size()) << "the send uploads what the strip showed";
+  EXPECT_EQ(storedWithPhoto(text), 1);
+  EXPECT_EQ(storedReplies(text, ".mp3"), 0);
+  leave();
+
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  auto waiting = stripPhotos(*page->fastPublishView());
+  std::sort(waiting.begin(), waiting.end());
+  std::vector<std::string> others(failing.begin() + 1, failing.end());
+  std::sort(others.begin(), others.end());
+  EXPECT_EQ(waiting, others) << "the photos that found no room wait in the topic's reply draft";
+  EXPECT_EQ(page->fastPublishView()->text(), "");
 }
 
 // A reply draft's photo whose file the library cannot find while the topic is open (moved away, a folder not there
