@@ -583,15 +583,18 @@ void HVTopicContentViewController::countSentReply() {
 }
 
 // The failed reply goes back even while the member writes another: its text and photos ahead of the new ones and
-// its clip, so nothing is lost. The input holds the failed reply's draft from now on.
+// its clip, so nothing is lost. The input holds the failed reply's draft from now on. The input carries one clip:
+// a stored reply with another keeps its own draft, which a later visit takes up once the input's clip has gone.
 void HVTopicContentViewController::restoreFailedReply(const std::string& text, const HVPublishDraft::Photos& photos,
                                                       const HVPublishDraftModel& kept) {
   if (!fastPublish_ || (text.empty() && photos.found.empty() && photos.unseen.empty() && isEmpty(kept.mp3File))) return;
+  const auto clip = fastPublish_->clip();
+  if (kept.draftId != 0 && !isEmpty(kept.mp3File) && clip && *clip != *kept.mp3File) return;
   if (kept.draftId != 0) heldDrafts_.insert(heldDrafts_.begin(), kept);
   unseenPhotos_.insert(unseenPhotos_.end(), photos.unseen.begin(), photos.unseen.end());
   const std::string typed = fastPublish_->text();
   if (!text.empty()) fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
-  if (!isEmpty(kept.mp3File) && !fastPublish_->clip()) fastPublish_->fastPublishViewResetClip(kept.mp3File);
+  if (!isEmpty(kept.mp3File) && !clip) fastPublish_->fastPublishViewResetClip(kept.mp3File);
   if (!photos.found.empty()) addToStrip(photos.found);
 }
 

@@ -603,6 +603,38 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyWaitsInTheOpenTopicsInputAtOnceOnEvery
   }
 }
 
+// Two voice replies fail one after the other: the input shows the first clip at once, and the second, with no room
+// beside it, keeps its own draft; once the first has gone, the second is in the input, and both reach the site.
+TEST_F(HVTopicQuickReplyTest, TwoVoiceRepliesFailingInARowLoseNeitherClip) {
+  const auto first = (tempRoot() / "first.mp3").string();
+  const auto second = (tempRoot() / "second.mp3").string();
+  std::ofstream(first, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+  std::ofstream(second, std::ios::binary) << forumsite::SiteVoice::mp3Clip(3);
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 2});
+  for (const auto& clip : {first, second}) {
+    page->HV_FastPublishViewRecordingEndWithFileUrl(clip);
+    settle();
+    ASSERT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_failed"));
+    wordsShown();
+  }
+  EXPECT_EQ(page->fastPublishView()->clip(), first);
+  const auto clips = storedReplies(".mp3");
+  for (const auto& clip : {first, second}) {
+    leave();
+    page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->fastPublishView()->clip(), clip);
+    type(*page, "");
+    ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+    settle();
+  }
+  EXPECT_EQ(storedReplies(".mp3"), clips + 2);
+  leave();
+  EXPECT_FALSE(draft());
+}
+
 // However a reply with a photo fails, the member is told, the photo is back in the panel with the text, there
 // still after leaving the topic, and sending again takes both to the site.
 TEST_F(HVTopicQuickReplyTest, AFailedReplysPhotoComesBackToThePanelAndGoesWithTheNextSendOnEveryRoad) {
