@@ -942,6 +942,60 @@ TEST_F(HVTopicQuickReplyTest, TheStripHoldsNoMoreThanItShowsAndTheRestWaitsInThe
   EXPECT_EQ(page->fastPublishView()->text(), "");
 }
 
+// A reply written in the composer with seven photos fails after the composer has left: the open topic's input
+// takes the quick reply's five, the member is told the other two wait in the topic's reply draft, the next send
+// uploads the five, and the two are in the input at the next visit.
+TEST_F(HVTopicQuickReplyTest, AComposerReplyPastTheStripsFivePhotosLeavesTheRestWaitingInTheDraft) {
+  hv::registerComposerScreens();
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_Hreply"));
+  settle();
+  auto* composer = dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController());
+  ASSERT_TRUE(composer);
+  const std::string text = "七张图的回复";
+  ui::testing::tap(composer->contentView()->contentButton());
+  ui::testing::typeText(composer->contentView()->contentText(), text);
+  composer->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0, 1, 2, 3, 4, 5, 6}));
+  settle();
+  std::vector<std::string> written;
+  for (const auto& photo : composer->bottomView()->doSendWithBoardId()) written.push_back(photo.url());
+  ASSERT_EQ(written.size(), 7u);
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
+  ui::testing::tap(composer->sendButton());
+  ASSERT_TRUE(pumpUntil([&] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                        std::chrono::seconds(30)));
+  settle();
+  ASSERT_EQ(nav_->topViewController(), page);
+  const auto told = hv::HVFormatText(hv::HVLocalizedString("HV_Topic_reply_photos_wait"), {"5", "2"});
+  const auto& toasts = alerts_->toasts();
+  EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(), [&](const auto& toast) { return toast.first == told; }));
+  wordsShown();
+  type(*page, "");
+  auto* panel = page->fastPublishView();
+  EXPECT_EQ(panel->text(), text);
+  const auto shown = stripPhotos(*panel);
+  ASSERT_EQ(shown, std::vector<std::string>(written.begin(), written.begin() + 5)) << "the first five, in order";
+
+  const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size();
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  const auto sent = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+  ASSERT_EQ(sent.size(), uploads + 1);
+  EXPECT_EQ(sent.back().files.size(), 5u) << "the send uploads what the strip showed";
+  EXPECT_EQ(storedWithPhoto(text), 1);
+  leave();
+
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(stripPhotos(*page->fastPublishView()), std::vector<std::string>(written.begin() + 5, written.end()))
+      << "the two that found no room";
+  EXPECT_EQ(page->fastPublishView()->text(), "");
+}
+
 // A reply draft's photo whose file the library cannot find while the topic is open (moved away, a folder not there
 // yet) stays in the draft: back in place, it is in the strip again and goes with the send.
 TEST_F(HVTopicQuickReplyTest, ADraftKeepsThePhotosTheLibraryCannotFindWhileTheTopicIsOpen) {
