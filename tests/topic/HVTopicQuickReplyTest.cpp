@@ -641,6 +641,7 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplysPhotoComesBackToThePanelAndGoesWithTh
   ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
   const auto port = site().port();
   const auto uploads = [&] { return site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size(); };
+  std::size_t uploadsBefore = 0;
   const forumsite::Injection refused{.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
                                      .times = 1};
   struct Road {
@@ -655,10 +656,13 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplysPhotoComesBackToThePanelAndGoesWithTh
        {},
        {}},
       {"上传中停站",
-       [&] { site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .times = 1}); },
        [&] {
-         const auto before = uploads();
-         ASSERT_TRUE(pumpUntil([&] { return uploads() > before; }, std::chrono::seconds(30)));
+         // Counted before the tap: on a loaded machine the upload can arrive before the tap returns.
+         uploadsBefore = uploads();
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .times = 1});
+       },
+       [&] {
+         ASSERT_TRUE(pumpUntil([&] { return uploads() > uploadsBefore; }, std::chrono::seconds(30)));
          site().stop();
        },
        [&] { site().start(port); }},
