@@ -50,6 +50,13 @@ std::vector<HVPublishDraftModel> HVPublishDraft::getReplyDraftsWithTopicId(const
   return drafts;
 }
 
+std::optional<HVPublishDraftModel> HVPublishDraft::getReplyDraft(const std::string& topicId, int draftId) {
+  for (auto& draft : HVDraftDBHelper::getDraftBoxListWithActTypeReply()) {
+    if (draft.draftId == draftId && draft.tid == topicId && !draft.sending) return draft;
+  }
+  return std::nullopt;
+}
+
 void HVPublishDraft::removeDraftWith(const HVPublishDraftModel& draft) {
   if (draft.draftId != 0) HVDraftDBHelper::deleteDraftWithDraftID(draft.draftId);
 }

@@ -21,6 +21,8 @@ class HVPublishDraft {
   // What a topic page's input takes up: the reply drafts of the topic with text, photos or a clip (a failed voice
   // reply's waits there for the next visit), not on their way, oldest first.
   static std::vector<HVPublishDraftModel> getReplyDraftsWithTopicId(const std::string& topicId);
+  // That reply draft of a topic, when it is not on its way.
+  static std::optional<HVPublishDraftModel> getReplyDraft(const std::string& topicId, int draftId);
   static void removeDraftWith(const HVPublishDraftModel& draft);
   // Drafts whose text an input held and sent on: a draft on its way stays.
   static void removeDrafts(const std::vector<HVPublishDraftModel>& drafts);

@@ -157,7 +157,8 @@ bool settleFailed(HVPublishDraftModel& kept, const HVPublishDraftModel& record) 
 
 void keepFailed(HVPublishDraftModel& kept, const HVPublishDraftModel& record) {
   if (settleFailed(kept, record))
-    HVNotificationCenter::postNow({std::string(HVSendTopicHelper::kFailedPostKeptNotification), std::nullopt, {}});
+    HVNotificationCenter::postNow({std::string(HVSendTopicHelper::kFailedPostKeptNotification), std::nullopt,
+                                   {{std::string(HVSendTopicHelper::kKeptDraftId), kept.draftId}}});
 }
 
 void report(const HVPublishInput& in, const HVPublishDraftModel& record, HVPublishDraftModel& kept,

@@ -53,6 +53,8 @@ class HVSendTopicHelper {
   using Finish = std::function<void(std::shared_ptr<HVBaseModel>)>;
   // Posted on the main thread once a failed post is a draft to open again, so a draft box on screen lists it.
   static constexpr std::string_view kFailedPostKeptNotification = "HVSendTopicFailedPostKeptNotification";
+  // Its user info's key for the kept draft's id.
+  static constexpr std::string_view kKeptDraftId = "draftId";
   // The completion runs even when whoever started the send is gone: guard it with the caller's owner.
   // Answers the post's draft as stored; it follows the send (its id is 0 once the post went).
   static std::shared_ptr<HVPublishDraftModel> HVSendTopicHelperSendTopicWithImages(HVPublishInput input, Finish finish);

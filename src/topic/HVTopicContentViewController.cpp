@@ -1,5 +1,6 @@
 #include "topic/HVTopicContentViewController.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -171,6 +172,8 @@ void HVTopicContentViewController::viewDidLoad() {
   HVNotificationCenter::addObserverHVUserLoginNotificationWithTaget(this, [this](const HVNotification& n) {
     if (n.object == "login" || n.object == "loginout") loadDateWithString("reload");
   });
+  HVNotificationCenter::addObserver(this, HVSendTopicHelper::kFailedPostKeptNotification,
+                                    [this](const HVNotification& n) { takeUpFailedReply(n.userInfo); });
   tableView_->onRefresh();
   loadTopicCache();
 }
@@ -185,7 +188,7 @@ void HVTopicContentViewController::viewDidDisappear(bool animated) {
   // Unsent input waits for the next visit; an emptied input drops the drafts it held, and only those.
   if (fastPublish_)
     heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), fastPublish_->photos(),
-                                                 fastPublish_->clip(), heldDrafts_, unseenPhotos_);
+                                                 fastPublish_->clip(), heldDrafts_, keptUnshown());
   HVAnalytics::instance().endPage("帖子详情");
 }
 
@@ -455,8 +458,33 @@ void HVTopicContentViewController::loadTopicCache() {
     if (!isEmpty(draft.mp3File)) clip = draft.mp3File;
   }
   if (!text.empty()) fastPublish_->fastPublishViewResetText(text);
-  if (!photos.empty()) fastPublish_->fastPublishViewAddImages(photos);
+  if (!photos.empty()) addToStrip(photos);
   if (clip) fastPublish_->fastPublishViewResetClip(clip);
+}
+
+// The strip takes the quick reply's five photos at most: a draft's others wait in the topic's reply draft, and the
+// member is told, since nothing may go with a send that the strip does not show.
+void HVTopicContentViewController::addToStrip(const std::vector<ui::PhotoAsset>& photos) {
+  const auto shown = fastPublish_->photos();
+  std::size_t left = 0;
+  for (const auto& photo : fastPublish_->fastPublishViewAddImages(photos)) {
+    if (std::find(shown.begin(), shown.end(), photo) != shown.end() ||
+        std::find(waitingPhotos_.begin(), waitingPhotos_.end(), photo.url()) != waitingPhotos_.end())
+      continue;
+    waitingPhotos_.push_back(photo.url());
+    ++left;
+  }
+  if (left == 0) return;
+  HVAlertViewShowWithTitleAutoDismiss(HVFormatText(HVLocalizedString("HV_Topic_reply_photos_wait"),
+                                                   {std::to_string(FR_ImagePickView::kMaxPhotos),
+                                                    std::to_string(waitingPhotos_.size())}),
+                                      3);
+}
+
+std::vector<std::string> HVTopicContentViewController::keptUnshown() const {
+  auto kept = unseenPhotos_;
+  kept.insert(kept.end(), waitingPhotos_.begin(), waitingPhotos_.end());
+  return kept;
 }
 
 void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double height) {
@@ -472,9 +500,9 @@ void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(
   const auto clip = fastPublish_->clip();
   fastPublish_->fastPublishViewSendSucceed();
   sendQuickReply(text, images ? *images : std::vector<ui::PhotoAsset>{}, clip, location);
-  // What the input held went with this send, whose own draft brings it back if it fails.
-  HVPublishDraft::removeDrafts(heldDrafts_);
-  heldDrafts_.clear();
+  // What the input held went with this send, whose own draft brings it back if it fails; the photos that found no
+  // room in the strip stay the topic's reply draft.
+  heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, "", {}, std::nullopt, heldDrafts_, waitingPhotos_);
   unseenPhotos_.clear();
 }
 
@@ -518,14 +546,30 @@ void HVTopicContentViewController::sendQuickReply(const std::optional<std::strin
   // The send's own draft, as its outcome leaves it.
   auto kept = std::make_shared<std::shared_ptr<const HVPublishDraftModel>>();
   auto finish = [this, footer, text, photos, kept](std::shared_ptr<HVBaseModel> result) {
+    std::erase(replying_, *kept);
     // The send has told the member why it failed.
     const bool sent = result && result->rs;
     markTemporaryReply(footer, sent ? "HV_Topic_reply_sent" : "HV_Topic_reply_failed");
     if (sent) countSentReply();
-    if (!sent && text && *kept) restoreFailedReply(*text, photos, **kept);
+    if (!sent && *kept) restoreFailedReply(text.value_or(""), {photos, {}}, **kept);
   };
   *kept = HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(quickReplyInput(text, photos, fileUrl, location.get()),
                                                                   owner_.guard(std::move(finish)));
+  replying_.push_back(*kept);
+}
+
+// A reply to this topic sent from the composer, gone by now, failed: the input holds it at once, as the failure's
+// word says. The page's own quick replies come back through their completion.
+void HVTopicContentViewController::takeUpFailedReply(const boost::json::object& info) {
+  const auto* id = info.if_contains(HVSendTopicHelper::kKeptDraftId);
+  if (!id || !id->is_int64()) return;
+  const auto draftId = id->get_int64();
+  const auto same = [draftId](const HVPublishDraftModel& draft) { return draft.draftId == draftId; };
+  if (std::any_of(replying_.begin(), replying_.end(), [&](const auto& sending) { return same(*sending); }) ||
+      std::any_of(heldDrafts_.begin(), heldDrafts_.end(), same))
+    return;
+  if (const auto kept = HVPublishDraft::getReplyDraft(topicId_, static_cast<int>(draftId)))
+    restoreFailedReply(kept->content.value_or(""), HVPublishDraft::photosOf(*kept), *kept);
 }
 
 // The bar counts a reply the site took at once, as it counts a like; the next reload brings the site's own count.
@@ -539,16 +583,19 @@ void HVTopicContentViewController::countSentReply() {
 }
 
 // The failed reply goes back even while the member writes another: its text and photos ahead of the new ones and
-// its clip, so nothing is lost. The input holds the failed reply's draft from now on.
-void HVTopicContentViewController::restoreFailedReply(const std::string& text,
-                                                      const std::vector<ui::PhotoAsset>& photos,
+// its clip, so nothing is lost. The input holds the failed reply's draft from now on. The input carries one clip:
+// a stored reply with another keeps its own draft, which a later visit takes up once the input's clip has gone.
+void HVTopicContentViewController::restoreFailedReply(const std::string& text, const HVPublishDraft::Photos& photos,
                                                       const HVPublishDraftModel& kept) {
-  if (!fastPublish_ || (text.empty() && photos.empty() && isEmpty(kept.mp3File))) return;
+  if (!fastPublish_ || (text.empty() && photos.found.empty() && photos.unseen.empty() && isEmpty(kept.mp3File))) return;
+  const auto clip = fastPublish_->clip();
+  if (kept.draftId != 0 && !isEmpty(kept.mp3File) && clip && *clip != *kept.mp3File) return;
   if (kept.draftId != 0) heldDrafts_.insert(heldDrafts_.begin(), kept);
+  unseenPhotos_.insert(unseenPhotos_.end(), photos.unseen.begin(), photos.unseen.end());
   const std::string typed = fastPublish_->text();
   if (!text.empty()) fastPublish_->toolView()->resetText(typed.empty() || typed == text ? text : text + "\n" + typed);
-  if (!isEmpty(kept.mp3File) && !fastPublish_->clip()) fastPublish_->fastPublishViewResetClip(kept.mp3File);
-  if (!photos.empty()) fastPublish_->fastPublishViewAddImages(photos);
+  if (!isEmpty(kept.mp3File) && !clip) fastPublish_->fastPublishViewResetClip(kept.mp3File);
+  if (!photos.found.empty()) addToStrip(photos.found);
 }
 
 void HVTopicContentViewController::markTemporaryReply(const std::shared_ptr<HVReplyBottomModel>& footer,

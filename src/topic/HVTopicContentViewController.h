@@ -11,6 +11,7 @@
 #include "api/HVTopicRow.h"
 #include "core/HVOwner.h"
 #include "framework/HVBaseViewController.h"
+#include "composer/HVPublishDraft.h"
 #include "composer/HVSendTopicHelper.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "widgets/HVPullTableView.h"
@@ -120,8 +121,12 @@ class HVTopicContentViewController : public HVBaseViewController,
   // What the send takes from the panel: its text, photos, clip and place.
   HVPublishInput quickReplyInput(const std::optional<std::string>& text, const std::vector<ui::PhotoAsset>& photos,
                                  const std::optional<std::string>& fileUrl, const TSLLocationModel* location) const;
-  void restoreFailedReply(const std::string& text, const std::vector<ui::PhotoAsset>& photos,
+  void restoreFailedReply(const std::string& text, const HVPublishDraft::Photos& photos,
                           const HVPublishDraftModel& kept);
+  void takeUpFailedReply(const boost::json::object& info);
+  void addToStrip(const std::vector<ui::PhotoAsset>& photos);
+  // The addresses of the held drafts' photos the input does not show, which stay with its draft.
+  std::vector<std::string> keptUnshown() const;
   void countSentReply();
 
   std::optional<std::string> boardId_;
@@ -149,6 +154,11 @@ class HVTopicContentViewController : public HVBaseViewController,
   // The addresses of their photos the library could not find when the input took them up: not shown, but kept with
   // the draft until it is sent.
   std::vector<std::string> unseenPhotos_;
+  // The addresses of their photos that found no room in the strip: kept with the draft, also past a send, for the
+  // next visit.
+  std::vector<std::string> waitingPhotos_;
+  // The drafts of this page's quick replies on their way.
+  std::vector<std::shared_ptr<const HVPublishDraftModel>> replying_;
   HVBottomJumpPageCell* jumpPage_ = nullptr;
   HVSelectChoiceListView* menu_ = nullptr;
   QPointer<ui::View> bottomBar_;

@@ -9,6 +9,7 @@
 #include "SiteTopicPage.h"
 #include "SiteVoice.h"
 #include "api/HVReplyBottomModel.h"
+#include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
@@ -22,12 +23,15 @@
 #include "composer/HVAudioHelper.h"
 #include "composer/HVDraftDBHelper.h"
 #include "composer/HVPublishDraft.h"
+#include "composer/ComposerRegistration.h"
 #include "composer/HVSendTopicHelper.h"
+#include "composer/publish/NewPublishViewController.h"
 #include "composer/emoticons/HVEmotionManagement.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
 #include "topic/HVBottomJumpPageCell.h"
+#include "topic/HVReplyBottomCell.h"
 #include "topic/TopicPageTest.h"
 
 namespace hvtest {
@@ -462,6 +466,7 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyKeepsItsPhotoAndClipUntilItIsSentOrEmp
   settle();
   ASSERT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_failed"));
   ASSERT_TRUE(alerts_->answer(0));
+  EXPECT_EQ(page->fastPublishView()->clip(), clip) << "the failed voice reply waits in the input, as its word said";
 
   ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
   const auto photo = ui::PhotoLibrary::shared().assets().back();
@@ -470,34 +475,164 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyKeepsItsPhotoAndClipUntilItIsSentOrEmp
   page->HV_FastPublishViewDoSendWithText("带图的那条", std::make_shared<std::vector<ui::PhotoAsset>>(1, photo), nullptr);
   settle();
   ASSERT_EQ(page->fastPublishView()->text(), "带图的那条");
+  EXPECT_EQ(page->fastPublishView()->clip(), clip) << "the clip the input held went with the text and is back";
   leave();
 
   const auto drafts = [] { return hv::HVDraftDBHelper::getDraftBoxListWithActTypeReply(); };
-  const auto withClip = [&] {
-    for (const auto& d : drafts())
-      if (d.mp3File == clip) return true;
-    return false;
-  };
-  EXPECT_TRUE(withClip()) << "a page leaving with an empty input keeps a failed clip";
-  bool photoKept = false;
-  for (const auto& d : drafts()) photoKept = photoKept || (d.content == "带图的那条" && d.aid == photo.url() + ",");
-  EXPECT_TRUE(photoKept) << "a page leaving with the failed text keeps its photo";
+  ASSERT_EQ(drafts().size(), 1u) << "what the input held is one draft";
+  const auto kept = drafts().front();
+  EXPECT_EQ(kept.content, "带图的那条");
+  EXPECT_EQ(kept.aid, photo.url() + ",");
+  EXPECT_EQ(kept.mp3File, clip);
 
   page = openTopic(topicId_);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->fastPublishView()->text(), "带图的那条");
   EXPECT_EQ(stripPhotos(*page->fastPublishView()), std::vector<std::string>{photo.url()}) << "the photo is back";
+  EXPECT_EQ(page->fastPublishView()->clip(), clip);
   type(*page, "");
   ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
   settle();
   EXPECT_EQ(storedReplies("带图的那条"), 1);
   EXPECT_EQ(storedWithPhoto("带图的那条"), 1) << "the photo went with the text sent again";
+  EXPECT_EQ(storedReplies("带图的那条", ".mp3"), 1) << "and the clip";
   leave();
-  EXPECT_TRUE(withClip()) << "the clip was not what went";
-  for (const auto& d : drafts()) EXPECT_NE(d.content, "带图的那条") << "sent text does not come back";
-  page = openTopic(topicId_);
+  EXPECT_TRUE(drafts().empty()) << "sent, nothing comes back";
+}
+
+// However a reply fails, the open topic's input holds it at once, as the failure's word says: a voice reply's clip,
+// and a reply written in the composer, from the page's menu or under a floor, after the composer has left. Coming
+// back to the topic finds it there once, and sent again it reaches the site once.
+TEST_F(HVTopicQuickReplyTest, AFailedReplyWaitsInTheOpenTopicsInputAtOnceOnEveryRoad) {
+  hv::registerComposerScreens();
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  const auto clip = (tempRoot() / "clip.mp3").string();
+  std::ofstream(clip, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+  const auto composer = [&] { return dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController()); };
+  const auto write = [&](const std::string& text, bool withPhoto) {
+    auto* screen = composer();
+    ASSERT_TRUE(screen);
+    ui::testing::tap(screen->contentView()->contentButton());
+    ui::testing::typeText(screen->contentView()->contentText(), text);
+    if (!withPhoto) return;
+    screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+    ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+    settle();
+  };
+  struct Held {
+    std::string text;
+    std::vector<std::string> photos;
+    std::optional<std::string> clip;
+  };
+  struct Road {
+    std::string name;
+    std::function<void(hv::HVTopicContentViewController&, Held&)> fail;  // says what the input should hold
+  };
+  const std::vector<Road> roads{
+      {"voice reply",
+       [&](hv::HVTopicContentViewController& page, Held& held) {
+         held.clip = clip;
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+         page.HV_FastPublishViewRecordingEndWithFileUrl(clip);
+       }},
+      {"the menu's reply",
+       [&](hv::HVTopicContentViewController& page, Held& held) {
+         ASSERT_TRUE(chooseMenu(page, "HV_Topic_Details_Hreply"));
+         settle();
+         held.text = "菜单里写的回复";
+         ASSERT_NO_FATAL_FAILURE(write(held.text, true));
+         for (const auto& photo : composer()->bottomView()->doSendWithBoardId()) held.photos.push_back(photo.url());
+         ASSERT_EQ(held.photos.size(), 1u);
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+         ui::testing::tap(composer()->sendButton());
+       }},
+      {"a floor's reply",
+       [&](hv::HVTopicContentViewController& page, Held& held) {
+         auto* table = page.tableView();
+         hv::HVReplyBottomCell* floor = nullptr;
+         for (int i = 0; !floor && i < table->numberOfRowsInSection(0); ++i) {
+           table->scrollToRowAtIndexPath({0, i}, ui::TableViewScrollPosition::Top, false);
+           table->layoutIfNeeded();
+           floor = dynamic_cast<hv::HVReplyBottomCell*>(table->cellForRowAtIndexPath({0, i}));
+         }
+         ASSERT_TRUE(floor);
+         ui::testing::tap(floor->replyButton());
+         settle();
+         held.text = "楼下写的回复";
+         ASSERT_NO_FATAL_FAILURE(write(held.text, false));
+         site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                       {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
+         ui::testing::tap(composer()->sendButton());
+       }},
+  };
+  const auto holds = [&](hv::HVTopicContentViewController& page, const Held& held) {
+    type(page, "");
+    auto* panel = page.fastPublishView();
+    EXPECT_EQ(panel->text(), held.text);
+    EXPECT_EQ(stripPhotos(*panel), held.photos);
+    EXPECT_EQ(panel->clip(), held.clip);
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    const auto words = wordsShown();
+    Held held;
+    ASSERT_NO_FATAL_FAILURE(road.fail(*page, held));
+    ASSERT_TRUE(pumpUntil([&] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                          std::chrono::seconds(30)));
+    settle();
+    ASSERT_EQ(nav_->topViewController(), page) << "the composer has left";
+    EXPECT_GT(wordsShown(), words) << "the failure is told";
+    holds(*page, held);
+
+    leave();
+    page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    holds(*page, held);
+    const auto clips = storedReplies(".mp3");
+    ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+    settle();
+    if (!held.text.empty()) {
+      EXPECT_EQ(storedReplies(held.text), 1);
+      EXPECT_EQ(storedWithPhoto(held.text), held.photos.empty() ? 0 : 1) << "its photo went with it";
+    }
+    EXPECT_EQ(storedReplies(".mp3"), clips + (held.clip ? 1 : 0)) << "its clip went with it";
+    EXPECT_FALSE(draft());
+    leave();
+  }
+}
+
+// Two voice replies fail one after the other: the input shows the first clip at once, and the second, with no room
+// beside it, keeps its own draft; once the first has gone, the second is in the input, and both reach the site.
+TEST_F(HVTopicQuickReplyTest, TwoVoiceRepliesFailingInARowLoseNeitherClip) {
+  const auto first = (tempRoot() / "first.mp3").string();
+  const auto second = (tempRoot() / "second.mp3").string();
+  std::ofstream(first, std::ios::binary) << forumsite::SiteVoice::mp3Clip(2);
+  std::ofstream(second, std::ios::binary) << forumsite::SiteVoice::mp3Clip(3);
+  auto* page = openTopic(topicId_);
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->fastPublishView()->clip(), clip) << "the failed voice reply waits in the input, as its word said";
+  site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 2});
+  for (const auto& clip : {first, second}) {
+    page->HV_FastPublishViewRecordingEndWithFileUrl(clip);
+    settle();
+    ASSERT_EQ(lastFooter(*page), hv::HVLocalizedString("HV_Topic_reply_failed"));
+    wordsShown();
+  }
+  EXPECT_EQ(page->fastPublishView()->clip(), first);
+  const auto clips = storedReplies(".mp3");
+  for (const auto& clip : {first, second}) {
+    leave();
+    page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->fastPublishView()->clip(), clip);
+    type(*page, "");
+    ui::testing::tap(page->fastPublishView()->toolView()->sendBtn());
+    settle();
+  }
+  EXPECT_EQ(storedReplies(".mp3"), clips + 2);
+  leave();
+  EXPECT_FALSE(draft());
 }
 
 // However a reply with a photo fails, the member is told, the photo is back in the panel with the text, there
@@ -506,6 +641,7 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplysPhotoComesBackToThePanelAndGoesWithTh
   ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
   const auto port = site().port();
   const auto uploads = [&] { return site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size(); };
+  std::size_t uploadsBefore = 0;
   const forumsite::Injection refused{.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
                                      .times = 1};
   struct Road {
@@ -520,10 +656,13 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplysPhotoComesBackToThePanelAndGoesWithTh
        {},
        {}},
       {"上传中停站",
-       [&] { site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .times = 1}); },
        [&] {
-         const auto before = uploads();
-         ASSERT_TRUE(pumpUntil([&] { return uploads() > before; }, std::chrono::seconds(30)));
+         // Counted before the tap: on a loaded machine the upload can arrive before the tap returns.
+         uploadsBefore = uploads();
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .times = 1});
+       },
+       [&] {
+         ASSERT_TRUE(pumpUntil([&] { return uploads() > uploadsBefore; }, std::chrono::seconds(30)));
          site().stop();
        },
        [&] { site().start(port); }},
@@ -708,6 +847,157 @@ TEST_F(HVTopicQuickReplyTest, AReplyFailingWhileTheAlbumOrThePreviewIsOpenKeepsI
     settle();
     hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
   }
+}
+
+// A reply with five photos fails while the member has four more checked in the album and a draft's clip waits in the
+// strip: the strip keeps to the quick reply's five photos, and each item it holds lies inside the window where the
+// member plays, previews or takes it out; the photos with no room wait in the topic's reply draft, as the member is
+// told, and the next send uploads just what the strip shows.
+TEST_F(HVTopicQuickReplyTest, TheStripHoldsNoMoreThanItShowsAndTheRestWaitsInTheDraft) {
+  const std::string text = "九张图和一段声音";
+  const auto clip = keepClipDraft(text);
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  auto* panel = page->fastPublishView();
+  const auto failing = pickPhotos(*panel, {0, 1, 2, 3, 4});
+  ASSERT_EQ(failing.size(), 5u);
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})",
+                                             .held = true,
+                                             .times = 1});
+  const auto posts = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size();
+  type(*page, "");
+  ui::testing::tap(panel->toolView()->sendBtn());
+  ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size() > posts; },
+                        std::chrono::seconds(30)));
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+  auto* grid = photoGrid(*nav_);
+  ASSERT_TRUE(grid);
+  // Up a little, so the rows above the newest are clear of the bars.
+  grid->waterFallView()->setContentOffset({0, std::max(0.0, grid->waterFallView()->contentOffset().y - 200)});
+  grid->waterFallView()->layoutIfNeeded();
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {5, 6, 7, 8}, false));
+  site().releaseHeld();
+  const auto failed = hv::HVLocalizedString("HV_Topic_reply_failed");
+  ASSERT_TRUE(pumpUntil([&] { return lastFooter(*page) == failed; }, std::chrono::seconds(30)));
+  settle();
+  const auto told = hv::HVFormatText(hv::HVLocalizedString("HV_Topic_reply_photos_wait"), {"5", "4"});
+  const auto& toasts = alerts_->toasts();
+  EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(), [&](const auto& toast) { return toast.first == told; }))
+      << "the member is told where the others wait";
+  wordsShown();
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {}));
+  ASSERT_EQ(nav_->topViewController(), page);
+  const auto shown = stripPhotos(*panel);
+  ASSERT_EQ(shown.size(), 5u) << "the quick reply's five";
+  EXPECT_EQ(shown.front(), failing.front()) << "the failed reply's photo ahead of the checks";
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [&](const auto& photo) { return std::find(failing.begin(), failing.end(), photo) == failing.end(); }),
+            4)
+      << "every check stays";
+  EXPECT_EQ(panel->clip(), clip);
+  EXPECT_EQ(panel->text(), text);
+
+  panel->HV_FastPublishViewButtonAction(hv::kFastPublishMore);
+  ui::testing::advanceTime(0.4);
+  auto* strip = panel->photoContentView();
+  ASSERT_TRUE(strip && ui::testing::isVisible(strip));
+  auto* root = page->view()->rootView();
+  // The touch at its middle reaches it, inside the window.
+  const auto reachable = [&](ui::View* control) {
+    const auto frame = control->convertRect(control->bounds(), nullptr);
+    const ui::Point middle{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    return frame.origin.x >= 0 && frame.maxX() <= root->bounds().maxX() && root->hitTest(middle) == control;
+  };
+  ASSERT_EQ(strip->items().size(), 5u);
+  for (auto* item : strip->items()) EXPECT_TRUE(reachable(item->delButton()));
+  EXPECT_TRUE(reachable(strip->clipPlayButton()));
+  ASSERT_TRUE(reachable(strip->clipRemoveButton()));
+  ui::testing::tap(strip->clipRemoveButton());
+  EXPECT_FALSE(panel->clip()) << "the clip is taken out";
+  ui::testing::tap(strip->items()[0]->delButton());
+  ui::testing::advanceTime(0.6);
+  auto* preview = dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController());
+  ASSERT_TRUE(preview);
+  preview->onclick(hv::HVPhotoPreviewViewController::CheckButton);
+  preview->onclick(hv::HVPhotoPreviewViewController::DoneButton);
+  ui::testing::advanceTime(0.6);
+  const auto sending = stripPhotos(*panel);
+  ASSERT_EQ(sending.size(), 4u) << "the first photo is taken out";
+
+  const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size();
+  type(*page, "");
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  const auto sent = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+  ASSERT_EQ(sent.size(), uploads + 1) << "the photos went up, and no clip";
+  EXPECT_EQ(sent.back().files.size(), sending.size()) << "the send uploads what the strip showed";
+  EXPECT_EQ(storedWithPhoto(text), 1);
+  EXPECT_EQ(storedReplies(text, ".mp3"), 0);
+  leave();
+
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  auto waiting = stripPhotos(*page->fastPublishView());
+  std::sort(waiting.begin(), waiting.end());
+  std::vector<std::string> others(failing.begin() + 1, failing.end());
+  std::sort(others.begin(), others.end());
+  EXPECT_EQ(waiting, others) << "the photos that found no room wait in the topic's reply draft";
+  EXPECT_EQ(page->fastPublishView()->text(), "");
+}
+
+// A reply written in the composer with seven photos fails after the composer has left: the open topic's input
+// takes the quick reply's five, the member is told the other two wait in the topic's reply draft, the next send
+// uploads the five, and the two are in the input at the next visit.
+TEST_F(HVTopicQuickReplyTest, AComposerReplyPastTheStripsFivePhotosLeavesTheRestWaitingInTheDraft) {
+  hv::registerComposerScreens();
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  auto* page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_Hreply"));
+  settle();
+  auto* composer = dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController());
+  ASSERT_TRUE(composer);
+  const std::string text = "七张图的回复";
+  ui::testing::tap(composer->contentView()->contentButton());
+  ui::testing::typeText(composer->contentView()->contentText(), text);
+  composer->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0, 1, 2, 3, 4, 5, 6}));
+  settle();
+  std::vector<std::string> written;
+  for (const auto& photo : composer->bottomView()->doSendWithBoardId()) written.push_back(photo.url());
+  ASSERT_EQ(written.size(), 7u);
+  site().inject("URL_SUFFIX_PUBLISH_TOPIC",
+                {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .times = 1});
+  ui::testing::tap(composer->sendButton());
+  ASSERT_TRUE(pumpUntil([&] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                        std::chrono::seconds(30)));
+  settle();
+  ASSERT_EQ(nav_->topViewController(), page);
+  const auto told = hv::HVFormatText(hv::HVLocalizedString("HV_Topic_reply_photos_wait"), {"5", "2"});
+  const auto& toasts = alerts_->toasts();
+  EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(), [&](const auto& toast) { return toast.first == told; }));
+  wordsShown();
+  type(*page, "");
+  auto* panel = page->fastPublishView();
+  EXPECT_EQ(panel->text(), text);
+  const auto shown = stripPhotos(*panel);
+  ASSERT_EQ(shown, std::vector<std::string>(written.begin(), written.begin() + 5)) << "the first five, in order";
+
+  const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size();
+  ui::testing::tap(panel->toolView()->sendBtn());
+  settle();
+  const auto sent = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX");
+  ASSERT_EQ(sent.size(), uploads + 1);
+  EXPECT_EQ(sent.back().files.size(), 5u) << "the send uploads what the strip showed";
+  EXPECT_EQ(storedWithPhoto(text), 1);
+  leave();
+
+  page = openTopic(topicId_);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(stripPhotos(*page->fastPublishView()), std::vector<std::string>(written.begin() + 5, written.end()))
+      << "the two that found no room";
+  EXPECT_EQ(page->fastPublishView()->text(), "");
 }
 
 // A reply draft's photo whose file the library cannot find while the topic is open (moved away, a folder not there

@@ -36,6 +36,15 @@ std::vector<ui::PhotoAsset> joinedAhead(const std::vector<ui::PhotoAsset>& first
   return joined;
 }
 
+bool holds(const std::vector<ui::PhotoAsset>& selection, const ui::PhotoAsset& asset) {
+  return std::find(selection.begin(), selection.end(), asset) != selection.end();
+}
+
+// Whether the asset is in the selection or has room there.
+bool fits(const std::vector<ui::PhotoAsset>& selection, const ui::PhotoAsset& asset, int max) {
+  return holds(selection, asset) || static_cast<int>(selection.size()) < max;
+}
+
 }  // namespace
 
 HVPhotoAlbumManger::HVPhotoAlbumManger(ui::ViewController* target, HVPhotoAlbumMangerDelegate* delegate,
@@ -106,15 +115,30 @@ void HVPhotoAlbumManger::clear() {
   temp_ = std::make_shared<std::vector<ui::PhotoAsset>>();
 }
 
-void HVPhotoAlbumManger::addSelectedAssets(const std::vector<ui::PhotoAsset>& assets) {
+std::vector<ui::PhotoAsset> HVPhotoAlbumManger::addSelectedAssets(const std::vector<ui::PhotoAsset>& assets) {
+  // The same ones join both selections, so whichever is committed next shows them all, and no check makes room.
+  auto committed = *selected_;
+  auto working = temp_ ? *temp_ : std::vector<ui::PhotoAsset>{};
+  std::vector<ui::PhotoAsset> joining, left;
+  for (const auto& asset : assets) {
+    if (holds(joining, asset) || holds(left, asset)) continue;
+    if (!fits(committed, asset, max_) || !fits(working, asset, max_)) {
+      left.push_back(asset);
+      continue;
+    }
+    joining.push_back(asset);
+    committed = joinedAhead({asset}, committed);
+    working = joinedAhead({asset}, working);
+  }
   // A new array: a caller may still hold the committed one.
-  selected_ = std::make_shared<std::vector<ui::PhotoAsset>>(joinedAhead(assets, *selected_));
-  if (temp_) *temp_ = joinedAhead(assets, *temp_);
+  selected_ = std::make_shared<std::vector<ui::PhotoAsset>>(joinedAhead(joining, *selected_));
+  if (temp_) *temp_ = joinedAhead(joining, *temp_);
   for (const auto& shown : pages_) {
     const auto page = shown.lock();
     if (auto* showing = dynamic_cast<HVPhotoSelectionPage*>(page.get()); showing && page->isViewLoaded())
       showing->showSelection();
   }
+  return left;
 }
 
 bool HVPhotoAlbumManger::isHaveAsset(const ui::PhotoAsset& asset) const {

@@ -71,8 +71,8 @@ class HVPhotoAlbumManger {
   void clear();
   // These join the committed selection ahead of what it holds, as if checked first, and so the grid and the
   // preview start from them. A working selection the grid or the preview edits now takes them too, and keeps every
-  // check: their done commits both.
-  void addSelectedAssets(const std::vector<ui::PhotoAsset>& assets);
+  // check: their done commits both. Only those with room under the limit in both join; answers the others.
+  std::vector<ui::PhotoAsset> addSelectedAssets(const std::vector<ui::PhotoAsset>& assets);
   bool isHaveAsset(const ui::PhotoAsset& asset) const;
   void removeAssetFromSelectedAssets(const ui::PhotoAsset& asset);
   // Checks a picture into the working selection; refused with the one-second toast when it is full.

@@ -29,10 +29,10 @@ class FR_ImagePickView : public ui::View, public HVPhotoAlbumMangerDelegate {
   void startCamere();
   void starPreViewWithIndex(int index) { photoAlbumManage_->startPreview(index); }
   void clearImage() { photoAlbumManage_->clear(); }
-  // Ahead of the selection, also of one the album or the preview edits now; answers the whole selection.
-  const HVAssetArray& addImages(const std::vector<ui::PhotoAsset>& photos) {
-    photoAlbumManage_->addSelectedAssets(photos);
-    return photoAlbumManage_->selectedAssets();
+  // Ahead of the selection, also of one the album or the preview edits now, as far as the limit leaves room;
+  // answers the photos left out.
+  std::vector<ui::PhotoAsset> addImages(const std::vector<ui::PhotoAsset>& photos) {
+    return photoAlbumManage_->addSelectedAssets(photos);
   }
 
   void selectPhotoComplete(const HVAssetArray& assets) override;

@@ -326,8 +326,10 @@ void HV_FastPublishView::fastPublishViewResetText(const std::string& text) {
   toolView_->resetText(text);
 }
 
-void HV_FastPublishView::fastPublishViewAddImages(const std::vector<ui::PhotoAsset>& photos) {
-  showPhotos(*pickView().addImages(photos));
+std::vector<ui::PhotoAsset> HV_FastPublishView::fastPublishViewAddImages(const std::vector<ui::PhotoAsset>& photos) {
+  auto left = pickView().addImages(photos);
+  showPhotos(*pickView().photoAlbumManage().selectedAssets());
+  return left;
 }
 
 std::vector<ui::PhotoAsset> HV_FastPublishView::photos() const {

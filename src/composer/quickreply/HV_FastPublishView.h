@@ -81,8 +81,9 @@ class HV_FastPublishView : public ui::View,
   void AttachmentFastPublishViewSendSucceed();
   void fastPublishViewResetText(const std::string& text);
   // Puts photos in the strip ahead of the member's pick, and in the pick the album or the preview may be editing:
-  // they show over the open panel, go with the next send, and the preview can take them out.
-  void fastPublishViewAddImages(const std::vector<ui::PhotoAsset>& photos);
+  // they show over the open panel, go with the next send, and the preview can take them out. The strip stays within
+  // the picker's limit, every pick kept: answers the photos that found no room.
+  std::vector<ui::PhotoAsset> fastPublishViewAddImages(const std::vector<ui::PhotoAsset>& photos);
   // Puts a clip at the strip's end, to go with the next send unless the member takes it out; none takes it away.
   void fastPublishViewResetClip(const std::optional<std::string>& path);
   void fastPublishBecomeFirstResponder();
