@@ -5,6 +5,9 @@
   if (typeof window.TessalyJavascriptBridge === 'object') return;
   var queue = [];
   var sending = false;
+  // A frame removed before the client has its call takes the call with it, however long the client takes
+  // (a busy machine can hold it for seconds): each stays until the client says its call arrived.
+  var waiting = [];
 
   function sendNext() {
     if (queue.length === 0) {
@@ -16,11 +19,28 @@
     frame.style.display = 'none';
     frame.src = queue.shift();
     (document.body || document.documentElement).appendChild(frame);
-    // A frame removed before the engine has begun its navigation takes the call with it: it stays a while.
-    setTimeout(function () {
-      if (frame.parentNode) frame.parentNode.removeChild(frame);
-    }, 1000);
+    waiting.push(frame);
     setTimeout(sendNext, 0);
+  }
+
+  // The client reads the address with its action in lower case and its arguments decoded where it can.
+  function comparable(address) {
+    var text = address;
+    try {
+      text = decodeURIComponent(address);
+    } catch (e) {}
+    var query = text.indexOf('?');
+    return query < 0 ? text.toLowerCase() : text.slice(0, query).toLowerCase() + text.slice(query);
+  }
+
+  function arrived(address) {
+    var wanted = comparable(address);
+    for (var i = 0; i < waiting.length; ++i) {
+      if (comparable(waiting[i].src) !== wanted) continue;
+      var frame = waiting.splice(i, 1)[0];
+      if (frame.parentNode) frame.parentNode.removeChild(frame);
+      return;
+    }
   }
 
   function send(address) {
@@ -43,6 +63,7 @@
   window.TessalyJavascriptBridge = {
     call: call,
     send: send,
+    arrived: arrived,
     onLogin: function () { call('onLogin'); },
     getUserInfo: function () { call('getUserInfo'); },
     onLogout: function () { call('onLogout'); },

@@ -1,6 +1,7 @@
 #include "web/HVWebAppComponentView.h"
 
 #include <QEvent>
+#include <boost/json/serialize.hpp>
 #include <algorithm>
 #include <QPointer>
 #include <fstream>
@@ -163,6 +164,12 @@ bool HVWebAppComponentView::webViewShouldStartFrameLoad(ui::WebView&, const std:
 }
 
 void HVWebAppComponentView::webViewAppSchemeCall(ui::WebView&, const std::string& url, const std::string& callerOrigin) {
+  // The bridge's page side keeps each call's frame until its call is in.
+  webView_->evaluateJavaScript("if (typeof TessalyJavascriptBridge == 'object' && "
+                               "typeof TessalyJavascriptBridge.arrived == 'function') "
+                               "TessalyJavascriptBridge.arrived(" +
+                                   boost::json::serialize(boost::json::value(url)) + ")",
+                               nullptr);
   bridge_->call(url, callerOrigin);
 }
 

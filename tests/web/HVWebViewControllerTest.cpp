@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -67,6 +68,29 @@ TEST_F(HVWebViewControllerTest, TheSitesPageGetsTheBridgeAndItsAnswersInOrder) {
   ASSERT_EQ(names(seen), (std::vector<std::string>{"tessalyCallBack", "loginCallBack"})) << "generic first";
   EXPECT_EQ(seen[1].payload["userId"], "2");
   EXPECT_FALSE(seen[1].payload["token"].as_string().empty()) << "the site's own page has the session";
+}
+
+// A loaded machine holds the client's loop for seconds at a time (the engine starting a page's process waits for
+// its helper there): a call the page makes meanwhile still arrives, and its hidden frame goes once it has.
+TEST_F(HVWebViewControllerTest, ABridgeCallArrivesHoweverLongTheClientIsHeldAndItsFrameGoesAfter) {
+  auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+  ASSERT_TRUE(waitForRecord(site(), "ready"));
+  auto* web = page->webAppComponentView()->webView();
+  web->evaluateJavaScript("record('armed', {}); setTimeout(function () {"
+                          "  TessalyJavascriptBridge.send('tessaly://getAppVersion');"
+                          "  TessalyJavascriptBridge.send('tessaly://encrypt?%E4%B8%AD%20x');"
+                          "}, 200);",
+                          nullptr);
+  ASSERT_TRUE(waitForRecord(site(), "armed"));
+  // Held past the page's calls by two seconds, as the engine holds it: nothing of the page reaches the loop.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(waitForRecord(site(), "encryptCallBack"));
+  EXPECT_EQ(names(records(site())), (std::vector<std::string>{"ready", "armed", "versionCallBack", "encryptCallBack"}));
+  std::optional<std::string> frames;
+  web->evaluateJavaScript("document.querySelectorAll('iframe').length",
+                          [&](const std::string& count) { frames = count; });
+  ASSERT_TRUE(pumpUntil([&] { return frames.has_value(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(*frames, "0") << "each call's frame went once its call was in";
 }
 
 TEST_F(HVWebViewControllerTest, AForeignPageGetsNoBridgeAndItsCallsAreRefused) {
