@@ -159,6 +159,22 @@ void updateOpaqueViewsIn(QWidget& view, const QRect& area) {
   }
 }
 
+// Whether a widget stacked above this one, or above one of its ancestors, covers part of what it shows.
+bool liesUnderAnotherWidget(const QWidget& widget) {
+  QRect shown = widget.rect();
+  for (const QWidget* w = &widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+    const QWidget& parent = *w->parentWidget();
+    shown = shown.translated(w->pos()) & parent.rect();
+    if (shown.isEmpty()) return false;
+    const QObjectList& siblings = parent.children();
+    for (auto it = siblings.begin() + siblings.indexOf(const_cast<QWidget*>(w)) + 1; it != siblings.end(); ++it) {
+      const auto* above = qobject_cast<const QWidget*>(*it);
+      if (above && above->isVisible() && !above->isWindow() && pictureArea(*above).intersects(shown)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 QTransform makeRotation(double radians) {
@@ -195,8 +211,22 @@ void View::applyGeometry() {
   const auto [l, width, dx] = spanOf(x, frame_.size.width);
   const auto [t, height, dy] = spanOf(y, frame_.size.height);
   subPoint_ = {dx, dy};
-  setGeometry(l, t, width, height);
+  const QRect place(l, t, width, height);
+  const bool redrawn = place.size() == QWidget::size() && place.topLeft() != pos() && mustNotBeCopiedWhenMoved();
+  // Moved as a view that shows what lies under it, it is drawn again together with whatever lies over it.
+  if (redrawn) setAttribute(Qt::WA_OpaquePaintEvent, false);
+  setGeometry(place);
+  if (redrawn) setAttribute(Qt::WA_OpaquePaintEvent, true);
   refreshOpaque();
+}
+
+// Qt moves a widget that paints all its pixels by copying them, and then takes the widget it lies in as covered
+// by nothing: an opaque superview is repainted straight over the views stacked above it (a list under its input
+// bar), which stay hidden until they change. Elsewhere the copy stays, as it spares a sliding screen its repaint.
+bool View::mustNotBeCopiedWhenMoved() const {
+  const QWidget* parent = parentWidget();
+  return parent && testAttribute(Qt::WA_OpaquePaintEvent) && parent->testAttribute(Qt::WA_OpaquePaintEvent) &&
+         isVisible() && liesUnderAnotherWidget(*parent);
 }
 
 // Whether the background or the contents alone paint every pixel of `paintedWhole()`.

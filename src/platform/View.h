@@ -225,6 +225,7 @@ class View : public QWidget {
  private:
   static void setFirstResponder(View* view);
   void applyGeometry();
+  bool mustNotBeCopiedWhenMoved() const;
   bool fillsItsWidget() const;
   QRect paintedWhole() const;
   bool drawsAsItself() const;

@@ -43,6 +43,8 @@ inline const QPoint kFriendsRow{100, 366};
 inline const QPoint kFirstListRow{150, 110};
 // An alert's two buttons, the first one confirming.
 inline const QPoint kAlertFirstButton{120, 360};
+// A push's alert while the client is in front: 取消 and 查看, its title alone over them.
+inline const QPoint kPushAlertOpen{255, 348};
 
 // The board list's first board, and a board's page: its publish button, the menu of kinds of post it drops
 // (rows one under the other from the bar down) and the web ad in the slot under the type tabs.
@@ -94,6 +96,9 @@ inline const QRect kShareSheetFirstTile{26, 540, 44, 44};
 inline const QColor kShareOrange{255, 138, 0};
 // The chat panel's "+" grid: voice, picture, camera.
 inline const QPoint kPanelPicture{100, 540};
+
+// The article comment list's input bar at the window's foot.
+inline const QRect kCommentBar{0, 627, 375, 40};
 
 // Another member's page: the foot bar's chat button; a chat's conversation between its bars.
 inline const QPoint kMemberChat{310, 650};

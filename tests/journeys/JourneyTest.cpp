@@ -198,6 +198,17 @@ void JourneyTest::key(const std::string& name) { stage->desk.key(name); }
 
 void JourneyTest::hold(QPoint point, std::chrono::milliseconds time) { stage->desk.hold(point.x(), point.y(), time); }
 
+void JourneyTest::drag(QPoint from, QPoint to) { stage->desk.drag(from.x(), from.y(), to.x(), to.y()); }
+
+void JourneyTest::handPush(const std::string& payload) {
+  const auto file = stage->folder.path() / "push.json";
+  std::ofstream(file) << payload;
+  const Output handed = run({HV_CLIENT_PROGRAM, "--data", (stage->folder.path() / "client").string(), "--push",
+                             file.string()},
+                            stage->desk.environment());
+  ASSERT_EQ(handed.status, 0) << handed.text;
+}
+
 QImage JourneyTest::picture() { return stage->desk.picture(); }
 
 void JourneyTest::keepPicture(const std::string& name) {

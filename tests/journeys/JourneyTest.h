@@ -53,6 +53,9 @@ class JourneyTest : public ::testing::Test {
   void typeInto(const screens::Field& field, const std::string& text);
   void key(const std::string& name);
   void hold(QPoint point, std::chrono::milliseconds time);
+  void drag(QPoint from, QPoint to);
+  // Hands a push's payload to the running client, as a second start of it does.
+  void handPush(const std::string& payload);
   QImage picture();
   // Keeps the window's picture under the test's name, for a person to look at when a journey fails.
   void keepPicture(const std::string& name);

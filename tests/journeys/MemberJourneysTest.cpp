@@ -310,5 +310,29 @@ TEST_F(MemberJourneys, TheQuickCameraAndVoiceActWithoutACameraOrAMicrophone) {
   backToTabs();
 }
 
+
+// A long pull on the article comment list and its spring back leave the input bar drawn, pull after pull: rows
+// moving under the bar covered it in two or three pulls of six, until a short drag.
+TEST_F(MemberJourneys, TheCommentListsBarStaysDrawnThroughLongPulls) {
+  handPush(R"({"type":"Article","articleId":3})");
+  ASSERT_TRUE(opens(S::kPushAlertOpen)) << "the article did not open";
+  ASSERT_TRUE(opens(S::kBarRightButton)) << "the comment list did not open";
+  ASSERT_TRUE(asked("URL_SUFFIX_COMMENT_LIST")) << "the comment list asked for no comments";
+  const auto loads = site().requestsTo("URL_SUFFIX_COMMENT_LIST").size();
+  const QImage bar = picture().copy(S::kCommentBar);
+  for (int pull = 1; pull <= 6; ++pull) {
+    drag({187, 200}, {187, 640});
+    ASSERT_TRUE(asked("URL_SUFFIX_COMMENT_LIST", loads + static_cast<std::size_t>(pull))) << "pull " << pull
+                                                                                           << " reloaded nothing";
+    standsStill();
+    settles();
+    if (picture().copy(S::kCommentBar) != bar) {
+      keepPicture("pull-" + std::to_string(pull));
+      ADD_FAILURE() << "the bar is not drawn after pull " << pull;
+    }
+  }
+  backToTabs();
+}
+
 }  // namespace
 }  // namespace journey

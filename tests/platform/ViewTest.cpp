@@ -612,4 +612,60 @@ TEST_F(ViewTest, EveryFrameOfAnAnimationOnTheWindowIsWhatAWholeDrawingShows) {
   }
 }
 
+
+// A list whose rows move under a bar stacked above it (the comment list under its input bar) shows at every frame
+// what one drawing of the window shows. The toolkit copies a moved opaque row's pixels and then repaints the list
+// as if nothing lay over it: the bar was painted over by the rows and stayed so until it changed.
+TEST_F(ViewTest, RowsMovingUnderABarLeaveTheBarDrawn) {
+  struct Scene {
+    View* list;
+    View* firstRow;
+  };
+  struct Case {
+    const char* name;
+    bool barOverThePage;  // the bar lies over the list's page, a level above the list
+    double listHeight;
+    std::function<void(const Scene&, double shift)> move;
+  };
+  const auto scroll = [](const Scene& s, double shift) { s.list->setBounds({{0, -shift}, s.list->bounds().size}); };
+  const std::vector<Case> cases = {
+      {"a list scrolled under its bar", false, 300, scroll},
+      {"a list scrolled under the bar over its page", true, 300, scroll},
+      {"a row moved by its frame under the bar", false, 300,
+       [](const Scene& s, double shift) { s.firstRow->setY(10 + shift); }},
+      {"a list scrolled beside its bar", false, 250, scroll},
+  };
+  for (const auto& c : cases) {
+    ui::Window window(Rect{0, 0, 200, 300});
+    window.setBackgroundColor(ui::Color::white());
+    auto* page = new View({0, 0, 200, 300});
+    window.addSubview(page);
+    auto* list = new View({0, 0, 200, c.listHeight});
+    list->setBackgroundColor(ui::Color::fromWhite(0.9));
+    page->addSubview(list);
+    // Rows clear of the bar, as they are in the frames where only they move.
+    for (int i = 0; i < 4; ++i) list->addSubview(textRow({0, 10 + 55.0 * i, 200, 50}, "同意楼上"));
+    // As the input bar: a see-through strip holding an opaque field.
+    auto* bar = new View({0, 260, 200, 40});
+    auto* field = new View({10, 5, 180, 30});
+    field->setBackgroundColor(ui::Color::fromRGB255(40, 90, 220));
+    bar->addSubview(field);
+    (c.barOverThePage ? static_cast<View&>(window) : *page).addSubview(bar);
+    window.makeKeyAndVisible();
+    kit::advanceTime(0.1);
+    const Scene scene{list, list->subviews().front()};
+    // Pulled down a step a frame, then springing back.
+    int worst = 0;
+    for (int frame = 1; frame <= 12 && worst <= 1; ++frame) {
+      c.move(scene, 4.0 * (frame <= 6 ? frame : 12 - frame));
+      kit::advanceTime(1.0 / 60);
+      const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+      worst = largestDifference(screen.convertToFormat(QImage::Format_ARGB32),
+                                window.renderImage(1).convertToFormat(QImage::Format_ARGB32));
+      EXPECT_LE(worst, 1) << c.name << ", frame " << frame;
+    }
+  }
+}
+
 }  // namespace
+
