@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
+#include "platform/TouchDispatcher.h"
 
 namespace ui {
 
@@ -180,9 +181,12 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, View
     }
   }
   // Holds the incoming screen too: it may be popped before its slide ends.
-  auto finish = [from, toHeld = to != nullptr ? to->shared_from_this() : nullptr, to, shown,
+  auto finish = [self = weak_from_this(), from, toHeld = to != nullptr ? to->shared_from_this() : nullptr, to, shown,
                  released = std::move(released)](bool) {
-    if (from && from.get() != to) {
+    // A screen that came back on top while it slid away (a pop during its push) stays.
+    const auto nav = self.lock();
+    const bool onTop = nav && static_cast<NavigationController&>(*nav).topViewController() == from.get();
+    if (from && from.get() != to && !onTop) {
       if (View* v = from->viewIfLoaded()) {
         v->removeFromSuperview();
       }
@@ -197,6 +201,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, View
     }
   };
   if (!animated) {
+    TouchDispatcher::shared().releaseNewTouches(*container);  // a slide still under way has ended here
     finish(true);
     return;
   }
@@ -206,7 +211,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, View
         toView->setFrame(frame);
         fromView->setFrame(frame.offsetBy(forward ? -width / 3 : width, 0));
       },
-      finish);
+      TouchDispatcher::shared().holdNewTouchesUntil(*container, std::move(finish)));
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/PinchGestureRecognizer.h"
 
+#include "platform/TouchDispatcher.h"
 #include "platform/View.h"
 
 namespace ui {
@@ -36,6 +37,7 @@ PinchDispatcher& PinchDispatcher::shared() {
 
 void PinchDispatcher::begin(View& root, Point centre) {
   end();
+  if (TouchDispatcher::shared().holdsNewTouches()) return;
   for (View* view = root.hitTest(root.convertPointFrom(centre, nullptr)); view; view = view->superview()) {
     for (auto* recognizer : view->findChildren<PinchGestureRecognizer*>(Qt::FindDirectChildrenOnly)) {
       if (!recognizer->isEnabled()) continue;

@@ -1,5 +1,6 @@
 #include "platform/TouchDispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -31,12 +32,14 @@ Point Touch::previousLocationInView(const View* v) const {
   return v ? v->convertPointFrom(previousWindowLocation, nullptr) : previousWindowLocation;
 }
 
-void TouchDispatcher::begin(View& root, Point windowPoint) {
+void TouchDispatcher::begin(View& root, Point windowPoint, double age) {
   if (tracking_) cancel();
   const bool repeat = lastEndTime_ >= 0 && follows(lastEndTime_, lastEndPoint_, now(), windowPoint);
   touch_ = Touch{};
   touch_.root = &root;
-  touch_.view = dropsTouchAt(windowPoint) ? nullptr : root.hitTest(root.convertPointFrom(windowPoint, nullptr));
+  const bool dropped = dropsTouchAt(windowPoint);
+  held_ = holdsTouchesMadeAt(now() - age);
+  touch_.view = dropped || held_ ? nullptr : root.hitTest(root.convertPointFrom(windowPoint, nullptr));
   touch_.tapCount = repeat ? lastTapCount_ + 1 : 1;
   touch_.previousWindowLocation = windowPoint;
   tracking_ = true;
@@ -44,9 +47,9 @@ void TouchDispatcher::begin(View& root, Point windowPoint) {
   deliver(Touch::Phase::Began, windowPoint);
 }
 
-bool TouchDispatcher::follows(double endTime, Point endPoint, double time, Point point) {
+bool TouchDispatcher::follows(double endTime, Point endPoint, double time, Point point, double interval) {
   // A clock started again since is no later tap.
-  return time >= endTime && time - endTime <= kMultiTapInterval &&
+  return time >= endTime && time - endTime <= interval &&
          std::hypot(point.x - endPoint.x, point.y - endPoint.y) <= kMultiTapDistance;
 }
 
@@ -60,7 +63,44 @@ bool TouchDispatcher::dropsTouchAt(Point windowPoint) {
   const auto dropping = std::exchange(dropping_, std::nullopt);
   const bool nothingNew = !emptiedInput_ || emptiedInput_->displayedText().empty();
   emptiedInput_.clear();
-  return dropping && follows(dropping->timestamp, dropping->windowLocation, now(), windowPoint) && nothingNew;
+  return dropping && follows(dropping->timestamp, dropping->windowLocation, now(), windowPoint, kDroppedTapInterval) &&
+         nothingNew;
+}
+
+std::function<void(bool)> TouchDispatcher::holdNewTouchesUntil(const View& sliding,
+                                                               std::function<void(bool)> completion) {
+  releaseNewTouches(sliding);  // its last slide was cut short by this one
+  std::erase_if(slid_, [this](const Slide& slide) { return slide.until < now() - kLongestTouchAge; });
+  auto hold = std::make_shared<Hold>(Hold{&sliding, now()});
+  holds_.push_back(hold);
+  return [this, hold, completion = std::move(completion)](bool finished) {
+    endHold(*hold);
+    if (completion) completion(finished);
+  };
+}
+
+void TouchDispatcher::endHold(Hold& hold) {
+  if (hold.sliding) slid_.push_back({hold.from, now()});
+  hold.sliding.clear();
+}
+
+void TouchDispatcher::releaseNewTouches(const View& sliding) {
+  std::erase_if(holds_, [&](const std::weak_ptr<Hold>& weak) {
+    const auto hold = weak.lock();
+    if (hold && hold->sliding == &sliding) endHold(*hold);
+    return !hold || !hold->sliding;
+  });
+}
+
+bool TouchDispatcher::holdsTouchesMadeAt(double time) const {
+  const bool sliding = std::any_of(holds_.begin(), holds_.end(), [time](const std::weak_ptr<Hold>& weak) {
+    const auto hold = weak.lock();
+    return hold && hold->sliding && hold->sliding->isVisible() && hold->from <= time;
+  });
+  // A slide that has ended holds only a touch taken up late.
+  return sliding || (time < now() && std::any_of(slid_.begin(), slid_.end(), [time](const Slide& slide) {
+                       return slide.from <= time && time < slide.until;
+                     }));
 }
 
 void TouchDispatcher::move(Point windowPoint) {
@@ -69,7 +109,7 @@ void TouchDispatcher::move(Point windowPoint) {
 
 void TouchDispatcher::end(Point windowPoint) {
   if (!tracking_) return;
-  lastEndTime_ = now();
+  lastEndTime_ = held_ ? -1 : now();  // a touch that reached nothing is no first tap
   lastEndPoint_ = windowPoint;
   lastTapCount_ = touch_.tapCount;
   deliver(Touch::Phase::Ended, windowPoint);
@@ -96,7 +136,7 @@ void TouchDispatcher::deliver(Touch::Phase phase, Point windowPoint) {
   touch_.timestamp = now();
   if (phase == Touch::Phase::Ended || phase == Touch::Phase::Cancelled) tracking_ = false;
   const Touch touch = touch_;  // the filter or the view may start another touch
-  if (filter_ && filter_->filterTouch(touch)) return;
+  if (held_ || (filter_ && filter_->filterTouch(touch))) return;
   View* v = touch.view;
   if (!v || viewCancelled_) return;
   switch (phase) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QPointer>
 
@@ -14,7 +16,8 @@ class TouchDispatcher {
  public:
   static TouchDispatcher& shared();
 
-  void begin(View& root, Point windowPoint);
+  // `age`: seconds since the finger went down, when the touch is taken up late.
+  void begin(View& root, Point windowPoint, double age = 0);
   void move(Point windowPoint);
   void end(Point windowPoint);
   void cancel();
@@ -31,13 +34,37 @@ class TouchDispatcher {
 
   static constexpr double kMultiTapInterval = 0.35;
   static constexpr double kMultiTapDistance = 20;
+  // A member's slow double tap on a send, longer than a double tap the recognisers count.
+  static constexpr double kDroppedTapInterval = 0.5;
   // The touch ending now sent what `input` held: the second tap of its double tap goes to no view while the input
   // is still empty, as it would reach what shows in the sending button's place once the send emptied the input.
   void dropNextTap(const View& input);
+  // `completion`, with touches that begin before it runs (or is dropped, its animation gone) reaching no view and
+  // no recogniser: while a screen slides in or out, a tap would land on whatever its moving frame shows there.
+  // Touches already going on go on. The hold ends early once `sliding` is gone or off screen, or when a later
+  // slide of it, or a change without one, releases it.
+  std::function<void(bool)> holdNewTouchesUntil(const View& sliding, std::function<void(bool)> completion);
+  void releaseNewTouches(const View& sliding);
+  bool holdsNewTouches() const { return holdsTouchesMadeAt(now()); }
+
+  // Longest a touch may wait to be taken up and still count from when it was made.
+  static constexpr double kLongestTouchAge = 1;
 
  private:
+  struct Hold {
+    QPointer<const View> sliding;
+    double from = 0;
+  };
+  struct Slide {
+    double from;
+    double until;
+  };
+
   TouchDispatcher();
-  static bool follows(double endTime, Point endPoint, double time, Point point);
+  static bool follows(double endTime, Point endPoint, double time, Point point,
+                      double interval = kMultiTapInterval);
+  bool holdsTouchesMadeAt(double time) const;
+  void endHold(Hold& hold);
   // Whether a touch beginning now at this point is the second tap after a dropping one; forgets that one.
   bool dropsTouchAt(Point windowPoint);
   void deliver(Touch::Phase phase, Point windowPoint);
@@ -48,6 +75,9 @@ class TouchDispatcher {
   double lastEndTime_ = -1;
   Point lastEndPoint_;
   int lastTapCount_ = 0;
+  bool held_ = false;  // the current touch began under a hold
+  std::vector<std::weak_ptr<Hold>> holds_;
+  std::vector<Slide> slid_;  // recent ones: a touch made during a slide may be taken up after it
   std::optional<Touch> dropping_;
   QPointer<const View> emptiedInput_;
   TouchFilter* filter_ = nullptr;

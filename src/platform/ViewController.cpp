@@ -6,6 +6,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TabBarController.h"
+#include "platform/TouchDispatcher.h"
 
 namespace ui {
 
@@ -182,7 +183,8 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     finish(true);
     return;
   }
-  Animation::animateWithDuration(kModalTransitionDuration, [shown, full] { shown->setFrame(full); }, finish);
+  Animation::animateWithDuration(kModalTransitionDuration, [shown, full] { shown->setFrame(full); },
+                                 TouchDispatcher::shared().holdNewTouchesUntil(*shown, std::move(finish)));
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
@@ -235,7 +237,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     return;
   }
   const Rect gone = shown->frame().offsetBy(0, shown->superview() ? shown->superview()->h() : shown->h());
-  Animation::animateWithDuration(kModalTransitionDuration, [shown, gone] { shown->setFrame(gone); }, finish);
+  Animation::animateWithDuration(kModalTransitionDuration, [shown, gone] { shown->setFrame(gone); },
+                                 TouchDispatcher::shared().holdNewTouchesUntil(*shown, std::move(finish)));
 }
 
 }  // namespace ui

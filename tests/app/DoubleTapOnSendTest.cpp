@@ -22,8 +22,12 @@
 #include "messages/HVMessageManager.h"
 #include "messages/HVMsgChatRoomViewController.h"
 #include "messages/MessagesRegistration.h"
+#include "platform/AnimationClock.h"
+#include "platform/Button.h"
 #include "platform/PhotoLibrary.h"
+#include "platform/Screen.h"
 #include "platform/TextView.h"
+#include "platform/TouchDispatcher.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/FakeMediaPlayer.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
@@ -41,7 +45,6 @@ namespace {
 namespace kit = ui::testing;
 using hv::NewPublishViewController;
 
-constexpr double kDoubleTapSeconds = 0.08;
 constexpr const char* kText = "双击只发一次";
 
 // The live room's broker is up for every road, so one fixture reaches them all.
@@ -184,6 +187,12 @@ class DoubleTapOnSendTest : public ZVWatchScreenTest {
     hv::setConnectionProbeForTesting("127.0.0.1", site().port());
     hv::HVUserData::sharedInstance().loadData();
     ASSERT_TRUE(pumpUntil([] { return hv::HVUserData::sharedInstance().userSettings().hasSettings(); }));
+    // The home's 搜索 lies where a composer's 发送 was.
+    auto* search = new ui::Button(ui::Rect{ui::Screen::main().bounds().width() - 60, 20, 60, 44});
+    search->addTarget(
+        nullptr, [this](ui::Control&) { nav_->pushViewController(std::make_shared<ui::ViewController>(), true); },
+        ui::TouchUpInside);
+    tabBar_->viewControllers().front()->view()->addSubview(search);
   }
   void TearDown() override {
     settle();
@@ -196,12 +205,13 @@ class DoubleTapOnSendTest : public ZVWatchScreenTest {
   // Moves the clock past a double tap's time once every send under way has ended.
   void settle() {
     for (int round = 0; round < 2; ++round) {
-      pumpUntil([] {
-        return hv::HVOperationQueue::GlobalQueue().operationCount() == 0 &&
-               hv::HVSendTopicHelper::sendQueue().operationCount() == 0;
-      }, std::chrono::seconds(30));
+      pumpUntil(sendsEnded, std::chrono::seconds(30));
       kit::advanceTime(0.5);
     }
+  }
+  static bool sendsEnded() {
+    return hv::HVOperationQueue::GlobalQueue().operationCount() == 0 &&
+           hv::HVSendTopicHelper::sendQueue().operationCount() == 0;
   }
 
  private:
@@ -295,28 +305,74 @@ class EverySend : public DoubleTapOnSendTest, public ::testing::WithParamInterfa
   }
 };
 
-// Two taps as far apart as a member's, on the right half of 发送 where a thumb lands (a composer sliding away after
-// the first still has its 发送 there): the second starts nothing, says nothing and leaves the input as the first
-// left it. After the site refused a send the member's next tap sends it.
+// Two taps as far apart as a member's, the site answering the first in between or after the second.
+struct DoubleTap {
+  double apart;
+  bool answeredBetween;
+};
+void PrintTo(const DoubleTap& taps, std::ostream* out) {
+  *out << taps.apart * 1000 << " ms apart, answered " << (taps.answeredBetween ? "between" : "after");
+}
+const DoubleTap kDoubleTaps[] = {
+    {0, false},  // both before the next frame
+    {0.08, false},
+    {0.04, true}, {0.08, true}, {0.16, true}, {0.25, true}, {0.32, true}, {0.40, true},
+};
+
+// On the right half of 发送 where a thumb lands (a composer sliding away after the first still has its 发送 there, its
+// 取消 coming, and the screen beneath lies under it): the second tap starts nothing, says nothing, opens nothing and
+// leaves the input as the first left it. After the site refused a send the member's next tap sends it.
 TEST_P(EverySend, ADoubleTapStoresOneAndAfterARefusalTheNextTapSendsAgain) {
-  auto* button = send();
-  ASSERT_NE(button, nullptr);
-  const ui::Point spot = button->convertPoint({button->w() * 3 / 4, button->h() / 2}, nullptr);
-  auto* root = button->rootView();
-  const auto said = alerts_.alerts().size();
-  kit::tapAt(root, spot);
-  kit::advanceTime(kDoubleTapSeconds);
-  const ui::View* editing = ui::View::firstResponder();
-  kit::tapAt(root, spot);
-  EXPECT_EQ(ui::View::firstResponder(), editing) << "the input stays as it was";
-  ASSERT_TRUE(pumpUntil([this] { return stored() > 0; }, std::chrono::seconds(30)));
-  settle();
+  for (const DoubleTap& taps : kDoubleTaps) {
+    SCOPED_TRACE(::testing::PrintToString(taps));
+    auto* button = send();
+    ASSERT_NE(button, nullptr);
+    const ui::Point spot = button->convertPoint({button->w() * 3 / 4, button->h() / 2}, nullptr);
+    auto* root = button->rootView();
+    const auto said = alerts_.alerts().size();
+    const auto before = stored();
+    const auto& stack = nav_->viewControllers();
+    const std::weak_ptr<ui::ViewController> sender = stack.back();
+    const bool leaves = dynamic_cast<NewPublishViewController*>(stack.back().get()) != nullptr;
+    ui::ViewController* beneath = leaves ? stack[stack.size() - 2].get() : stack.back().get();
+    // Tapped as the window delivers them; the site's answer comes in only where the loop turns.
+    auto& touches = ui::TouchDispatcher::shared();
+    const auto tapOnSend = [&] {
+      touches.begin(*root, spot);
+      touches.end(spot);
+    };
+    tapOnSend();
+    if (taps.answeredBetween) {
+      ASSERT_TRUE(pumpUntil([&] { return stored() > before && sendsEnded(); }));
+    }
+    ui::AnimationClock::shared().advance(taps.apart);
+    const ui::View* editing = ui::View::firstResponder();
+    tapOnSend();
+    kit::pumpEvents();
+    EXPECT_EQ(ui::View::firstResponder(), editing) << "the input stays as it was";
+    // Frame by frame: nothing slides up from the screen that sent, nor over what it leaves (a board picker the
+    // composer's title opens would show over the home until the composer is gone).
+    for (int frame = 0; frame < 30; ++frame) {
+      kit::advanceTime(ui::AnimationClock::kFrameInterval);
+      const auto still = sender.lock();
+      if ((still && still->presentedViewController()) || nav_->presentedViewController()) {
+        ADD_FAILURE() << "a screen slid up at frame " << frame;
+        break;
+      }
+    }
+    ASSERT_TRUE(pumpUntil([&] { return stored() > before; }, std::chrono::seconds(30)));
+    settle();
+    EXPECT_EQ(stored(), before + 1);
+    EXPECT_EQ(alerts_.alerts().size(), said) << "nothing was asked";
+    EXPECT_EQ(nav_->visibleViewController(), beneath) << "no other screen opened";
+    if (leaves) {
+      EXPECT_TRUE(sender.expired()) << "nothing of the composer is left";
+    }
+  }
   const auto once = stored();
-  EXPECT_EQ(once, 1);
-  EXPECT_EQ(alerts_.alerts().size(), said) << "nothing was asked";
 
   refuse(true);
-  button = send();
+  auto* button = send();
   ASSERT_NE(button, nullptr);
   const auto told = alerts_.toasts().size();
   kit::tap(button);

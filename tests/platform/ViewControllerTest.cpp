@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -5,6 +6,8 @@
 #include "platform/AnimationClock.h"
 #include "platform/NavigationController.h"
 #include "platform/TabBarController.h"
+#include "platform/TapGestureRecognizer.h"
+#include "platform/TouchDispatcher.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "support/PlatformTest.h"
@@ -211,6 +214,171 @@ TEST_F(ViewControllerTest, AScreenDroppedWhileItPresentsAnotherIsNotTouchedWhenT
   log.clear();
   EXPECT_TRUE(settle());
   EXPECT_EQ(log, (Log{})) << "neither the dropped screen nor what it showed hears more";
+}
+
+}  // namespace
+
+namespace {
+
+namespace kit = ui::testing;
+
+// Logs every touch that reaches it.
+class TouchLog : public ui::View {
+ public:
+  TouchLog(std::string name, Log& log) : ui::View(ui::Rect{0, 0, 375, 667}), name_(std::move(name)), log_(log) {}
+  void touchesBegan(const ui::Touch&) override { log_.push_back(name_ + ".began"); }
+  void touchesMoved(const ui::Touch&) override { log_.push_back(name_ + ".moved"); }
+  void touchesEnded(const ui::Touch&) override { log_.push_back(name_ + ".ended"); }
+  void touchesCancelled(const ui::Touch&) override { log_.push_back(name_ + ".cancelled"); }
+
+ private:
+  std::string name_;
+  Log& log_;
+};
+
+class SlideTouchTest : public ViewControllerTest {
+ public:
+  // A screen whose taps are logged by a recogniser on its view as "<name>.tap".
+  std::shared_ptr<Screen> tappable(const std::string& name) {
+    auto s = screen(name);
+    new ui::TapGestureRecognizer(s->view(), [this, name](ui::GestureRecognizer& g) {
+      if (g.state() == ui::GestureRecognizer::State::Ended) log.push_back(name + ".tap");
+    });
+    return s;
+  }
+  // A tap in the middle of the window; what it reached.
+  Log tap() {
+    log.clear();
+    kit::tapAt(window.get(), {187, 333});
+    return log;
+  }
+  std::shared_ptr<NavigationController> shownStack(const std::vector<std::string>& names) {
+    auto nav = std::make_shared<NavigationController>(tappable(names.front()));
+    for (std::size_t i = 1; i < names.size(); ++i) nav->pushViewController(tappable(names[i]), false);
+    show(nav);
+    return nav;
+  }
+};
+
+// As on the phone: a screen sliding in or out would take a tap wherever its moving frame lies, so a touch that
+// begins while a push, a pop, a present or a dismiss runs reaches no view and no recogniser; one after answers,
+// and one begun before goes on.
+TEST_F(SlideTouchTest, ATouchThatBeginsWhileAScreenSlidesReachesNothingAndTheFirstAfterTheSlideAnswers) {
+  struct Slide {
+    const char* name;
+    std::vector<std::string> stack;
+    std::function<void(SlideTouchTest&, NavigationController&, bool animated)> start;
+    const char* onTop;
+  };
+  const Slide slides[] = {
+      {"push", {"A"}, [](SlideTouchTest& t, NavigationController& nav, bool a) {
+         nav.pushViewController(t.tappable("B"), a);
+       }, "B.tap"},
+      {"pop", {"A", "B"}, [](SlideTouchTest&, NavigationController& nav, bool a) { nav.popViewControllerAnimated(a); },
+       "A.tap"},
+      {"present", {"A"}, [](SlideTouchTest& t, NavigationController& nav, bool a) {
+         nav.presentViewController(t.tappable("C"), a);
+       }, "C.tap"},
+      {"dismiss", {"A"}, [](SlideTouchTest& t, NavigationController& nav, bool a) {
+         nav.presentViewController(t.tappable("C"), false);
+         nav.dismissViewControllerAnimated(a);
+       }, "A.tap"},
+  };
+  for (const auto& slide : slides) {
+    SCOPED_TRACE(slide.name);
+    auto nav = shownStack(slide.stack);
+    slide.start(*this, *nav, true);
+    for (double step : {0.0, 0.1, 0.2}) {
+      kit::advanceTime(step);
+      EXPECT_EQ(tap(), Log{}) << "taps as the slide starts and on its way";
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(tap(), Log{slide.onTop});
+
+    kit::advanceTime(0.5);
+    nav = shownStack(slide.stack);
+    slide.start(*this, *nav, false);
+    EXPECT_EQ(tap(), Log{slide.onTop}) << "no slide, no wait";
+    kit::advanceTime(0.5);
+  }
+
+  // A touch begun before a slide goes on through it.
+  auto nav = shownStack({"A"});
+  nav->topViewController()->view()->addSubview(new TouchLog("pad", log));
+  auto next = tappable("B");
+  log.clear();
+  auto& touches = ui::TouchDispatcher::shared();
+  touches.begin(*window, {100, 300});
+  nav->pushViewController(next, true);
+  kit::advanceTime(0.1);
+  touches.move({150, 300});
+  kit::advanceTime(0.1);
+  touches.end({200, 300});
+  EXPECT_EQ(log, (Log{"pad.began", "A.viewWillDisappear(1)", "B.viewWillAppear(1)", "pad.moved", "pad.ended"}));
+  EXPECT_TRUE(settle());
+}
+
+// The loop busy drawing a slide may take a touch up after it: one made during the slide reaches nothing either,
+// one made after it answers.
+TEST_F(SlideTouchTest, ATouchMadeDuringASlideAndTakenUpAfterItReachesNothing) {
+  auto nav = shownStack({"A"});
+  const double start = ui::AnimationClock::shared().now();
+  nav->pushViewController(tappable("B"), true);
+  ASSERT_TRUE(settle());
+  auto& touches = ui::TouchDispatcher::shared();
+  const auto madeAt = [&](double time) {
+    log.clear();
+    touches.begin(*window, {187, 333}, ui::AnimationClock::shared().now() - time);
+    touches.end({187, 333});
+    kit::advanceTime(0.5);
+    return log;
+  };
+  EXPECT_EQ(madeAt(start + 0.2), Log{});
+  EXPECT_EQ(madeAt(ui::AnimationClock::shared().now() - 0.05), Log{"B.tap"});
+}
+
+// However a slide ends, touches are taken again: the app never stays deaf.
+TEST_F(SlideTouchTest, TouchesAreTakenAgainHoweverTheSlideEnds) {
+  auto nav = shownStack({"A"});
+  nav->pushViewController(tappable("B"), true);
+  kit::advanceTime(0.1);
+  nav->popViewControllerAnimated(true);
+  kit::advanceTime(0.1);
+  EXPECT_EQ(tap(), Log{}) << "a pop cutting a push short";
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(nav->topViewController()->view()->superview(), nav->view()) << "the screen it slid from is back";
+  EXPECT_EQ(tap(), Log{"A.tap"});
+
+  kit::advanceTime(0.5);
+  auto sheet = tappable("C");
+  nav->presentViewController(sheet, true, [&] { sheet->dismissViewControllerAnimated(true); });
+  kit::advanceTime(ViewController::kModalTransitionDuration + 0.05);
+  EXPECT_EQ(sheet->presentingViewController(), nullptr) << "the dismiss its present's end started";
+  EXPECT_EQ(tap(), Log{}) << "a slide started as another ended";
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(tap(), Log{"A.tap"});
+
+  kit::advanceTime(0.5);
+  nav->pushViewController(tappable("B"), true);
+  kit::advanceTime(0.1);
+  nav->popViewControllerAnimated(false);
+  EXPECT_EQ(tap(), Log{"A.tap"}) << "a push cut short by a pop without a slide, on no later frame";
+
+  kit::advanceTime(0.5);
+  nav->presentViewController(tappable("C"), true);
+  kit::advanceTime(0.1);
+  nav->dismissViewControllerAnimated(false);
+  EXPECT_EQ(tap(), Log{"A.tap"}) << "a present cut short by a dismiss without a slide";
+
+  kit::advanceTime(0.5);
+  nav->pushViewController(tappable("D"), true);
+  kit::advanceTime(0.1);
+  window.reset();
+  nav.reset();
+  kit::pumpEvents();  // the views go as the loop comes round, with no frame of the clock
+  window = std::make_unique<Window>();
+  show(tappable("E"));
+  EXPECT_EQ(tap(), Log{"E.tap"}) << "a window gone with its stack in mid-slide, on no later frame";
 }
 
 }  // namespace

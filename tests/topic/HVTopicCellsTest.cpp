@@ -15,6 +15,7 @@
 #include "platform/ImageCache.h"
 #include "platform/Label.h"
 #include "platform/MenuController.h"
+#include "platform/NavigationController.h"
 #include "platform/Pasteboard.h"
 #include "platform/Screen.h"
 #include "platform/testing/Testing.h"
@@ -222,6 +223,7 @@ TEST_F(HVTopicCellsTest, PollTicksVotesAndShowsResults) {
   // Logged out: the login page.
   ui::testing::tap(cell->voteButton());
   EXPECT_TRUE(loginShown());
+  ui::testing::advanceTime(ui::NavigationController::kTransitionDuration);  // the login page has slid in
   hv::HVUserData::sharedInstance().setIsLoginNow(false);
   hvtest::logInDemoMember(site(), 3);
 
@@ -264,6 +266,7 @@ TEST_F(HVTopicCellsTest, ActivityButtonFollowsTheViewerAndSignsUpOnTheSite) {
   EXPECT_EQ(cell->button()->tag(), hv::HVMainTopicActivityCell::Login);
   ui::testing::tap(cell->button());
   EXPECT_TRUE(loginShown());
+  ui::testing::advanceTime(ui::NavigationController::kTransitionDuration);  // the login page has slid in
   hv::HVUserData::sharedInstance().setIsLoginNow(false);
 
   hvtest::logInDemoMember(site(), 3);
@@ -288,6 +291,7 @@ TEST_F(HVTopicCellsTest, ActivityButtonFollowsTheViewerAndSignsUpOnTheSite) {
   ASSERT_EQ(cell->button()->tag(), hv::HVMainTopicActivityCell::Cancel);
 
   // Cancelled the same way, the next load offers to apply again.
+  ui::testing::advanceTime(ui::NavigationController::kTransitionDuration);  // the first page has slid in
   ui::testing::tap(cell->button());
   opened = topRoute<hv::route::WebView>();
   ASSERT_NE(opened, nullptr);
@@ -325,6 +329,7 @@ TEST_F(HVTopicCellsTest, RatingButtonsOpenTheSitesPagesRatingOnlyForMembers) {
   ASSERT_FALSE(cell->rateButton()->isHidden());
   ui::testing::tap(cell->rateButton());
   EXPECT_TRUE(loginShown());
+  ui::testing::advanceTime(ui::NavigationController::kTransitionDuration);  // the login page has slid in
   hv::HVUserData::sharedInstance().setIsLoginNow(false);
   hvtest::logInDemoMember(site(), 3);
   ui::testing::tap(cell->rateButton());

@@ -12,6 +12,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "platform/TouchDispatcher.h"
 #include "widgets/HVAlertLoadingView.h"
 #include "widgets/HVAlertView.h"
 
@@ -305,6 +306,8 @@ void NewPublishViewController::sendTopic() {
   // Until this send has ended 发送 starts nothing: a double tap's second tap still finds it on the screen sliding
   // away, or beside the sending box, and would post the topic twice.
   sendButton_->setEnabled(false);
+  // Nor does a slow double tap's second tap reach what lies under 发送 once the screen has slid away (the home's 搜索).
+  ui::TouchDispatcher::shared().dropNextTap(*view());
   // The post's one draft from now on: leaving after a failed send replaces it rather than adding another.
   draftModel_ = HVSendTopicHelper::HVSendTopicHelperSendTopicWithImages(
       std::move(input), owner_.guard([this](std::shared_ptr<HVBaseModel> result) { finished(result); }));
