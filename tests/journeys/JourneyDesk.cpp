@@ -209,7 +209,7 @@ Output Desk::xdotool(std::vector<std::string> arguments) {
 }
 
 // By the program's class: the window has no title of its own, and the name the toolkit gives it is one that
-// xdotool's name search does not read. The largest, as a message banner's strip is a window of its own.
+// xdotool's name search does not read.
 std::optional<std::string> Desk::largestWindow() {
   const auto output = xdotool({"search", "--onlyvisible", "--class", windowClass_});
   if (output.status != 0) return std::nullopt;
@@ -239,16 +239,11 @@ bool Desk::attach(const std::string& windowClass, std::chrono::milliseconds boun
 }
 
 Output Desk::onWindow(const std::vector<std::string>& arguments) {
-  const auto withWindow = [&] {
-    auto filled = arguments;
-    for (auto& argument : filled) {
-      if (argument == "{window}") argument = window_;
-    }
-    return filled;
-  };
-  auto output = xdotool(withWindow());
-  if (output.status != 0 && attach(windowClass_, std::chrono::seconds(10))) output = xdotool(withWindow());
-  return output;
+  auto filled = arguments;
+  for (auto& argument : filled) {
+    if (argument == "{window}") argument = window_;
+  }
+  return xdotool(filled);
 }
 
 std::optional<QRect> Desk::geometryOf(const std::string& window) {
@@ -296,8 +291,7 @@ void Desk::key(const std::string& name) {
 }
 
 QImage Desk::picture() {
-  auto area = geometryOf(window_);
-  if (!area && attach(windowClass_, std::chrono::seconds(10))) area = geometryOf(window_);
+  const auto area = geometryOf(window_);
   if (!area) return {};
   const auto shot = run({"xwd", "-display", display(), "-root", "-silent"}, {});
   return screenOf(shot.text).copy(*area);

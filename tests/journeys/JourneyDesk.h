@@ -43,10 +43,10 @@ class Desk {
   // The environment a program on this display gets.
   std::vector<std::string> environment() const;
 
-  // Follows the largest shown window of that class, within a bound. The toolkit makes a window anew under
-  // another id when it first needs it for a web page's drawing: the desk finds the class's window again
-  // when the one it follows has gone.
+  // Follows the largest shown window of that class, found within a bound.
   bool attach(const std::string& windowClass, std::chrono::milliseconds bound);
+  // The id of the largest shown window of the class followed, now: a message banner's strip is a window of its own.
+  std::optional<std::string> largestWindow();
   // Window-relative points of a 375x667 window.
   void tap(int x, int y);
   void drag(int x, int y, int toX, int toY);
@@ -54,16 +54,14 @@ class Desk {
   void hold(int x, int y, std::chrono::milliseconds time);
   void type(const std::string& text);
   void key(const std::string& name);
-  // The window as the screen shows it now (what other windows draw over it included); a null image when
-  // the window cannot be found.
+  // The followed window as the screen shows it now (what other windows draw over it included); a null image
+  // when it is not there.
   QImage picture();
 
  private:
   Output xdotool(std::vector<std::string> arguments);
-  // Runs xdotool with the followed window's id in place of each "{window}", finding the window again once
-  // when the id no longer names one.
+  // Runs xdotool with the followed window's id in place of each "{window}".
   Output onWindow(const std::vector<std::string>& arguments);
-  std::optional<std::string> largestWindow();
   std::optional<QRect> geometryOf(const std::string& window);
 
   std::string windowClass_, window_;

@@ -49,6 +49,9 @@ inline const QPoint kPushAlertOpen{255, 348};
 // The board list's first board, and a board's page: its publish button, the menu of kinds of post it drops
 // (rows one under the other from the bar down) and the web ad in the slot under the type tabs.
 inline const QPoint kFirstBoard{100, 128};
+// The first board's picture, which covers the empty list's grey once the boards have come.
+inline const QRect kFirstBoardPicture{14, 108, 40, 40};
+inline const QColor kEmptyListGrey{245, 245, 245};
 inline const QPoint kBoardPublish{352, 42};
 inline QPoint publishMenuRow(int index) { return {319, 85 + 40 * index}; }
 inline const QRect kPublishMenuArea{272, 66, 96, 117};

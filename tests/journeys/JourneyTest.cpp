@@ -162,6 +162,12 @@ void JourneyTest::startClient() {
   ASSERT_TRUE(shows(screens::kPublishTab, screens::kBlue, screens::kPublishTabPixels, 60s)) << "the tabs never showed";
 }
 
+void JourneyTest::restartClient() {
+  stop(stage->client);
+  stage->shown = false;
+  startClient();
+}
+
 void JourneyTest::tap(QPoint point) { stage->desk.tap(point.x(), point.y()); }
 
 // A screen still sliding in takes a tap where the field is passing, and a field not yet focused loses what is
@@ -211,19 +217,37 @@ void JourneyTest::handPush(const std::string& payload) {
 
 QImage JourneyTest::picture() { return stage->desk.picture(); }
 
-void JourneyTest::keepPicture(const std::string& name) {
+std::optional<std::string> JourneyTest::windowId() { return stage->desk.largestWindow(); }
+
+// Each picture takes a few tens of milliseconds to grab: with the poll's pause, one comes about every 100 ms.
+std::vector<QImage> JourneyTest::film(const std::function<bool(const QImage&)>& done, std::chrono::milliseconds bound) {
+  std::vector<QImage> frames;
+  waitUntil(
+      [&] {
+        frames.push_back(picture());
+        return done(frames.back());
+      },
+      bound);
+  return frames;
+}
+
+void JourneyTest::keepPicture(const std::string& name) { keepPicture(name, picture()); }
+
+void JourneyTest::keepPicture(const std::string& name, const QImage& picture) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const auto folder = std::filesystem::path(HV_JOURNEY_PICTURES);
   std::filesystem::create_directories(folder);
-  picture().save(QString::fromStdString((folder / (std::string(test->name()) + "-" + name + ".png")).string()));
+  picture.save(QString::fromStdString((folder / (std::string(test->name()) + "-" + name + ".png")).string()));
 }
 
 bool JourneyTest::asked(std::string_view urlKeyOrPath, std::size_t count, std::chrono::milliseconds bound) {
   return waitUntil([&] { return site().requestsTo(urlKeyOrPath).size() >= count; }, bound);
 }
 
-int JourneyTest::pixelsNear(const QRect& area, QColor colour) {
-  return pixelsWhere(picture(), area, [&](const QColor& seen) {
+int JourneyTest::pixelsNear(const QRect& area, QColor colour) { return pixelsNear(picture(), area, colour); }
+
+int JourneyTest::pixelsNear(const QImage& picture, const QRect& area, QColor colour) {
+  return pixelsWhere(picture, area, [&](const QColor& seen) {
     const int distance = std::abs(seen.red() - colour.red()) + std::abs(seen.green() - colour.green()) +
                          std::abs(seen.blue() - colour.blue());
     return distance <= 24;

@@ -13,8 +13,11 @@
 #include <QImage>
 #include <QPoint>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ForumSite.h"
 #include "LiveStack.h"
@@ -46,6 +49,8 @@ class JourneyTest : public ::testing::Test {
   static void startSite();
   static void stopSite();
   void startClient();
+  // A cold start: a client that has shown a web page draws the next ones differently.
+  void restartClient();
 
   void tap(QPoint point);
   // Taps the field, types into it once the window stands still and reads it back: the step goes on only once
@@ -57,8 +62,13 @@ class JourneyTest : public ::testing::Test {
   // Hands a push's payload to the running client, as a second start of it does.
   void handPush(const std::string& payload);
   QImage picture();
-  // Keeps the window's picture under the test's name, for a person to look at when a journey fails.
+  // The id of the client's window now, if it has one shown.
+  std::optional<std::string> windowId();
+  // Pictures of the window about every 100 ms, until one holds to `done` (the last one), within the bound.
+  std::vector<QImage> film(const std::function<bool(const QImage&)>& done, std::chrono::milliseconds bound);
+  // Keeps the window's picture (or one taken) under the test's name, for a person to look at when a journey fails.
   void keepPicture(const std::string& name);
+  static void keepPicture(const std::string& name, const QImage& picture);
 
   // Whether the site was asked at that address `count` times, within the bound.
   bool asked(std::string_view urlKeyOrPath, std::size_t count = 1, std::chrono::milliseconds bound = kScreenBound);
@@ -67,8 +77,9 @@ class JourneyTest : public ::testing::Test {
   bool shows(const QRect& area, QColor colour, int least = 1, std::chrono::milliseconds bound = kScreenBound);
   // Whether the window no longer shows the colour anywhere in the rectangle, within the bound.
   bool hides(const QRect& area, QColor colour, std::chrono::milliseconds bound = kScreenBound);
-  // How many pixels of the rectangle are near the colour, now.
+  // How many pixels of the rectangle are near the colour, now or in a picture taken.
   int pixelsNear(const QRect& area, QColor colour);
+  static int pixelsNear(const QImage& picture, const QRect& area, QColor colour);
 
   // The journeys' member, made on the site's first start.
   std::int64_t member() const;

@@ -3,6 +3,7 @@
 #include "journeys/JourneyTest.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 #include "SiteTopicPage.h"
 #include "SiteTopics.h"
@@ -31,6 +32,9 @@ const QPoint kCameraCancel{40, 617};
 const QPoint kHoldToTalk{187, 589};
 const QRect kToast{80, 316, 215, 34};
 const QColor kToastDark{62, 62, 62};
+// How much of a board's ad slot its web ad fills with orange, and of the navigation bar a screen draws blue.
+constexpr int kWebAdPixels = 2000;
+constexpr int kBarPixels = 10000;
 // The navigation bar's blue under an alert's cover.
 const QColor kBlueUnderAlert{18, 82, 137};
 
@@ -130,6 +134,43 @@ TEST_F(MemberJourneys, TheSiteStopsAndStartsAgain) {
   EXPECT_TRUE(asked("URL_SUFFIX_BOARDLIST")) << "the client's request after the start was not served";
 }
 
+// The first web page of a run, a web ad, shows in the window the member has been looking at: the same native
+// window from the tap on the boards tab to a board's ad drawn, and every picture between shows the screens.
+TEST_F(MemberJourneys, TheFirstWebPageShowsInTheWindowAlreadyThere) {
+  restartClient();
+  const auto window = windowId();
+  ASSERT_TRUE(window) << "the client's window is not shown";
+  tap(S::tab(S::kBoardsTab));
+  // Until the boards have come and the list stands still: a tap before lands on nothing.
+  QImage last;
+  auto frames = film(
+      [&last](const QImage& frame) {
+        const bool still = frame == last && pixelsNear(frame, S::kFirstBoardPicture, S::kEmptyListGrey) == 0;
+        last = frame;
+        return frame.isNull() || still;
+      },
+      kScreenBound);
+  if (!frames.back().isNull()) {
+    tap(S::kFirstBoard);
+    const auto board = film(
+        [](const QImage& frame) {
+          return frame.isNull() || pixelsNear(frame, S::kBoardAdSlot, S::kWebAdOrange) >= kWebAdPixels;
+        },
+        kScreenBound);
+    frames.insert(frames.end(), board.begin(), board.end());
+  }
+  EXPECT_EQ(windowId(), window) << "the window was made anew";
+  const auto blank = std::find_if(frames.begin(), frames.end(), [](const QImage& frame) {
+    return frame.isNull() || pixelsNear(frame, S::kNavigationBar, S::kBlue) < kBarPixels;
+  });
+  if (blank != frames.end() && !blank->isNull()) keepPicture("blank", *blank);
+  ASSERT_TRUE(blank == frames.end()) << "picture " << blank - frames.begin() + 1 << " of " << frames.size()
+                                      << " after the first tap "
+                                      << (blank->isNull() ? "finds no window" : "shows no screen");
+  EXPECT_GE(pixelsNear(frames.back(), S::kBoardAdSlot, S::kWebAdOrange), kWebAdPixels) << "the board shows no web ad";
+  backToTabs();
+}
+
 TEST_F(MemberJourneys, LogsIn) {
   logIn();
   openTab(S::kMineTab);
@@ -165,7 +206,7 @@ TEST_F(MemberJourneys, PostsATopicWithAPicture) {
 TEST_F(MemberJourneys, TapsThePollRowOfThePublishMenuOverAWebAd) {
   stayLoggedIn();
   openFirstBoard();
-  ASSERT_TRUE(shows(S::kBoardAdSlot, S::kWebAdOrange, 2000)) << "the board shows no web ad";
+  ASSERT_TRUE(shows(S::kBoardAdSlot, S::kWebAdOrange, kWebAdPixels)) << "the board shows no web ad";
   tap(S::kBoardPublish);
   const QPoint poll = S::publishMenuRow(1);
   ASSERT_TRUE(S::kBoardAdSlot.contains(poll));
