@@ -341,6 +341,7 @@ TEST_F(MemberJourneys, TheQuickCameraAndVoiceActWithoutACameraOrAMicrophone) {
   EXPECT_TRUE(shows(kDrawnSun, kSunYellow, 3000)) << "the camera shows no drawn scene";
   tap(kCameraCancel);
   ASSERT_TRUE(shows(S::kNavigationBar, S::kBlue, 10000)) << "the camera did not close";
+  standsStill();  // the bar shows while the camera still slides away, and a tap then reaches nothing
   ASSERT_TRUE(opens(S::kBarLeftButton)) << "the composer did not close";
 
   ASSERT_NO_FATAL_FAILURE(openQuickPost(kQuickVoice));
