@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 #include "core/HVGlobal.h"
 #include "core/HVUserDefaults.h"
@@ -75,14 +76,17 @@ std::string PRFRefreshTableHeaderView::textForState(int state) const {
   return HVLocalizedString(kHeaderStateKeys[state]);
 }
 
+// The state is taken before the arrow turns: opening an animation block during a list's spring back moves the
+// list and calls back into the scroll handler, which must find the new state or it starts the turn again.
 void PRFRefreshTableHeaderView::setState(int state) {
+  const int previous = std::exchange(state_, state);
   switch (state) {
     case Pulling:
       statusLabel_->setText(textForState(Pulling));
       ui::Animation::animateWithDuration(kFlipDuration, [this] { arrow_->setTransform(ui::makeRotation(M_PI)); });
       break;
     case Normal:
-      if (state_ == Pulling) {
+      if (previous == Pulling) {
         ui::Animation::animateWithDuration(kFlipDuration, [this] { arrow_->setTransform(QTransform()); });
       }
       statusLabel_->setText(textForState(Normal));
@@ -101,7 +105,6 @@ void PRFRefreshTableHeaderView::setState(int state) {
     default:
       break;
   }
-  state_ = state;
 }
 
 void PRFRefreshTableHeaderView::refreshLastUpdatedDate() {

@@ -376,5 +376,32 @@ TEST_F(MemberJourneys, TheCommentListsBarStaysDrawnThroughLongPulls) {
   backToTabs();
 }
 
+// A second long pull on the article comment list, begun as soon as the first asks the site, lands while the list
+// loads or springs back: the client stays (it ran its stack out there), loads once or twice a round, and comes
+// to rest as it was.
+TEST_F(MemberJourneys, TheCommentListTakesASecondPullWhileItSpringsBack) {
+  handPush(R"({"type":"Article","articleId":3})");
+  ASSERT_TRUE(opens(S::kPushAlertOpen)) << "the article did not open";
+  ASSERT_TRUE(opens(S::kBarRightButton)) << "the comment list did not open";
+  ASSERT_TRUE(asked("URL_SUFFIX_COMMENT_LIST")) << "the comment list asked for no comments";
+  standsStill();
+  settles();
+  const QImage atRest = picture();
+  for (int round = 1; round <= 4; ++round) {
+    const auto loads = site().requestsTo("URL_SUFFIX_COMMENT_LIST").size();
+    drag({187, 200}, {187, 640});
+    ASSERT_TRUE(asked("URL_SUFFIX_COMMENT_LIST", loads + 1)) << "round " << round << " reloaded nothing";
+    drag({187, 200}, {187, 640});
+    standsStill();
+    ASSERT_TRUE(settles()) << "round " << round << ": the window does not come to rest";
+    EXPECT_LE(site().requestsTo("URL_SUFFIX_COMMENT_LIST").size(), loads + 2) << "round " << round;
+    if (picture() != atRest) {
+      keepPicture("round-" + std::to_string(round));
+      ADD_FAILURE() << "the list is not at rest as it was after round " << round;
+    }
+  }
+  backToTabs();
+}
+
 }  // namespace
 }  // namespace journey

@@ -202,6 +202,33 @@ TEST_F(HVInfomationComponentViewTest, CommentsPageQuoteAndShowEveryText) {
   EXPECT_EQ(sentQuote(), "") << "the quote is sent once";
 }
 
+// A member pulls the comment list again while it still springs back from a long pull: it refreshes once more
+// and comes to rest with its comments and its bar drawn, where the second pull ran the stack out.
+TEST_F(HVInfomationComponentViewTest, APullDuringTheCommentListsSpringBackRefreshesOnceMore) {
+  auto* list = openComments("3");
+  ASSERT_TRUE(list && pumpUntil([&] { return list->tableDataArr().size() == 10; }));
+  ui::testing::advanceTime(1);  // the push has ended
+  ui::View* root = window_.get();
+  auto* table = list->tableView();
+  const auto loads = site().requestsTo("URL_SUFFIX_COMMENT_LIST").size();
+  for (std::size_t pull = 1; pull <= 2; ++pull) {
+    ui::testing::drag(root, {160, 150}, {160, 550});
+    ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_COMMENT_LIST").size() == loads + pull; }));
+    ASSERT_TRUE(pumpUntil(queueIdle));
+    ui::testing::pumpEvents();
+  }
+  ui::testing::advanceTime(2);
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_COMMENT_LIST").size(), loads + 2);
+  EXPECT_EQ(table->contentOffset().y, 0);
+  EXPECT_EQ(table->refreshView()->state(), hv::PRFRefreshTableHeaderView::Normal);
+  EXPECT_EQ(list->tableDataArr().size(), 10u);
+  const auto rows = table->indexPathsForVisibleRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front().row, 0);
+  EXPECT_TRUE(ui::testing::isVisible(list->fastPublish()));
+  EXPECT_FALSE(ui::testing::drawsBlank(table));
+}
+
 // Each text of a comment shows whole, on the lines its row measured, inside its label.
 TEST_F(HVInfomationComponentViewTest, ACommentShowsEachOfItsTextsWhole) {
   const double width = ui::Screen::main().bounds().width();

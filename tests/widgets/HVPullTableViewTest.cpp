@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,10 +11,12 @@
 #include "core/HVOperationQueue.h"
 #include "core/HVOwner.h"
 #include "platform/ActivityIndicatorView.h"
+#include "platform/Animation.h"
 #include "platform/AnimationClock.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TableViewCell.h"
+#include "platform/TouchDispatcher.h"
 #include "platform/testing/AlertSink.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/ScreenSiteTest.h"
@@ -121,6 +124,19 @@ class HVPullTableViewTest : public ScreenSiteTest {
   static void flingUp(BoardScreen& screen, double points) {
     kit::drag(screen.root(), {160, 420}, {160, 420 - points}, 10, 1.0 / 60);
     kit::advanceTime(4);
+  }
+  // The finger moves that many points down (up when negative) in ten frames, then rests before it lets go, so
+  // the list keeps no momentum.
+  static void dragAndHold(BoardScreen& screen, double fromY, double points) {
+    auto& touches = ui::TouchDispatcher::shared();
+    kit::pumpEvents();
+    touches.begin(*screen.root(), {160, fromY});
+    for (int i = 1; i <= 20; ++i) {
+      kit::advanceTime(1.0 / 60);
+      touches.move({160, fromY + points * std::min(i, 10) / 10});
+    }
+    touches.end({160, fromY + points});
+    kit::pumpEvents();
   }
   std::size_t topicListRequests() { return site().requestsTo(kTopicList).size(); }
 
@@ -240,6 +256,59 @@ TEST_F(HVPullTableViewTest, AFailedNextPageToastsKeepsTheRowsAndIsAskedAgain) {
     ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 3; }));
     EXPECT_EQ(lastSentField(site(), kTopicList, "page"), "2");
     EXPECT_EQ(screen.titles.size(), 25u);
+  }
+}
+
+// A member grabs the list again while it springs back from a refresh, or while the refresh still loads: the
+// header's turn of its arrow moved the list, which turned the arrow again, until the stack ran out.
+TEST_F(HVPullTableViewTest, ASecondPullWhileTheListSpringsBackRefreshesOrSettlesOnce) {
+  struct Case {
+    const char* moment;
+    bool whileLoading;  // the first refresh's answer waits until the second drag has ended
+    double after;       // seconds from the spring back's start (or the first release) to the second drag
+    double pull;        // points the finger moves down; up when negative
+    int loads;          // refreshes after the opening one
+  };
+  constexpr double kSpringBack = Header::kInsetDuration;
+  const std::vector<Case> cases = {
+      {"early, pulled long", false, 0, 400, 2},
+      {"early, pushed up", false, 0, -100, 1},
+      {"mid, pulled long", false, kSpringBack / 3, 400, 2},
+      {"mid, pushed up", false, kSpringBack / 3, -100, 1},
+      {"late, pulled long", false, kSpringBack * 0.9, 400, 2},
+      {"loading, as the header opens", true, 0.1, 400, 1},
+      {"loading, the header open", true, 1, 400, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    BoardScreen screen("2");
+    open(screen);
+    const auto before = topicListRequests();
+    if (c.whileLoading) site().inject(kTopicList, {.held = true, .times = 1});
+    kit::drag(screen.root(), {160, 60}, {160, 460});
+    ASSERT_EQ(screen.refreshes, 2);
+    if (!c.whileLoading) {
+      ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == 2; }));
+    }
+    kit::advanceTime(c.after);
+    dragAndHold(screen, c.pull > 0 ? 60 : 300, c.pull);
+    site().releaseHeld();
+    EXPECT_EQ(screen.refreshes, 1 + c.loads);
+    ASSERT_TRUE(pumpUntil([&] { return screen.loadsFinished == screen.refreshes; }));
+    kit::advanceTime(2);
+
+    hv::HVPullTableView& table = *screen.table;
+    EXPECT_EQ(topicListRequests(), before + static_cast<std::size_t>(c.loads));
+    EXPECT_EQ(table.refreshView()->state(), Header::Normal);
+    EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_EQ(table.contentInset().top, 0);
+    EXPECT_FALSE(table.isDragging() || table.isDecelerating() || ui::Animation::isAnimating(table));
+    ASSERT_EQ(screen.titles.size(), 20u);
+    const auto rows = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().row, 0);
+    EXPECT_TRUE(kit::isVisible(kit::findViewWithText(screen.root(), screen.titles.front())));
+    EXPECT_FALSE(kit::drawsBlank(&table));
   }
 }
 
