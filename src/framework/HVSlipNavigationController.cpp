@@ -31,6 +31,19 @@ void HVSlipNavigationController::pushViewController(std::shared_ptr<ui::ViewCont
   ui::NavigationController::pushViewController(std::move(controller), animated);
 }
 
+bool HVSlipNavigationController::canDragBack() const {
+  const ui::ViewController* top = topViewController();
+  return std::none_of(dragBackOff_.begin(), dragBackOff_.end(),
+                      [top](const auto& screen) { return screen.lock().get() == top; });
+}
+
+// A screen is taken off the stack before it hears it is going, so it cannot be left to turn dragging on again.
+void HVSlipNavigationController::setCanDragBack(bool can) {
+  const ui::ViewController* top = topViewController();
+  std::erase_if(dragBackOff_, [top](const auto& screen) { return screen.expired() || screen.lock().get() == top; });
+  if (!can && top) dragBackOff_.push_back(viewControllers().back());
+}
+
 // Taken when a drag starts rather than at each push: a push then costs no render of the screen it covers before
 // its own first frame, and no screen-sized picture is kept for each screen on the stack.
 QImage HVSlipNavigationController::pictureUnderTop() {
@@ -58,7 +71,7 @@ void HVSlipNavigationController::moveViewWithX(double x) {
 }
 
 bool HVSlipNavigationController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch&) {
-  return viewControllers().size() > 1 && canDragBack_;
+  return viewControllers().size() > 1 && canDragBack();
 }
 
 void HVSlipNavigationController::beginDrag(ui::Point location) {
@@ -97,7 +110,7 @@ void HVSlipNavigationController::finishDrag(double x, bool pop) {
 }
 
 void HVSlipNavigationController::paningGestureReceive(ui::GestureRecognizer& recognizer) {
-  if (viewControllers().size() <= 1 || !canDragBack_) return;
+  if (viewControllers().size() <= 1 || !canDragBack()) return;
   const ui::Point location = recognizer.locationInView(nullptr);
   using State = ui::GestureRecognizer::State;
   switch (recognizer.state()) {

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
@@ -28,8 +29,10 @@ class HVSlipNavigationController : public ui::NavigationController, public ui::G
   void viewDidLoad() override;
   void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
 
-  bool canDragBack() const { return canDragBack_; }
-  void setCanDragBack(bool can) { canDragBack_ = can; }
+  // The switch belongs to the screen on top when it is turned: dragging is off only while a screen that turned it
+  // off is on top, so it is on again however that screen leaves and off again if it comes back.
+  bool canDragBack() const;
+  void setCanDragBack(bool can);
   bool isMoving() const { return isMoving_; }
   ui::View* backgroundView() const { return backgroundView_.data(); }
   ui::View* blackMask() const { return blackMask_; }
@@ -46,7 +49,7 @@ class HVSlipNavigationController : public ui::NavigationController, public ui::G
 
   // The screen last pushed: while it slides in, another push is ignored (a double tap opens one screen).
   std::weak_ptr<ui::ViewController> sliding_;
-  bool canDragBack_ = true;
+  std::vector<std::weak_ptr<ui::ViewController>> dragBackOff_;
   bool isMoving_ = false;
   ui::Point startTouch_;
   QPointer<ui::View> backgroundView_;  // lives in the window, under this controller's view

@@ -157,7 +157,6 @@ void ZVPlayViewController::viewWillDisappear(bool) {
   HVAnalytics::instance().endPage(analyticsPageName());
   // The screens under the room set no style of their own: the dark one left them dark text on the blue bar.
   ui::StatusBar::setStyle(styleFound_);
-  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(true);
 }
 
 void ZVPlayViewController::getDataAndNeedLogin(bool relogin) {

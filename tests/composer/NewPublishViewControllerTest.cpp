@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <QScreen>
 #include <boost/json.hpp>
+#include <functional>
+#include <vector>
 
 #include "api/HVBoardListModel.h"
 #include "api/HVBoardListService.h"
@@ -26,13 +28,17 @@
 #include "core/HVGlobal.h"
 #include "core/HVLocationHelper.h"
 #include "core/HVUserData.h"
+#include "framework/HVAppGlobals.h"
 #include "framework/HVNavigationHelper.h"
+#include "framework/HVSlipNavigationController.h"
 #include "framework/HVTopNavigationView.h"
 #include "platform/Button.h"
 #include "platform/CameraPicker.h"
 #include "platform/Label.h"
+#include "platform/PanGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/Toast.h"
+#include "platform/TouchDispatcher.h"
 #include "platform/Window.h"
 #include "platform/testing/Testing.h"
 #include "screen-support/routed/PhotoPicking.h"
@@ -1001,6 +1007,116 @@ TEST_F(NewPublishViewControllerTest, LeavingWhileThePostIsOnItsWayKeepsNoCopy) {
   const auto drafts = hv::HVPublishDraft::getDraftList();
   ASSERT_EQ(drafts.size(), 1u) << "one failure, one draft";
   EXPECT_EQ(drafts[0].title, "路上的投票");
+}
+
+// The app's own stack, which a drag from the left edge takes back a screen, under the composer.
+class ComposerDragBackTest : public NewPublishViewControllerTest {
+ protected:
+  void SetUp() override {
+    NewPublishViewControllerTest::SetUp();
+    recordRoute<hv::route::TopicContent>("HVTopicContentViewController");
+    nav_ = std::make_shared<hv::HVSlipNavigationController>(tabBar_);
+    nav_->setNavigationBarHidden(true, false);
+    window_->setRootViewController(nav_);
+    hv::HVAppGlobals::shared().setRoot(tabBar_, nav_);
+    settle();
+  }
+  void dragFromTheEdge() {
+    auto& touches = ui::TouchDispatcher::shared();
+    const double start = ui::PanGestureRecognizer::kStartDistance;
+    touches.begin(*window_, {5, 300});
+    kit::advanceTime(1.0 / 60);
+    touches.move({5 + start, 300});
+    kit::advanceTime(1.0 / 60);
+    touches.move({205 + start, 300});
+    touches.end({205 + start, 300});
+    settle();
+  }
+  // A quick post on board 2 under its first kind: the composer stays with the sending box until the answer.
+  NewPublishViewController* openQuickPostUnderAKind() {
+    hv::route::Publish args;
+    args.publishType = 370;
+    args.topTitle = hv::HVLocalizedString("sendTopic_send");
+    args.boardList = std::vector<hv::HVExtParamsFastpostForumModel>{{"1", "公告区"}, {"2", "闲聊区"}};
+    hv::HVNavigationHelper::push(std::make_shared<NewPublishViewController>(args), true);
+    settle();
+    auto* screen = composer();
+    if (!screen) return nullptr;
+    screen->callSelectedBoardList();
+    settle();
+    auto* picker = dynamic_cast<hv::HVPublishBoardListViewControll*>(nav_->presentedViewController());
+    if (!picker) return nullptr;
+    picker->didSelectorWithBoardId("2", "闲聊区");
+    if (!picker->kindPopup()) return nullptr;
+    kit::tap(picker->kindPopup()->rows()[0]);
+    settle();
+    type(*screen, "", "快速发帖");
+    kit::tap(screen->bottomView()->typeSelectView()->chips()[1]);
+    return screen;
+  }
+};
+
+TEST_F(ComposerDragBackTest, AfterTheComposerLeavesByAnyRoadAnEdgeDragTakesTheNextScreenBack) {
+  struct Road {
+    const char* name;
+    std::function<NewPublishViewController*()> open;
+    std::function<void(NewPublishViewController&)> leave;
+  };
+  const auto send = [this](NewPublishViewController& screen) {
+    kit::tap(screen.sendButton());
+    ASSERT_TRUE(sendSettled());
+    settle();
+  };
+  const auto answerLeaving = [this](NewPublishViewController& screen, const char* key) {
+    kit::tap(screen.cancelButton());
+    ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString(key)));
+    settle();
+  };
+  const auto typed = [this] {
+    auto* screen = openNewTopic();
+    if (screen) type(*screen, "标题", "正文");
+    return screen;
+  };
+  const std::vector<Road> roads = {
+      {"a board's new topic, sent", typed, send},
+      {"a quick post under a kind, sent", [this] { return openQuickPostUnderAKind(); }, send},
+      {"nothing entered, 取消", [this] { return openNewTopic(); },
+       [this](NewPublishViewController& screen) {
+         kit::tap(screen.cancelButton());
+         settle();
+       }},
+      {"the draft dropped", typed,
+       [&](NewPublishViewController& screen) { answerLeaving(screen, "sendTopic_cancel"); }},
+      {"a failed send, then 取消", [this] { return openQuickPostUnderAKind(); },
+       [&](NewPublishViewController& screen) {
+         site().inject("URL_SUFFIX_PUBLISH_TOPIC", {.body = R"({"rs":0,"head":{"errInfo":"服务器忙"}})", .times = 1});
+         send(screen);
+         ASSERT_EQ(composer(), &screen) << "a kind keeps the screen after a failure";
+         answerLeaving(screen, "sendTopic_cancel");
+       }},
+      // Last: a kept draft has the next new topic ask first whether to look at it.
+      {"saved to the draft box", typed,
+       [&](NewPublishViewController& screen) { answerLeaving(screen, "sendTopic_save"); }},
+  };
+  auto& slip = dynamic_cast<hv::HVSlipNavigationController&>(*nav_);
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    slip.setCanDragBack(true);  // each road from where a fresh run starts
+    auto* screen = road.open();
+    ASSERT_NE(screen, nullptr);
+    dragFromTheEdge();
+    ASSERT_EQ(composer(), screen) << "the composer is not dragged away while it is up";
+    road.leave(*screen);
+    ASSERT_EQ(composer(), nullptr);
+    ASSERT_EQ(nav_->viewControllers().size(), 1u);
+    hv::HVNavigationHelper::HVNavigationHelperPushToTopicContentViewControllerWithBoardId(
+        std::string("2"), std::string("1"), std::string("闲聊区"), false, nullptr, nullptr);
+    settle();
+    ASSERT_EQ(topRouteName(), "HVTopicContentViewController");
+    dragFromTheEdge();
+    EXPECT_EQ(nav_->viewControllers().size(), 1u) << "the topic screen is dragged back";
+    nav_->popToRootViewControllerAnimated(false);
+  }
 }
 
 }  // namespace

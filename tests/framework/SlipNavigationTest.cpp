@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "framework/HVAppGlobals.h"
 #include "framework/HVSlipNavigationController.h"
 #include "platform/ImageView.h"
@@ -101,6 +104,62 @@ TEST_F(SlipNavigationTest, NoDragOnTheRootOrWhenSwitchedOff) {
   nav_->setCanDragBack(false);
   dragBy(200);
   EXPECT_EQ(nav_->viewControllers().size(), 2u);
+}
+
+// A screen that switches the drag off while it is up, as the composer does, and leaves as its screens do.
+class DragOffScreen : public ui::ViewController {
+ protected:
+  void viewWillAppear(bool animated) override {
+    ui::ViewController::viewWillAppear(animated);
+    if (auto* slip = dynamic_cast<hv::HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(false);
+  }
+};
+
+TEST_F(SlipNavigationTest, AScreenThatSwitchedTheDragOffTakesTheSwitchWithItHoweverItLeaves) {
+  struct Road {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const std::vector<Road> roads = {
+      {"back, sliding", [&] { nav_->popViewControllerAnimated(true); }},
+      {"back at once", [&] { nav_->popViewControllerAnimated(false); }},
+      {"back to the root", [&] { nav_->popToRootViewControllerAnimated(true); }},
+      {"replaced", [&] { nav_->setViewControllers({nav_->viewControllers().front()}, true); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    nav_->pushViewController(std::make_shared<DragOffScreen>(), true);
+    settle();
+    push();
+    dragBy(200);
+    ASSERT_EQ(nav_->viewControllers().size(), 2u) << "a screen above it drags back";
+    dragBy(200);
+    ASSERT_EQ(nav_->viewControllers().size(), 2u) << "no drag while it is on top";
+    road.leave();
+    settle();
+    ASSERT_EQ(nav_->viewControllers().size(), 1u);
+    push();
+    dragBy(200);
+    EXPECT_EQ(nav_->viewControllers().size(), 1u) << "the next screen drags back";
+  }
+}
+
+// As a topic page with its input open under the reply composer it opened: each screen keeps its own switch.
+TEST_F(SlipNavigationTest, AScreenUnderAnotherThatSwitchedTheDragOffKeepsItsOwnSwitchOff) {
+  push();
+  ui::ViewController* under = nav_->topViewController();
+  nav_->setCanDragBack(false);
+  nav_->pushViewController(std::make_shared<DragOffScreen>(), true);
+  settle();
+  nav_->popViewControllerAnimated(true);
+  settle();
+  dragBy(200);
+  ASSERT_EQ(nav_->topViewController(), under);
+  nav_->popViewControllerAnimated(true);
+  settle();
+  push();
+  dragBy(200);
+  EXPECT_EQ(nav_->viewControllers().size(), 1u);
 }
 
 // Pictured as the drag starts, not when it was covered: what changed underneath meanwhile shows.

@@ -9,6 +9,7 @@
 #include "core/HVOperationQueue.h"
 #include "core/HVRecordingAnalytics.h"
 #include "framework/HVAppGlobals.h"
+#include "framework/HVSlipNavigationController.h"
 #include "live/ZVChatRoomMessageView.h"
 #include "platform/StatusBar.h"
 #include "live/ZVUserInfoView.h"
@@ -17,7 +18,9 @@
 #include "live/ZVLiveShowVideoInfoViewStyle2.h"
 #include "live/ZVRtmpPlayView.h"
 #include "platform/Application.h"
+#include "platform/PanGestureRecognizer.h"
 #include "platform/Screen.h"
+#include "platform/TouchDispatcher.h"
 #include "platform/testing/FakeMediaPlayer.h"
 #include "platform/testing/Testing.h"
 #include "support/HelperProcess.h"
@@ -170,6 +173,37 @@ TEST_F(ZVPlayViewControllerTest, LeavingTheRoomPutsBackTheStatusBarStyleItFound)
     ASSERT_NE(nav_->topViewController(), screen);
     EXPECT_EQ(ui::StatusBar::style(), style);
   }
+}
+
+// The room takes no drag from the left edge while it is up; once it is left, the next screen does again.
+TEST_F(ZVPlayViewControllerTest, AfterTheRoomIsLeftAnEdgeDragTakesTheNextScreenBack) {
+  ui::testing::FakeMediaPlayers players;
+  nav_ = std::make_shared<hv::HVSlipNavigationController>(tabBar_);
+  nav_->setNavigationBarHidden(true, false);
+  window_->setRootViewController(nav_);
+  hv::HVAppGlobals::shared().setRoot(tabBar_, nav_);
+  const auto dragFromTheEdge = [this] {
+    auto& touches = ui::TouchDispatcher::shared();
+    const double start = ui::PanGestureRecognizer::kStartDistance;
+    touches.begin(*window_, {5, 300});
+    ui::testing::advanceTime(1.0 / 60);
+    touches.move({5 + start, 300});
+    ui::testing::advanceTime(1.0 / 60);
+    touches.move({205 + start, 300});
+    touches.end({205 + start, 300});
+    ui::testing::advanceTime(1);
+  };
+  auto* screen = open("1001");
+  ASSERT_TRUE(loaded());
+  dragFromTheEdge();
+  ASSERT_EQ(nav_->topViewController(), screen) << "the room stays";
+  ASSERT_TRUE(ui::testing::pressKey(Qt::Key_Escape));
+  ui::testing::advanceTime(1);
+  ASSERT_EQ(nav_->viewControllers().size(), 1u);
+  nav_->pushViewController(std::make_shared<ui::ViewController>(), true);
+  ui::testing::advanceTime(1);
+  dragFromTheEdge();
+  EXPECT_EQ(nav_->viewControllers().size(), 1u);
 }
 
 TEST_F(ZVPlayViewControllerTest, OnlyTheAnchorsStreamControlsCountAndTheyBecomeOverlays) {

@@ -182,12 +182,8 @@ void NewPublishViewController::scrollViewDidScroll(ui::ScrollView&) {
 
 void NewPublishViewController::viewWillAppear(bool animated) {
   ui::ViewController::viewWillAppear(animated);
+  // Not dragged away mid-post; the navigation turns dragging on again once this screen is no longer on top.
   if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(false);
-}
-
-void NewPublishViewController::viewWillDisappear(bool animated) {
-  ui::ViewController::viewWillDisappear(animated);
-  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(true);
 }
 
 void NewPublishViewController::viewDidAppear(bool animated) {

@@ -39,7 +39,6 @@ class NewPublishViewController : public ui::ViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
   void viewDidAppear(bool animated) override;
 
   // The two buttons.
