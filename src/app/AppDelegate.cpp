@@ -46,8 +46,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options) {
   ui::Application::shared().setApplicationState(ui::Application::State::Inactive);
   window_ = std::make_unique<ui::Window>(ui::Screen::main().bounds());
   window_->setBackgroundColor(ui::Color::fromWhite(1));
-  // Every screen shows in this window, the web ads, the in-app browser and the web logins among them.
-  window_->prepareForWebPages();
   splash_.showWindowWithSplash(window_.get());
   window_->addSubview(new ui::StatusBar(window_->width()));
   HVAppGlobals::shared().setWindow(window_.get());

@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
-#include <QOpenGLWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -199,16 +198,6 @@ void Window::handOverPanels() {
   for (View* v : subviews()) {
     if (auto* panel = qobject_cast<AlertPanel*>(v); panel && panel->isVisible()) panel->moveToHost(next);
   }
-}
-
-void Window::prepareForWebPages() {
-  // The offscreen platform has no native window to keep, and whether it draws through OpenGL depends on what
-  // display is around: its windows stay as they were.
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-  // Never shown: it only makes the toolkit draw the window through OpenGL from the start.
-  auto* surface = new QOpenGLWidget(this);
-  surface->setGeometry(0, 0, 1, 1);
-  surface->hide();
 }
 
 void Window::makeKeyAndVisible() {

@@ -24,11 +24,6 @@ class Window : public View {
   double windowLevel() const { return level_; }
   void setWindowLevel(double level);
 
-  // The first web page shown in a window drawn without OpenGL makes the toolkit give it a new native window: it
-  // vanishes, then shows black until drawn again. A window that will hold web pages takes the surface they need
-  // before it is first shown.
-  void prepareForWebPages();
-
   // Shows the window over those of its level and makes it key.
   void makeKeyAndVisible();
   void makeKeyWindow();
