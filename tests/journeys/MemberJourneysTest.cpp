@@ -78,6 +78,14 @@ class MemberJourneys : public JourneyTest {
     ASSERT_TRUE(opens(button)) << "the quick post's composer did not open";
   }
 
+  // Article 3's comment list, reached through a push as a member taps its notice.
+  void openCommentList() {
+    handPush(R"({"type":"Article","articleId":3})");
+    ASSERT_TRUE(opens(S::kPushAlertOpen)) << "the article did not open";
+    ASSERT_TRUE(opens(S::kBarRightButton)) << "the comment list did not open";
+    ASSERT_TRUE(asked("URL_SUFFIX_COMMENT_LIST")) << "the comment list asked for no comments";
+  }
+
   static bool isPhotoGreen(const QImage& picture) {
     if (picture.isNull()) return false;
     const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
@@ -356,10 +364,7 @@ TEST_F(MemberJourneys, TheQuickCameraAndVoiceActWithoutACameraOrAMicrophone) {
 // A long pull on the article comment list and its spring back leave the input bar drawn, pull after pull: rows
 // moving under the bar covered it in two or three pulls of six, until a short drag.
 TEST_F(MemberJourneys, TheCommentListsBarStaysDrawnThroughLongPulls) {
-  handPush(R"({"type":"Article","articleId":3})");
-  ASSERT_TRUE(opens(S::kPushAlertOpen)) << "the article did not open";
-  ASSERT_TRUE(opens(S::kBarRightButton)) << "the comment list did not open";
-  ASSERT_TRUE(asked("URL_SUFFIX_COMMENT_LIST")) << "the comment list asked for no comments";
+  ASSERT_NO_FATAL_FAILURE(openCommentList());
   const auto loads = site().requestsTo("URL_SUFFIX_COMMENT_LIST").size();
   const QImage bar = picture().copy(S::kCommentBar);
   for (int pull = 1; pull <= 6; ++pull) {
@@ -380,10 +385,7 @@ TEST_F(MemberJourneys, TheCommentListsBarStaysDrawnThroughLongPulls) {
 // loads or springs back: the client stays (it ran its stack out there), loads once or twice a round, and comes
 // to rest as it was.
 TEST_F(MemberJourneys, TheCommentListTakesASecondPullWhileItSpringsBack) {
-  handPush(R"({"type":"Article","articleId":3})");
-  ASSERT_TRUE(opens(S::kPushAlertOpen)) << "the article did not open";
-  ASSERT_TRUE(opens(S::kBarRightButton)) << "the comment list did not open";
-  ASSERT_TRUE(asked("URL_SUFFIX_COMMENT_LIST")) << "the comment list asked for no comments";
+  ASSERT_NO_FATAL_FAILURE(openCommentList());
   standsStill();
   settles();
   const QImage atRest = picture();

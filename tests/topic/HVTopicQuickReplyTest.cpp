@@ -83,6 +83,10 @@ class HVTopicQuickReplyTest : public TopicPageTest {
     panel.HV_FastPublishViewButtonAction(hv::kFastPublishMore);
     ui::testing::advanceTime(0.4);
     ASSERT_TRUE(panel.photoContentView() && !panel.photoContentView()->items().empty());
+    uncheckFirstStripPhoto(panel);
+  }
+  // With the strip shown: taps its first photo and unchecks it in the preview.
+  void uncheckFirstStripPhoto(hv::HV_FastPublishView& panel) {
     ui::testing::tap(panel.photoContentView()->items()[0]->delButton());
     ui::testing::advanceTime(0.6);
     auto* preview = dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController());
@@ -915,13 +919,7 @@ TEST_F(HVTopicQuickReplyTest, TheStripHoldsNoMoreThanItShowsAndTheRestWaitsInThe
   ASSERT_TRUE(reachable(strip->clipRemoveButton()));
   ui::testing::tap(strip->clipRemoveButton());
   EXPECT_FALSE(panel->clip()) << "the clip is taken out";
-  ui::testing::tap(strip->items()[0]->delButton());
-  ui::testing::advanceTime(0.6);
-  auto* preview = dynamic_cast<hv::HVPhotoPreviewViewController*>(nav_->topViewController());
-  ASSERT_TRUE(preview);
-  preview->onclick(hv::HVPhotoPreviewViewController::CheckButton);
-  preview->onclick(hv::HVPhotoPreviewViewController::DoneButton);
-  ui::testing::advanceTime(0.6);
+  ASSERT_NO_FATAL_FAILURE(uncheckFirstStripPhoto(*panel));
   const auto sending = stripPhotos(*panel);
   ASSERT_EQ(sending.size(), 4u) << "the first photo is taken out";
 
