@@ -6,8 +6,10 @@
   var queue = [];
   var sending = false;
   // A frame removed before the client has its call takes the call with it, however long the client takes
-  // (a busy machine can hold it for seconds): each stays until the client says its call arrived.
+  // (a busy machine can hold it for seconds): each stays until the client says its call arrived, or for half a
+  // minute when it never does (an address no frame can go to never reaches the client).
   var waiting = [];
+  var frameLife = 30000;
 
   function sendNext() {
     if (queue.length === 0) {
@@ -20,7 +22,14 @@
     frame.src = queue.shift();
     (document.body || document.documentElement).appendChild(frame);
     waiting.push(frame);
+    setTimeout(function () { drop(frame); }, frameLife);
     setTimeout(sendNext, 0);
+  }
+
+  function drop(frame) {
+    var at = waiting.indexOf(frame);
+    if (at >= 0) waiting.splice(at, 1);
+    if (frame.parentNode) frame.parentNode.removeChild(frame);
   }
 
   // The client reads the address with its action in lower case and its arguments decoded where it can.
@@ -36,10 +45,7 @@
   function arrived(address) {
     var wanted = comparable(address);
     for (var i = 0; i < waiting.length; ++i) {
-      if (comparable(waiting[i].src) !== wanted) continue;
-      var frame = waiting.splice(i, 1)[0];
-      if (frame.parentNode) frame.parentNode.removeChild(frame);
-      return;
+      if (comparable(waiting[i].src) === wanted) return drop(waiting[i]);
     }
   }
 

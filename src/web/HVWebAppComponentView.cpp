@@ -164,13 +164,22 @@ bool HVWebAppComponentView::webViewShouldStartFrameLoad(ui::WebView&, const std:
 }
 
 void HVWebAppComponentView::webViewAppSchemeCall(ui::WebView&, const std::string& url, const std::string& callerOrigin) {
-  // The bridge's page side keeps each call's frame until its call is in.
-  webView_->evaluateJavaScript("if (typeof TessalyJavascriptBridge == 'object' && "
-                               "typeof TessalyJavascriptBridge.arrived == 'function') "
-                               "TessalyJavascriptBridge.arrived(" +
-                                   boost::json::serialize(boost::json::value(url)) + ")",
-                               nullptr);
+  acknowledgeCall(url, callerOrigin);
   bridge_->call(url, callerOrigin);
+}
+
+// The bridge's page side keeps each call's frame until its call is in. The script runs in the top document, which
+// may be another than the caller (a page of any origin framing a site page) and may have moved on since the call:
+// only a top document of the caller's own origin, one that may call, hears the call's address. The engine tells
+// which origin called, not which frame; a frame of the same origin is no stranger to the top document.
+void HVWebAppComponentView::acknowledgeCall(const std::string& url, const std::string& callerOrigin) {
+  if (bridgeTrustOf(callerOrigin, settings_) == HVBridgeTrust::None) return;
+  const auto quoted = [](const std::string& text) { return boost::json::serialize(boost::json::value(text)); };
+  webView_->evaluateJavaScript("if (window.location.origin === " + quoted(callerOrigin) +
+                                   " && typeof TessalyJavascriptBridge == 'object' && "
+                                   "typeof TessalyJavascriptBridge.arrived == 'function') "
+                                   "TessalyJavascriptBridge.arrived(" + quoted(url) + ")",
+                               nullptr);
 }
 
 void HVWebAppComponentView::webViewDidStartLoad(ui::WebView&) {

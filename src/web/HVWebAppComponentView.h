@@ -77,6 +77,7 @@ class HVWebAppComponentView : public HVBaseComponentView,
   void loadTopBarButton(const std::optional<boost::json::value>& description) override;
 
   void injectBridgeScript();
+  void acknowledgeCall(const std::string& url, const std::string& callerOrigin);
 
   HVJavascriptBridgeSettings settings_;
   std::string url_;

@@ -93,6 +93,127 @@ TEST_F(HVWebViewControllerTest, ABridgeCallArrivesHoweverLongTheClientIsHeldAndI
   EXPECT_EQ(*frames, "0") << "each call's frame went once its call was in";
 }
 
+// Counts the calls the client refused because their frame may not call; lines may come from any thread.
+class RefusedFrameCalls {
+ public:
+  RefusedFrameCalls() {
+    hv::HVLog::setSinkForTesting([count = count_](const std::string& line) {
+      if (line.find("from a frame that may not call") != std::string::npos) ++*count;
+    });
+  }
+  ~RefusedFrameCalls() { hv::HVLog::setSinkForTesting(nullptr); }
+  int count() const { return *count_; }
+
+ private:
+  std::shared_ptr<std::atomic<int>> count_ = std::make_shared<std::atomic<int>>(0);
+};
+
+// The page's value of a script, once everything asked of the page before it has run there.
+std::string pageValue(ui::WebView* web, const std::string& script) {
+  auto value = std::make_shared<std::optional<std::string>>();
+  web->evaluateJavaScript(script, [value](const std::string& result) { *value = result; });
+  ui::testing::pumpUntil([&] { return value->has_value(); }, std::chrono::seconds(10));
+  return value->value_or("<no answer>");
+}
+
+// A link in a post opens a foreign page that frames one of the site's pages and keeps a bridge object of its own
+// to hear what the client acknowledges. The framed page's calls (the text it asks the client to digest among
+// them) and the foreign page's own call are all refused, and none is told to the foreign page.
+TEST_F(HVWebViewControllerTest, AForeignPageFramingASitePageHearsNoneOfItsCalls) {
+  forumsite::ForumSite foreign(tempRoot() / "foreign");
+  foreign.start();
+  hvtest::logInDemoMember(site(), 2);
+  auto page = openBrowser(foreign.baseUrl() + "/web/panels.html");
+  auto* web = page->webAppComponentView()->webView();
+  RefusedFrameCalls refused;
+  const std::string framed =
+      pageWithCalls(site().baseUrl(), "own.html", {"tessaly://getUserInfo", "tessaly://encrypt?%E7%A7%98%E5%AF%86"});
+  web->evaluateJavaScript("window.heard = [];"
+                          "window.TessalyJavascriptBridge = {arrived: function (address) { heard.push(address); }};"
+                          "function frame(address, hidden) {"
+                          "  var f = document.createElement('iframe');"
+                          "  if (hidden) f.style.display = 'none';"
+                          "  f.src = address;"
+                          "  document.body.appendChild(f);"
+                          "}"
+                          "frame('" + framed + "', false);"
+                          "frame('tessaly://getAppVersion', true);",
+                          nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return refused.count() >= 3; }, std::chrono::seconds(20)))
+      << "the framed page's two calls and the foreign page's own reached the client";
+  EXPECT_EQ(pageValue(web, "JSON.stringify(heard)"), "[]");
+  EXPECT_EQ(names(records(site())), std::vector<std::string>{"ready"}) << "the framed page got no answer";
+  foreign.stop();
+}
+
+// A site page and a widget of another origin inside it make the same calls while the client is held. The page
+// hears of its own calls alone, each once, so none of its frames goes before its call is in: both are answered.
+TEST_F(HVWebViewControllerTest, ASitePageHearsOfItsOwnCallsAloneWhileTheClientIsHeld) {
+  auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+  ASSERT_TRUE(waitForRecord(site(), "ready"));
+  auto* web = page->webAppComponentView()->webView();
+  RefusedFrameCalls refused;
+  const std::vector<std::string> calls{"tessaly://getAppVersion", "tessaly://encrypt?%E4%B8%AD%20x"};
+  const std::string widget =
+      pageWithCalls("http://localhost:" + std::to_string(site().port()), "widget.html", calls);
+  web->evaluateJavaScript("window.heard = [];"
+                          "var arrived = TessalyJavascriptBridge.arrived;"
+                          "TessalyJavascriptBridge.arrived = function (address) {"
+                          "  heard.push(address);"
+                          "  arrived(address);"
+                          "};"
+                          "record('armed', {}); setTimeout(function () {"
+                          "  var widget = document.createElement('iframe');"
+                          "  widget.id = 'widget';"
+                          "  widget.src = '" + widget + "';"
+                          "  document.body.appendChild(widget);"
+                          "  TessalyJavascriptBridge.send('" + calls[0] + "');"
+                          "  TessalyJavascriptBridge.send('" + calls[1] + "');"
+                          "}, 200);",
+                          nullptr);
+  ASSERT_TRUE(waitForRecord(site(), "armed"));
+  // Held past the page's calls, as the engine starting a page's process holds it.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(waitForRecord(site(), "encryptCallBack"));
+  ASSERT_TRUE(pumpUntil([&] { return refused.count() >= 2; }, std::chrono::seconds(20))) << "the widget's calls came";
+  std::vector<std::string> pageRecords;
+  for (const auto& record : records(site())) {
+    if (record.page == "/web/bridge.html") pageRecords.push_back(record.name);
+  }
+  EXPECT_EQ(pageRecords, (std::vector<std::string>{"ready", "armed", "versionCallBack", "encryptCallBack"}));
+  EXPECT_EQ(pageValue(web, "JSON.stringify(heard)"), R"(["tessaly://getappversion","tessaly://encrypt?中 x"])");
+  EXPECT_EQ(pageValue(web, "document.querySelectorAll('iframe:not(#widget)').length"), "0")
+      << "each of the page's frames went once its call was in";
+}
+
+// A call to an address no frame can go to (a space in its action) never reaches the client, which never says it
+// is in: its hidden frame stays half a minute of the page's time, as long as a loaded machine may hold the client,
+// and then goes.
+TEST_F(HVWebViewControllerTest, AHiddenFrameWhoseCallNeverArrivesGoesAfterHalfAMinute) {
+  auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+  ASSERT_TRUE(waitForRecord(site(), "ready"));
+  auto* web = page->webAppComponentView()->webView();
+  // The page's clock: a timer of a second or more waits until the test moves the clock on.
+  pageValue(web, "window.pageTime = 0; window.laterTimers = []; var setTimeoutNow = window.setTimeout;"
+                 "window.setTimeout = function (run, delay) {"
+                 "  if (!(delay >= 1000)) return setTimeoutNow(run, delay);"
+                 "  laterTimers.push({at: pageTime + delay, run: run});"
+                 "};"
+                 "window.advancePageTime = function (ms) {"
+                 "  pageTime += ms;"
+                 "  laterTimers = laterTimers.filter(function (t) { if (t.at > pageTime) return true; t.run(); });"
+                 "};"
+                 "TessalyJavascriptBridge.send('tessaly://get AppVersion');"
+                 "TessalyJavascriptBridge.send('tessaly://getAppVersion'); 1");
+  ASSERT_TRUE(waitForRecord(site(), "versionCallBack"));
+  const auto frames = [web] { return pageValue(web, "document.querySelectorAll('iframe').length"); };
+  EXPECT_EQ(frames(), "1") << "the call that came lost its frame at once";
+  pageValue(web, "advancePageTime(29000); 1");
+  EXPECT_EQ(frames(), "1");
+  pageValue(web, "advancePageTime(1000); 1");
+  EXPECT_EQ(frames(), "0");
+}
+
 TEST_F(HVWebViewControllerTest, AForeignPageGetsNoBridgeAndItsCallsAreRefused) {
   forumsite::ForumSite foreign(tempRoot() / "foreign");
   foreign.start();
@@ -410,12 +531,6 @@ TEST_F(HVWebViewControllerTest, BackWalksThePagesHistoryShowsCloseThenPops) {
 }
 
 // The page's keys go to its document, as after a click into it.
-std::string pageValue(ui::WebView* web, const std::string& script) {
-  auto value = std::make_shared<std::optional<std::string>>();
-  web->evaluateJavaScript(script, [value](const std::string& result) { *value = result; });
-  ui::testing::pumpUntil([&] { return value->has_value(); }, std::chrono::seconds(10));
-  return value->value_or("<no answer>");
-}
 
 // The engine learns of the focus a moment later; a key before that never reaches the page.
 bool focusPage(ui::WebView* web) {
