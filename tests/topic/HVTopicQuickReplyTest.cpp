@@ -28,6 +28,7 @@
 #include "composer/publish/NewPublishViewController.h"
 #include "composer/emoticons/HVEmotionManagement.h"
 #include "composer/quickreply/HV_FastPublishView.h"
+#include "framework/HVNavigationHelper.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
 #include "topic/HVBottomJumpPageCell.h"
@@ -127,6 +128,29 @@ class HVTopicQuickReplyTest : public TopicPageTest {
     nav_->popViewControllerAnimated(false);
     ui::testing::pumpEvents();
     settle();
+  }
+  // Opens the topic again over the open page, as a link in a floor does, while a reply may still be on its way.
+  hv::HVTopicContentViewController* openAgain() {
+    hv::HVNavigationHelper::HVNavigationHelperPushToTopicContentViewControllerWithBoardId(
+        std::nullopt, std::to_string(topicId_), std::nullopt, false, nullptr, nullptr);
+    auto* page = topPage();
+    if (!page || !pumpUntil([&] { return page->bottomBar() != nullptr; }, std::chrono::seconds(30))) return nullptr;
+    ui::testing::advanceTime(0.6);
+    return page;
+  }
+  // The composer opened from the page's menu, written in and sent; the site refuses the reply.
+  void replyInComposer(hv::HVTopicContentViewController& page, const std::string& text) {
+    ASSERT_TRUE(chooseMenu(page, "HV_Topic_Details_Hreply"));
+    settle();
+    auto* composer = dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController());
+    ASSERT_TRUE(composer);
+    ui::testing::tap(composer->contentView()->contentButton());
+    ui::testing::typeText(composer->contentView()->contentText(), text);
+    site().inject("URL_SUFFIX_PUBLISH_TOPIC", refused());
+    ui::testing::tap(composer->sendButton());
+  }
+  static forumsite::Injection refused(bool held = false) {
+    return {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .held = held, .times = 1};
   }
   std::int64_t topicId_ = 0;
 };
@@ -604,6 +628,94 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyWaitsInTheOpenTopicsInputAtOnceOnEvery
     EXPECT_EQ(storedReplies(".mp3"), clips + (held.clip ? 1 : 0)) << "its clip went with it";
     EXPECT_FALSE(draft());
     leave();
+  }
+}
+
+// The same topic is open twice in the stack (a link in a floor led to it again) when a reply fails: one input
+// holds it, that of the page whose quick reply it was, lower or upper, or for a reply from the composer the upper
+// page's. Sent from there, it reaches the site once and neither page nor the next visit offers it again;
+// left unsent on both pages, the next visit holds it once.
+TEST_F(HVTopicQuickReplyTest, AFailedReplyWaitsInOneInputWithTheTopicOpenTwice) {
+  hv::registerComposerScreens();
+  struct Road {
+    std::string text;
+    bool lowerTakesIt;
+    std::function<void(hv::HVTopicContentViewController*& lower, hv::HVTopicContentViewController*& upper)> fail;
+  };
+  const auto failed = hv::HVLocalizedString("HV_Topic_reply_failed");
+  const std::vector<Road> roads{
+      {"上面那页的快速回复", false,
+       [&](auto*& lower, auto*& upper) {
+         lower = openTopic(topicId_);
+         upper = openAgain();
+         ASSERT_TRUE(lower && upper);
+         type(*upper, "上面那页的快速回复");
+         site().inject("URL_SUFFIX_PUBLISH_TOPIC", refused());
+         ui::testing::tap(upper->fastPublishView()->toolView()->sendBtn());
+         ASSERT_TRUE(pumpUntil([&] { return lastFooter(*upper) == failed; }, std::chrono::seconds(30)));
+       }},
+      {"下面那页的快速回复", true,
+       [&](auto*& lower, auto*& upper) {
+         lower = openTopic(topicId_);
+         ASSERT_TRUE(lower);
+         type(*lower, "下面那页的快速回复");
+         site().inject("URL_SUFFIX_PUBLISH_TOPIC", refused(true));
+         const auto posts = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size();
+         ui::testing::tap(lower->fastPublishView()->toolView()->sendBtn());
+         ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size() > posts; },
+                               std::chrono::seconds(30)));
+         upper = openAgain();
+         ASSERT_TRUE(upper);
+         site().releaseHeld();
+         ASSERT_TRUE(pumpUntil([&] { return lastFooter(*lower) == failed; }, std::chrono::seconds(30)));
+       }},
+      {"上面那页菜单里写的回复", false,
+       [&](auto*& lower, auto*& upper) {
+         lower = openTopic(topicId_);
+         upper = openAgain();
+         ASSERT_TRUE(lower && upper);
+         ASSERT_NO_FATAL_FAILURE(replyInComposer(*upper, "上面那页菜单里写的回复"));
+         ASSERT_TRUE(pumpUntil([&] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                               std::chrono::seconds(30)));
+       }},
+  };
+  for (const auto& road : roads) {
+    for (const bool sendAgain : {true, false}) {
+      SCOPED_TRACE(road.text + (sendAgain ? ", sent again" : ", left unsent"));
+      hv::HVTopicContentViewController *lower = nullptr, *upper = nullptr;
+      const auto stored = storedReplies(road.text);
+      ASSERT_NO_FATAL_FAILURE(road.fail(lower, upper));
+      settle();
+      wordsShown();
+      ASSERT_EQ(nav_->topViewController(), upper);
+      auto* taker = road.lowerTakesIt ? lower : upper;
+      auto* other = road.lowerTakesIt ? upper : lower;
+      EXPECT_EQ(taker->fastPublishView()->text(), road.text);
+      EXPECT_EQ(other->fastPublishView()->text(), "") << "one input holds it";
+
+      if (sendAgain) {
+        if (road.lowerTakesIt) leave();
+        type(*taker, "");
+        ui::testing::tap(taker->fastPublishView()->toolView()->sendBtn());
+        settle();
+        EXPECT_EQ(storedReplies(road.text), stored + 1);
+        if (!road.lowerTakesIt) {
+          leave();
+          EXPECT_EQ(lower->fastPublishView()->text(), "") << "the page below does not offer it again";
+        }
+      } else {
+        leave();
+      }
+      leave();
+      auto* next = openTopic(topicId_);
+      ASSERT_TRUE(next);
+      EXPECT_EQ(next->fastPublishView()->text(), sendAgain ? "" : road.text) << "the next visit";
+      leave();
+      if (sendAgain) {
+        EXPECT_FALSE(draft());
+      }
+      hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
+    }
   }
 }
 
