@@ -484,10 +484,11 @@ void HVTopicContentViewController::addToStrip(const std::vector<ui::PhotoAsset>&
     ++left;
   }
   if (left == 0) return;
-  HVAlertViewShowWithTitleAutoDismiss(HVFormatText(HVLocalizedString("HV_Topic_reply_photos_wait"),
-                                                   {std::to_string(FR_ImagePickView::kMaxPhotos),
-                                                    std::to_string(waitingPhotos_.size())}),
-                                      3);
+  // A failed send tells the member first, maybe with an alert to close.
+  HVAlertViewShowWithTitleAutoDismissAfterPanels(
+      HVFormatText(HVLocalizedString("HV_Topic_reply_photos_wait"),
+                   {std::to_string(FR_ImagePickView::kMaxPhotos), std::to_string(waitingPhotos_.size())}),
+      3);
 }
 
 std::vector<std::string> HVTopicContentViewController::keptUnshown() const {

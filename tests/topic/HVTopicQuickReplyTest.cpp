@@ -1056,6 +1056,87 @@ TEST_F(HVTopicQuickReplyTest, TheStripHoldsNoMoreThanItShowsAndTheRestWaitsInThe
   EXPECT_EQ(page->fastPublishView()->text(), "");
 }
 
+// A reply with more photos than the strip holds fails at their upload, which an alert tells: the word that the rest
+// wait in the topic's reply draft comes once the alert is closed, never over it, where it would hide the alert's
+// words and its button. On both roads: the quick reply's, failing while the album is open with four more checked,
+// and the composer's, whose failure reaches the open topic before its alert shows.
+TEST_F(HVTopicQuickReplyTest, TheWordThatPhotosWaitComesAfterTheFailuresAlertIsClosed) {
+  hv::registerComposerScreens();
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  struct Road {
+    std::string name;
+    std::function<void(hv::HVTopicContentViewController&)> fail;
+    std::string waiting;  // photos with no room in the strip
+  };
+  const auto uploads = [&] { return site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size(); };
+  const std::vector<Road> roads{
+      {"the quick reply, the album open",
+       [&](hv::HVTopicContentViewController& page) {
+         auto* panel = page.fastPublishView();
+         ASSERT_EQ(pickPhotos(*panel, {0, 1, 2, 3, 4}).size(), 5u);
+         type(page, "五张图的回复");
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .dropConnection = true, .times = 1});
+         const auto before = uploads();
+         ui::testing::tap(panel->toolView()->sendBtn());
+         ASSERT_TRUE(pumpUntil([&] { return uploads() > before; }, std::chrono::seconds(30)));
+         panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+         auto* grid = photoGrid(*nav_);
+         ASSERT_TRUE(grid);
+         grid->waterFallView()->setContentOffset({0, std::max(0.0, grid->waterFallView()->contentOffset().y - 200)});
+         grid->waterFallView()->layoutIfNeeded();
+         ASSERT_TRUE(pickNewestPhotos(*nav_, {5, 6, 7, 8}, false));
+         site().releaseHeld();
+       },
+       "4"},
+      {"the composer's reply",
+       [&](hv::HVTopicContentViewController& page) {
+         ASSERT_TRUE(chooseMenu(page, "HV_Topic_Details_Hreply"));
+         settle();
+         auto* composer = dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController());
+         ASSERT_TRUE(composer);
+         ui::testing::tap(composer->contentView()->contentButton());
+         ui::testing::typeText(composer->contentView()->contentText(), "七张图的回复");
+         composer->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+         ASSERT_TRUE(pickNewestPhotos(*nav_, {0, 1, 2, 3, 4, 5, 6}));
+         settle();
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+         ui::testing::tap(composer->sendButton());
+       },
+       "2"},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    ASSERT_NO_FATAL_FAILURE(road.fail(*page));
+    ASSERT_TRUE(pumpUntil([&] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                          std::chrono::seconds(30)));
+    const auto told = hv::HVFormatText(hv::HVLocalizedString("HV_Topic_reply_photos_wait"), {"5", road.waiting});
+    const auto toldCount = [&] {
+      const auto& toasts = alerts_->toasts();
+      return std::count_if(toasts.begin(), toasts.end(), [&](const auto& toast) { return toast.first == told; });
+    };
+    // Longer than the word would show.
+    for (int i = 0; i < 5; ++i) ui::testing::advanceTime(1);
+    auto* alert = alerts_->openPanel();
+    ASSERT_TRUE(alert) << "the failure's alert waits for the member";
+    EXPECT_EQ(alert->message(), hv::HVLocalizedString("sendTopic_reply_pic_upload_err"));
+    EXPECT_EQ(toldCount(), 0) << "nothing is drawn over the alert";
+    ASSERT_TRUE(alerts_->answer(0));
+    settle();
+    EXPECT_FALSE(alerts_->openPanel());
+    EXPECT_EQ(toldCount(), 1) << "the member is told where the others wait once the alert is closed";
+    wordsShown();
+    if (photoGrid(*nav_)) {
+      ASSERT_TRUE(pickNewestPhotos(*nav_, {}));
+    }
+    ASSERT_EQ(nav_->topViewController(), page);
+    EXPECT_EQ(stripPhotos(*page->fastPublishView()).size(), 5u);
+    leave();
+    hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
+  }
+}
+
 // A reply written in the composer with seven photos fails after the composer has left: the open topic's input
 // takes the quick reply's five, the member is told the other two wait in the topic's reply draft, the next send
 // uploads the five, and the two are in the input at the next visit.
