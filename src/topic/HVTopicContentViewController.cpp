@@ -79,6 +79,12 @@ std::string nextTarget() {
   return "topic-page-" + std::to_string(++serial);
 }
 
+// The topic pages alive, in the order they were made: a page pushed later lies higher in the stack.
+std::vector<HVTopicContentViewController*>& livePages() {
+  static std::vector<HVTopicContentViewController*> pages;
+  return pages;
+}
+
 std::string HVTopicContentViewControllerCoordinate(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%f", value);
@@ -92,9 +98,12 @@ HVTopicContentViewController::HVTopicContentViewController(std::optional<std::st
     : boardId_(std::move(boardId)),
       topicId_(std::move(topicId)),
       boardName_(boardName.value_or("")),
-      target_(nextTarget()) {}
+      target_(nextTarget()) {
+  livePages().push_back(this);
+}
 
 HVTopicContentViewController::~HVTopicContentViewController() {
+  std::erase(livePages(), this);
   HVNotificationCenter::removeObserver(this);
   if (!fastPublish_) return;
   // The panel may outlive the page until its view goes; it must not call back into it.
@@ -475,10 +484,11 @@ void HVTopicContentViewController::addToStrip(const std::vector<ui::PhotoAsset>&
     ++left;
   }
   if (left == 0) return;
-  HVAlertViewShowWithTitleAutoDismiss(HVFormatText(HVLocalizedString("HV_Topic_reply_photos_wait"),
-                                                   {std::to_string(FR_ImagePickView::kMaxPhotos),
-                                                    std::to_string(waitingPhotos_.size())}),
-                                      3);
+  // A failed send tells the member first, maybe with an alert to close.
+  HVAlertViewShowWithTitleAutoDismissAfterPanels(
+      HVFormatText(HVLocalizedString("HV_Topic_reply_photos_wait"),
+                   {std::to_string(FR_ImagePickView::kMaxPhotos), std::to_string(waitingPhotos_.size())}),
+      3);
 }
 
 std::vector<std::string> HVTopicContentViewController::keptUnshown() const {
@@ -558,18 +568,28 @@ void HVTopicContentViewController::sendQuickReply(const std::optional<std::strin
   replying_.push_back(*kept);
 }
 
-// A reply to this topic sent from the composer, gone by now, failed: the input holds it at once, as the failure's
-// word says. The page's own quick replies come back through their completion.
+// A reply to this topic failed: an input holds it at once, as the failure's word says, and only one, also with the
+// topic open twice (a link in a floor led to it again). The page whose quick reply it was takes it through its
+// completion, a page whose input holds it keeps it; else, for a reply from the composer, the topic's topmost page.
 void HVTopicContentViewController::takeUpFailedReply(const boost::json::object& info) {
   const auto* id = info.if_contains(HVSendTopicHelper::kKeptDraftId);
   if (!id || !id->is_int64()) return;
   const auto draftId = id->get_int64();
-  const auto same = [draftId](const HVPublishDraftModel& draft) { return draft.draftId == draftId; };
-  if (std::any_of(replying_.begin(), replying_.end(), [&](const auto& sending) { return same(*sending); }) ||
-      std::any_of(heldDrafts_.begin(), heldDrafts_.end(), same))
-    return;
+  const HVTopicContentViewController* taker = nullptr;
+  for (const auto* page : livePages()) {
+    if (page->topicId_ != topicId_) continue;
+    if (page->sendsOrHolds(draftId)) return;
+    if (page->fastPublish_ && page->navigationController()) taker = page;
+  }
+  if (taker != this) return;
   if (const auto kept = HVPublishDraft::getReplyDraft(topicId_, static_cast<int>(draftId)))
     restoreFailedReply(kept->content.value_or(""), HVPublishDraft::photosOf(*kept), *kept);
+}
+
+bool HVTopicContentViewController::sendsOrHolds(std::int64_t draftId) const {
+  const auto same = [draftId](const HVPublishDraftModel& draft) { return draft.draftId == draftId; };
+  return std::any_of(replying_.begin(), replying_.end(), [&](const auto& sending) { return same(*sending); }) ||
+         std::any_of(heldDrafts_.begin(), heldDrafts_.end(), same);
 }
 
 // The bar counts a reply the site took at once, as it counts a like; the next reload brings the site's own count.

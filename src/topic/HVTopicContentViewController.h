@@ -124,6 +124,8 @@ class HVTopicContentViewController : public HVBaseViewController,
   void restoreFailedReply(const std::string& text, const HVPublishDraft::Photos& photos,
                           const HVPublishDraftModel& kept);
   void takeUpFailedReply(const boost::json::object& info);
+  // Whether that draft is one of this page's quick replies on their way or among the drafts its input holds.
+  bool sendsOrHolds(std::int64_t draftId) const;
   void addToStrip(const std::vector<ui::PhotoAsset>& photos);
   // The addresses of the held drafts' photos the input does not show, which stay with its draft.
   std::vector<std::string> keptUnshown() const;

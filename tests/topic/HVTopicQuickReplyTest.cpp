@@ -28,6 +28,7 @@
 #include "composer/publish/NewPublishViewController.h"
 #include "composer/emoticons/HVEmotionManagement.h"
 #include "composer/quickreply/HV_FastPublishView.h"
+#include "framework/HVNavigationHelper.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/testing/PhotoLibraryGenerator.h"
 #include "topic/HVBottomJumpPageCell.h"
@@ -127,6 +128,29 @@ class HVTopicQuickReplyTest : public TopicPageTest {
     nav_->popViewControllerAnimated(false);
     ui::testing::pumpEvents();
     settle();
+  }
+  // Opens the topic again over the open page, as a link in a floor does, while a reply may still be on its way.
+  hv::HVTopicContentViewController* openAgain() {
+    hv::HVNavigationHelper::HVNavigationHelperPushToTopicContentViewControllerWithBoardId(
+        std::nullopt, std::to_string(topicId_), std::nullopt, false, nullptr, nullptr);
+    auto* page = topPage();
+    if (!page || !pumpUntil([&] { return page->bottomBar() != nullptr; }, std::chrono::seconds(30))) return nullptr;
+    ui::testing::advanceTime(0.6);
+    return page;
+  }
+  // The composer opened from the page's menu, written in and sent; the site refuses the reply.
+  void replyInComposer(hv::HVTopicContentViewController& page, const std::string& text) {
+    ASSERT_TRUE(chooseMenu(page, "HV_Topic_Details_Hreply"));
+    settle();
+    auto* composer = dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController());
+    ASSERT_TRUE(composer);
+    ui::testing::tap(composer->contentView()->contentButton());
+    ui::testing::typeText(composer->contentView()->contentText(), text);
+    site().inject("URL_SUFFIX_PUBLISH_TOPIC", refused());
+    ui::testing::tap(composer->sendButton());
+  }
+  static forumsite::Injection refused(bool held = false) {
+    return {.body = R"({"rs":0,"head":{"errCode":"1","errInfo":"发送失败","alert":1}})", .held = held, .times = 1};
   }
   std::int64_t topicId_ = 0;
 };
@@ -607,6 +631,94 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyWaitsInTheOpenTopicsInputAtOnceOnEvery
   }
 }
 
+// The same topic is open twice in the stack (a link in a floor led to it again) when a reply fails: one input
+// holds it, that of the page whose quick reply it was, lower or upper, or for a reply from the composer the upper
+// page's. Sent from there, it reaches the site once and neither page nor the next visit offers it again;
+// left unsent on both pages, the next visit holds it once.
+TEST_F(HVTopicQuickReplyTest, AFailedReplyWaitsInOneInputWithTheTopicOpenTwice) {
+  hv::registerComposerScreens();
+  struct Road {
+    std::string text;
+    bool lowerTakesIt;
+    std::function<void(hv::HVTopicContentViewController*& lower, hv::HVTopicContentViewController*& upper)> fail;
+  };
+  const auto failed = hv::HVLocalizedString("HV_Topic_reply_failed");
+  const std::vector<Road> roads{
+      {"上面那页的快速回复", false,
+       [&](auto*& lower, auto*& upper) {
+         lower = openTopic(topicId_);
+         upper = openAgain();
+         ASSERT_TRUE(lower && upper);
+         type(*upper, "上面那页的快速回复");
+         site().inject("URL_SUFFIX_PUBLISH_TOPIC", refused());
+         ui::testing::tap(upper->fastPublishView()->toolView()->sendBtn());
+         ASSERT_TRUE(pumpUntil([&] { return lastFooter(*upper) == failed; }, std::chrono::seconds(30)));
+       }},
+      {"下面那页的快速回复", true,
+       [&](auto*& lower, auto*& upper) {
+         lower = openTopic(topicId_);
+         ASSERT_TRUE(lower);
+         type(*lower, "下面那页的快速回复");
+         site().inject("URL_SUFFIX_PUBLISH_TOPIC", refused(true));
+         const auto posts = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size();
+         ui::testing::tap(lower->fastPublishView()->toolView()->sendBtn());
+         ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size() > posts; },
+                               std::chrono::seconds(30)));
+         upper = openAgain();
+         ASSERT_TRUE(upper);
+         site().releaseHeld();
+         ASSERT_TRUE(pumpUntil([&] { return lastFooter(*lower) == failed; }, std::chrono::seconds(30)));
+       }},
+      {"上面那页菜单里写的回复", false,
+       [&](auto*& lower, auto*& upper) {
+         lower = openTopic(topicId_);
+         upper = openAgain();
+         ASSERT_TRUE(lower && upper);
+         ASSERT_NO_FATAL_FAILURE(replyInComposer(*upper, "上面那页菜单里写的回复"));
+         ASSERT_TRUE(pumpUntil([&] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                               std::chrono::seconds(30)));
+       }},
+  };
+  for (const auto& road : roads) {
+    for (const bool sendAgain : {true, false}) {
+      SCOPED_TRACE(road.text + (sendAgain ? ", sent again" : ", left unsent"));
+      hv::HVTopicContentViewController *lower = nullptr, *upper = nullptr;
+      const auto stored = storedReplies(road.text);
+      ASSERT_NO_FATAL_FAILURE(road.fail(lower, upper));
+      settle();
+      wordsShown();
+      ASSERT_EQ(nav_->topViewController(), upper);
+      auto* taker = road.lowerTakesIt ? lower : upper;
+      auto* other = road.lowerTakesIt ? upper : lower;
+      EXPECT_EQ(taker->fastPublishView()->text(), road.text);
+      EXPECT_EQ(other->fastPublishView()->text(), "") << "one input holds it";
+
+      if (sendAgain) {
+        if (road.lowerTakesIt) leave();
+        type(*taker, "");
+        ui::testing::tap(taker->fastPublishView()->toolView()->sendBtn());
+        settle();
+        EXPECT_EQ(storedReplies(road.text), stored + 1);
+        if (!road.lowerTakesIt) {
+          leave();
+          EXPECT_EQ(lower->fastPublishView()->text(), "") << "the page below does not offer it again";
+        }
+      } else {
+        leave();
+      }
+      leave();
+      auto* next = openTopic(topicId_);
+      ASSERT_TRUE(next);
+      EXPECT_EQ(next->fastPublishView()->text(), sendAgain ? "" : road.text) << "the next visit";
+      leave();
+      if (sendAgain) {
+        EXPECT_FALSE(draft());
+      }
+      hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
+    }
+  }
+}
+
 // Two voice replies fail one after the other: the input shows the first clip at once, and the second, with no room
 // beside it, keeps its own draft; once the first has gone, the second is in the input, and both reach the site.
 TEST_F(HVTopicQuickReplyTest, TwoVoiceRepliesFailingInARowLoseNeitherClip) {
@@ -942,6 +1054,87 @@ TEST_F(HVTopicQuickReplyTest, TheStripHoldsNoMoreThanItShowsAndTheRestWaitsInThe
   std::sort(others.begin(), others.end());
   EXPECT_EQ(waiting, others) << "the photos that found no room wait in the topic's reply draft";
   EXPECT_EQ(page->fastPublishView()->text(), "");
+}
+
+// A reply with more photos than the strip holds fails at their upload, which an alert tells: the word that the rest
+// wait in the topic's reply draft comes once the alert is closed, never over it, where it would hide the alert's
+// words and its button. On both roads: the quick reply's, failing while the album is open with four more checked,
+// and the composer's, whose failure reaches the open topic before its alert shows.
+TEST_F(HVTopicQuickReplyTest, TheWordThatPhotosWaitComesAfterTheFailuresAlertIsClosed) {
+  hv::registerComposerScreens();
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  struct Road {
+    std::string name;
+    std::function<void(hv::HVTopicContentViewController&)> fail;
+    std::string waiting;  // photos with no room in the strip
+  };
+  const auto uploads = [&] { return site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size(); };
+  const std::vector<Road> roads{
+      {"the quick reply, the album open",
+       [&](hv::HVTopicContentViewController& page) {
+         auto* panel = page.fastPublishView();
+         ASSERT_EQ(pickPhotos(*panel, {0, 1, 2, 3, 4}).size(), 5u);
+         type(page, "五张图的回复");
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.held = true, .dropConnection = true, .times = 1});
+         const auto before = uploads();
+         ui::testing::tap(panel->toolView()->sendBtn());
+         ASSERT_TRUE(pumpUntil([&] { return uploads() > before; }, std::chrono::seconds(30)));
+         panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+         auto* grid = photoGrid(*nav_);
+         ASSERT_TRUE(grid);
+         grid->waterFallView()->setContentOffset({0, std::max(0.0, grid->waterFallView()->contentOffset().y - 200)});
+         grid->waterFallView()->layoutIfNeeded();
+         ASSERT_TRUE(pickNewestPhotos(*nav_, {5, 6, 7, 8}, false));
+         site().releaseHeld();
+       },
+       "4"},
+      {"the composer's reply",
+       [&](hv::HVTopicContentViewController& page) {
+         ASSERT_TRUE(chooseMenu(page, "HV_Topic_Details_Hreply"));
+         settle();
+         auto* composer = dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController());
+         ASSERT_TRUE(composer);
+         ui::testing::tap(composer->contentView()->contentButton());
+         ui::testing::typeText(composer->contentView()->contentText(), "七张图的回复");
+         composer->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+         ASSERT_TRUE(pickNewestPhotos(*nav_, {0, 1, 2, 3, 4, 5, 6}));
+         settle();
+         site().inject("URL_SUFFIX_SEND_ATTACHMENTEX", {.dropConnection = true, .times = 1});
+         ui::testing::tap(composer->sendButton());
+       },
+       "2"},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    ASSERT_NO_FATAL_FAILURE(road.fail(*page));
+    ASSERT_TRUE(pumpUntil([&] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                          std::chrono::seconds(30)));
+    const auto told = hv::HVFormatText(hv::HVLocalizedString("HV_Topic_reply_photos_wait"), {"5", road.waiting});
+    const auto toldCount = [&] {
+      const auto& toasts = alerts_->toasts();
+      return std::count_if(toasts.begin(), toasts.end(), [&](const auto& toast) { return toast.first == told; });
+    };
+    // Longer than the word would show.
+    for (int i = 0; i < 5; ++i) ui::testing::advanceTime(1);
+    auto* alert = alerts_->openPanel();
+    ASSERT_TRUE(alert) << "the failure's alert waits for the member";
+    EXPECT_EQ(alert->message(), hv::HVLocalizedString("sendTopic_reply_pic_upload_err"));
+    EXPECT_EQ(toldCount(), 0) << "nothing is drawn over the alert";
+    ASSERT_TRUE(alerts_->answer(0));
+    settle();
+    EXPECT_FALSE(alerts_->openPanel());
+    EXPECT_EQ(toldCount(), 1) << "the member is told where the others wait once the alert is closed";
+    wordsShown();
+    if (photoGrid(*nav_)) {
+      ASSERT_TRUE(pickNewestPhotos(*nav_, {}));
+    }
+    ASSERT_EQ(nav_->topViewController(), page);
+    EXPECT_EQ(stripPhotos(*page->fastPublishView()).size(), 5u);
+    leave();
+    hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
+  }
 }
 
 // A reply written in the composer with seven photos fails after the composer has left: the open topic's input
