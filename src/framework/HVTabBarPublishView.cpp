@@ -75,6 +75,8 @@ HVTabBarPublishView::HVTabBarPublishView(const ui::Rect& frame, const HVBottomNa
     }
   }
 
+  for (ui::Button* button : taggedButtons()) places_[button] = button->center();
+
   if (host) host->addSubview(this);
   ui::View::setHidden(true);
   disappearBtn_ = new ui::Button({width() / 2 - 19, height() - 42, 39, 34});
@@ -167,6 +169,9 @@ void HVTabBarPublishView::open() {
 }
 
 void HVTabBarPublishView::close() {
+  // A second close before the menu hid starts the drops and the hide anew, and leaves none of the first's late
+  // steps to hide an opening made after it.
+  ui::DelayedCall::cancelPreviousPerformRequestsWithTarget(this);
   const auto tagged = taggedButtons();
   int k = 0;
   for (auto it = tagged.rbegin(); it != tagged.rend(); ++it) {
@@ -184,12 +189,14 @@ void HVTabBarPublishView::setHidden() {
   disappearBtn_->setSelected(false);
 }
 
+// The drop's kept end is the button's frame, so the place it flies to is the one it was made at.
 void HVTabBarPublishView::starAnimation(ui::Button* button) {
+  const ui::Point place = places_.at(button);
+  button->setCenter({place.x, height()});  // where it flies from; a drop still under way stops
   button->setHidden(false);
-  const double centre = button->frame().midY();
   ui::KeyframeAnimation up;
   up.keyPath = "position.y";
-  up.values = {{height()}, {centre - 30}, {centre}};
+  up.values = {{height()}, {place.y - 30}, {place.y}};
   up.keyTimes = {0, 0.4, 1};
   up.curves = {ui::AnimationCurve::EaseInOut};
   up.duration = 0.4;
@@ -197,10 +204,14 @@ void HVTabBarPublishView::starAnimation(ui::Button* button) {
   ui::Animation::addAnimation(*button, "UP", std::move(up));
 }
 
+// From where the button shows: a fly-up still under way stops there.
 void HVTabBarPublishView::stopAnimation(ui::Button* button) {
+  const double shown = button->frame().midY();
+  ui::Animation::removeAnimation(*button, "UP");
+  button->setCenterY(shown);
   ui::KeyframeAnimation drop;
   drop.keyPath = "position.y";
-  drop.values = {{button->frame().midY()}, {height() + 50}};
+  drop.values = {{shown}, {height() + 50}};
   drop.curves = {ui::AnimationCurve::EaseInOut};
   drop.duration = 0.3;
   drop.removedOnCompletion = false;

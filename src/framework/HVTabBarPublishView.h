@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,7 @@ class HVTabBarPublishView : public ui::View {
   ui::BlurView* blurView_ = nullptr;
   std::vector<std::shared_ptr<HVComponentModel>> componentList_;
   std::vector<ui::Button*> buttons_;
+  std::map<const ui::Button*, ui::Point> places_;  // where each tagged button was made: its place when open
   ui::Button* disappearBtn_ = nullptr;
 };
 

@@ -142,6 +142,92 @@ TEST_F(PublishMenuTest, TheVoiceButtonOpensTheComposerForVoiceAndReopeningRestor
   }
 }
 
+// Every way of closing the menu and opening it again, each run three times in one run: after each fly-up every
+// button stands at its grid place inside the window, where a tap reaches it. Before, a close by the toggle or
+// the background left each button where its drop ended, below the window, and the next fly-up went there.
+TEST_F(PublishMenuTest, EveryOpeningFliesTheButtonsToTheirGridPlaces) {
+  struct Road {
+    const char* name;
+    double closeAfter;  // seconds open before the close
+    bool byBackground;
+    double reopenAfter;  // seconds from the close to the next opening
+  };
+  const Road roads[] = {
+      {"the toggle", 0.6, false, 0.6},
+      {"the background", 0.6, true, 0.6},
+      {"the toggle as soon as the menu hid", 0.6, false, 0.5},
+      {"a double tap on the toggle", 0.25, false, 0.6},
+  };
+  auto* menu = makeMenu(0);
+  ui::View* root = menu->rootView();
+  const auto& buttons = menu->publishButtons();
+  const int n = static_cast<int>(buttons.size());
+  const ui::View* background = menu->subviews()[1];  // the full-size button over the frosted pane
+  auto expectAtGridPlaces = [&](const std::string& when) {
+    for (int k = 1; k <= n; ++k) {
+      ui::Button* button = buttons[k - 1];
+      const ui::Point place = menu->getCentPointWithIndex(k, n);
+      EXPECT_NEAR(button->frame().midX(), place.x, 0.5) << "button " << k << ", " << when;
+      EXPECT_NEAR(button->frame().midY(), place.y, 0.5) << "button " << k << ", " << when;
+      const ui::Rect frame = button->frame();  // the menu covers the window
+      EXPECT_TRUE(frame.x() >= 0 && frame.y() >= 0 && frame.maxX() <= menu->width() && frame.maxY() <= menu->height())
+          << "button " << k << " outside the window, " << when;
+      EXPECT_TRUE(ui::testing::isVisible(button)) << "button " << k << ", " << when;
+      EXPECT_EQ(root->hitTest(menu->convertPoint(place, nullptr)), button) << "button " << k << ", " << when;
+    }
+  };
+  for (const auto& road : roads) {
+    for (int opening = 1; opening <= 3; ++opening) {
+      const std::string when = std::string("opening ") + std::to_string(opening) + " after " + road.name;
+      ui::testing::tap(menu->disappearBtn());
+      ui::testing::advanceTime(road.closeAfter);
+      if (road.closeAfter > 0.5) expectAtGridPlaces(when);
+      if (road.byBackground) {
+        EXPECT_EQ(ui::testing::tapAt(root, menu->convertPoint({menu->width() / 2, 40}, nullptr)), background) << when;
+      } else {
+        ui::testing::tap(menu->disappearBtn());
+      }
+      ui::testing::advanceTime(road.reopenAfter);
+      EXPECT_TRUE(menu->isHidden()) << when;
+      if (road.reopenAfter < 0.6) continue;  // the last drop ends 0.55 s after the close
+      for (ui::Button* button : buttons) {
+        EXPECT_NEAR(button->frame().midY(), menu->height() + 50, 0.5) << "dropped, " << when;
+      }
+    }
+  }
+  ui::testing::tap(menu->disappearBtn());
+  ui::testing::advanceTime(0.6);
+  expectAtGridPlaces("the last opening");
+  ui::Button* text = buttonWithTag(*menu, hv::HVTabBarPublishView::kTagText);
+  EXPECT_EQ(ui::testing::tapAt(root, menu->convertPoint(text->center(), nullptr)), text);
+  ui::testing::advanceTime(0.6);
+  EXPECT_TRUE(menu->isHidden());
+  EXPECT_EQ(topTarget(), "NewPublishViewController");
+  ASSERT_NE(topArgs<hv::route::Publish>(), nullptr);
+  EXPECT_EQ(topArgs<hv::route::Publish>()->publishType, hv::HVTabBarPublishView::kTagText);
+}
+
+// Two closes in a row (a double tap on the toggle as it closes) and an opening once the first has hidden the
+// menu: the opening stays open, its buttons at their places; the second close's late steps do not reach it.
+TEST_F(PublishMenuTest, AnOpeningAfterTwoClosesStaysOpen) {
+  auto* menu = makeMenu(0);
+  ui::testing::tap(menu->disappearBtn());
+  ui::testing::advanceTime(0.6);
+  ui::testing::tap(menu->disappearBtn());
+  ui::testing::advanceTime(0.3);
+  ui::testing::tap(menu->disappearBtn());
+  for (int step = 0; step < 40 && !menu->isHidden(); ++step) ui::testing::advanceTime(0.025);
+  ASSERT_TRUE(menu->isHidden());
+  ui::testing::tap(menu->disappearBtn());
+  ui::testing::advanceTime(0.6);
+  EXPECT_FALSE(menu->isHidden());
+  EXPECT_TRUE(menu->disappearBtn()->isSelected());
+  const int n = static_cast<int>(menu->publishButtons().size());
+  for (int k = 1; k <= n; ++k) {
+    EXPECT_NEAR(menu->publishButtons()[k - 1]->frame().midY(), menu->getCentPointWithIndex(k, n).y, 0.5) << k;
+  }
+}
+
 // The tab bar is rebuilt (a new layout) while the tapped button flies: the flight's end opens nothing.
 TEST_F(PublishMenuTest, AMenuDeletedWhileItsTappedButtonFliesOpensNothing) {
   auto* menu = makeMenu(0);

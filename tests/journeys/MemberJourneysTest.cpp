@@ -23,6 +23,12 @@ const QPoint kPublishTabButton{188, 640};
 const QPoint kQuickCamera{125, 488};
 const QRect kQuickCameraCircle{100, 450, 50, 50};
 const QPoint kQuickVoice{250, 488};
+const QPoint kQuickText{125, 388};
+// The quick composer: its bar's title picks the board from the two its button offers, and its text, with no
+// title row above it, scrolls up under the bar once focused.
+const QPoint kQuickBoardPicker{187, 42};
+const QPoint kQuickSecondBoard{187, 154};
+const screens::Field kQuickComposerText{{187, 110}, {6, 64, 363, 60}};
 // The camera screen: black under the viewfinder, the drawn scene's sun in it, the cancel button.
 const QRect kCameraFoot{0, 560, 375, 100};
 const QRect kDrawnSun{230, 100, 100, 100};
@@ -207,6 +213,27 @@ TEST_F(MemberJourneys, PostsATopicWithAPicture) {
   ASSERT_NE(picture, std::string::npos) << "the topic has no picture: " << opening;
   const auto address = opening.substr(0, opening.find('"', picture));
   EXPECT_TRUE(isPhotoGreen(attachedPicture(address))) << "the site keeps another picture than the one picked";
+  backToTabs();
+}
+
+// The publish tab's menu closed with its ✕ opens whole again and posts: before, the close left its buttons below
+// the window, and the menu posted nothing until a restart.
+TEST_F(MemberJourneys, PostsFromThePublishMenuOpenedASecondTime) {
+  constexpr const char* kText = "walk second opening";
+  stayLoggedIn();
+  backToTabs();
+  tap(kPublishTabButton);
+  ASSERT_TRUE(shows(kQuickCameraCircle, S::kBlue, 1000)) << "the publish menu did not open";
+  standsStill();
+  tap(kPublishTabButton);
+  ASSERT_TRUE(shows(S::kPublishTab, S::kBlue, S::kPublishTabPixels)) << "the publish menu did not close";
+  standsStill();
+  ASSERT_NO_FATAL_FAILURE(openQuickPost(kQuickText));
+  ASSERT_TRUE(opens(kQuickBoardPicker)) << "the boards to post in did not open";
+  ASSERT_TRUE(opens(kQuickSecondBoard)) << "the composer did not come back with the board";
+  typeInto(kQuickComposerText, kText);
+  tap(S::kBarRightButton);
+  EXPECT_NE(memberPostHolding(kText, true), "") << "the site stored no topic";
   backToTabs();
 }
 
