@@ -369,9 +369,8 @@ void TSLADView::layoutWeb(const TSLADModel& ad, Layout& layout) {
   container->addSubview(scroll);
   setH(ad.dt == kkADDTWebList ? frame.height() + 5 : frame.maxY() + 1 + h0);
   // The page starts at its container's edge: shifted left by the view's indent, its first letters were cut.
-  // The page is made once the ad is on screen: a row only measured, or never on screen, costs no page. The
-  // engine is readied now, off the main thread, so that it runs by the time the ad shows.
-  ui::WebView::warmEngine();
+  // The page is made once the ad is on screen, the engine readied then: a row only measured, or never on screen,
+  // costs neither.
   auto* web = new ui::WebView({0, 0, scroll->width(), 480}, ui::WebPageStart::WhenShown);
   web->setBounces(false);
   web->setScrollEnabled(false);

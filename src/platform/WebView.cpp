@@ -192,10 +192,6 @@ void WebView::setFullScreenHandler(std::function<void(bool)> handler) {
 void WebView::prepareEngine() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   const bool headless = qgetenv("QT_QPA_PLATFORM") == "offscreen";
-  // In a window the pages are drawn without OpenGL, as every other view is: a page drawn through it made the
-  // toolkit replace the window with a new native one (gone a moment, then black), or, with the window made for
-  // it from the start, compose every frame of every screen through it.
-  if (!headless && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
   if (headless || ::geteuid() == 0) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

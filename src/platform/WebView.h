@@ -43,8 +43,8 @@ class WebView : public View, private WebPageClient {
   explicit WebView(const Rect& frame = {}, WebPageStart start = WebPageStart::Now);
   ~WebView() override;
 
-  // Readies the engine; called once before the application object is made. In a window its pages are drawn
-  // without OpenGL; without a display, or as root, the engine runs without its sandbox.
+  // Readies the engine; called once before the application object is made. Without a display, or as root, the
+  // engine runs without its sandbox.
   static void prepareEngine();
   // The engine's own user agent, read from the engine itself (which this loads and starts); no page is loaded.
   static std::string engineUserAgent();

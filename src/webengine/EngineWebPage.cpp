@@ -1,8 +1,10 @@
 // The browser engine behind ui::WebView, built as a module the view loads on first use.
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -135,9 +137,27 @@ class AppSchemeRequests : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 };
 
+// In a window the pages are drawn without OpenGL, as every other view is: drawn through it, a page made the
+// toolkit replace the window with a new native one (gone a moment, then black), or, with the window made for it
+// from the start, compose every frame of every screen through it. Asked of the toolkit before the engine first
+// reads it, unless the member's environment names a backend: the environment, which every program the client
+// starts inherits (a link handed to the desktop), stays the member's.
+void drawWithoutOpenGL() {
+  static const bool asked = [] {
+    const bool named =
+        !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE");
+    if (!named && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+      QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    return true;
+  }();
+  (void)asked;
+}
+
 // The profile every page shares, with the app schemes' handler installed once.
 QWebEngineProfile* sharedProfile() {
   static QWebEngineProfile* const profile = [] {
+    drawWithoutOpenGL();
     auto* p = QWebEngineProfile::defaultProfile();
     auto* handler = new AppSchemeRequests(p);
     for (const auto& scheme : appSchemes()) p->installUrlSchemeHandler(scheme, handler);
@@ -364,6 +384,7 @@ class EngineWebPage : public ui::WebPage {
 }  // namespace
 
 extern "C" ui::WebPage* hv_make_web_page(QWidget* parent, ui::WebPageClient* client) {
+  drawWithoutOpenGL();
   return new EngineWebPage(parent, *client);
 }
 

@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWindow>
+#include <memory>
 
 #include "KitTest.h"
+#include "core/HVOperationQueue.h"
 #include "core/HVStringHelpers.h"
 #include "core/HVUserDefaults.h"
 #include "kit/TSLADView.h"
@@ -289,6 +291,40 @@ TEST_F(TSLADWebTest, AWebAdNotShownHasItsHeightButNoPageUntilItIsShown) {
   EXPECT_DOUBLE_EQ(view->height(), 5 + 150 + 1);
   EXPECT_TRUE(pumpUntil([&] { return !ui::testing::drawsBlank(web); }, std::chrono::seconds(10)))
       << "the page made late is drawn";
+}
+
+// The engine starts for a page about to show: web ads made where they do not show (a row only measured, in no
+// window, and one in a hidden place) leave it cold, and the first of them shown starts it and gets its page.
+TEST_F(TSLADWebTest, WebAdsThatDoNotShowStartNoEngineAndTheFirstShownStartsIt) {
+  if (!hvtest::runsAlone()) return;
+  hv::TSLADManager::sharedInstance().loadRepliesForTesting(
+      R"({"rs":1,"dt7":"8098"})", R"({"rs":1,"polist":[{"list":[{"aid":1601,"dt":16,"gt":2,"ratio":2,"adu":")" +
+                                      site().baseUrl() + R"(/kit/page/web-content.html"}]}]})");
+  randoms = {2};
+  const auto measured = std::make_unique<TSLADView>(root);
+  measured->setFrame({0, 0, 300, 0});
+  measured->showAdWithPosition(hv::kkADPositionTopicContent);
+  auto* shelf = new ui::View({0, 0, 300, 400});
+  shelf->setHidden(true);
+  root->view()->addSubview(shelf);
+  auto* hidden = new TSLADView(root);
+  hidden->setFrame({0, 0, 300, 0});
+  shelf->addSubview(hidden);
+  hidden->showAdWithPosition(hv::kkADPositionTopicContent);
+  auto* measuredWeb = ui::testing::findView<ui::WebView>(measured.get());
+  auto* web = ui::testing::findView<ui::WebView>(hidden);
+  ASSERT_NE(measuredWeb, nullptr);
+  ASSERT_NE(web, nullptr);
+
+  hv::HVOperationQueue::GlobalQueue().waitUntilAllOperationsAreFinished();  // a warmed engine is mapped by now
+  EXPECT_FALSE(pumpUntil(ui::WebView::isEngineLoaded, std::chrono::seconds(1))) << "started for ads nobody sees";
+
+  shelf->setHidden(false);
+  EXPECT_TRUE(pumpUntil([&] { return web->hasPage(); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(ui::WebView::isEngineLoaded());
+  ASSERT_EQ(loadedWebView(hidden), web);
+  EXPECT_EQ(web->currentURL(), site().baseUrl() + "/kit/page/web-content.html");
+  EXPECT_FALSE(measuredWeb->hasPage());
 }
 
 // The ads' user agent is the engine's own, read once the engine runs for a page: never loaded for it alone.
