@@ -38,10 +38,9 @@ bool HVSlipNavigationController::canDragBack() const {
 }
 
 // A screen is taken off the stack before it hears it is going, so it cannot be left to turn dragging on again.
-void HVSlipNavigationController::setCanDragBack(bool can) {
-  const ui::ViewController* top = topViewController();
-  std::erase_if(dragBackOff_, [top](const auto& screen) { return screen.expired() || screen.lock().get() == top; });
-  if (!can && top) dragBackOff_.push_back(viewControllers().back());
+void HVSlipNavigationController::setCanDragBack(const ui::ViewController& screen, bool can) {
+  std::erase_if(dragBackOff_, [&screen](const auto& off) { return off.expired() || off.lock().get() == &screen; });
+  if (!can) dragBackOff_.push_back(screen.shared_from_this());
 }
 
 // Taken when a drag starts rather than at each push: a push then costs no render of the screen it covers before

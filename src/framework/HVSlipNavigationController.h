@@ -29,10 +29,11 @@ class HVSlipNavigationController : public ui::NavigationController, public ui::G
   void viewDidLoad() override;
   void pushViewController(std::shared_ptr<ui::ViewController> controller, bool animated) override;
 
-  // The switch belongs to the screen on top when it is turned: dragging is off only while a screen that turned it
-  // off is on top, so it is on again however that screen leaves and off again if it comes back.
+  // Each screen on the stack has its own switch: dragging is off only while a screen that turned its own off is on
+  // top, so it is on again however that screen leaves and off again if it comes back. A screen under the top one
+  // (a page whose input changes under the composer it opened) turns only its own.
   bool canDragBack() const;
-  void setCanDragBack(bool can);
+  void setCanDragBack(const ui::ViewController& screen, bool can);
   bool isMoving() const { return isMoving_; }
   ui::View* backgroundView() const { return backgroundView_.data(); }
   ui::View* blackMask() const { return blackMask_; }
@@ -49,7 +50,7 @@ class HVSlipNavigationController : public ui::NavigationController, public ui::G
 
   // The screen last pushed: while it slides in, another push is ignored (a double tap opens one screen).
   std::weak_ptr<ui::ViewController> sliding_;
-  std::vector<std::weak_ptr<ui::ViewController>> dragBackOff_;
+  std::vector<std::weak_ptr<const ui::ViewController>> dragBackOff_;
   bool isMoving_ = false;
   ui::Point startTouch_;
   QPointer<ui::View> backgroundView_;  // lives in the window, under this controller's view

@@ -150,7 +150,7 @@ void ZVPlayViewController::viewWillAppear(bool) {
   HVAnalytics::instance().beginPage(analyticsPageName());
   styleFound_ = ui::StatusBar::style();
   ui::StatusBar::setStyle(ui::StatusBarStyle::LightContent);
-  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(false);
+  if (auto* nav = dynamic_cast<HVSlipNavigationController*>(navigationController())) nav->setCanDragBack(*this, false);
 }
 
 void ZVPlayViewController::viewWillDisappear(bool) {

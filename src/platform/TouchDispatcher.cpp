@@ -37,14 +37,15 @@ void TouchDispatcher::begin(View& root, Point windowPoint, double age) {
   const bool repeat = lastEndTime_ >= 0 && follows(lastEndTime_, lastEndPoint_, now(), windowPoint);
   touch_ = Touch{};
   touch_.root = &root;
-  const bool dropped = dropsTouchAt(windowPoint);
-  held_ = holdsTouchesMadeAt(now() - age);
+  const double madeAt = now() - age;
+  const bool dropped = dropsTouchAt(windowPoint, madeAt);
+  held_ = holdsTouchesMadeAt(madeAt);
   touch_.view = dropped || held_ ? nullptr : root.hitTest(root.convertPointFrom(windowPoint, nullptr));
   touch_.tapCount = repeat ? lastTapCount_ + 1 : 1;
   touch_.previousWindowLocation = windowPoint;
   tracking_ = true;
   viewCancelled_ = false;
-  deliver(Touch::Phase::Began, windowPoint);
+  deliver(Touch::Phase::Began, windowPoint, age);
 }
 
 bool TouchDispatcher::follows(double endTime, Point endPoint, double time, Point point, double interval) {
@@ -59,11 +60,12 @@ void TouchDispatcher::dropNextTap(const View& input) {
   emptiedInput_ = &input;
 }
 
-bool TouchDispatcher::dropsTouchAt(Point windowPoint) {
+bool TouchDispatcher::dropsTouchAt(Point windowPoint, double madeAt) {
   const auto dropping = std::exchange(dropping_, std::nullopt);
   const bool nothingNew = !emptiedInput_ || emptiedInput_->displayedText().empty();
   emptiedInput_.clear();
-  return dropping && follows(dropping->timestamp, dropping->windowLocation, now(), windowPoint, kDroppedTapInterval) &&
+  // Both taps' own times: a loop still drawing what the send started takes the second one up late.
+  return dropping && follows(dropping->timestamp, dropping->windowLocation, madeAt, windowPoint, kDroppedTapInterval) &&
          nothingNew;
 }
 
@@ -107,12 +109,12 @@ void TouchDispatcher::move(Point windowPoint) {
   if (tracking_) deliver(Touch::Phase::Moved, windowPoint);
 }
 
-void TouchDispatcher::end(Point windowPoint) {
+void TouchDispatcher::end(Point windowPoint, double age) {
   if (!tracking_) return;
   lastEndTime_ = held_ ? -1 : now();  // a touch that reached nothing is no first tap
   lastEndPoint_ = windowPoint;
   lastTapCount_ = touch_.tapCount;
-  deliver(Touch::Phase::Ended, windowPoint);
+  deliver(Touch::Phase::Ended, windowPoint, age);
 }
 
 void TouchDispatcher::cancel() {
@@ -129,11 +131,11 @@ void TouchDispatcher::cancelTouchInView() {
   if (View* v = cancelled.view) v->touchesCancelled(cancelled);
 }
 
-void TouchDispatcher::deliver(Touch::Phase phase, Point windowPoint) {
+void TouchDispatcher::deliver(Touch::Phase phase, Point windowPoint, double age) {
   touch_.previousWindowLocation = phase == Touch::Phase::Began ? windowPoint : touch_.windowLocation;
   touch_.windowLocation = windowPoint;
   touch_.phase = phase;
-  touch_.timestamp = now();
+  touch_.timestamp = now() - age;
   if (phase == Touch::Phase::Ended || phase == Touch::Phase::Cancelled) tracking_ = false;
   const Touch touch = touch_;  // the filter or the view may start another touch
   if (held_ || (filter_ && filter_->filterTouch(touch))) return;

@@ -16,10 +16,10 @@ class TouchDispatcher {
  public:
   static TouchDispatcher& shared();
 
-  // `age`: seconds since the finger went down, when the touch is taken up late.
+  // `age`: seconds since the finger went down or lifted, when the loop takes the press or the release up late.
   void begin(View& root, Point windowPoint, double age = 0);
   void move(Point windowPoint);
-  void end(Point windowPoint);
+  void end(Point windowPoint, double age = 0);
   void cancel();
   // The view stops receiving the current touch and is told touchesCancelled (a recogniser took it over).
   void cancelTouchInView();
@@ -34,8 +34,10 @@ class TouchDispatcher {
 
   static constexpr double kMultiTapInterval = 0.35;
   static constexpr double kMultiTapDistance = 20;
-  // A member's slow double tap on a send, longer than a double tap the recognisers count.
-  static constexpr double kDroppedTapInterval = 0.5;
+  // A member's slow double tap on a send, longer than a double tap the recognisers count. From the first tap's release
+  // to the second's press as the window system stamps them, taps 400 and 450 ms apart came up to 0.58 s apart on a
+  // loaded machine.
+  static constexpr double kDroppedTapInterval = 0.75;
   // The touch ending now sent what `input` held: the second tap of its double tap goes to no view while the input
   // is still empty, as it would reach what shows in the sending button's place once the send emptied the input.
   void dropNextTap(const View& input);
@@ -65,9 +67,9 @@ class TouchDispatcher {
                       double interval = kMultiTapInterval);
   bool holdsTouchesMadeAt(double time) const;
   void endHold(Hold& hold);
-  // Whether a touch beginning now at this point is the second tap after a dropping one; forgets that one.
-  bool dropsTouchAt(Point windowPoint);
-  void deliver(Touch::Phase phase, Point windowPoint);
+  // Whether a touch made then at this point is the second tap after a dropping one; forgets that one.
+  bool dropsTouchAt(Point windowPoint, double madeAt);
+  void deliver(Touch::Phase phase, Point windowPoint, double age = 0);
 
   Touch touch_;
   bool tracking_ = false;

@@ -745,8 +745,9 @@ Point View::windowPointOf(QMouseEvent* event) {
 }
 
 namespace {
-// How long ago the press was made: a loop busy drawing a slide takes it up late. The window system stamps input
-// in milliseconds of the monotonic clock, as the phone stamps touches; a stamp from elsewhere reads as now.
+// How long ago the press or the release was made: a loop busy drawing a slide takes it up late. The window system
+// stamps input in milliseconds of the monotonic clock, as the phone stamps touches; a stamp from elsewhere reads
+// as now.
 double ageOf(const QInputEvent& event) {
   if (!AnimationClock::shared().isRealTime()) return 0;
   using namespace std::chrono;
@@ -769,7 +770,7 @@ void View::mouseMoveEvent(QMouseEvent* event) {
 
 void View::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  TouchDispatcher::shared().end(windowPointOf(event));
+  TouchDispatcher::shared().end(windowPointOf(event), ageOf(*event));
   event->accept();
 }
 

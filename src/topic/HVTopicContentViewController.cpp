@@ -502,7 +502,7 @@ void HVTopicContentViewController::HV_FastPublishViewChangeHightWith(double heig
   const bool open = height > 40 || (fastPublish_ && fastPublish_->toolView()->textView()->isFirstResponder());
   if (bottomBar_) bottomBar_->setHidden(open);
   // A swipe over an open input would leave the page mid-sentence.
-  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(!open);
+  if (auto* nav = dynamic_cast<HVSlipNavigationController*>(navigationController())) nav->setCanDragBack(*this, !open);
 }
 
 void HVTopicContentViewController::HV_FastPublishViewDoSendWithText(

@@ -305,18 +305,23 @@ class EverySend : public DoubleTapOnSendTest, public ::testing::WithParamInterfa
   }
 };
 
-// Two taps as far apart as a member's, the site answering the first in between or after the second.
+// Two taps as far apart as a member's, the site answering the first in between or after the second, the loop
+// taking the second up as it is made or later (still drawing what the first started).
 struct DoubleTap {
   double apart;
   bool answeredBetween;
+  double takenUpLate = 0;
 };
 void PrintTo(const DoubleTap& taps, std::ostream* out) {
-  *out << taps.apart * 1000 << " ms apart, answered " << (taps.answeredBetween ? "between" : "after");
+  *out << taps.apart * 1000 << " ms apart, answered " << (taps.answeredBetween ? "between" : "after") << ", taken up "
+       << taps.takenUpLate * 1000 << " ms late";
 }
 const DoubleTap kDoubleTaps[] = {
     {0, false},  // both before the next frame
     {0.08, false},
     {0.04, true}, {0.08, true}, {0.16, true}, {0.25, true}, {0.32, true}, {0.40, true},
+    {0.40, true, 0.3}, {0.45, true, 0.35},
+    {0.6, true},  // 450 ms apart as a loaded window system stamps them
 };
 
 // On the right half of 发送 where a thumb lands (a composer sliding away after the first still has its 发送 there, its
@@ -337,17 +342,21 @@ TEST_P(EverySend, ADoubleTapStoresOneAndAfterARefusalTheNextTapSendsAgain) {
     ui::ViewController* beneath = leaves ? stack[stack.size() - 2].get() : stack.back().get();
     // Tapped as the window delivers them; the site's answer comes in only where the loop turns.
     auto& touches = ui::TouchDispatcher::shared();
-    const auto tapOnSend = [&] {
-      touches.begin(*root, spot);
+    const auto tapOnSend = [&](double late) {
+      touches.begin(*root, spot, late);
       touches.end(spot);
     };
-    tapOnSend();
+    tapOnSend(0);
     if (taps.answeredBetween) {
       ASSERT_TRUE(pumpUntil([&] { return stored() > before && sendsEnded(); }));
     }
-    ui::AnimationClock::shared().advance(taps.apart);
+    ui::AnimationClock::shared().advance(taps.apart + taps.takenUpLate);
     const ui::View* editing = ui::View::firstResponder();
-    tapOnSend();
+    tapOnSend(taps.takenUpLate);
+    // Once the send emptied the input, what shows in 发送's place (the chat's voice button) takes no tap either.
+    if (taps.answeredBetween) {
+      EXPECT_EQ(touches.currentTouch().view, nullptr) << "the second tap reached a view";
+    }
     kit::pumpEvents();
     EXPECT_EQ(ui::View::firstResponder(), editing) << "the input stays as it was";
     // Frame by frame: nothing slides up from the screen that sent, nor over what it leaves (a board picker the

@@ -1101,7 +1101,7 @@ TEST_F(ComposerDragBackTest, AfterTheComposerLeavesByAnyRoadAnEdgeDragTakesTheNe
   auto& slip = dynamic_cast<hv::HVSlipNavigationController&>(*nav_);
   for (const auto& road : roads) {
     SCOPED_TRACE(road.name);
-    slip.setCanDragBack(true);  // each road from where a fresh run starts
+    slip.setCanDragBack(*slip.topViewController(), true);  // each road from where a fresh run starts
     auto* screen = road.open();
     ASSERT_NE(screen, nullptr);
     dragFromTheEdge();

@@ -101,7 +101,7 @@ TEST_F(SlipNavigationTest, NoDragOnTheRootOrWhenSwitchedOff) {
   EXPECT_EQ(nav_->view()->x(), 0);
   EXPECT_EQ(nav_->backgroundView(), nullptr);
   push();
-  nav_->setCanDragBack(false);
+  nav_->setCanDragBack(*nav_->topViewController(), false);
   dragBy(200);
   EXPECT_EQ(nav_->viewControllers().size(), 2u);
 }
@@ -111,7 +111,9 @@ class DragOffScreen : public ui::ViewController {
  protected:
   void viewWillAppear(bool animated) override {
     ui::ViewController::viewWillAppear(animated);
-    if (auto* slip = dynamic_cast<hv::HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(false);
+    if (auto* slip = dynamic_cast<hv::HVSlipNavigationController*>(navigationController())) {
+      slip->setCanDragBack(*this, false);
+    }
   }
 };
 
@@ -148,7 +150,7 @@ TEST_F(SlipNavigationTest, AScreenThatSwitchedTheDragOffTakesTheSwitchWithItHowe
 TEST_F(SlipNavigationTest, AScreenUnderAnotherThatSwitchedTheDragOffKeepsItsOwnSwitchOff) {
   push();
   ui::ViewController* under = nav_->topViewController();
-  nav_->setCanDragBack(false);
+  nav_->setCanDragBack(*under, false);
   nav_->pushViewController(std::make_shared<DragOffScreen>(), true);
   settle();
   nav_->popViewControllerAnimated(true);

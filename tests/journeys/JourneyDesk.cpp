@@ -265,6 +265,11 @@ void Desk::tap(int x, int y) {
   onWindow({"mousemove", "--window", "{window}", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+void Desk::doubleTap(int x, int y, std::chrono::milliseconds gap) {
+  onWindow({"mousemove", "--window", "{window}", std::to_string(x), std::to_string(y), "click", "1", "sleep",
+            std::to_string(static_cast<double>(gap.count()) / 1000), "click", "1"});
+}
+
 void Desk::drag(int x, int y, int toX, int toY) {
   onWindow({"mousemove", "--window", "{window}", std::to_string(x), std::to_string(y), "mousedown", "1"});
   constexpr int kSteps = 8;

@@ -49,6 +49,10 @@ class Desk {
   std::optional<std::string> largestWindow();
   // Window-relative points of a 375x667 window.
   void tap(int x, int y);
+  // Two taps at the point `gap` apart, as a person's slow double tap comes: one run of the tool times both, as
+  // starting a second run could take longer than the gap on a loaded machine. The tool waits 0.1 s after each
+  // click, so the second press comes about `gap` + 0.1 s after the first release, more on a loaded machine.
+  void doubleTap(int x, int y, std::chrono::milliseconds gap);
   void drag(int x, int y, int toX, int toY);
   // A finger held still at the point for a time, then lifted.
   void hold(int x, int y, std::chrono::milliseconds time);

@@ -106,5 +106,9 @@ inline const QRect kCommentBar{0, 627, 375, 40};
 // Another member's page: the foot bar's chat button; a chat's conversation between its bars.
 inline const QPoint kMemberChat{310, 650};
 inline const QRect kConversation{0, 64, 375, 560};
+// A chat's input bar at the window's foot, and its send button once the input holds text: the voice button
+// takes its place when the input is empty.
+inline const QRect kChatBar{0, 624, 375, 43};
+inline const QPoint kChatSend{340, 646};
 
 }  // namespace journey::screens

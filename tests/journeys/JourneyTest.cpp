@@ -170,6 +170,10 @@ void JourneyTest::restartClient() {
 
 void JourneyTest::tap(QPoint point) { stage->desk.tap(point.x(), point.y()); }
 
+void JourneyTest::doubleTap(QPoint point, std::chrono::milliseconds gap) {
+  stage->desk.doubleTap(point.x(), point.y(), gap);
+}
+
 // A screen still sliding in takes a tap where the field is passing, and a field not yet focused loses what is
 // typed, or the field typed into the step before gets it: all seen on a loaded two-core machine. So each tap
 // waits for the window to stand still, keys go only to the tapped field once it has the keyboard, and a field

@@ -53,6 +53,7 @@ class JourneyTest : public ::testing::Test {
   void restartClient();
 
   void tap(QPoint point);
+  void doubleTap(QPoint point, std::chrono::milliseconds gap);
   // Taps the field, types into it once the window stands still and reads it back: the step goes on only once
   // the field shows the text.
   void typeInto(const screens::Field& field, const std::string& text);

@@ -115,6 +115,23 @@ class MemberJourneys : public JourneyTest {
     return content;
   }
 
+  std::int64_t postsHolding(const std::string& text) {
+    return site()
+        .db()
+        .query("SELECT COUNT(*) AS n FROM posts WHERE uid = ? AND instr(content, ?) > 0", {member(), text})
+        .front()
+        .at("n")
+        .as_int64();
+  }
+  std::int64_t messagesHolding(const std::string& text) {
+    return site()
+        .db()
+        .query("SELECT COUNT(*) AS n FROM pm_messages WHERE sender = ? AND content = ?", {member(), text})
+        .front()
+        .at("n")
+        .as_int64();
+  }
+
   // The member's latest message of that type to the friend, or "" within the bound.
   std::string messageToFriend(const std::string& type, std::size_t count) {
     std::string content;
@@ -427,6 +444,60 @@ TEST_F(MemberJourneys, TheCommentListTakesASecondPullWhileItSpringsBack) {
     if (picture() != atRest) {
       keepPicture("round-" + std::to_string(round));
       ADD_FAILURE() << "the list is not at rest as it was after round " << round;
+    }
+  }
+  backToTabs();
+}
+
+// A slow double tap on 发送 stores one, and its second tap reaches nothing of what the send leaves under it: the
+// board's menu of kinds of post, the chat's voice button. On a loaded machine such taps come up to 0.6 s apart.
+TEST_F(MemberJourneys, ASlowDoubleTapOnSendStoresOneAndItsSecondTapReachesNothing) {
+  stayLoggedIn();
+  openFirstBoard();
+  const QImage boardBar = picture().copy(S::kNavigationBar);
+  for (const auto gap : {400ms, 450ms}) {
+    SCOPED_TRACE(std::to_string(gap.count()) + " ms apart");
+    const std::string text = "slow double tap on a topic " + std::to_string(gap.count());
+    tap(S::kBoardPublish);
+    ASSERT_TRUE(shows(S::kPublishMenuArea, S::kMenuDark, 2000)) << "the publish menu did not open";
+    ASSERT_TRUE(opens(S::publishMenuRow(0))) << "the composer did not open";
+    typeInto(S::kComposerTitle, text);
+    typeInto(S::kComposerText, text);
+    standsStill();
+    doubleTap(S::kBarRightButton, gap);
+    ASSERT_NE(memberPostHolding(text, true), "") << "the site stored no topic";
+    ASSERT_TRUE(waitUntil([&] { return picture().copy(S::kNavigationBar) == boardBar; }, kScreenBound))
+        << "the board is not back under its bar";
+    standsStill();
+    settles();
+    EXPECT_EQ(postsHolding(text), 1);
+    if (pixelsNear(S::kPublishMenuArea, S::kMenuDark) > 0) {
+      keepPicture("topic-" + std::to_string(gap.count()));
+      ADD_FAILURE() << "the second tap opened the board's menu";
+      tap(S::kBoardPublish);
+      standsStill();
+    }
+  }
+  backToTabs();
+
+  openTab(S::kMineTab);
+  ASSERT_TRUE(opens(S::kFriendsRow)) << "the friends did not open";
+  ASSERT_TRUE(opens(S::kFirstListRow)) << "the friend's page did not open";
+  ASSERT_TRUE(opens(S::kMemberChat)) << "the chat did not open";
+  const QImage restingBar = picture().copy(S::kChatBar);
+  for (const auto gap : {400ms, 450ms}) {
+    SCOPED_TRACE(std::to_string(gap.count()) + " ms apart");
+    const std::string text = "slow double tap in a chat " + std::to_string(gap.count());
+    typeInto(S::kReplyInput, text);
+    standsStill();
+    doubleTap(S::kChatSend, gap);
+    ASSERT_TRUE(waitUntil([&] { return messagesHolding(text) > 0; }, kScreenBound)) << "the site got no message";
+    standsStill();
+    settles();
+    EXPECT_EQ(messagesHolding(text), 1);
+    if (picture().copy(S::kChatBar) != restingBar) {
+      keepPicture("chat-" + std::to_string(gap.count()));
+      FAIL() << "the input is not as it rests (the second tap switched it to the voice button)";
     }
   }
   backToTabs();

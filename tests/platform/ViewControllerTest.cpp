@@ -337,6 +337,45 @@ TEST_F(SlideTouchTest, ATouchMadeDuringASlideAndTakenUpAfterItReachesNothing) {
   EXPECT_EQ(madeAt(ui::AnimationClock::shared().now() - 0.05), Log{"B.tap"});
 }
 
+// A send drops the second tap of a slow double tap. The window system stamps each press and release, and the loop,
+// still drawing what the send started, may take either up late: how far apart the member made them is what counts.
+TEST_F(SlideTouchTest, ASendDropsASlowDoubleTapsSecondTapByWhenTheMemberMadeIt) {
+  struct Taps {
+    const char* name;
+    double releaseLate;  // how long after the first tap's release the loop takes it up
+    double apart;        // from that release to the second press, as the member made them
+    double pressLate;    // how long after the second press the loop takes it up
+    bool dropped;
+  };
+  constexpr double kLater = ui::TouchDispatcher::kDroppedTapInterval + 0.05;
+  const Taps cases[] = {
+      {"taken up as made", 0, 0.45, 0, true},
+      {"the second taken up late", 0, 0.45, 0.35, true},
+      {"both taken up late", 0.2, 0.45, 0.3, true},
+      {"450 ms apart as a loaded window system stamps them", 0, 0.6, 0, true},
+      {"a later tap, taken up late", 0, kLater, 0.3, false},
+      {"a later tap after a release taken up late", 0.3, kLater, 0, false},
+  };
+  auto nav = shownStack({"A"});
+  const ui::View emptiedInput(ui::Rect{0, 0, 10, 10});
+  auto& touches = ui::TouchDispatcher::shared();
+  const ui::Point spot{187, 333};
+  for (const auto& taps : cases) {
+    SCOPED_TRACE(taps.name);
+    touches.begin(*window, spot);
+    kit::advanceTime(taps.releaseLate);
+    touches.end(spot, taps.releaseLate);
+    touches.dropNextTap(emptiedInput);
+    kit::advanceTime(taps.apart + taps.pressLate - taps.releaseLate);
+    log.clear();
+    touches.begin(*window, spot, taps.pressLate);
+    touches.end(spot);
+    kit::advanceTime(0.5);
+    EXPECT_EQ(log, taps.dropped ? Log{} : Log{"A.tap"});
+    kit::advanceTime(1);
+  }
+}
+
 // However a slide ends, touches are taken again: the app never stays deaf.
 TEST_F(SlideTouchTest, TouchesAreTakenAgainHoweverTheSlideEnds) {
   auto nav = shownStack({"A"});

@@ -5,16 +5,22 @@
 #include <boost/json.hpp>
 #include <cstdint>
 #include <functional>
+#include "composer/ComposerRegistration.h"
+#include "composer/publish/NewPublishViewController.h"
 #include "composer/quickreply/FR_FastPublishToolView.h"
 #include "composer/quickreply/HV_FastPublishView.h"
 #include "core/HVGlobal.h"
+#include "framework/HVAppGlobals.h"
 #include "framework/HVPublicViewController.h"
 #include "framework/HVScreenRegistry.h"
+#include "framework/HVSlipNavigationController.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/PanGestureRecognizer.h"
 #include "platform/Pasteboard.h"
 #include "platform/Screen.h"
+#include "platform/TouchDispatcher.h"
 #include "platform/testing/Testing.h"
 #include "support/SentFields.h"
 #include "support/SiteMember.h"
@@ -260,6 +266,58 @@ TEST_F(HVTopicPageActionsTest, AManageEntryOfAnotherSchemeOpensNothingAndSaysSo)
   EXPECT_EQ(nav_->viewControllers().size(), screens);
   ASSERT_FALSE(alerts_->toasts().empty());
   EXPECT_EQ(alerts_->toasts().back().first, hv::HVLocalizedString("HV_Topic_link_unsupported"));
+}
+
+// The app's own stack, which a drag from the left edge takes back a screen, and the real composer.
+class TopicDragBackTest : public HVTopicPageActionsTest {
+ protected:
+  void SetUp() override {
+    HVTopicPageActionsTest::SetUp();
+    hv::registerComposerScreens();
+    nav_ = std::make_shared<hv::HVSlipNavigationController>(tabBar_);
+    nav_->setNavigationBarHidden(true, false);
+    window_->setRootViewController(nav_);
+    hv::HVAppGlobals::shared().setRoot(tabBar_, nav_);
+    settle();
+  }
+  // Whether a drag from the left edge took the top screen back.
+  bool dragsBack() {
+    const auto screens = nav_->viewControllers().size();
+    auto& touches = ui::TouchDispatcher::shared();
+    const double start = ui::PanGestureRecognizer::kStartDistance;
+    touches.begin(*window_, {5, 300});
+    ui::testing::advanceTime(1.0 / 60);
+    touches.move({5 + start, 300});
+    ui::testing::advanceTime(1.0 / 60);
+    touches.move({205 + start, 300});
+    touches.end({205 + start, 300});
+    settle();
+    return nav_->viewControllers().size() < screens;
+  }
+};
+
+// The page's input opens or closes under the reply composer the page opened: that turns the page's drag, not the
+// composer's, which stays off while the composer is up.
+TEST_F(TopicDragBackTest, ThePagesInputChangingUnderItsReplyComposerTurnsThePagesDragOnly) {
+  logInDemoMember(site(), 4);
+  auto* page = openPictureTopic();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(chooseMenu(*page, "HV_Topic_Details_Hreply"));
+  settle();
+  auto* composer = dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController());
+  ASSERT_TRUE(composer);
+  constexpr double kClosed = 0, kOpen = 300;
+
+  page->HV_FastPublishViewChangeHightWith(kClosed);
+  EXPECT_FALSE(dragsBack()) << "the composer was dragged away mid-post";
+  ASSERT_EQ(nav_->topViewController(), composer);
+  page->HV_FastPublishViewChangeHightWith(kOpen);
+  ui::testing::tap(composer->cancelButton());
+  settle();
+  ASSERT_EQ(nav_->topViewController(), page);
+  EXPECT_FALSE(dragsBack()) << "the page was dragged away with its input open";
+  page->HV_FastPublishViewChangeHightWith(kClosed);
+  EXPECT_TRUE(dragsBack()) << "the page with its input closed stays";
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ void NewPublishViewController::scrollViewDidScroll(ui::ScrollView&) {
 void NewPublishViewController::viewWillAppear(bool animated) {
   ui::ViewController::viewWillAppear(animated);
   // Not dragged away mid-post; the navigation turns dragging on again once this screen is no longer on top.
-  if (auto* slip = dynamic_cast<HVSlipNavigationController*>(navigationController())) slip->setCanDragBack(false);
+  if (auto* nav = dynamic_cast<HVSlipNavigationController*>(navigationController())) nav->setCanDragBack(*this, false);
 }
 
 void NewPublishViewController::viewDidAppear(bool animated) {
