@@ -454,8 +454,11 @@ void HVTopicContentViewController::topicDetailNotificationWith(const std::string
 }
 
 void HVTopicContentViewController::loadTopicCache() {
-  // The drafts stay stored while the input shows them, so a run ended now still has them.
-  heldDrafts_ = HVPublishDraft::getReplyDraftsWithTopicId(topicId_);
+  // The drafts stay stored while the input shows them, so a run ended now still has them. A draft another open page
+  // of the topic holds (the topic was opened again over it) stays in that page's input alone, so it goes once.
+  auto drafts = HVPublishDraft::getReplyDraftsWithTopicId(topicId_);
+  std::erase_if(drafts, [this](const HVPublishDraftModel& draft) { return topicSendsOrHolds(draft.draftId); });
+  heldDrafts_ = std::move(drafts);
   std::string text;
   std::vector<ui::PhotoAsset> photos;
   std::optional<std::string> clip;
@@ -575,15 +578,19 @@ void HVTopicContentViewController::takeUpFailedReply(const boost::json::object& 
   const auto* id = info.if_contains(HVSendTopicHelper::kKeptDraftId);
   if (!id || !id->is_int64()) return;
   const auto draftId = id->get_int64();
+  if (topicSendsOrHolds(draftId)) return;
   const HVTopicContentViewController* taker = nullptr;
-  for (const auto* page : livePages()) {
-    if (page->topicId_ != topicId_) continue;
-    if (page->sendsOrHolds(draftId)) return;
-    if (page->fastPublish_ && page->navigationController()) taker = page;
-  }
+  for (const auto* page : livePages())
+    if (page->topicId_ == topicId_ && page->fastPublish_ && page->navigationController()) taker = page;
   if (taker != this) return;
   if (const auto kept = HVPublishDraft::getReplyDraft(topicId_, static_cast<int>(draftId)))
     restoreFailedReply(kept->content.value_or(""), HVPublishDraft::photosOf(*kept), *kept);
+}
+
+bool HVTopicContentViewController::topicSendsOrHolds(std::int64_t draftId) const {
+  return std::any_of(livePages().begin(), livePages().end(), [&](const auto* page) {
+    return page->topicId_ == topicId_ && page->sendsOrHolds(draftId);
+  });
 }
 
 bool HVTopicContentViewController::sendsOrHolds(std::int64_t draftId) const {

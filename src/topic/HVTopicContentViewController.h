@@ -124,6 +124,8 @@ class HVTopicContentViewController : public HVBaseViewController,
   void restoreFailedReply(const std::string& text, const HVPublishDraft::Photos& photos,
                           const HVPublishDraftModel& kept);
   void takeUpFailedReply(const boost::json::object& info);
+  // Whether any open page of this topic, this one too, sends or holds that draft.
+  bool topicSendsOrHolds(std::int64_t draftId) const;
   // Whether that draft is one of this page's quick replies on their way or among the drafts its input holds.
   bool sendsOrHolds(std::int64_t draftId) const;
   void addToStrip(const std::vector<ui::PhotoAsset>& photos);

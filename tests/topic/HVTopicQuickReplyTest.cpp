@@ -124,6 +124,18 @@ class HVTopicQuickReplyTest : public TopicPageTest {
     EXPECT_TRUE(hv::HVDraftDBHelper::saveDraftBoxWith(kept));
     return clip;
   }
+  // A reply draft with a text and the camera roll's newest photos, saved as a page saves its input; answers their
+  // addresses.
+  std::vector<std::string> keepPhotoDraft(const std::string& text, std::size_t count) {
+    const auto assets = ui::PhotoLibrary::shared().assets();
+    const std::vector<ui::PhotoAsset> photos(assets.rbegin(), assets.rbegin() + std::min(count, assets.size()));
+    EXPECT_FALSE(hv::HVPublishDraft::saveReplyDraft(std::to_string(topicId_), text, photos, std::nullopt,
+                                                    std::vector<hv::HVPublishDraftModel>{}, {})
+                     .empty());
+    std::vector<std::string> addresses;
+    for (const auto& photo : photos) addresses.push_back(photo.url());
+    return addresses;
+  }
   void leave() {
     nav_->popViewControllerAnimated(false);
     ui::testing::pumpEvents();
@@ -716,6 +728,102 @@ TEST_F(HVTopicQuickReplyTest, AFailedReplyWaitsInOneInputWithTheTopicOpenTwice) 
       }
       hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
     }
+  }
+}
+
+// A reply draft saved for the topic, its text with one photo or with more than the strip's five, the rest waiting in
+// the draft.
+struct SavedDraft {
+  std::string text;
+  std::size_t photos;
+};
+const SavedDraft kSavedDrafts[] = {{"草稿 d", 1}, {"七张图的草稿", 7}};
+
+// The topic is opened again over the page whose input holds its saved reply draft (a link in a floor, the member's
+// own topics): the page over it starts empty, and a reply sent from there leaves the draft where it is, still
+// saved when that page is left.
+TEST_F(HVTopicQuickReplyTest, ASavedDraftWaitsInOneInputWithTheTopicOpenTwice) {
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  for (const auto& saved : kSavedDrafts) {
+    SCOPED_TRACE(saved.text);
+    const auto photos = keepPhotoDraft(saved.text, saved.photos);
+    const std::vector<std::string> shown(photos.begin(), photos.begin() + std::min<std::size_t>(photos.size(), 5));
+    auto* lower = openTopic(topicId_);
+    auto* upper = openAgain();
+    ASSERT_TRUE(lower && upper);
+    wordsShown();
+    EXPECT_EQ(lower->fastPublishView()->text(), saved.text);
+    EXPECT_EQ(stripPhotos(*lower->fastPublishView()), shown);
+    EXPECT_EQ(upper->fastPublishView()->text(), "") << "one input holds the draft";
+    EXPECT_TRUE(stripPhotos(*upper->fastPublishView()).empty());
+
+    const std::string other = "上面那页的另一句话";
+    const auto stored = storedReplies(other);
+    type(*upper, other);
+    ui::testing::tap(upper->fastPublishView()->toolView()->sendBtn());
+    settle();
+    EXPECT_EQ(storedReplies(other), stored + 1);
+    EXPECT_EQ(storedReplies(saved.text), 0) << "the draft went nowhere";
+    leave();
+    EXPECT_EQ(lower->fastPublishView()->text(), saved.text) << "the page below still holds it";
+    EXPECT_EQ(stripPhotos(*lower->fastPublishView()), shown);
+    leave();
+
+    auto* next = openTopic(topicId_);
+    ASSERT_TRUE(next);
+    wordsShown();
+    EXPECT_EQ(next->fastPublishView()->text(), saved.text) << "the next visit offers it once";
+    EXPECT_EQ(stripPhotos(*next->fastPublishView()), shown);
+    type(*next, "");
+    ui::testing::tap(next->fastPublishView()->toolView()->sendBtn());
+    settle();
+    EXPECT_EQ(storedWithPhoto(saved.text), 1);
+    leave();
+    hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
+  }
+}
+
+// With the topic open twice over its saved reply draft, the page holding it sends it and the other is left: the
+// next visit offers no more than the photos that waited past the strip's five, and the site has the draft's text
+// and photos once.
+TEST_F(HVTopicQuickReplyTest, ASavedDraftSentWithTheTopicOpenTwiceGoesOnce) {
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  for (const auto& saved : kSavedDrafts) {
+    SCOPED_TRACE(saved.text);
+    const auto photos = keepPhotoDraft(saved.text, saved.photos);
+    auto* lower = openTopic(topicId_);
+    auto* upper = openAgain();
+    ASSERT_TRUE(lower && upper);
+    wordsShown();
+    // The upper page sends it if its input holds it, before the member goes back to the lower page and leaves it.
+    const bool upperHolds = upper->fastPublishView()->text() == saved.text;
+    if (!upperHolds) leave();
+    auto* holder = upperHolds ? upper : lower;
+    ASSERT_EQ(holder->fastPublishView()->text(), saved.text);
+    const auto uploads = site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size();
+    type(*holder, "");
+    ui::testing::tap(holder->fastPublishView()->toolView()->sendBtn());
+    settle();
+    ASSERT_EQ(site().requestsTo("URL_SUFFIX_SEND_ATTACHMENTEX").size(), uploads + 1);
+    if (upperHolds) leave();
+    leave();
+
+    auto* next = openTopic(topicId_);
+    ASSERT_TRUE(next);
+    wordsShown();
+    EXPECT_EQ(next->fastPublishView()->text(), "") << "sent, the next visit does not offer it";
+    EXPECT_EQ(stripPhotos(*next->fastPublishView()),
+              std::vector<std::string>(photos.begin() + std::min<std::size_t>(photos.size(), 5), photos.end()));
+    // What it offers goes, as the member would send it.
+    type(*next, "");
+    ui::testing::tap(next->fastPublishView()->toolView()->sendBtn());
+    settle();
+    wordsShown();
+    leave();
+    EXPECT_FALSE(draft());
+    EXPECT_EQ(storedReplies(saved.text), 1);
+    EXPECT_EQ(storedWithPhoto(saved.text), 1);
+    hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
   }
 }
 
