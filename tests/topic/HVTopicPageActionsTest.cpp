@@ -283,14 +283,7 @@ class TopicDragBackTest : public HVTopicPageActionsTest {
   // Whether a drag from the left edge took the top screen back.
   bool dragsBack() {
     const auto screens = nav_->viewControllers().size();
-    auto& touches = ui::TouchDispatcher::shared();
-    const double start = ui::PanGestureRecognizer::kStartDistance;
-    touches.begin(*window_, {5, 300});
-    ui::testing::advanceTime(1.0 / 60);
-    touches.move({5 + start, 300});
-    ui::testing::advanceTime(1.0 / 60);
-    touches.move({205 + start, 300});
-    touches.end({205 + start, 300});
+    ui::testing::drag(window_.get(), {5, 300}, {205 + ui::PanGestureRecognizer::kStartDistance, 300}, 2);
     settle();
     return nav_->viewControllers().size() < screens;
   }

@@ -47,6 +47,17 @@ class HVTopicQuickReplyTest : public TopicPageTest {
     logInDemoMember(site(), 4);
     topicId_ = SiteTopicPage::topicIdOf(site(), SiteTopicPage::kVoiceTopic);
   }
+  // Opens the album from the panel and checks four more of the newest photos, as a member does while a reply with
+  // five is on its way.
+  bool checksFourMoreInTheAlbum(hv::HV_FastPublishView& panel) {
+    panel.HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
+    auto* grid = photoGrid(*nav_);
+    if (!grid) return false;
+    // Up a little, so the rows above the newest are clear of the bars.
+    grid->waterFallView()->setContentOffset({0, std::max(0.0, grid->waterFallView()->contentOffset().y - 200)});
+    grid->waterFallView()->layoutIfNeeded();
+    return pickNewestPhotos(*nav_, {5, 6, 7, 8}, false);
+  }
   // The time line of the last reply's footer: how its send is going.
   static std::string lastFooter(const hv::HVTopicContentViewController& page) {
     for (auto i = page.rows().size(); i-- > 0;) {
@@ -1094,13 +1105,7 @@ TEST_F(HVTopicQuickReplyTest, TheStripHoldsNoMoreThanItShowsAndTheRestWaitsInThe
   ui::testing::tap(panel->toolView()->sendBtn());
   ASSERT_TRUE(pumpUntil([&] { return site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC").size() > posts; },
                         std::chrono::seconds(30)));
-  panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
-  auto* grid = photoGrid(*nav_);
-  ASSERT_TRUE(grid);
-  // Up a little, so the rows above the newest are clear of the bars.
-  grid->waterFallView()->setContentOffset({0, std::max(0.0, grid->waterFallView()->contentOffset().y - 200)});
-  grid->waterFallView()->layoutIfNeeded();
-  ASSERT_TRUE(pickNewestPhotos(*nav_, {5, 6, 7, 8}, false));
+  ASSERT_TRUE(checksFourMoreInTheAlbum(*panel));
   site().releaseHeld();
   const auto failed = hv::HVLocalizedString("HV_Topic_reply_failed");
   ASSERT_TRUE(pumpUntil([&] { return lastFooter(*page) == failed; }, std::chrono::seconds(30)));
@@ -1187,12 +1192,7 @@ TEST_F(HVTopicQuickReplyTest, TheWordThatPhotosWaitComesAfterTheFailuresAlertIsC
          const auto before = uploads();
          ui::testing::tap(panel->toolView()->sendBtn());
          ASSERT_TRUE(pumpUntil([&] { return uploads() > before; }, std::chrono::seconds(30)));
-         panel->HV_FastPublishViewButtonAction(hv::kFastPublishAlbum);
-         auto* grid = photoGrid(*nav_);
-         ASSERT_TRUE(grid);
-         grid->waterFallView()->setContentOffset({0, std::max(0.0, grid->waterFallView()->contentOffset().y - 200)});
-         grid->waterFallView()->layoutIfNeeded();
-         ASSERT_TRUE(pickNewestPhotos(*nav_, {5, 6, 7, 8}, false));
+         ASSERT_TRUE(checksFourMoreInTheAlbum(*panel));
          site().releaseHeld();
        },
        "4"},
