@@ -16,7 +16,9 @@ struct Touch {
   QPointer<View> view;   // the view the touch began on (hit test result)
   QPointer<View> root;   // the root of the view tree it happened in
   int tapCount = 1;
-  double timestamp = 0;  // seconds on TouchDispatcher's clock, when the finger did it however late it was taken up
+  // Seconds on TouchDispatcher's clock: when the finger did it, however late it was taken up, or when it was taken
+  // up if its stamp could not be read.
+  double timestamp = 0;
 
   Point locationInView(const View* v) const;
   Point previousLocationInView(const View* v) const;

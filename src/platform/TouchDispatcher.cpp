@@ -1,6 +1,7 @@
 #include "platform/TouchDispatcher.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -32,20 +33,34 @@ Point Touch::previousLocationInView(const View* v) const {
   return v ? v->convertPointFrom(previousWindowLocation, nullptr) : previousWindowLocation;
 }
 
-void TouchDispatcher::begin(View& root, Point windowPoint, double age) {
+std::optional<double> TouchDispatcher::ageOf(std::uint64_t stamp) {
+  if (!AnimationClock::shared().isRealTime()) return std::nullopt;
+  using namespace std::chrono;
+  const auto now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  const std::uint32_t age = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(stamp);
+  if (age > kLongestTouchAge * 1000) return std::nullopt;
+  return age / 1000.0;
+}
+
+TouchDispatcher::Moment TouchDispatcher::momentOf(std::optional<double> age) const {
+  Moment moment{now(), std::nullopt};
+  if (age) moment.made = moment.takenUp - *age;
+  return moment;
+}
+
+void TouchDispatcher::begin(View& root, Point windowPoint, std::optional<double> age) {
   if (tracking_) cancel();
   const bool repeat = lastEndTime_ >= 0 && follows(lastEndTime_, lastEndPoint_, now(), windowPoint);
   touch_ = Touch{};
   touch_.root = &root;
-  const double madeAt = now() - age;
-  const bool dropped = dropsTouchAt(windowPoint, madeAt);
-  held_ = holdsTouchesMadeAt(madeAt);
+  const bool dropped = dropsTouchAt(windowPoint, momentOf(age));
+  held_ = holdsTouchesMadeAt(now() - age.value_or(0));
   touch_.view = dropped || held_ ? nullptr : root.hitTest(root.convertPointFrom(windowPoint, nullptr));
   touch_.tapCount = repeat ? lastTapCount_ + 1 : 1;
   touch_.previousWindowLocation = windowPoint;
   tracking_ = true;
   viewCancelled_ = false;
-  deliver(Touch::Phase::Began, windowPoint, age);
+  deliver(Touch::Phase::Began, windowPoint, age.value_or(0));
 }
 
 bool TouchDispatcher::follows(double endTime, Point endPoint, double time, Point point, double interval) {
@@ -56,17 +71,21 @@ bool TouchDispatcher::follows(double endTime, Point endPoint, double time, Point
 
 void TouchDispatcher::dropNextTap(const View& input) {
   if (touch_.phase != Touch::Phase::Ended) return;
-  dropping_ = touch_;
+  dropping_ = Release{touch_.windowLocation, released_};
   emptiedInput_ = &input;
 }
 
-bool TouchDispatcher::dropsTouchAt(Point windowPoint, double madeAt) {
+bool TouchDispatcher::dropsTouchAt(Point windowPoint, const Moment& press) {
   const auto dropping = std::exchange(dropping_, std::nullopt);
   const bool nothingNew = !emptiedInput_ || emptiedInput_->displayedText().empty();
   emptiedInput_.clear();
-  // Both taps' own times: a loop still drawing what the send started takes the second one up late.
-  return dropping && follows(dropping->timestamp, dropping->windowLocation, madeAt, windowPoint, kDroppedTapInterval) &&
-         nothingNew;
+  if (!dropping || !nothingNew) return false;
+  // Both taps' own times: a loop still drawing what the send started takes either up late. A stamp too old to be
+  // read says nothing of when its tap was made, and set against the other's it could put the press first.
+  const Moment& release = dropping->at;
+  const bool stamped = release.made && press.made;
+  return follows(stamped ? *release.made : release.takenUp, dropping->windowLocation,
+                 stamped ? *press.made : press.takenUp, windowPoint, kDroppedTapInterval);
 }
 
 std::function<void(bool)> TouchDispatcher::holdNewTouchesUntil(const View& sliding,
@@ -109,12 +128,13 @@ void TouchDispatcher::move(Point windowPoint) {
   if (tracking_) deliver(Touch::Phase::Moved, windowPoint);
 }
 
-void TouchDispatcher::end(Point windowPoint, double age) {
+void TouchDispatcher::end(Point windowPoint, std::optional<double> age) {
   if (!tracking_) return;
   lastEndTime_ = held_ ? -1 : now();  // a touch that reached nothing is no first tap
   lastEndPoint_ = windowPoint;
   lastTapCount_ = touch_.tapCount;
-  deliver(Touch::Phase::Ended, windowPoint, age);
+  released_ = momentOf(age);
+  deliver(Touch::Phase::Ended, windowPoint, age.value_or(0));
 }
 
 void TouchDispatcher::cancel() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,10 +17,11 @@ class TouchDispatcher {
  public:
   static TouchDispatcher& shared();
 
-  // `age`: seconds since the finger went down or lifted, when the loop takes the press or the release up late.
-  void begin(View& root, Point windowPoint, double age = 0);
+  // `age`: seconds since the finger went down or lifted, when the loop takes the press or the release up late;
+  // none when the window system's stamp could not be read.
+  void begin(View& root, Point windowPoint, std::optional<double> age = 0);
   void move(Point windowPoint);
-  void end(Point windowPoint, double age = 0);
+  void end(Point windowPoint, std::optional<double> age = 0);
   void cancel();
   // The view stops receiving the current touch and is told touchesCancelled (a recogniser took it over).
   void cancelTouchInView();
@@ -51,6 +53,10 @@ class TouchDispatcher {
 
   // Longest a touch may wait to be taken up and still count from when it was made.
   static constexpr double kLongestTouchAge = 1;
+  // Seconds since the window system stamped a press or a release (in milliseconds of the monotonic clock, as the
+  // phone stamps touches); none for a stamp from elsewhere or past the longest age, or while the clock is moved by
+  // hand.
+  static std::optional<double> ageOf(std::uint64_t stamp);
 
  private:
   struct Hold {
@@ -61,14 +67,24 @@ class TouchDispatcher {
     double from;
     double until;
   };
+  // A press or a release: when the loop took it up, and when the finger made it if the stamp was read.
+  struct Moment {
+    double takenUp = 0;
+    std::optional<double> made;
+  };
+  struct Release {
+    Point windowLocation;
+    Moment at;
+  };
 
   TouchDispatcher();
   static bool follows(double endTime, Point endPoint, double time, Point point,
                       double interval = kMultiTapInterval);
   bool holdsTouchesMadeAt(double time) const;
   void endHold(Hold& hold);
+  Moment momentOf(std::optional<double> age) const;
   // Whether a touch made then at this point is the second tap after a dropping one; forgets that one.
-  bool dropsTouchAt(Point windowPoint, double madeAt);
+  bool dropsTouchAt(Point windowPoint, const Moment& press);
   void deliver(Touch::Phase phase, Point windowPoint, double age = 0);
 
   Touch touch_;
@@ -80,7 +96,8 @@ class TouchDispatcher {
   bool held_ = false;  // the current touch began under a hold
   std::vector<std::weak_ptr<Hold>> holds_;
   std::vector<Slide> slid_;  // recent ones: a touch made during a slide may be taken up after it
-  std::optional<Touch> dropping_;
+  Moment released_;          // the last touch's
+  std::optional<Release> dropping_;
   QPointer<const View> emptiedInput_;
   TouchFilter* filter_ = nullptr;
   std::function<double()> clock_;

@@ -11,7 +11,6 @@
 #include <QTouchEvent>
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
@@ -744,22 +743,9 @@ Point View::windowPointOf(QMouseEvent* event) {
   return Point::fromQt(mapTo(root, event->position())) + root->boundsOrigin_;
 }
 
-namespace {
-// How long ago the press or the release was made: a loop busy drawing a slide takes it up late. The window system
-// stamps input in milliseconds of the monotonic clock, as the phone stamps touches; a stamp from elsewhere reads
-// as now.
-double ageOf(const QInputEvent& event) {
-  if (!AnimationClock::shared().isRealTime()) return 0;
-  using namespace std::chrono;
-  const auto now = static_cast<quint32>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-  const quint32 age = now - static_cast<quint32>(event.timestamp());
-  return age <= TouchDispatcher::kLongestTouchAge * 1000 ? age / 1000.0 : 0;
-}
-}  // namespace
-
 void View::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  TouchDispatcher::shared().begin(*rootView(), windowPointOf(event), ageOf(*event));
+  TouchDispatcher::shared().begin(*rootView(), windowPointOf(event), TouchDispatcher::ageOf(event->timestamp()));
   event->accept();
 }
 
@@ -770,7 +756,7 @@ void View::mouseMoveEvent(QMouseEvent* event) {
 
 void View::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  TouchDispatcher::shared().end(windowPointOf(event), ageOf(*event));
+  TouchDispatcher::shared().end(windowPointOf(event), TouchDispatcher::ageOf(event->timestamp()));
   event->accept();
 }
 

@@ -1,5 +1,10 @@
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -373,6 +378,92 @@ TEST_F(SlideTouchTest, ASendDropsASlowDoubleTapsSecondTapByWhenTheMemberMadeIt) 
     kit::advanceTime(0.5);
     EXPECT_EQ(log, taps.dropped ? Log{} : Log{"A.tap"});
     kit::advanceTime(1);
+  }
+}
+
+// 发送 as a chat has it: its release sends what the input held, drops the next tap and gives its place to the
+// voice switch.
+class SendLog : public TouchLog {
+ public:
+  using TouchLog::TouchLog;
+  void touchesEnded(const ui::Touch& touch) override {
+    TouchLog::touchesEnded(touch);
+    ui::TouchDispatcher::shared().dropNextTap(emptiedInput_);
+    setHidden(true);
+  }
+
+ private:
+  const ui::View emptiedInput_{ui::Rect{0, 0, 10, 10}};
+};
+
+// Milliseconds of the monotonic clock, as the window system stamps input.
+std::uint64_t stampNow() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The window system's stamp tells how long ago a press or a release was made up to the longest age a touch may
+// wait; past it, from a clock ahead, or while the clock is moved by hand, it tells nothing.
+TEST_F(SlideTouchTest, ATouchsStampIsReadOnlyWithinTheLongestAge) {
+  struct Stamp {
+    const char* name;
+    std::int64_t ago;  // ms
+    std::optional<double> age;
+  };
+  const Stamp stamps[] = {
+      {"just made", 0, 0},
+      {"just inside the bound", 950, 0.95},
+      {"just past it", 1050, std::nullopt},
+      {"from a clock ahead", -5000, std::nullopt},
+  };
+  ui::AnimationClock::shared().runInRealTime();
+  for (const auto& stamp : stamps) {
+    SCOPED_TRACE(stamp.name);
+    const auto age = ui::TouchDispatcher::ageOf(stampNow() - stamp.ago);
+    ASSERT_EQ(age.has_value(), stamp.age.has_value());
+    if (age) {
+      EXPECT_NEAR(*age, *stamp.age, 0.03);
+    }
+  }
+  ui::AnimationClock::shared().runManually();
+  EXPECT_EQ(ui::TouchDispatcher::ageOf(stampNow()), std::nullopt) << "the clock moved by hand";
+}
+
+// The loop, held drawing, may take a send's release up only once its stamp is too old to be read, while the
+// second tap's press, made later, still has its stamp read: the second tap reaches nothing all the same.
+TEST_F(SlideTouchTest, ASendDropsASlowDoubleTapsSecondTapHoweverLongTheLoopWasHeld) {
+  struct Taps {
+    std::uint64_t held;   // ms, from the send's release to when the loop takes it up
+    std::uint64_t apart;  // ms, from that release to the second press
+  };
+  const Taps cases[] = {{900, 300},  {900, 400},  {1100, 300}, {1100, 400},
+                        {1200, 300}, {1200, 400}, {2000, 300}, {2000, 400}};
+  show(screen("A"));
+  ui::View* screenView = window->rootViewController()->view();
+  screenView->addSubview(new TouchLog("voice", log));
+  auto* send = new SendLog("send", log);
+  screenView->addSubview(send);
+  // The clock starts again at zero for each test, while the one dispatcher still knows the slides of those before.
+  ui::AnimationClock::shared().advance(3600);
+  ui::AnimationClock::shared().runInRealTime();
+  const auto stamped = [this](QEvent::Type type, std::uint64_t stamp) {
+    const QPointF spot(187, 333);
+    const auto buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, spot, window->mapToGlobal(spot), Qt::LeftButton, buttons, Qt::NoModifier);
+    event.setTimestamp(stamp);
+    QCoreApplication::sendEvent(window.get(), &event);
+  };
+  for (const auto& taps : cases) {
+    SCOPED_TRACE(::testing::Message() << "held " << taps.held << " ms, " << taps.apart << " ms apart");
+    send->setHidden(false);
+    log.clear();
+    const std::uint64_t released = stampNow() - taps.held;
+    stamped(QEvent::MouseButtonPress, released - 100);
+    stamped(QEvent::MouseButtonRelease, released);
+    ASSERT_EQ(log, (Log{"send.began", "send.ended"})) << "the first tap did not send";
+    stamped(QEvent::MouseButtonPress, released + taps.apart);
+    stamped(QEvent::MouseButtonRelease, released + taps.apart + 100);
+    EXPECT_EQ(log, (Log{"send.began", "send.ended"})) << "the second tap reached what shows in the send's place";
   }
 }
 
