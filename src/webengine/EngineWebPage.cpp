@@ -100,10 +100,11 @@ class LoadsUnderWay {
   RecentAddresses urls_;
 };
 
-// "" for a document without an origin of its own (an opaque one, or none).
+// "" for a document without an origin of its own (an opaque one, or none). An internationalised name stays in
+// ASCII, as the document's own window.location.origin has it, where the toolkit's text would show it in Unicode.
 std::string originOf(const QUrl& initiator) {
   if (!initiator.isValid() || initiator.host().isEmpty()) return {};
-  return initiator.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+  return initiator.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
       .toStdString();
 }
 

@@ -196,6 +196,18 @@ TEST_F(HVJavascriptBridgeTest, OnlyFramesTheSiteOrATrustedHostServesMayCall) {
       << "the other origin's logout never ran";
 }
 
+// A trusted host may be named in Unicode or in ASCII ("xn--"), and its pages in either: the engine writes a page's
+// address one way or the other by its top-level domain, and a calling origin always in ASCII.
+TEST(HVBridgeTrustTest, AnInternationalisedTrustedHostIsOneHostWrittenEitherWay) {
+  hv::HVJavascriptBridgeSettings settings;
+  settings.trustedHosts = {"论坛.中国"};
+  EXPECT_EQ(hv::bridgeTrustOf("https://m.xn--kfsr23j.xn--fiqs8s", settings), hv::HVBridgeTrust::Trusted);
+  EXPECT_EQ(hv::bridgeTrustOf("https://M.论坛.中国/a", settings), hv::HVBridgeTrust::Trusted);
+  settings.trustedHosts = {"XN--KFSR23J.xn--fiqs8s"};
+  EXPECT_EQ(hv::bridgeTrustOf("https://m.论坛.中国/a", settings), hv::HVBridgeTrust::Trusted);
+  EXPECT_EQ(hv::bridgeTrustOf("https://m.论坛.中国x/a", settings), hv::HVBridgeTrust::None);
+}
+
 // The site's own frame inside a trusted host's page is trusted only as far as the page that gets the answers.
 TEST_F(HVJavascriptBridgeTest, AFrameIsTrustedNoFurtherThanItsPage) {
   hvtest::logInDemoMember(site(), 2);

@@ -18,6 +18,7 @@
 #include "core/HVStringHelpers.h"
 #include "core/HVUserData.h"
 #include "core/MainThread.h"
+#include "core/VIDAZ_Data.h"
 #include "framework/HVAppGlobals.h"
 #include "framework/HVComponentViewBaseModel.h"
 #include "framework/HVPublicViewController.h"
@@ -212,6 +213,27 @@ TEST_F(HVWebViewControllerTest, AHiddenFrameWhoseCallNeverArrivesGoesAfterHalfAM
   EXPECT_EQ(frames(), "1");
   pageValue(web, "advancePageTime(1000); 1");
   EXPECT_EQ(frames(), "0");
+}
+
+// A site under an internationalised name: the engine names the calling origin with the name in ASCII, as the page
+// itself has it, and the site's address may be written either way. Each call is heard by the page, so its hidden
+// frame goes at once.
+TEST_F(HVWebViewControllerTest, ASiteUnderAnInternationalisedNameHearsOfItsPagesCalls) {
+  for (const std::string siteBase : {"http://论坛.中国", "http://xn--kfsr23j.xn--fiqs8s"}) {
+    hv::VIDAZ_Data::sharedVIDAZ_Data().setSiteBase(siteBase);
+    auto page = openBrowser(site().baseUrl() + "/web/bridge.html");
+    auto* web = page->webAppComponentView()->webView();
+    // The page is given its address rather than fetched from it: the name resolves nowhere.
+    web->loadHTMLString("<html><body>论坛</body></html>", siteBase + "/web/own.html");
+    ASSERT_TRUE(waitForLoad(web, "/web/own.html")) << siteBase;
+    ASSERT_EQ(pageValue(web, "window.location.origin"), "http://xn--kfsr23j.xn--fiqs8s") << siteBase;
+    pageValue(web, "window.answered = false;"
+                   "TessalyJavascriptBridge.versionCallBack = function () { answered = true; };"
+                   "TessalyJavascriptBridge.send('tessaly://getAppVersion'); 1");
+    ASSERT_TRUE(pumpUntil([&] { return pageValue(web, "answered") == "true"; }, std::chrono::seconds(20))) << siteBase;
+    EXPECT_EQ(pageValue(web, "document.querySelectorAll('iframe').length"), "0") << siteBase;
+    nav_->popViewControllerAnimated(false);
+  }
 }
 
 TEST_F(HVWebViewControllerTest, AForeignPageGetsNoBridgeAndItsCallsAreRefused) {

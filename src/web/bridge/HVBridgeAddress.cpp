@@ -1,9 +1,12 @@
 #include "web/bridge/HVBridgeAddress.h"
 
+#include <unicode/uidna.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 namespace hv {
 namespace {
@@ -12,6 +15,33 @@ std::string lowered(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
   return out;
+}
+
+bool isWebScheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
+
+// Open for the process's life; nothing when the library has no data for it.
+const UIDNA* uts46() {
+  static const UIDNA* const idna = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNA* opened = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
+    return U_SUCCESS(status) ? opened : nullptr;
+  }();
+  return idna;
+}
+
+// A web host as the browser writes it in an origin: lower case, an internationalised name in ASCII ("xn--"), so
+// a name written either way is one host. Nothing for a name the browser would not go to.
+std::optional<std::string> asciiHost(std::string_view host) {
+  if (std::all_of(host.begin(), host.end(), [](unsigned char c) { return c < 0x80; })) return lowered(host);
+  const auto* idna = uts46();
+  if (!idna) return std::nullopt;
+  char out[1024];
+  UErrorCode status = U_ZERO_ERROR;
+  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+  const auto length = uidna_nameToASCII_UTF8(idna, host.data(), static_cast<std::int32_t>(host.size()), out,
+                                             sizeof out, &info, &status);
+  if (U_FAILURE(status) || info.errors != 0) return std::nullopt;
+  return std::string(out, length);
 }
 
 bool isSchemeChar(char c) {
@@ -60,6 +90,11 @@ std::optional<HVBridgeAddress> HVBridgeAddress::parse(std::string_view text) {
     address.host = lowered(authority.substr(0, portColon));
     if (portColon != std::string_view::npos) port = authority.substr(portColon + 1);
   }
+  if (isWebScheme(address.scheme)) {
+    auto ascii = asciiHost(address.host);
+    if (!ascii) return std::nullopt;
+    address.host = std::move(*ascii);
+  }
   address.port = defaultPort(address.scheme);
   if (!port.empty()) {
     int value = 0;
@@ -82,8 +117,9 @@ bool HVBridgeAddress::sameOrigin(const HVBridgeAddress& other) const {
 }
 
 bool HVBridgeAddress::hostIsOrUnder(std::string_view domain) const {
-  const std::string wanted = lowered(domain);
-  if (wanted.empty()) return false;
+  const auto ascii = asciiHost(domain);
+  if (!ascii || ascii->empty()) return false;
+  const std::string& wanted = *ascii;
   if (host == wanted) return true;
   return host.size() > wanted.size() + 1 && host.ends_with(wanted) && host[host.size() - wanted.size() - 1] == '.';
 }

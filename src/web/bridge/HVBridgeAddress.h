@@ -10,11 +10,11 @@ namespace hv {
 
 struct HVBridgeAddress {
   std::string scheme;  // lower case
-  std::string host;    // lower case, brackets of an IPv6 host kept
+  std::string host;    // lower case, brackets of an IPv6 host kept, a web address's internationalised name in ASCII
   int port = 0;        // the scheme's default when none is written (80, 443), 0 for other schemes
   std::string rest;    // path, query and fragment as written
 
-  // Nothing when the text has no "scheme://" or an unreadable port.
+  // Nothing when the text has no "scheme://", an unreadable port, or a web host no browser would go to.
   static std::optional<HVBridgeAddress> parse(std::string_view text);
   // The text after the first "?" up to a "#", or nothing when there is no "?".
   std::optional<std::string> query() const;
