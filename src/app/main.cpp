@@ -24,6 +24,7 @@
 #include "platform/Application.h"
 #include "platform/LauncherBadge.h"
 #include "platform/QtMainThread.h"
+#include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/WebView.h"
 
@@ -62,12 +63,22 @@ void deliver(const std::string& bytes) {
   }
 }
 
+// Runs the event loop until the member or the desktop ends the run, then lets the screens keep what was typed.
+int runLoop(const hv::AppDelegate& delegate, const ui::QuitSignals& quitSignals) {
+  // A quit while launching (the window closed, a signal) found no loop to end.
+  const bool endedWhileLaunching = quitSignals.received() || !delegate.window()->isVisible();
+  const int code = endedWhileLaunching ? 0 : QApplication::exec();
+  ui::Application::shared().willTerminate();
+  return code;
+}
+
 // Launches, then plays the tour or runs the event loop; `launched` runs once the app can take messages.
-int run(const hv::HVCommandLine& line, const hv::HVInstanceMessage& message, const std::function<void()>& launched) {
+int run(const hv::HVCommandLine& line, const hv::HVInstanceMessage& message,
+        const std::optional<ui::QuitSignals>& quitSignals, const std::function<void()>& launched) {
   hv::AppDelegate delegate;
   delegate.didFinishLaunchingWithOptions({message.push, message.url});
   launched();
-  if (!line.tour) return QApplication::exec();
+  if (!line.tour) return runLoop(delegate, *quitSignals);
   const int written = hv::runTour(*line.tour);
   std::cout << written << " tour pictures in " << line.tour->string() << "\n";
   return written > 0 ? 0 : 1;
@@ -109,15 +120,17 @@ int main(int argc, char** argv) {
   ui::SingleInstance inbox([&](const std::string& bytes) { launched ? deliver(bytes) : early.push_back(bytes); });
   // The desktop's launcher shows the badge of the client that runs (not the tour's, which has no desktop).
   std::optional<ui::LauncherBadge> launcher;
+  std::optional<ui::QuitSignals> quitSignals;
   if (!line.tour) {
     const auto name = ui::SingleInstance::nameFor(hv::HVPaths::libraryDirectory().string());
     if (ui::SingleInstance::sendToRunning(name, message.encode())) return 0;
     if (!inbox.listen(name)) qWarning("single instance: another client is starting with this data folder");
     ui::Application::shared().followSystemState();
+    quitSignals.emplace(&QCoreApplication::quit);
     launcher.emplace("hvforum.desktop");
     ui::Application::shared().setBadgePublisher([&launcher](int badge) { launcher->publish(badge); });
   }
-  const int code = run(line, message, [&] {
+  const int code = run(line, message, quitSignals, [&] {
     launched = true;
     for (const auto& bytes : early) deliver(bytes);
   });

@@ -87,6 +87,11 @@ void Application::didReceiveMemoryWarning() {
   if (delegate_) delegate_->applicationDidReceiveMemoryWarning();
 }
 
+void Application::willTerminate() {
+  if (delegate_) delegate_->applicationWillTerminate();
+  hv::HVNotificationCenter::postNow({std::string(kWillTerminateNotification), std::nullopt, {}});
+}
+
 bool Application::canOpenURL(const std::string& url) {
   const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
   const QString scheme = address.scheme().toLower();

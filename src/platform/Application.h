@@ -25,6 +25,7 @@ class Application {
     virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::string& /*token*/) {}
     virtual void applicationDidRegisterUserNotificationSettings() {}
     virtual void applicationDidReceiveRemoteNotification(const boost::json::object& /*payload*/) {}
+    virtual void applicationWillTerminate() {}
   };
 
   static Application& shared();
@@ -35,6 +36,9 @@ class Application {
   // Posted at once, on the main thread, when the app stops or starts being the active one.
   static constexpr std::string_view kWillResignActiveNotification = "ApplicationWillResignActive";
   static constexpr std::string_view kDidBecomeActiveNotification = "ApplicationDidBecomeActive";
+  // Posted at once, on the main thread, after the delegate heard of it: the last moment to keep what the member
+  // typed, however the run ends (the window closed, the session ending it, the client's own quit).
+  static constexpr std::string_view kWillTerminateNotification = "ApplicationWillTerminate";
 
   State applicationState() const { return state_; }
   void setApplicationState(State state);
@@ -62,6 +66,8 @@ class Application {
   bool deliverOpenURL(const std::string& url, const std::string& sourceApplication = {});
   void deliverRemoteNotification(const boost::json::object& payload);
   void didReceiveMemoryWarning();
+  // The run is ending: tells the delegate, then posts the notice.
+  void willTerminate();
 
   // Outgoing: hands an address to the system: http and https with a host, tel: (callers ask the member
   // first) and mailto:. Any other address is refused. Every address handed on is recorded; the opener decides

@@ -19,6 +19,7 @@
 #include "framework/HVSlipNavigationController.h"
 #include "framework/HVTopNavigationView.h"
 #include "kit/TSLADView.h"
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -183,6 +184,10 @@ void HVTopicContentViewController::viewDidLoad() {
   });
   HVNotificationCenter::addObserver(this, HVSendTopicHelper::kFailedPostKeptNotification,
                                     [this](const HVNotification& n) { takeUpFailedReply(n.userInfo); });
+  // The run ending keeps the input as leaving would; a page already left kept it then.
+  HVNotificationCenter::addObserver(this, ui::Application::kWillTerminateNotification, [this](const HVNotification&) {
+    if (navigationController()) keepReplyInput();
+  });
   tableView_->onRefresh();
   loadTopicCache();
 }
@@ -194,11 +199,15 @@ void HVTopicContentViewController::viewWillAppear(bool animated) {
 
 void HVTopicContentViewController::viewDidDisappear(bool animated) {
   HVBaseViewController::viewDidDisappear(animated);
-  // Unsent input waits for the next visit; an emptied input drops the drafts it held, and only those.
+  keepReplyInput();
+  HVAnalytics::instance().endPage("帖子详情");
+}
+
+// An emptied input drops the drafts it held, and only those.
+void HVTopicContentViewController::keepReplyInput() {
   if (fastPublish_)
     heldDrafts_ = HVPublishDraft::saveReplyDraft(topicId_, fastPublish_->text(), fastPublish_->photos(),
                                                  fastPublish_->clip(), heldDrafts_, keptUnshown());
-  HVAnalytics::instance().endPage("帖子详情");
 }
 
 void HVTopicContentViewController::pullRefreshViewDidTriggerRefresh(ui::View&) { loadDateWithString("reload"); }

@@ -131,6 +131,8 @@ class HVTopicContentViewController : public HVBaseViewController,
   void addToStrip(const std::vector<ui::PhotoAsset>& photos);
   // The addresses of the held drafts' photos the input does not show, which stay with its draft.
   std::vector<std::string> keptUnshown() const;
+  // What the input holds unsent waits for the next visit.
+  void keepReplyInput();
   void countSentReply();
 
   std::optional<std::string> boardId_;

@@ -32,6 +32,7 @@
 #include "framework/HVNavigationHelper.h"
 #include "framework/HVSlipNavigationController.h"
 #include "framework/HVTopNavigationView.h"
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/CameraPicker.h"
 #include "platform/Label.h"
@@ -1007,6 +1008,67 @@ TEST_F(NewPublishViewControllerTest, LeavingWhileThePostIsOnItsWayKeepsNoCopy) {
   const auto drafts = hv::HVPublishDraft::getDraftList();
   ASSERT_EQ(drafts.size(), 1u) << "one failure, one draft";
   EXPECT_EQ(drafts[0].title, "路上的投票");
+}
+
+// The run ends (the window closed, the session ended it) with a composer open: what leaving would offer to keep goes
+// to the draft box without a question, and a reopened draft is replaced, not doubled; an empty composer and a post on
+// its way keep nothing more.
+TEST_F(NewPublishViewControllerTest, TheRunEndingKeepsWhatLeavingWouldOfferToKeepWithoutAsking) {
+  const auto said = [this] { return alerts_->alerts().size() + alerts_->toasts().size(); };
+  auto* screen = openNewTopic();
+  ASSERT_NE(screen, nullptr);
+  type(*screen, "关窗前的标题", "关窗前的正文");
+  screen->bottomView()->SelectedImageButtonClickWithIndex(hv::PublishImageView::Album);
+  ASSERT_TRUE(pickNewestPhotos(*nav_, {0}));
+  const auto picked = screen->bottomView()->doSendWithBoardId();
+  const auto before = said();
+  ui::Application::shared().willTerminate();
+  EXPECT_EQ(said(), before) << "nobody is there to answer";
+  EXPECT_EQ(composer(), screen);
+  auto drafts = hv::HVPublishDraft::getDraftList();
+  ASSERT_EQ(drafts.size(), 1u);
+  EXPECT_EQ(drafts[0].title, "关窗前的标题");
+  EXPECT_EQ(drafts[0].content, "关窗前的正文");
+  EXPECT_EQ(hv::HVPublishDraft::photosOf(drafts[0]).found, picked);
+
+  nav_->popViewControllerAnimated(false);
+  settle();
+  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+  settle();
+  kit::tap(kit::findViewWithText(nav_->topViewController()->view(), "关窗前的标题"));
+  settle();
+  auto* reopened = composer();
+  ASSERT_NE(reopened, nullptr);
+  kit::typeText(reopened->contentView()->contentText(), "，又写了一句");
+  ui::Application::shared().willTerminate();
+  drafts = hv::HVPublishDraft::getDraftList();
+  ASSERT_EQ(drafts.size(), 1u);
+  EXPECT_EQ(drafts[0].content, "关窗前的正文，又写了一句");
+
+  for (std::size_t i = 0; i < 2; ++i) nav_->popViewControllerAnimated(false);
+  settle();
+  ASSERT_NE(openNewTopic(), nullptr);
+  ui::Application::shared().willTerminate();
+  EXPECT_EQ(hv::HVPublishDraft::getDraftList().size(), 1u) << "an empty composer keeps nothing";
+  nav_->popViewControllerAnimated(false);
+  settle();
+
+  auto* poll = openPoll();  // under a kind, so the screen waits for the answer
+  ASSERT_NE(poll, nullptr);
+  type(*poll, "路上的投票", "关窗时还在路上");
+  typePoll(*poll->contentView()->votingView(), {"是", "否"});
+  site().inject("URL_SUFFIX_PUBLISHPOLL", {.held = true, .times = 1});
+  kit::tap(poll->sendButton());
+  ASSERT_TRUE(pumpUntil([this] { return !site().requestsTo("URL_SUFFIX_PUBLISHPOLL").empty(); },
+                        std::chrono::seconds(30)));
+  const auto onItsWay = hv::HVPublishDraft::getDraftList().size();
+  ui::Application::shared().willTerminate();
+  EXPECT_EQ(hv::HVPublishDraft::getDraftList().size(), onItsWay) << "the send keeps its own";
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([] { return hv::HVSendTopicHelper::sendQueue().operationCount() == 0; },
+                        std::chrono::seconds(30)));
+  settle();
+  EXPECT_EQ(hv::HVPublishDraft::getDraftList().size(), 1u) << "the poll went";
 }
 
 // The app's own stack, which a drag from the left edge takes back a screen, under the composer.

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <xcb/xcb.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -171,6 +173,13 @@ void stop(pid_t& pid, std::chrono::milliseconds bound) {
   pid = -1;
 }
 
+std::optional<int> waitForEnd(pid_t& pid, std::chrono::milliseconds bound) {
+  if (pid <= 0) return std::nullopt;
+  const auto status = waitWithin(pid, Clock::now() + bound);
+  if (status) pid = -1;
+  return status;
+}
+
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
   const auto deadline = Clock::now() + bound;
   while (!done()) {
@@ -289,6 +298,31 @@ void Desk::hold(int x, int y, std::chrono::milliseconds time) {
 // window), as events sent to a window are ones the toolkit ignores.
 void Desk::type(const std::string& text) {
   onWindow({"mousemove", "--window", "{window}", "187", "300", "type", "--delay", "20", text});
+}
+
+bool Desk::closeWindow() {
+  xcb_connection_t* server = xcb_connect(display().c_str(), nullptr);
+  const auto atom = [server](const std::string& name) {
+    auto* reply = xcb_intern_atom_reply(
+        server, xcb_intern_atom(server, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+  };
+  bool sent = false;
+  if (!xcb_connection_has_error(server) && !window_.empty()) {
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(std::stoul(window_));
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(server, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    sent = xcb_flush(server) > 0;
+  }
+  xcb_disconnect(server);
+  return sent;
 }
 
 void Desk::key(const std::string& name) {

@@ -28,6 +28,9 @@ pid_t start(const std::vector<std::string>& arguments, const std::vector<std::st
             const std::filesystem::path& log);
 // Asks the program to end, then ends it if it has not within the bound.
 void stop(pid_t& pid, std::chrono::milliseconds bound = std::chrono::seconds(10));
+// Waits for the program to end on its own: its exit status (128 + the signal's number when one ended it), or none
+// when it still runs at the bound.
+std::optional<int> waitForEnd(pid_t& pid, std::chrono::milliseconds bound);
 
 // Polls until `done` holds, for at most `bound`.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
@@ -57,6 +60,8 @@ class Desk {
   // A finger held still at the point for a time, then lifted.
   void hold(int x, int y, std::chrono::milliseconds time);
   void type(const std::string& text);
+  // Asks the followed window to close as a window manager's ✕ or Alt+F4 does: a WM_DELETE_WINDOW message.
+  bool closeWindow();
   void key(const std::string& name);
   // The followed window as the screen shows it now (what other windows draw over it included); a null image
   // when it is not there.

@@ -1,5 +1,7 @@
 #include "journeys/JourneyTest.h"
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -168,6 +170,18 @@ void JourneyTest::restartClient() {
   startClient();
 }
 
+std::optional<int> JourneyTest::endClient(Ending how) {
+  auto& s = *stage;
+  if (how == Ending::CloseWindow) {
+    if (!s.desk.closeWindow()) return std::nullopt;
+  } else {
+    ::kill(s.client, SIGTERM);
+  }
+  const auto status = waitForEnd(s.client, kScreenBound);
+  if (status) s.shown = false;
+  return status;
+}
+
 void JourneyTest::tap(QPoint point) { stage->desk.tap(point.x(), point.y()); }
 
 void JourneyTest::doubleTap(QPoint point, std::chrono::milliseconds gap) {
@@ -257,6 +271,8 @@ int JourneyTest::pixelsNear(const QImage& picture, const QRect& area, QColor col
     return distance <= 24;
   });
 }
+
+int JourneyTest::darkPixelsOf(const QRect& area) { return darkPixels(picture(), area); }
 
 bool JourneyTest::shows(const QRect& area, QColor colour, int least, std::chrono::milliseconds bound) {
   return waitUntil([&] { return pixelsNear(area, colour) >= least; }, bound);

@@ -51,6 +51,10 @@ class JourneyTest : public ::testing::Test {
   void startClient();
   // A cold start: a client that has shown a web page draws the next ones differently.
   void restartClient();
+  // How a member or the desktop ends the client: its window's ✕ (a WM_DELETE_WINDOW message), or SIGTERM.
+  enum class Ending { CloseWindow, Terminate };
+  // Ends the client so and waits, bounded, for it to end on its own: its exit status, none when it still ran.
+  std::optional<int> endClient(Ending how);
 
   void tap(QPoint point);
   void doubleTap(QPoint point, std::chrono::milliseconds gap);
@@ -81,6 +85,8 @@ class JourneyTest : public ::testing::Test {
   // How many pixels of the rectangle are near the colour, now or in a picture taken.
   int pixelsNear(const QRect& area, QColor colour);
   static int pixelsNear(const QImage& picture, const QRect& area, QColor colour);
+  // How many pixels of the rectangle are dark now, as text and a caret draw, where a placeholder draws light grey.
+  int darkPixelsOf(const QRect& area);
 
   // The journeys' member, made on the site's first start.
   std::int64_t member() const;

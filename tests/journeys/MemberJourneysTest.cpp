@@ -41,8 +41,12 @@ const QColor kToastDark{62, 62, 62};
 // How much of a board's ad slot its web ad fills with orange, and of the navigation bar a screen draws blue.
 constexpr int kWebAdPixels = 2000;
 constexpr int kBarPixels = 10000;
-// The navigation bar's blue under an alert's cover.
+// The navigation bar's blue under an alert's cover, and an alert's second button.
 const QColor kBlueUnderAlert{18, 82, 137};
+const QPoint kAlertSecondButton{255, 360};
+// The topic's open reply input: its send button beside it, and how much typed words darken its field.
+const QPoint kReplySend{340, 647};
+constexpr int kTextPixels = 60;
 
 class MemberJourneys : public JourneyTest {
  protected:
@@ -501,6 +505,67 @@ TEST_F(MemberJourneys, ASlowDoubleTapOnSendStoresOneAndItsSecondTapReachesNothin
     }
   }
   backToTabs();
+}
+
+// The steps that end the client, each start of it its own: a suite of their own, run as a program of its own.
+class ClientEnds : public MemberJourneys {
+ protected:
+  // The topic's page opened from its board, the reply input at its foot.
+  void openFirstTopic() {
+    openFirstBoard();
+    ASSERT_TRUE(opens(S::kBoardFirstTopic)) << "the topic did not open";
+  }
+  // The client ended so while a screen holds typed words, and started again on its data folder.
+  void endAndStartAgain(Ending how) {
+    ASSERT_EQ(endClient(how), 0) << "the client did not end in order";
+    startClient();
+  }
+};
+
+// Words typed into a topic's reply input and a new topic's composer wait when the member closes the window or the
+// desktop ends the client: started again on its data, the reply is in the topic's input and goes from there, the
+// topic is in the draft box and goes from there.
+TEST_F(ClientEnds, WordsTypedWaitWhenTheWindowClosesOrTheSessionEnds) {
+  stayLoggedIn();
+  // A tap while the login screen slides away reaches nothing.
+  standsStill();
+  for (const auto how : {Ending::CloseWindow, Ending::Terminate}) {
+    const std::string road = how == Ending::CloseWindow ? "closed" : "terminated";
+    SCOPED_TRACE(road);
+    const std::string reply = "reply waits " + road, title = "topic waits " + road;
+    ASSERT_NO_FATAL_FAILURE(openFirstTopic());
+    tap(S::kTopicReply);
+    settles();
+    typeInto(S::kReplyInput, reply);
+    ASSERT_NO_FATAL_FAILURE(endAndStartAgain(how));
+    ASSERT_NO_FATAL_FAILURE(openFirstTopic());
+    tap(S::kTopicReply);
+    settles();
+    ASSERT_GE(darkPixelsOf(S::kReplyInput.shows), kTextPixels) << "the topic's input is empty";
+    tap(kReplySend);
+    EXPECT_NE(memberPostHolding(reply, false), "") << "the site stored no reply";
+    backToTabs();
+
+    openFirstBoard();
+    tap(S::kBoardPublish);
+    ASSERT_TRUE(shows(S::kPublishMenuArea, S::kMenuDark, 2000)) << "the publish menu did not open";
+    ASSERT_TRUE(opens(S::publishMenuRow(0))) << "the composer did not open";
+    typeInto(S::kComposerTitle, title);
+    typeInto(S::kComposerText, title);
+    ASSERT_NO_FATAL_FAILURE(endAndStartAgain(how));
+    // The next composer offers the new draft first.
+    openFirstBoard();
+    tap(S::kBoardPublish);
+    ASSERT_TRUE(shows(S::kPublishMenuArea, S::kMenuDark, 2000)) << "the publish menu did not open";
+    tap(S::publishMenuRow(0));
+    ASSERT_TRUE(shows(S::kNavigationBar, kBlueUnderAlert, 1000)) << "no word of the draft";
+    standsStill();
+    ASSERT_TRUE(opens(kAlertSecondButton)) << "the draft box did not open";
+    ASSERT_TRUE(opens(S::kFirstListRow)) << "the draft did not open";
+    tap(S::kBarRightButton);
+    EXPECT_NE(memberPostHolding(title, true), "") << "the site stored no topic";
+    backToTabs();
+  }
 }
 
 }  // namespace

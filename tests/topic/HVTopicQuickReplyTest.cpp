@@ -11,6 +11,7 @@
 #include "api/HVReplyBottomModel.h"
 #include "core/HVFormatText.h"
 #include "core/HVGlobal.h"
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/testing/Testing.h"
@@ -792,6 +793,38 @@ TEST_F(HVTopicQuickReplyTest, ASavedDraftWaitsInOneInputWithTheTopicOpenTwice) {
     leave();
     hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
   }
+}
+
+// The run ends (the window closed, the session ended it) with the topic open twice, the lower page holding its saved
+// draft, the upper one typed into and the reply composer open over it: each input's words wait in the topic's reply
+// drafts, once, as leaving would have kept them.
+TEST_F(HVTopicQuickReplyTest, TheRunEndingKeepsWhatEachInputHoldsOnce) {
+  hv::registerComposerScreens();
+  ui::PhotoLibrary::shared().setFolder(ui::testing::generatePhotoLibrary(tempRoot() / "Pictures").folder);
+  const auto photos = keepPhotoDraft("存着的草稿", 2);
+  auto* lower = openTopic(topicId_);
+  auto* upper = openAgain();
+  ASSERT_TRUE(lower && upper);
+  wordsShown();
+  type(*upper, "关窗前上面那页打的字");
+  ASSERT_TRUE(chooseMenu(*upper, "HV_Topic_Details_Hreply"));
+  settle();
+  auto* composer = dynamic_cast<hv::NewPublishViewController*>(nav_->topViewController());
+  ASSERT_TRUE(composer);
+  ui::testing::tap(composer->contentView()->contentButton());
+  ui::testing::typeText(composer->contentView()->contentText(), "关窗前回复框里的字");
+  const auto said = wordsShown();
+
+  ui::Application::shared().willTerminate();
+  std::multiset<std::string> kept;
+  for (const auto& draft : hv::HVPublishDraft::getReplyDraftsWithTopicId(std::to_string(topicId_))) {
+    kept.insert(draft.content.value_or(""));
+    if (draft.content == "存着的草稿") {
+      EXPECT_EQ(hv::HVPublishDraft::photosOf(draft).found.size(), photos.size());
+    }
+  }
+  EXPECT_EQ(kept, (std::multiset<std::string>{"存着的草稿", "关窗前上面那页打的字", "关窗前回复框里的字"}));
+  EXPECT_EQ(wordsShown(), said) << "nobody is there to answer";
 }
 
 // With the topic open twice over its saved reply draft, the page holding it sends it and the other is left: the

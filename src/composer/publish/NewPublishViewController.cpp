@@ -4,9 +4,11 @@
 #include "composer/HVPublishDraft.h"
 #include "composer/HVSendTopicHelper.h"
 #include "core/HVGlobal.h"
+#include "core/HVNotificationCenter.h"
 #include "core/HVUserData.h"
 #include "framework/HVSlipNavigationController.h"
 #include "platform/AlertView.h"
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -48,6 +50,8 @@ NewPublishViewController::NewPublishViewController(const route::Publish& args)
       draftModel_(args.draftModel),
       SendType_(args.publishType),
       navString_(args.topTitle.value_or("")) {}
+
+NewPublishViewController::~NewPublishViewController() { HVNotificationCenter::removeObserver(this); }
 
 void NewPublishViewController::viewDidLoad() {
   auto* page = view();
@@ -106,6 +110,20 @@ void NewPublishViewController::viewDidLoad() {
   scrollView_->addSubview(bottomView_);
   refreshScrollViewContentSize();
   if (draftModel_) restoreDraft();
+  HVNotificationCenter::addObserver(this, ui::Application::kWillTerminateNotification,
+                                    [this](const HVNotification&) { keepPostAsTheRunEnds(); });
+}
+
+// Nobody is there to answer the save question when the run ends: what leaving would offer to keep is kept. A
+// composer already left kept or sent it then.
+void NewPublishViewController::keepPostAsTheRunEnds() {
+  if (!navigationController()) return;
+  closeKeyboards();
+  if (!hasUnsentPost()) return;
+  // The topic pages under a reply keep their inputs at this same moment, not after it as when it is left: the
+  // reply's draft goes in place of its own alone.
+  const auto draft = draftToKeep();
+  HVDraftDBHelper::storeDraftReplacing(draft, {draft.draftId});
 }
 
 void NewPublishViewController::loadTopView(ui::View* bar) {
@@ -333,12 +351,21 @@ bool NewPublishViewController::hasAnythingEntered() const {
          speakMp3File_.has_value() || pollTyped;
 }
 
-void NewPublishViewController::GoBack() {
+// A post on its way is kept by its send, and back in the draft box if it fails: a copy kept here could be sent a
+// second time, and dropping it here would leave a failure nothing.
+bool NewPublishViewController::hasUnsentPost() const {
+  return hasAnythingEntered() && !(draftModel_ && draftModel_->sending);
+}
+
+// The body takes up what its fields hold as their editing ends.
+void NewPublishViewController::closeKeyboards() {
   view()->endEditing(true);
   contentView_->closeKeyboards();
-  // A post on its way is kept by its send, and back in the draft box if it fails: a copy kept here could be sent
-  // a second time, and dropping it here would leave a failure nothing.
-  if (!hasAnythingEntered() || (draftModel_ && draftModel_->sending)) {
+}
+
+void NewPublishViewController::GoBack() {
+  closeKeyboards();
+  if (!hasUnsentPost()) {
     DoBack();
     return;
   }
@@ -355,13 +382,17 @@ void NewPublishViewController::GoBack() {
   }));
 }
 
-void NewPublishViewController::saveDraftAndLeave() {
+HVPublishDraftModel NewPublishViewController::draftToKeep() {
   imageArr_ = bottomView_->doSendWithBoardId();
   titleString_ = contentView_->contentTitle();
   // The body's board: one given with a single-board list never reached the screen before.
   boardID_ = contentView_->boardID();
   classifiedTypeID_ = bottomView_->getSelectedType();
-  const HVPublishDraftModel draft = HVSendTopicHelper::draftOf(currentInput());
+  return HVSendTopicHelper::draftOf(currentInput());
+}
+
+void NewPublishViewController::saveDraftAndLeave() {
+  const auto draft = draftToKeep();
   if (!HVDraftDBHelper::saveDraftBoxWith(draft)) {
     // Nothing entered is lost: the composer stays.
     HVAlertViewShowWithTitle("", HVLocalizedString("sendTopic_save_draft_fail"));

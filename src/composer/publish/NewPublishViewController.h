@@ -36,6 +36,7 @@ class NewPublishViewController : public ui::ViewController,
   static constexpr double kBarHeight = 64;
 
   explicit NewPublishViewController(const route::Publish& args);
+  ~NewPublishViewController() override;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -85,7 +86,13 @@ class NewPublishViewController : public ui::ViewController,
   void sendTopic();
   HVPublishInput currentInput() const;
   bool hasAnythingEntered() const;
+  void closeKeyboards();
+  // Whether leaving now would offer to keep the post: something entered, and no send of it on its way.
+  bool hasUnsentPost() const;
+  // The draft record of what the screen holds, as the member's "save" answer keeps it.
+  HVPublishDraftModel draftToKeep();
   void saveDraftAndLeave();
+  void keepPostAsTheRunEnds();
   void finished(const std::shared_ptr<HVBaseModel>& result);
 
   std::optional<std::string> topicID_, boardID_, toReplyID_, classifeidTopId_, classifiedTypeID_;
