@@ -1,6 +1,7 @@
 // The forum client: launches against the configured site into its tabs in a phone-sized window, or, with
 // --tour, plays the demo tour headless and writes its pictures.
 #include <QApplication>
+#include <QEvent>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -63,8 +64,20 @@ void deliver(const std::string& bytes) {
   }
 }
 
+// Closing the member's window ends the run whatever else shows then (a message's banner, the sign-in credits): those
+// windows of the client's would otherwise keep it running with nothing to bring the window back.
+class QuitWhenClosed : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) QCoreApplication::quit();
+    return false;
+  }
+};
+
 // Runs the event loop until the member or the desktop ends the run, then lets the screens keep what was typed.
 int runLoop(const hv::AppDelegate& delegate, const ui::QuitSignals& quitSignals) {
+  QuitWhenClosed quitWhenClosed;
+  delegate.window()->installEventFilter(&quitWhenClosed);
   // A quit while launching (the window closed, a signal) found no loop to end.
   const bool endedWhileLaunching = quitSignals.received() || !delegate.window()->isVisible();
   const int code = endedWhileLaunching ? 0 : QApplication::exec();
