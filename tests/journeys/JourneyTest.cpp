@@ -172,12 +172,14 @@ void JourneyTest::restartClient() {
 
 std::optional<int> JourneyTest::endClient(Ending how) {
   auto& s = *stage;
-  if (how == Ending::CloseWindow) {
-    if (!s.desk.closeWindow()) return std::nullopt;
-  } else {
-    ::kill(s.client, SIGTERM);
+  if (how == Ending::Terminate) ::kill(s.client, SIGTERM);
+  std::optional<int> status;
+  // On a loaded machine the window's close message now and then never reaches the client (it sees no message at
+  // all, and ends as soon as one comes): the close is asked again, as a window manager whose ✕ seems dead is.
+  for (int close = 0; close < 3 && !status; ++close) {
+    if (how == Ending::CloseWindow && !s.desk.closeWindow()) return std::nullopt;
+    status = waitForEnd(s.client, kScreenBound / 3);
   }
-  const auto status = waitForEnd(s.client, kScreenBound);
   if (status) s.shown = false;
   return status;
 }
