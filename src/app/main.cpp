@@ -78,9 +78,8 @@ class QuitWhenClosed : public QObject {
 int runLoop(const hv::AppDelegate& delegate, const ui::QuitSignals& quitSignals) {
   QuitWhenClosed quitWhenClosed;
   delegate.window()->installEventFilter(&quitWhenClosed);
-  // A quit while launching (the window closed, a signal) found no loop to end.
-  const bool endedWhileLaunching = quitSignals.received() || !delegate.window()->isVisible();
-  const int code = endedWhileLaunching ? 0 : QApplication::exec();
+  // A signal while launching found no loop to end.
+  const int code = quitSignals.received() ? 0 : QApplication::exec();
   ui::Application::shared().willTerminate();
   return code;
 }
