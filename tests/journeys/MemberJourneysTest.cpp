@@ -436,7 +436,9 @@ TEST_F(MemberJourneys, TheCommentListTakesASecondPullWhileItSpringsBack) {
   ASSERT_NO_FATAL_FAILURE(openCommentList());
   standsStill();
   settles();
-  const QImage atRest = picture();
+  // The status bar's clock may turn a minute meanwhile.
+  const QRect belowStatusBar(0, 20, 375, 647);
+  const QImage atRest = picture().copy(belowStatusBar);
   for (int round = 1; round <= 4; ++round) {
     const auto loads = site().requestsTo("URL_SUFFIX_COMMENT_LIST").size();
     drag({187, 200}, {187, 640});
@@ -445,7 +447,7 @@ TEST_F(MemberJourneys, TheCommentListTakesASecondPullWhileItSpringsBack) {
     standsStill();
     ASSERT_TRUE(settles()) << "round " << round << ": the window does not come to rest";
     EXPECT_LE(site().requestsTo("URL_SUFFIX_COMMENT_LIST").size(), loads + 2) << "round " << round;
-    if (picture() != atRest) {
+    if (picture().copy(belowStatusBar) != atRest) {
       keepPicture("round-" + std::to_string(round));
       ADD_FAILURE() << "the list is not at rest as it was after round " << round;
     }
