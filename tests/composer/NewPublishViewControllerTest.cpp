@@ -74,6 +74,14 @@ class NewPublishViewControllerTest : public ComposerMemberTest {
     kit::tap(body->contentButton());
     kit::typeText(body->contentText(), content);
   }
+  // The draft box, and in it the draft shown under that title, reopened in the composer.
+  NewPublishViewController* reopenDraft(const std::string& title) {
+    hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
+    settle();
+    kit::tap(kit::findViewWithText(nav_->topViewController()->view(), title));
+    settle();
+    return composer();
+  }
   boost::json::object sentPost() {
     const auto sent = site().requestsTo("URL_SUFFIX_PUBLISH_TOPIC");
     if (sent.empty()) return {};
@@ -517,11 +525,7 @@ TEST_F(NewPublishViewControllerTest, ADraftFromABoardPageKeepsTheBoardsNameAndTh
   ASSERT_EQ(drafts.size(), 1u);
   EXPECT_EQ(drafts.front().boardName, "茶馆");
 
-  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
-  settle();
-  kit::tap(kit::findViewWithText(nav_->topViewController()->view(), "草稿标题"));
-  settle();
-  ASSERT_NE(composer(), nullptr);
+  ASSERT_NE(reopenDraft("草稿标题"), nullptr);
   EXPECT_EQ(composer()->boardTitleLabel()->text(), "茶馆");
   EXPECT_EQ(composer()->bottomView()->getSelectedType(), typeId);
   EXPECT_TRUE(composer()->bottomView()->typeSelectView()->chips()[1]->isSelected());
@@ -754,11 +758,7 @@ TEST_F(NewPublishViewControllerTest, APollThatCannotGoIsKeptWithItsOptionsAndGoe
   alerts_->answer(0);
   settle();
 
-  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
-  settle();
-  kit::tap(kit::findViewWithText(nav_->topViewController()->view(), "离线投票"));
-  settle();
-  auto* reopened = composer();
+  auto* reopened = reopenDraft("离线投票");
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->sendType(), 376);
   auto* editor = reopened->contentView()->votingView();
@@ -866,11 +866,7 @@ TEST_F(NewPublishViewControllerTest, AQuickPostDraftComesBackWithItsBoardWithout
   settle();
   ASSERT_NE(composer(), screen.get());
 
-  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
-  settle();
-  kit::tap(kit::findViewWithText(nav_->topViewController()->view(), "周末去公园拍了两张照片"));
-  settle();
-  auto* reopened = composer();
+  auto* reopened = reopenDraft("周末去公园拍了两张照片");
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->boardTitleLabel()->text(), "快发茶馆");
   EXPECT_EQ(reopened->contentView()->boardID(), "2");
@@ -1033,11 +1029,7 @@ TEST_F(NewPublishViewControllerTest, TheRunEndingKeepsWhatLeavingWouldOfferToKee
 
   nav_->popViewControllerAnimated(false);
   settle();
-  hv::HVNavigationHelper::HVNavigationHelperPushToDraftBox();
-  settle();
-  kit::tap(kit::findViewWithText(nav_->topViewController()->view(), "关窗前的标题"));
-  settle();
-  auto* reopened = composer();
+  auto* reopened = reopenDraft("关窗前的标题");
   ASSERT_NE(reopened, nullptr);
   kit::typeText(reopened->contentView()->contentText(), "，又写了一句");
   ui::Application::shared().willTerminate();
