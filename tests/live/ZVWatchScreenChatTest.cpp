@@ -267,6 +267,26 @@ TEST_F(ZVWatchScreenChatTest, OpenedBeforeAnyChatTokenTheScreenJoinsOnceOneCame)
   EXPECT_TRUE(hv::HVSecretStore::instance().load("im_token").has_value());
 }
 
+// The site stopped while a room opens, long enough for the broker to drop the site's own connections, then going
+// on: the chat token handed out then opens the member's chat account, and a line goes.
+TEST_F(ZVWatchScreenChatTest, AfterTheSiteStalledWhileARoomOpenedItsChatConnectsAndALineGoes) {
+  hv::HVSecretStore::instance().remove("im_token");  // a first visit: the token is asked for once the room is in
+  site().inject("/zorvikApi/live/getHvVideo.json", {.held = true, .times = 1});
+  auto* screen = open("1001");
+  ASSERT_TRUE(pumpUntil([&] { return !site().requestsTo("/zorvikApi/live/getHvVideo.json").empty(); }));
+  stack_->dropSiteConnections();
+  site().releaseHeld();
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(joined()) << "the chat connected once the site went on";
+  auto* chat = screen->messageView();
+  ui::testing::tap(screen->chatButton());
+  ui::testing::typeText(chat->textView(), "停过之后");
+  ui::testing::tap(chat->sendBtn());
+  ASSERT_TRUE(pumpUntil([&] { return seen(ownId_, "MESSAGE", "31001") == 1; }));
+  EXPECT_TRUE(pumpUntil([&] { return listed(*chat, "停过之后"); }));
+  EXPECT_TRUE(toasts.empty());
+}
+
 TEST_F(ZVWatchScreenChatTest, BrokenChatLinesAreDroppedOrShownAsText) {
   auto* screen = watching();
   ASSERT_NE(screen, nullptr);

@@ -6,6 +6,7 @@
 #include <openssl/x509v3.h>
 #include <mqtt_protocol.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@ namespace json = boost::json;
 
 constexpr const char* kLiveStackControl = "$CONTROL/dynamic-security/v1";
 constexpr auto kLiveStackBound = std::chrono::seconds(10);
+constexpr int kLiveStackKeepAlive = 30;
 
 std::string liveStackRandom() {
   std::random_device device;
@@ -162,13 +164,41 @@ mosquitto* LiveStack::connectClient(const char* user, const std::string& passwor
       client, [](mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*) {
         static_cast<LiveStack*>(self)->received(*message);
       });
-  if (mosquitto_connect(client, "127.0.0.1", port_, 30) != MOSQ_ERR_SUCCESS) {
+  mosquitto_connect_v5_callback_set(client, [](mosquitto* connected, void* self, int rc, int, const mosquitto_property*) {
+    if (rc == 0) static_cast<LiveStack*>(self)->subscribe(connected);
+  });
+  {
+    std::lock_guard lock(mutex_);
+    topics_[client] = topic;
+  }
+  if (mosquitto_connect(client, "127.0.0.1", port_, kLiveStackKeepAlive) != MOSQ_ERR_SUCCESS) {
+    forget(client);
     mosquitto_destroy(client);
     throw std::runtime_error("the site could not reach its broker");
   }
+  // Asked before the loop runs, so the first command goes after it.
   mosquitto_subscribe(client, nullptr, topic.c_str(), 1);
   mosquitto_loop_start(client);
   return client;
+}
+
+// The broker forgets what a client subscribed to once it drops it (a site stopped past the keep-alive), and the
+// library connects again by itself: each connection subscribes afresh, or the site would wait for ever on the
+// answers to its account commands.
+void LiveStack::subscribe(mosquitto* client) {
+  std::string topic;
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = topics_.find(client);
+    if (found == topics_.end()) return;
+    topic = found->second;
+  }
+  mosquitto_subscribe(client, nullptr, topic.c_str(), 1);
+}
+
+void LiveStack::forget(mosquitto* client) {
+  std::lock_guard lock(mutex_);
+  topics_.erase(client);
 }
 
 void LiveStack::connectAdmin() {
@@ -181,8 +211,15 @@ void LiveStack::closeClient(mosquitto*& client) {
   if (!client) return;
   mosquitto_disconnect(client);
   mosquitto_loop_stop(client, true);
+  forget(client);
   mosquitto_destroy(client);
   client = nullptr;
+}
+
+void LiveStack::dropSiteConnections() {
+  for (auto* client : {admin_, relay_}) {
+    if (client) ::shutdown(mosquitto_socket(client), SHUT_RDWR);
+  }
 }
 
 void LiveStack::received(const mosquitto_message& message) {

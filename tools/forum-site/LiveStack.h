@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -57,6 +58,9 @@ class LiveStack {
   void refuseToken(std::int64_t liveUserId);
   void stopBroker();
   void startBroker();
+  // As the broker does when the site's own connections stay silent past their keep-alive (the site stopped):
+  // each comes back by itself, to a broker that forgot what it had subscribed to.
+  void dropSiteConnections();
   // Every line the stack's own subscriber saw, oldest first.
   std::vector<Observed> observed() const;
   void clearObserved();
@@ -67,7 +71,9 @@ class LiveStack {
   mosquitto* connectClient(const char* user, const std::string& password, const std::string& topic);
   void connectAdmin();
   void connectRelay();
-  static void closeClient(mosquitto*& client);
+  void closeClient(mosquitto*& client);
+  void subscribe(mosquitto* client);
+  void forget(mosquitto* client);
   void command(const boost::json::array& commands);
   void createAccount(std::int64_t liveUserId, const std::string& token);
   void received(const mosquitto_message& message);
@@ -86,6 +92,7 @@ class LiveStack {
   std::condition_variable answered_;
   std::vector<std::string> answers_;
   std::vector<Observed> observed_;
+  std::map<const mosquitto*, std::string> topics_;  // what each of the site's clients listens to
   int nextCorrelation_ = 0;
 };
 

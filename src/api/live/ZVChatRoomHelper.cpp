@@ -119,7 +119,12 @@ void ZVChatRoomHelper::fetchToken(std::function<void()> then) {
       chatRoomService_, [](ZVChatRoomService& service) { return service.getCommniteToken(); },
       [weak = weak_from_this(), then = std::move(then)](std::shared_ptr<ZVLoginModel> model) {
         auto self = weak.lock();
-        if (!self || !model || !model->rs || !HVUserData::isCredential(model->token) || model->token.empty()) return;
+        if (!self) return;
+        if (!model || !model->rs || !HVUserData::isCredential(model->token) || model->token.empty()) {
+          // The site stalled or refused: a room waiting for the token asks again once the wait is over.
+          if (then) self->scheduleReconnect();
+          return;
+        }
         self->storeToken(model->token);
         if (then) then();
       });

@@ -1,9 +1,10 @@
 #pragma once
 // The chat room beside every live video: keeps the member's chat token, connects, joins the video's room,
 // tells the live server of joins and leaves, fetches the viewers, sends and receives chat lines, and hands
-// what reaches the member to one delegate, on the main thread. Lost connections come back after a wait that
-// doubles from 1 s to 30 s and starts over once connected. Each watch screen joins with itself as listener; the
-// one that joined last hears its room, and once it leaves the one under it is back in its own.
+// what reaches the member to one delegate, on the main thread. Lost connections, and a chat token the site did not
+// hand out while a room waits for it, are tried again after a wait that doubles from 1 s to 30 s and starts over
+// once connected. Each watch screen joins with itself as listener; the one that joined last hears its room, and
+// once it leaves the one under it is back in its own.
 #include <cstdint>
 #include <functional>
 #include <map>

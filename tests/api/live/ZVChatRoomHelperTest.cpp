@@ -275,6 +275,22 @@ TEST_F(ZVChatRoomHelperTest, ARefusedTokenIsReplacedAndTheHelperReconnects) {
   EXPECT_TRUE(pumpUntil([&] { return helper().isConnected(); }));
 }
 
+// The site answered nothing (a stall past the request's time-out) or refused: the room asks again after its wait.
+TEST_F(ZVChatRoomHelperTest, AChatTokenThatDidNotComeIsAskedForAgainAfterTheWaitAndTheRoomJoins) {
+  site().inject("/zorvikApi/talk/getToken.json",
+                {.body = R"({"rs":0,"errorCode":"500","errorDesc":"忙","type":0})", .times = 2});
+  helper().joinChatRoom(kRoom, recorder_, std::to_string(kAnchor));
+  for (const double expected : {1.0, 2.0}) {
+    ASSERT_TRUE(pumpUntil([&] { return calls_.size() == 1; })) << "no new try after " << expected;
+    EXPECT_EQ(waits_.back(), expected);
+    EXPECT_FALSE(hv::HVSecretStore::instance().load("im_token").has_value());
+    runWaits();
+  }
+  ASSERT_TRUE(observedFrom(ownId_, "JOIN"));
+  EXPECT_EQ(site().requestsTo("/zorvikApi/talk/getToken.json").size(), 3u);
+  EXPECT_TRUE(helper().isConnected());
+}
+
 TEST_F(ZVChatRoomHelperTest, ReconnectsWaitLongerEachTimeUpToHalfAMinute) {
   join();
   stack_->stopBroker();
