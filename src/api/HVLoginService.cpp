@@ -32,7 +32,8 @@ boost::json::value HVLoginService::requestLoginInfoWithUserName(const std::strin
   S::setText(body, S::escaped(userPassword), "password");
   S::setText(body, mobile, "mobile");
   S::setText(body, code, "code");
-  return S::request(kLoginCode, body);
+  // Each login the site takes opens a session of its own.
+  return S::request(kLoginCode, body, HVRetry::Never);
 }
 
 std::shared_ptr<HVLoginServiceModel> HVLoginService::loginAppWithUserName(const std::string& userName,

@@ -226,6 +226,31 @@ bool HVMsgDBHelper::updateMsgWithUserId(const std::string& userId, const HVMsgMo
   return updated;
 }
 
+std::optional<std::string> HVMsgDBHelper::claimFailedMsgWithUserId(const std::string& userId,
+                                                                   const std::string& otherUserId,
+                                                                   const HVMsgModel& fetched) {
+  const auto table = tableOf(userId);
+  if (!table || !fetched.pmid || !fetched.time) return std::nullopt;
+  std::optional<std::string> claimed;
+  const bool committed = getDatabaseQueue()->inTransaction([&](HVDatabase& db, bool& rollback) {
+    {
+      auto rs = db.executeQuery("SELECT time FROM " + *table +
+                                    " WHERE ouid = ? AND source = 0 AND status = 2 AND contenttype = ? AND content = ? "
+                                    "ORDER BY time LIMIT 1",
+                                {numberValue(std::optional<std::string>(otherUserId)), textValue(fetched.type),
+                                 textValue(fetched.content)});
+      if (!rs.next()) return;
+      claimed = rs.text("time");
+    }
+    rollback = !claimed || !db.executeUpdate("UPDATE " + *table +
+                                                 " SET mid = ?, time = ?, sid = coalesce(?, sid), status = 0 "
+                                                 "WHERE time = ? AND source = 0 AND status = 2",
+                                             {numberValue(fetched.pmid), numberValue(fetched.time),
+                                              numberValue(fetched.plid), numberValue(claimed)});
+  });
+  return committed ? claimed : std::nullopt;
+}
+
 bool HVMsgDBHelper::failSendingMsgWithUserId(const std::string& userId) {
   const auto table = tableOf(userId);
   if (!table) return false;

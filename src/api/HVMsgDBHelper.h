@@ -46,6 +46,11 @@ class HVMsgDBHelper : public HVBaseDBHelper {
   bool saveMsgWithUserId(const std::string& userId, const std::vector<std::shared_ptr<HVMsgModel>>& msgArray);
   // Moves an own message from sending to sent or failed; its row is found by the temporary time.
   bool updateMsgWithUserId(const std::string& userId, const HVMsgModel& msgModel);
+  // An own message fetched from the site that a failed row of the partner's stands for (same kind and content,
+  // the oldest such row): the send reached the site though its answer was lost. The row becomes that message,
+  // sent; its temporary time comes back. Nothing when no failed row matches.
+  std::optional<std::string> claimFailedMsgWithUserId(const std::string& userId, const std::string& otherUserId,
+                                                      const HVMsgModel& fetched);
   // Own messages still marked sending become failed: nothing of an earlier run sends them any more.
   bool failSendingMsgWithUserId(const std::string& userId);
   // Every row of the conversation with that partner.

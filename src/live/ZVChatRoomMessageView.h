@@ -120,7 +120,7 @@ class ZVChatRoomMessageView : public ui::View,
   bool heartStartsNow();
   void flyHeart(ui::ImageView* heart, double seconds, int steps);
   static void fadeHeart(ui::ImageView* heart, double flight);
-  void addPraise(const std::string& number);
+  void addPraise();
   double tableBottom() const;
 
   std::string chatRoomId_;

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include "api/live/ZVChatRoomHelper.h"
 #include "api/live/ZVChatRoomService.h"
@@ -131,8 +132,8 @@ std::string ZVChatRoomMessageView::ownLike() {
   const auto name = ownHeart();
   ++loveCountPool_;
   if (addPraiseTimer_) addPraiseTimer_->invalidate();
-  addPraiseTimer_ = ui::Timer::scheduledTimerWithTimeInterval(
-      kPraiseWait, false, owner_.guard([this, number = std::to_string(loveCountPool_)](ui::Timer&) { addPraise(number); }));
+  addPraiseTimer_ =
+      ui::Timer::scheduledTimerWithTimeInterval(kPraiseWait, false, owner_.guard([this](ui::Timer&) { addPraise(); }));
   if (auto helper = ZVChatRoomHelper::sharedInstance()) helper->sendMessageCommand(chatRoomId_, ZVMessageCommandLove, name);
   return name;
 }
@@ -174,13 +175,18 @@ void ZVChatRoomMessageView::setPraiseNumber(const std::optional<std::int64_t>& n
   loveNumberLabel_->setText(ZVCountText(loveNumber_));
 }
 
-void ZVChatRoomMessageView::addPraise(const std::string& number) {
+// The pool goes with its report: taps while it is on its way make a report of their own. A report the server
+// refused is carried by the next one; one whose answer was lost may have been counted, so it never goes again.
+void ZVChatRoomMessageView::addPraise() {
+  const int number = std::exchange(loveCountPool_, 0);
   if (!chatRoomService_) chatRoomService_ = std::make_shared<ZVChatRoomService>();
   HVOperationQueue::GlobalQueue().addOperation(HVInvocationOperation::create(
       owner_,
-      [service = chatRoomService_, room = chatRoomId_, number] { return service->addPraiseWithChatRoomId(room, number); },
-      [this](std::shared_ptr<ZVBaseModel> reply) {
-        if (reply && reply->rs) loveCountPool_ = 0;
+      [service = chatRoomService_, room = chatRoomId_, number] {
+        return service->addPraiseWithChatRoomId(room, std::to_string(number));
+      },
+      [this, number](std::shared_ptr<ZVPraiseReply> reply) {
+        if (reply && !reply->rs && !reply->answerLost) loveCountPool_ += number;
       }));
 }
 

@@ -300,11 +300,19 @@ void HVMessageManager::fetchAfterHeart(const std::string& uid, const std::vector
 
 bool HVMessageManager::saveMessageWithJsonParm(const std::string& json, const std::vector<std::string>& otherIds,
                                                bool isReaded) {
+  return store(json, otherIds, isReaded).stored;
+}
+
+HVMessageManager::Stored HVMessageManager::store(const std::string& json, const std::vector<std::string>& otherIds,
+                                                 bool isReaded) {
+  Stored result;
   const std::string uid = HVUserData::sharedInstance().currentUid();
   const auto model = HVMsgService().getPmListModel(json);
+  result.errorInfo = model->errorInfo;
   // Only the member the request was made for gets what it brought.
-  if (!model->rs || model->pmList.empty() || !model->userInfoModel || model->userInfoModel->uId != uid) return false;
-  if (!prepareTable(uid)) return false;
+  if (!model->rs || !model->userInfoModel || model->userInfoModel->uId != uid) return result;
+  result.listed = true;
+  if (model->pmList.empty() || !prepareTable(uid)) return result;
   {
     std::lock_guard lock(storeMutex_);
     auto& table = HVMsgDBHelper::sharedInstance();
@@ -313,12 +321,41 @@ bool HVMessageManager::saveMessageWithJsonParm(const std::string& json, const st
       std::erase_if(pm->msgList, [&](const std::shared_ptr<HVMsgModel>& msg) {
         return std::find(cachedIds.begin(), cachedIds.end(), managerIntegerOf(msg->pmid)) != cachedIds.end();
       });
+      auto arrived = claimArrived(uid, *pm);
+      std::move(arrived.begin(), arrived.end(), std::back_inserter(result.arrived));
     }
-    if (!table.saveMsgArrayWithUserId(uid, *model, isReaded)) return false;
+    result.stored = table.saveMsgArrayWithUserId(uid, *model, isReaded);
   }
+  if (!result.arrived.empty()) {
+    MainThread::performAndWait([this, shown = copies(result.arrived)] { notificationMsgListWithArray(shown); });
+  }
+  if (!result.stored) return result;
   const auto first = model->pmList.front();
   MainThread::performAndWait([this, first] { notificationShowMessageView(first); });
-  return true;
+  return result;
+}
+
+// Own messages of the list that a failed row stands for take that row instead of a row of their own: the send
+// reached the site though its answer was lost.
+std::vector<std::shared_ptr<HVMsgModel>> HVMessageManager::claimArrived(const std::string& uid, HVPmModel& pm) {
+  std::vector<std::shared_ptr<HVMsgModel>> arrived;
+  std::vector<std::shared_ptr<HVMsgModel>> rest;
+  for (auto& msg : pm.msgList) {
+    auto sent = std::make_shared<HVMsgModel>(*msg);
+    sent->plid = pm.plid;
+    const auto tempTimeId =
+        msg->source == 0 ? HVMsgDBHelper::sharedInstance().claimFailedMsgWithUserId(uid, pm.fromUid, *sent)
+                         : std::nullopt;
+    if (!tempTimeId) {
+      rest.push_back(std::move(msg));
+      continue;
+    }
+    sent->tempTimeId = tempTimeId;
+    sent->status = 0;
+    arrived.push_back(std::move(sent));
+  }
+  pm.msgList = std::move(rest);
+  return arrived;
 }
 
 std::shared_ptr<HVMsgListModel> HVMessageManager::getPmSessionlistWithCache(bool cache) {
@@ -384,8 +421,38 @@ bool HVMessageManager::sendMsgWithArray(std::vector<std::shared_ptr<HVMsgModel>>
     }
     MainThread::performAndWait([this, shown = copies(messages)] { notificationChatRoomWithArray(shown); });
   }
-  for (auto& msg : messages) sendOne(uid, *msg);
+  for (auto& msg : messages) {
+    const auto arrival = isReSend ? lookForArrival(uid, *msg) : Arrival::Absent;
+    if (arrival == Arrival::Absent) {
+      sendOne(uid, *msg);
+    } else if (arrival == Arrival::Unknown) {
+      msg->status = 2;
+      finishSend(uid, *msg);
+    }
+  }
   return true;
+}
+
+// A failed message may be on the site already: its send went out and the site stalled past the time-out. The
+// conversation's newer messages are fetched first, as after a heartbeat, and storing them marks it sent. While
+// the site gives no list nothing is sent: a second send could deliver it twice.
+HVMessageManager::Arrival HVMessageManager::lookForArrival(const std::string& uid, HVMsgModel& msg) {
+  const auto latest = HVMsgDBHelper::sharedInstance().getCacheLatestTimeWithUserId(uid, {msg.fromUid});
+  std::optional<HVPmRequestText::Cached> cached;
+  if (const auto found = latest.find(msg.fromUid); found != latest.end()) {
+    cached = HVPmRequestText::Cached{found->second.second, found->second.first};
+  }
+  const auto entry = HVPmRequestText::entry(msg.fromUid, msg.plid, msg.pmid, cached, "startTime",
+                                            cached ? std::optional<std::string>(cached->time) : std::nullopt);
+  const auto stored = store(HVPmRequestText::pmlist({entry}), {msg.fromUid}, false);
+  if (!stored.listed) {
+    msg.errorInfo = stored.errorInfo;
+    return Arrival::Unknown;
+  }
+  if (stored.stored) MainThread::performAndWait([this] { notificationMsgListWithArray({}); });
+  const bool arrived = std::any_of(stored.arrived.begin(), stored.arrived.end(),
+                                   [&msg](const auto& sent) { return sent->tempTimeId == msg.tempTimeId; });
+  return arrived ? Arrival::Arrived : Arrival::Absent;
 }
 
 bool HVMessageManager::uploadAttachment(HVMsgModel& msg) {
@@ -423,6 +490,10 @@ void HVMessageManager::sendOne(const std::string& uid, HVMsgModel& msg) {
       msg.errorInfo = reply->errorInfo;
     }
   }
+  finishSend(uid, msg);
+}
+
+void HVMessageManager::finishSend(const std::string& uid, const HVMsgModel& msg) {
   HVMsgDBHelper::sharedInstance().updateMsgWithUserId(uid, msg);
   MainThread::performAndWait(
       [this, shown = std::make_shared<HVMsgModel>(msg)] { notificationMsgListWithArray({shown}); });

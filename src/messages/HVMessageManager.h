@@ -86,7 +86,20 @@ class HVMessageManager {
   void fetchAfterHeart(const std::string& uid, const std::vector<HVHeartPmInfoModel>& pmInfos);
   bool prepareTable(const std::string& uid);
   std::string nextTempTimeId(std::size_t index);
+  // What a fetched list did: whether the site gave one, whether it was stored, and the failed messages it showed
+  // had reached the site after all (sent now, each with its temporary time).
+  struct Stored {
+    bool listed = false;
+    bool stored = false;
+    std::optional<std::string> errorInfo;
+    std::vector<std::shared_ptr<HVMsgModel>> arrived;
+  };
+  Stored store(const std::string& json, const std::vector<std::string>& otherIds, bool isReaded);
+  std::vector<std::shared_ptr<HVMsgModel>> claimArrived(const std::string& uid, HVPmModel& pm);
+  enum class Arrival { Arrived, Absent, Unknown };
+  Arrival lookForArrival(const std::string& uid, HVMsgModel& msg);
   void sendOne(const std::string& uid, HVMsgModel& msg);
+  void finishSend(const std::string& uid, const HVMsgModel& msg);
   bool uploadAttachment(HVMsgModel& msg);
 
   std::vector<Registration> observers_;

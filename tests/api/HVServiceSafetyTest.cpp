@@ -52,6 +52,7 @@ TEST_F(HVServiceSafetyTest, WritesThatMustNotRepeatAreSentOnce) {
        [] { hv::HVInfoReplyCommentService().sendInfoReplyCommentWithID("1", "aid", "reply", {}, ""); }, 1},
       {"URL_SUFFIX_UPDATE_PASSWORD",
        [] { hv::HVChangeUserAndPWService().changePassWordWithOldPass("old", "new"); }, 1},
+      {"URL_SUFFIX_LOGIN", [] { hvtest::logInAs(hvtest::kXiaoMing); }, 1},
       {"URL_SUFFIX_ADD_FOCUS", [] { hv::HVFocusService().requestWithUid("3", 1); }, 2},
   };
   hv::HVServiceSupport::setTimeOutForTesting(0.3);
@@ -63,6 +64,26 @@ TEST_F(HVServiceSafetyTest, WritesThatMustNotRepeatAreSentOnce) {
     pumpUntil([&] { return site().requestsTo(c.urlKey).size() >= c.attempts; });
     EXPECT_EQ(site().requestsTo(c.urlKey).size(), c.attempts) << c.urlKey;
   }
+}
+
+// The site stalls past the client's time-out with the login in hand, then goes on and takes it.
+TEST_F(HVServiceSafetyTest, ALoginTheSiteTakesAfterTheClientGaveUpOpensOneSession) {
+  const auto sessions = [this] {
+    return site().db().query("SELECT 1 FROM sessions WHERE uid = 2 AND expired = 0").size();
+  };
+  const auto before = sessions();
+  hv::HVServiceSupport::setTimeOutForTesting(0.3);
+  site().inject("URL_SUFFIX_LOGIN", {.held = true, .times = 1});
+  EXPECT_FALSE(hvtest::logInAs(hvtest::kXiaoMing)->rs);
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([&] { return sessions() > before; }));
+  hv::HVServiceSupport::setTimeOutForTesting(std::nullopt);
+  EXPECT_EQ(sessions(), before + 1);
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_LOGIN").size(), 1u);
+  EXPECT_EQ(hv::HVUserData::sharedInstance().currentUid(), "-1") << "no answer came: the client holds no session";
+
+  ASSERT_TRUE(hvtest::logInAs(hvtest::kXiaoMing)->rs) << "a login tapped again opens a session";
+  EXPECT_EQ(sessions(), before + 2);
 }
 
 TEST_F(HVServiceSafetyTest, ExpiredTokenLogsOutQuietlyOnce) {

@@ -4,6 +4,7 @@
 #include "SiteLive.h"
 #include "ZVWatchScreenTest.h"
 #include "api/live/ZVGlobal.h"
+#include "api/live/ZVHttpRequest.h"
 #include "framework/HVAppGlobals.h"
 #include "live/ZVChatRoomMessageView.h"
 #include "live/ZVChatRoomView.h"
@@ -25,6 +26,7 @@ class ZVWatchScreenChatTest : public hvtest::ZVWatchScreenTest {
   }
   void TearDown() override {
     ui::Toast::removeObserver(toasts_);
+    hv::ZVHttpRequest::setTimeOutForTesting(std::nullopt);
     ZVWatchScreenTest::TearDown();
   }
   // A watch screen on air, joined, with its viewer list shown.
@@ -152,11 +154,60 @@ TEST_F(ZVWatchScreenChatTest, TenTapsSendTenLovesAndOneReportOfTenFiveSecondsAft
   ui::testing::advanceTime(4.5);
   EXPECT_TRUE(site().requestsTo("/zorvikApi/video/addPraise.json").empty());
   ui::testing::advanceTime(0.2);
-  ASSERT_TRUE(pumpUntil([&] { return chat->loveCountPool() == 0; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return chat->loveCountPool() == 0 && forumsite::SiteLive::praiseOf(site().db(), "1001") == kept + 10;
+  }));
   const auto reports = site().requestsTo("/zorvikApi/video/addPraise.json");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports.front().fields.find("num")->second, "10");
-  EXPECT_EQ(forumsite::SiteLive::praiseOf(site().db(), "1001"), kept + 10);
+}
+
+// The site stalls past the client's time-out with a report in hand, then goes on and counts it; a report on its
+// way meets more taps; the site refuses one.
+TEST_F(ZVWatchScreenChatTest, LikesAreCountedOnceWhateverBecomesOfTheirReport) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  auto* chat = screen->messageView();
+  constexpr const char* kReport = "/zorvikApi/video/addPraise.json";
+  const auto kept = forumsite::SiteLive::praiseOf(site().db(), "1001");
+  const auto counted = [&] { return forumsite::SiteLive::praiseOf(site().db(), "1001") - kept; };
+  const auto reports = [&] { return site().requestsTo(kReport).size(); };
+  const auto idle = [] { return hv::HVOperationQueue::GlobalQueue().operationCount() == 0; };
+  const auto tapThenWait = [&](int taps) {
+    for (int tap = 0; tap < taps; ++tap) {
+      ui::testing::tap(chat);
+      ui::testing::advanceTime(0.4);
+    }
+    ui::testing::advanceTime(hv::ZVChatRoomMessageView::kPraiseWait);
+  };
+
+  hv::ZVHttpRequest::setTimeOutForTesting(1.5);
+  site().inject(kReport, {.held = true, .times = 1});
+  tapThenWait(2);
+  ASSERT_TRUE(pumpUntil([&] { return reports() == 1 && idle(); })) << "the client gave up on the report";
+  tapThenWait(2);
+  ASSERT_TRUE(pumpUntil([&] { return reports() == 2 && idle(); }));
+  EXPECT_EQ(counted(), 2) << "the report the client gave up on did not go again";
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([&] { return counted() >= 4; }));
+
+  hv::ZVHttpRequest::setTimeOutForTesting(std::nullopt);
+  site().inject(kReport, {.held = true, .times = 1});
+  tapThenWait(2);
+  ASSERT_TRUE(pumpUntil([&] { return reports() == 3; }));
+  tapThenWait(1);
+  ASSERT_TRUE(pumpUntil([&] { return reports() == 4 && counted() >= 5; }));
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([&] { return counted() >= 7 && idle(); }));
+
+  site().inject(kReport, {.body = R"({"rs":0,"errorDesc":"点赞失败"})", .times = 1});
+  tapThenWait(3);
+  ASSERT_TRUE(pumpUntil([&] { return reports() == 5 && idle(); }));
+  tapThenWait(1);
+  ASSERT_TRUE(pumpUntil([&] { return reports() == 6 && idle(); }));
+  EXPECT_EQ(site().requestsTo(kReport).back().fields.find("num")->second, "4") << "the refused taps go with the next";
+  EXPECT_EQ(counted(), 11);
+  EXPECT_EQ(chat->loveCountPool(), 0);
 }
 
 TEST_F(ZVWatchScreenChatTest, TheStripShowsThisSitesViewersAndOthersJoinsAndLeavesMoveIt) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "SiteMessages.h"
 #include "api/HVMsgDBHelper.h"
+#include "api/HVServiceSupport.h"
 #include "core/HVClock.h"
 #include "core/HVInvocationOperation.h"
 #include "core/HVJson.h"
@@ -52,6 +55,11 @@ class HVMessageManagerTest : public MessagesTest {
   void hideBanner() {
     hv::HVAlertMessageView::sharedInstance().resetForTesting();
     window_->makeKeyAndVisible();
+  }
+
+  void TearDown() override {
+    hv::HVServiceSupport::setTimeOutForTesting(std::nullopt);
+    MessagesTest::TearDown();
   }
 
   hv::HVOwner owner_;
@@ -247,6 +255,82 @@ TEST_F(HVMessageManagerTest, ASendThatFailsIsResentIntoTheSameRowOnce) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].at("status"), "0");
   EXPECT_EQ(site().db().query("SELECT 1 FROM pm_messages").size(), 1u);
+}
+
+// The site stalls past the client's time-out with the first of two like messages in hand, then goes on and stores
+// it: a resend learns from the site's list that it is there and sends nothing. A resend while the site still gives
+// no list sends nothing either.
+TEST_F(HVMessageManagerTest, AMessageTheSiteStoredAfterItsSendTimedOutIsNotSentAgain) {
+  Messages heard;
+  centre().addObserver(&heard, HVMessageManager::kChatRoom, [&](const HVMessageManager::Payload& payload) {
+    if (const auto* messages = std::get_if<Messages>(&payload)) heard.insert(heard.end(), messages->begin(), messages->end());
+  });
+  const auto onSite = [this](const char* text) {
+    return site().db().query("SELECT mid FROM pm_messages WHERE content = ? ORDER BY mid", {text});
+  };
+  const auto resend = [&](const std::map<std::string, std::string>& row) {
+    auto failed = outgoing("text", row.at("content"));
+    failed->time = boost::json::value(row.at("time"));
+    onQueue([&] { centre().sendMsgWithArray({failed}, true); });
+  };
+  hv::HVServiceSupport::setTimeOutForTesting(0.5);
+  site().inject("URL_SUFFIX_SEND_MESSAGE", {.held = true, .times = 1});
+  onQueue([&] { centre().sendMsgWithArray({outgoing("text", "好"), outgoing("text", "好")}, false); });
+  auto rows = rowsWith(kFriend);
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[0].at("status"), "2") << "its answer never came";
+  ASSERT_EQ(rows[1].at("status"), "0");
+  const auto failedTime = rows[0].at("time");
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([&] { return onSite("好").size() == 2; }));
+
+  heard.clear();
+  resend(rows[0]);
+  EXPECT_EQ(onSite("好").size(), 2u) << "the resend found it on the site";
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_SEND_MESSAGE").size(), 2u);
+  rows = rowsWith(kFriend);
+  ASSERT_EQ(rows.size(), 2u);
+  const auto mids = onSite("好");
+  std::set<std::string> shown{rows[0].at("mid"), rows[1].at("mid")};
+  EXPECT_EQ(shown, (std::set<std::string>{std::to_string(mids[0].at("mid").as_int64()),
+                                          std::to_string(mids[1].at("mid").as_int64())}));
+  for (const auto& row : rows) EXPECT_EQ(row.at("status"), "0");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back()->tempTimeId, failedTime) << "the chat's row turns sent";
+  EXPECT_EQ(heard.back()->status, 0);
+
+  site().inject("URL_SUFFIX_SEND_MESSAGE", {.held = true});
+  site().inject("URL_SUFFIX_MESSAGE_PM_List", {.held = true});
+  onQueue([&] { centre().sendMsgWithArray({outgoing("text", "第二条")}, false); });
+  resend(rowsWith(kFriend).back());
+  EXPECT_EQ(rowsWith(kFriend).back().at("status"), "2") << "the site gave no list: nothing was sent";
+  EXPECT_EQ(heard.back()->status, 2);
+  site().clearInjections();
+  ASSERT_TRUE(pumpUntil([&] { return onSite("第二条").size() == 1; }));
+  resend(rowsWith(kFriend).back());
+  EXPECT_EQ(rowsWith(kFriend).back().at("status"), "0");
+  EXPECT_EQ(onSite("第二条").size(), 1u);
+  EXPECT_EQ(site().requestsTo("URL_SUFFIX_SEND_MESSAGE").size(), 3u);
+  centre().removeObserver(&heard);
+}
+
+// The next poll after the partner answers brings the message back: it takes its failed row, turned sent.
+TEST_F(HVMessageManagerTest, AFetchThatBringsAMessageWhoseAnswerWasLostMarksItsRowSent) {
+  hv::HVServiceSupport::setTimeOutForTesting(0.5);
+  site().inject("URL_SUFFIX_SEND_MESSAGE", {.held = true, .times = 1});
+  onQueue([&] { centre().sendMsgWithArray({outgoing("text", "收到了吗")}, false); });
+  ASSERT_EQ(rowsWith(kFriend).at(0).at("status"), "2");
+  site().releaseHeld();
+  ASSERT_TRUE(pumpUntil([&] { return site().db().query("SELECT 1 FROM pm_messages").size() == 1; }));
+  hv::HVServiceSupport::setTimeOutForTesting(std::nullopt);
+  SiteMessages::sendText(site().db(), kFriend, kMe, "收到了");
+  heartbeat();
+  const auto rows = rowsWith(kFriend);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].at("content"), "收到了吗");
+  EXPECT_EQ(rows[0].at("status"), "0");
+  EXPECT_EQ(rows[0].at("source"), "0");
+  EXPECT_EQ(rows[1].at("content"), "收到了");
 }
 
 TEST_F(HVMessageManagerTest, ARefusalFailsTheMessageWithTheSitesText) {

@@ -56,12 +56,16 @@ std::shared_ptr<ZVChatRoomUserListModel> ZVChatRoomService::getReferUserListWith
       ZVHttpRequest::requestURLWithPath(ZVAPISearchChatRoomUser, zvChatRoomBody(chatRoomId)));
 }
 
-std::shared_ptr<ZVBaseModel> ZVChatRoomService::addPraiseWithChatRoomId(const std::string& chatRoomId,
-                                                                       const std::string& number) {
+std::shared_ptr<ZVPraiseReply> ZVChatRoomService::addPraiseWithChatRoomId(const std::string& chatRoomId,
+                                                                         const std::string& number) {
   auto body = ZVHTTPDictionary::ZVHTTPDictionaryWithBaseHttpBody();
   body["videoId"] = chatRoomId;
   body["num"] = number;
-  return zvChatRoomEnvelope(ZVHttpRequest::requestURLWithPath(ZVAPIAddPraise, body, 30, 0));
+  const auto sent = ZVHttpRequest::sendOnceWithPath(ZVAPIAddPraise, body, 30);
+  auto model = std::make_shared<ZVPraiseReply>();
+  model->parseBaseDateWithDic(sent.reply);
+  model->answerLost = sent.answerLost;
+  return model;
 }
 
 std::shared_ptr<ZVLoginModel> ZVChatRoomService::parseGetCommuniteToken(const boost::json::value& reply) {

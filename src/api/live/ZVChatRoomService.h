@@ -11,6 +11,12 @@
 
 namespace hv {
 
+// A like report's answer; `answerLost` when the whole report had left and no answer came: the server may have
+// counted it.
+struct ZVPraiseReply : ZVBaseModel {
+  bool answerLost = false;
+};
+
 class ZVChatRoomService {
  public:
   std::shared_ptr<ZVLoginModel> getCommniteToken();
@@ -18,7 +24,7 @@ class ZVChatRoomService {
   std::shared_ptr<ZVBaseModel> quitChatRoomWithChatRoomId(const std::string& chatRoomId);
   std::shared_ptr<ZVChatRoomUserListModel> getReferUserListWithChatRoomId(const std::string& chatRoomId);
   // Sent once: a retry after a time-out could count the same likes twice.
-  std::shared_ptr<ZVBaseModel> addPraiseWithChatRoomId(const std::string& chatRoomId, const std::string& number);
+  std::shared_ptr<ZVPraiseReply> addPraiseWithChatRoomId(const std::string& chatRoomId, const std::string& number);
 
   static std::shared_ptr<ZVLoginModel> parseGetCommuniteToken(const boost::json::value& reply);
   static std::shared_ptr<ZVChatRoomUserListModel> parseReferUserListWith(const boost::json::value& reply);

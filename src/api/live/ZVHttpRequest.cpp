@@ -21,14 +21,26 @@ boost::json::object ZVHttpRequest::requestURLWithPath(std::int32_t code, const b
 
 boost::json::object ZVHttpRequest::requestURLWithPath(std::int32_t code, const boost::json::object& body,
                                                       double timeOut, int retries) {
+  return exchange(code, body, timeOut, retries).reply;
+}
+
+ZVHttpRequest::Sent ZVHttpRequest::sendOnceWithPath(std::int32_t code, const boost::json::object& body,
+                                                    double timeOut) {
+  return exchange(code, body, timeOut, 0);
+}
+
+ZVHttpRequest::Sent ZVHttpRequest::exchange(std::int32_t code, const boost::json::object& body, double timeOut,
+                                            int retries) {
   const std::string address = stringByAddingAddressEscapes(ZVAPI_Data::sharedInstance().stringWithRequestPath(code));
-  if (!address.starts_with("http://") && !address.starts_with("https://")) return networkFailureEnvelope();
+  if (!address.starts_with("http://") && !address.starts_with("https://")) return {networkFailureEnvelope()};
   const double testTimeOut = zvHttpRequestTestTimeOut.load();
-  const auto reply = HVHttpTransport::postForm(address, body, testTimeOut > 0 ? testTimeOut : timeOut, retries);
-  if (!reply) return networkFailureEnvelope();
-  if (jsonValueCountBound(*reply) > HVReplyLimits{}.maxValues) return {};
-  auto parsed = parseJson(*reply);
-  return parsed && parsed->is_object() ? std::move(parsed->get_object()) : boost::json::object();
+  const auto delivery =
+      HVHttpTransport::postFormNoticingLoss(address, body, testTimeOut > 0 ? testTimeOut : timeOut, retries);
+  if (!delivery.reply) return {networkFailureEnvelope(), delivery.answerLost};
+  const auto& reply = *delivery.reply;
+  if (jsonValueCountBound(reply) > HVReplyLimits{}.maxValues) return {};
+  auto parsed = parseJson(reply);
+  return {parsed && parsed->is_object() ? std::move(parsed->get_object()) : boost::json::object()};
 }
 
 boost::json::object ZVHttpRequest::networkFailureEnvelope() {

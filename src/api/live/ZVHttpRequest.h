@@ -16,10 +16,21 @@ class ZVHttpRequest {
   static boost::json::object requestURLWithPath(std::int32_t code, const boost::json::object& body, double timeOut,
                                                 int retries);
 
+  // A request that changes something on the server, sent once: the reply map as above, and whether the whole
+  // request had left when its answer was lost (the change may have been made).
+  struct Sent {
+    boost::json::object reply;
+    bool answerLost = false;
+  };
+  static Sent sendOnceWithPath(std::int32_t code, const boost::json::object& body, double timeOut);
+
   static boost::json::object networkFailureEnvelope();
 
   // Test seam: a shorter time-out, so a test sees the retry without waiting long; nullopt restores it.
   static void setTimeOutForTesting(std::optional<double> seconds);
+
+ private:
+  static Sent exchange(std::int32_t code, const boost::json::object& body, double timeOut, int retries);
 };
 
 }  // namespace hv
