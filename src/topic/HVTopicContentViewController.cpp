@@ -184,10 +184,8 @@ void HVTopicContentViewController::viewDidLoad() {
   });
   HVNotificationCenter::addObserver(this, HVSendTopicHelper::kFailedPostKeptNotification,
                                     [this](const HVNotification& n) { takeUpFailedReply(n.userInfo); });
-  // The run ending keeps the input as leaving would; a page already left kept it then.
-  HVNotificationCenter::addObserver(this, ui::Application::kWillTerminateNotification, [this](const HVNotification&) {
-    if (navigationController()) keepReplyInput();
-  });
+  HVNotificationCenter::addObserver(this, ui::Application::kWillTerminateNotification,
+                                    [this](const HVNotification&) { keepReplyInputAsTheRunEnds(); });
   tableView_->onRefresh();
   loadTopicCache();
 }
@@ -199,8 +197,17 @@ void HVTopicContentViewController::viewWillAppear(bool animated) {
 
 void HVTopicContentViewController::viewDidDisappear(bool animated) {
   HVBaseViewController::viewDidDisappear(animated);
-  keepReplyInput();
+  if (!keptAtRunEnd_) keepReplyInput();
   HVAnalytics::instance().endPage("帖子详情");
+}
+
+// The run ending keeps the input as leaving would, once, also for a page still sliding away: its slide's end, which
+// would have kept it, never comes once the loop has ended. A page already left kept it then.
+void HVTopicContentViewController::keepReplyInputAsTheRunEnds() {
+  if (keptAtRunEnd_) return;
+  if (!navigationController() && appearance() != Appearance::Disappearing) return;
+  keepReplyInput();
+  keptAtRunEnd_ = true;
 }
 
 // An emptied input drops the drafts it held, and only those.

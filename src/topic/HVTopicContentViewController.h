@@ -133,6 +133,7 @@ class HVTopicContentViewController : public HVBaseViewController,
   std::vector<std::string> keptUnshown() const;
   // What the input holds unsent waits for the next visit.
   void keepReplyInput();
+  void keepReplyInputAsTheRunEnds();
   void countSentReply();
 
   std::optional<std::string> boardId_;
@@ -165,6 +166,8 @@ class HVTopicContentViewController : public HVBaseViewController,
   std::vector<std::string> waitingPhotos_;
   // The drafts of this page's quick replies on their way.
   std::vector<std::shared_ptr<const HVPublishDraftModel>> replying_;
+  // The run's end kept the input: a slide ending after it keeps nothing more.
+  bool keptAtRunEnd_ = false;
   HVBottomJumpPageCell* jumpPage_ = nullptr;
   HVSelectChoiceListView* menu_ = nullptr;
   QPointer<ui::View> bottomBar_;

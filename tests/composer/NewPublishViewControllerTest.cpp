@@ -20,6 +20,7 @@
 #include "composer/ComposerRegistration.h"
 #include "composer/HVDraftDBHelper.h"
 #include "composer/HVPublishDraft.h"
+#include "composer/classified/ClassifiedInfoView.h"
 #include "composer/drafts/HVDraftBoxViewController.h"
 #include "composer/publish/HVPublishBoardListViewControll.h"
 #include "composer/publish/NewPublishViewController.h"
@@ -1061,6 +1062,113 @@ TEST_F(NewPublishViewControllerTest, TheRunEndingKeepsWhatLeavingWouldOfferToKee
                         std::chrono::seconds(30)));
   settle();
   EXPECT_EQ(hv::HVPublishDraft::getDraftList().size(), 1u) << "the poll went";
+}
+
+// A second-hand post (kind 1 on board 2) keeps its form's values in its draft, saved with ‹ → 保存 or at the end of the
+// run: reopened, the form shows them, a choice by its name and checked in its popup, and the post sends them. A draft
+// the earlier client saved without values reopens with the form as new and keeps what is typed into it then.
+class ClassifiedDraftTest : public NewPublishViewControllerTest {
+ protected:
+  static hv::FRUIs_ClassifiedTopicPublisherView* field(NewPublishViewController& screen, const std::string& name) {
+    for (auto* entry : screen.contentView()->classifiedInfoView()->entries())
+      if (entry->cellItem().classifiedName == name) return entry;
+    return nullptr;
+  }
+  bool formIn(NewPublishViewController* screen) {
+    return screen && screen->contentView()->classifiedInfoView() &&
+           pumpUntil([screen] {
+             return screen->contentView()->classifiedInfoView()->state() == hv::ClassifiedInfoView::State::Loaded;
+           });
+  }
+  static void fill(NewPublishViewController& screen, const std::string& goods, const std::string& price) {
+    for (const auto& [name, text] : {std::pair(std::string("goods"), goods), std::pair(std::string("price"), price)}) {
+      kit::tap(field(screen, name)->beginButton());
+      kit::typeText(field(screen, name)->titleTextField(), text);
+      field(screen, name)->titleTextField()->resignFirstResponder();
+    }
+  }
+  void saveWithBack(NewPublishViewController& screen) {
+    kit::tap(screen.cancelButton());
+    ASSERT_TRUE(alerts_->answer(hv::HVLocalizedString("sendTopic_save")));
+    settle();
+  }
+};
+
+TEST_F(ClassifiedDraftTest, AClassifiedDraftKeepsWhatItsFormHolds) {
+  const struct {
+    const char* title;
+    bool atRunEnd;
+  } roads[] = {{"‹ 保存的二手", false}, {"关窗时的二手", true}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.title);
+    hv::HVNavigationHelper::HVNavigationHelperPushToPublishWithBoardId(std::string("2"), std::string("1"), 375);
+    settle();
+    auto* screen = composer();
+    ASSERT_TRUE(formIn(screen));
+    type(*screen, road.title, "八成新，自提");
+    fill(*screen, "旧自行车", "120");
+    auto* state = field(*screen, "state");
+    kit::tap(state->choicesButton());
+    kit::advanceTime(0.5);
+    kit::tap(screen->contentView()->classifiedInfoView()->popupOf(*state)->choiceViews()[1]->tapButton());
+    kit::advanceTime(0.5);
+    if (road.atRunEnd) {
+      ui::Application::shared().willTerminate();
+      nav_->popViewControllerAnimated(false);
+      settle();
+    } else {
+      saveWithBack(*screen);
+    }
+    ASSERT_NE(composer(), screen);
+
+    auto* reopened = reopenDraft(road.title);
+    ASSERT_TRUE(formIn(reopened));
+    EXPECT_EQ(field(*reopened, "goods")->value(), "旧自行车");
+    EXPECT_EQ(field(*reopened, "goods")->titleTextFieldLabel()->text(), "旧自行车");
+    EXPECT_EQ(field(*reopened, "price")->value(), "120");
+    state = field(*reopened, "state");
+    EXPECT_EQ(state->value(), "2");
+    EXPECT_EQ(state->titleTextFieldLabel()->text(), "九成新");
+    kit::tap(state->choicesButton());
+    kit::advanceTime(0.5);
+    const auto choices = reopened->contentView()->classifiedInfoView()->popupOf(*state)->choiceViews();
+    EXPECT_EQ(std::count_if(choices.begin(), choices.end(), [](auto* c) { return c->isSelected(); }), 1);
+    EXPECT_TRUE(choices[1]->isSelected());
+    kit::tap(choices[1]->tapButton());  // the one chosen, chosen again
+    kit::advanceTime(0.5);
+
+    kit::tap(reopened->sendButton());
+    ASSERT_TRUE(sendSettled());
+    const auto values = boost::json::parse(unescape(std::string(sentPost().at("typeOption").as_string()))).as_object();
+    EXPECT_EQ(values.at("goods").as_string(), "旧自行车");
+    EXPECT_EQ(values.at("price").as_string(), "120");
+    EXPECT_EQ(values.at("state").as_string(), "2");
+    ASSERT_TRUE(pumpUntil([this, reopened] { return composer() != reopened; }));
+    settle();
+    EXPECT_TRUE(hv::HVPublishDraft::getDraftList().empty()) << "sent, the draft went";
+    while (nav_->viewControllers().size() > 1) nav_->popViewControllerAnimated(false);
+    settle();
+  }
+
+  hv::HVPublishDraftModel earlier;  // as the earlier client kept it: the kind, no values
+  earlier.act = "new";
+  earlier.topId = "1";
+  earlier.boardId = "2";
+  earlier.title = "早先存的二手";
+  earlier.content = "没存表单";
+  earlier.sendType = 375;
+  earlier.isShowTopicTitle = true;
+  ASSERT_TRUE(hv::HVDraftDBHelper::saveDraftBoxWith(earlier));
+  auto* reopened = reopenDraft("早先存的二手");
+  ASSERT_TRUE(formIn(reopened));
+  EXPECT_EQ(field(*reopened, "goods")->value(), "");
+  EXPECT_EQ(field(*reopened, "state")->titleTextFieldLabel()->text(), "");
+  fill(*reopened, "台灯", "35");
+  saveWithBack(*reopened);
+  ASSERT_TRUE(formIn(reopenDraft("早先存的二手")));
+  EXPECT_EQ(field(*composer(), "goods")->value(), "台灯");
+  EXPECT_EQ(field(*composer(), "price")->value(), "35");
+  EXPECT_EQ(hv::HVPublishDraft::getDraftList().size(), 1u);
 }
 
 // The app's own stack, which a drag from the left edge takes back a screen, under the composer.

@@ -827,6 +827,44 @@ TEST_F(HVTopicQuickReplyTest, TheRunEndingKeepsWhatEachInputHoldsOnce) {
   EXPECT_EQ(wordsShown(), said) << "nobody is there to answer";
 }
 
+// ‹ (the back key here) and then the end of the run: a page still sliding away keeps its words, once, whether its
+// slide then ends or not; a page whose slide had ended kept them then and keeps nothing more at the end.
+TEST_F(HVTopicQuickReplyTest, TheRunEndingDuringTheBackSlideKeepsTheInputOnce) {
+  const struct {
+    double intoSlide;
+    const char* text;
+  } cases[] = {{0, "刚点返回就关窗"}, {0.2, "返回滑到一半关窗"}, {0.6, "返回滑完才关窗"}};
+  for (const auto& moment : cases) {
+    SCOPED_TRACE(moment.text);
+    auto* page = openTopic(topicId_);
+    ASSERT_TRUE(page);
+    wordsShown();
+    type(*page, moment.text);
+    const auto held = page->shared_from_this();  // as the slide holds it
+    // The first back closes the input's keyboard, the next leaves.
+    for (int tries = 0; tries < 3 && page->navigationController(); ++tries) {
+      window_->goBack();
+      if (page->navigationController()) ui::testing::advanceTime(0.4);
+    }
+    ASSERT_FALSE(page->navigationController());
+    ui::testing::advanceTime(moment.intoSlide);
+    const auto keptBefore = draft();
+
+    ui::Application::shared().willTerminate();
+    const auto kept = hv::HVPublishDraft::getReplyDraftsWithTopicId(std::to_string(topicId_));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].content, moment.text);
+    if (keptBefore) {
+      EXPECT_EQ(kept[0].draftId, keptBefore->draftId) << "kept when its slide ended";
+    }
+    ui::testing::advanceTime(0.6);
+    const auto after = hv::HVPublishDraft::getReplyDraftsWithTopicId(std::to_string(topicId_));
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].draftId, kept[0].draftId) << "the slide ending after the notice keeps nothing more";
+    hv::HVDraftDBHelper::deleteDraftWithTopicID(std::to_string(topicId_));
+  }
+}
+
 // With the topic open twice over its saved reply draft, the page holding it sends it and the other is left: the
 // next visit offers no more than the photos that waited past the strip's five, and the site has the draft's text
 // and photos once.

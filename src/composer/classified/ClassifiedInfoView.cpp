@@ -78,6 +78,7 @@ void ClassifiedInfoView::loaded(const std::shared_ptr<HVClassificationModel>& mo
     addSubview(entry);
   }
   setFormHeight(FRUIs_ClassifiedTopicPublisherView::kHeight * static_cast<double>(count));
+  showRestoredValues();
 }
 
 // The whole row is the retry button: a tap asks again.
@@ -153,6 +154,27 @@ std::optional<std::string> ClassifiedInfoView::getClassifiedDictonaryData() cons
   return prettyJson(values);
 }
 
+void ClassifiedInfoView::restoreValues(const std::optional<std::string>& values) {
+  restoring_ = values;
+  if (state_ == State::Loaded) showRestoredValues();
+}
+
+std::optional<std::string> ClassifiedInfoView::valuesToKeep() const {
+  return state_ == State::Loaded ? getClassifiedDictonaryData() : restoring_;
+}
+
+// A field the draft does not name keeps its default; a draft saved without values leaves every field so.
+void ClassifiedInfoView::showRestoredValues() {
+  if (!restoring_) return;
+  const auto values = parseJson(*restoring_);
+  restoring_.reset();
+  if (!values || !values->is_object()) return;
+  for (auto* entry : entries()) {
+    const auto* value = values->as_object().if_contains(entry->cellItem().classifiedName);
+    if (value && value->is_string()) entry->showValue(std::string(value->get_string()));
+  }
+}
+
 void ClassifiedInfoView::doCloseKeyBoardInTableView() {
   for (auto* entry : entries())
     if (entry->titleTextField()->isFirstResponder()) entry->titleTextField()->resignFirstResponder();
@@ -177,6 +199,7 @@ void ClassifiedInfoView::doSelectOptionWithClassified(FRUIs_ClassifiedTopicPubli
   auto* popup = new MultipleChoiceView({10, 70, ui::Screen::main().bounds().width() - 20, 100}, item.choices,
                                        item.classifiedType == ClassTopicPublisherItem::MultipleChoice);
   popup->setTag(entry.tag() + kPopupTagOffset);
+  for (auto* choice : popup->choiceViews()) choice->setSelected(entry.holdsChoice(choice->value()));
   QPointer<FRUIs_ClassifiedTopicPublisherView> target(&entry);
   popup->setCancelButtonblock([popup, target] {
     std::string names, values;

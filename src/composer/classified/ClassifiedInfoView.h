@@ -48,6 +48,10 @@ class ClassifiedInfoView : public ui::View, public FRUIs_ClassifiedPublisherView
   bool checkIsOk();
   // The values as JSON of texts by field name; nothing without fields.
   std::optional<std::string> getClassifiedDictonaryData() const;
+  // A reopened draft's values, shown by the entries of the same names once the fields are in.
+  void restoreValues(const std::optional<std::string>& values);
+  // What a draft keeps: the values the entries hold, or while the fields are not in, the reopened draft's.
+  std::optional<std::string> valuesToKeep() const;
 
   State state() const { return state_; }
   std::vector<FRUIs_ClassifiedTopicPublisherView*> entries() const;
@@ -67,6 +71,7 @@ class ClassifiedInfoView : public ui::View, public FRUIs_ClassifiedPublisherView
   void loaded(const std::shared_ptr<class HVClassificationModel>& model);
   void showFailure();
   void setFormHeight(double height);
+  void showRestoredValues();
   void clearRows();
   std::optional<std::string> failedRule() const;
   ui::View* hostView() const;
@@ -75,6 +80,7 @@ class ClassifiedInfoView : public ui::View, public FRUIs_ClassifiedPublisherView
   ClassifiedInfoViewDelegate* delegate_ = nullptr;
   std::string sortId_, boardId_;
   State state_ = State::Loading;
+  std::optional<std::string> restoring_;
   ui::Button* retryButton_ = nullptr;
   std::vector<QPointer<MultipleChoiceView>> popups_;
   QPointer<ui::View> datePanel_;

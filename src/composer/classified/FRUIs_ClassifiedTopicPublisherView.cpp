@@ -35,6 +35,11 @@ ui::Button* FRUIs_ClassifiedIconButton(const ui::Rect& frame, const char* image)
   return button;
 }
 
+// Whether chosen values, joined by ",", hold that one.
+bool FRUIs_ClassifiedHolds(const std::string& values, const std::string& value) {
+  return !value.empty() && QString::fromStdString(values).split(u',').contains(QString::fromStdString(value));
+}
+
 }  // namespace
 
 FRUIs_ClassifiedTopicPublisherView::FRUIs_ClassifiedTopicPublisherView(const ui::Rect& frame) : ui::View(frame) {
@@ -121,6 +126,22 @@ void FRUIs_ClassifiedTopicPublisherView::setChosen(const std::string& values, co
   titleTextFieldLabel_->setHidden(false);
 }
 
+void FRUIs_ClassifiedTopicPublisherView::showValue(const std::string& value) {
+  if (!cellItem_.isChoice()) {
+    titleTextField_->setText(value);
+    if (cellItem_.isText()) showTypedText();
+    return;
+  }
+  std::string names;
+  for (const auto& choice : cellItem_.choices)
+    if (FRUIs_ClassifiedHolds(value, choice.value)) names += (names.empty() ? "" : ",") + choice.name;
+  setChosen(value, names);
+}
+
+bool FRUIs_ClassifiedTopicPublisherView::holdsChoice(const std::string& choiceValue) const {
+  return FRUIs_ClassifiedHolds(value(), choiceValue);
+}
+
 void FRUIs_ClassifiedTopicPublisherView::setPickedDate(const std::string& date) { titleTextField_->setText(date); }
 
 void FRUIs_ClassifiedTopicPublisherView::doBeginEditTitle() {
@@ -172,7 +193,11 @@ bool FRUIs_ClassifiedTopicPublisherView::textFieldShouldChangeCharactersInRange(
   return textAfterEdit(field, range, replacement).size() <= cellItem_.maxLengh;
 }
 
-void FRUIs_ClassifiedTopicPublisherView::textFieldDidEndEditing(ui::TextField& field) {
+void FRUIs_ClassifiedTopicPublisherView::textFieldDidEndEditing(ui::TextField&) { showTypedText(); }
+
+// The label shows the text, cut to the field's length; an empty text leaves the field with its placeholder.
+void FRUIs_ClassifiedTopicPublisherView::showTypedText() {
+  auto& field = *titleTextField_;
   QString shown = QString::fromStdString(field.text());
   if (cellItem_.maxLengh > 0 && shown.size() > cellItem_.maxLengh) {
     auto cut = static_cast<qsizetype>(cellItem_.maxLengh);

@@ -54,6 +54,10 @@ class FRUIs_ClassifiedTopicPublisherView : public ui::View,
   std::string value() const;
   // Writes a chosen value (held unseen) and the names shown for it.
   void setChosen(const std::string& values, const std::string& names);
+  // Shows a value the entry held before (a reopened draft's) as the member left it.
+  void showValue(const std::string& value);
+  // Whether the value holds that choice's value among those chosen.
+  bool holdsChoice(const std::string& choiceValue) const;
   // The date panel's pick, as "yyyy-MM-dd".
   void setPickedDate(const std::string& date);
   void datePanelClosed() { beginButton_->setTag(0); }
@@ -88,6 +92,7 @@ class FRUIs_ClassifiedTopicPublisherView : public ui::View,
 
  private:
   void layoutTitle();
+  void showTypedText();
   void buildImageArea();
   void startPicker(int mode);
   void doStartUploadPhoto(const ui::Image& picture);

@@ -253,6 +253,7 @@ void NewPublishViewController::restoreDraft() {
     bottomView_->resetLocationWithLatitude(*draftModel_->latitude, *draftModel_->longitude, *draftModel_->location);
   if (present(draftModel_->mp3File)) bottomView_->resetMp3FileWith(*draftModel_->mp3File);
   bottomView_->selectType(draftModel_->typeId);
+  if (auto* form = contentView_->classifiedInfoView()) form->restoreValues(draftModel_->classified);
   const auto poll = draftModel_->poll ? HVPollInput::fromDraftText(*draftModel_->poll) : std::nullopt;
   if (poll && contentView_->votingView()) contentView_->votingView()->restore(*poll);
   resetBoardListWithText(contentView_->boardNameText() ? contentView_->boardNameText()->substr(1)
@@ -388,6 +389,8 @@ HVPublishDraftModel NewPublishViewController::draftToKeep() {
   // The body's board: one given with a single-board list never reached the screen before.
   boardID_ = contentView_->boardID();
   classifiedTypeID_ = bottomView_->getSelectedType();
+  // What the form holds now, unchecked: a draft need not pass the checks a send does.
+  if (const auto* form = contentView_->classifiedInfoView()) classifiedString_ = form->valuesToKeep();
   return HVSendTopicHelper::draftOf(currentInput());
 }
 
