@@ -745,7 +745,9 @@ Point View::windowPointOf(QMouseEvent* event) {
 
 void View::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  TouchDispatcher::shared().begin(*rootView(), windowPointOf(event), TouchDispatcher::ageOf(event->timestamp()));
+  auto& touches = TouchDispatcher::shared();
+  touches.begin(*rootView(), windowPointOf(event), touches.ageOf(event->timestamp()),
+                touches.stampOf(event->timestamp()));
   event->accept();
 }
 
@@ -756,7 +758,8 @@ void View::mouseMoveEvent(QMouseEvent* event) {
 
 void View::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  TouchDispatcher::shared().end(windowPointOf(event), TouchDispatcher::ageOf(event->timestamp()));
+  auto& touches = TouchDispatcher::shared();
+  touches.end(windowPointOf(event), touches.ageOf(event->timestamp()), touches.stampOf(event->timestamp()));
   event->accept();
 }
 
