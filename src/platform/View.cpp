@@ -213,6 +213,13 @@ void View::applyGeometry() {
   const auto [t, height, dy] = spanOf(y, frame_.size.height);
   subPoint_ = {dx, dy};
   const QRect place(l, t, width, height);
+  if (isWindow()) {
+    // A window of the desktop goes where its window manager puts it, wholly on the screen with its title bar: a
+    // place asked for here would be taken as the member's own choice, even one that hides the bar above the screen.
+    resize(place.size());
+    refreshOpaque();
+    return;
+  }
   const bool redrawn = place.size() == QWidget::size() && place.topLeft() != pos() && mustNotBeCopiedWhenMoved();
   // Moved as a view that shows what lies under it, it is drawn again together with whatever lies over it.
   if (redrawn) setAttribute(Qt::WA_OpaquePaintEvent, false);
