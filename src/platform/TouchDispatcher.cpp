@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/AnimationClock.h"
@@ -14,6 +15,15 @@ namespace {
 std::function<double()> animationClock() {
   return [] { return AnimationClock::shared().now(); };
 }
+
+std::function<std::optional<std::uint64_t>()> monotonicClock() {
+  return []() -> std::optional<std::uint64_t> {
+    // Time moved by hand has no place on the window system's clock.
+    if (!AnimationClock::shared().isRealTime()) return std::nullopt;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  };
+}
 }  // namespace
 
 TouchDispatcher& TouchDispatcher::shared() {
@@ -21,9 +31,13 @@ TouchDispatcher& TouchDispatcher::shared() {
   return dispatcher;
 }
 
-TouchDispatcher::TouchDispatcher() : clock_(animationClock()) {}
+TouchDispatcher::TouchDispatcher() : clock_(animationClock()), stampClock_(monotonicClock()) {}
 
 void TouchDispatcher::setClock(std::function<double()> clock) { clock_ = clock ? std::move(clock) : animationClock(); }
+
+void TouchDispatcher::setStampClock(std::function<std::optional<std::uint64_t>()> clock) {
+  stampClock_ = clock ? std::move(clock) : monotonicClock();
+}
 
 Point Touch::locationInView(const View* v) const {
   return v ? v->convertPointFrom(windowLocation, nullptr) : windowLocation;
@@ -33,27 +47,47 @@ Point Touch::previousLocationInView(const View* v) const {
   return v ? v->convertPointFrom(previousWindowLocation, nullptr) : previousWindowLocation;
 }
 
-std::optional<double> TouchDispatcher::ageOf(std::uint64_t stamp) {
-  if (!AnimationClock::shared().isRealTime()) return std::nullopt;
-  using namespace std::chrono;
-  const auto now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  const std::uint32_t age = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(stamp);
-  if (age > kLongestTouchAge * 1000) return std::nullopt;
-  return age / 1000.0;
+std::optional<std::uint32_t> TouchDispatcher::msSince(std::uint64_t stamp) const {
+  const auto now = stampClock_();
+  if (!now || stamp == 0) return std::nullopt;  // 0: the window system's "no time"
+  // Its clock is 32 bits of milliseconds: a difference past half their range is a stamp ahead.
+  const std::uint32_t since = static_cast<std::uint32_t>(*now) - static_cast<std::uint32_t>(stamp);
+  if (since > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+  return since;
 }
 
-TouchDispatcher::Moment TouchDispatcher::momentOf(std::optional<double> age) const {
-  Moment moment{now(), std::nullopt};
+std::optional<double> TouchDispatcher::ageOf(std::uint64_t stamp) const {
+  const auto since = msSince(stamp);
+  if (!since || *since > kLongestTouchAge * 1000) return std::nullopt;
+  return *since / 1000.0;
+}
+
+std::optional<std::uint32_t> TouchDispatcher::stampOf(std::uint64_t stamp) const {
+  if (!msSince(stamp)) return std::nullopt;
+  return static_cast<std::uint32_t>(stamp);
+}
+
+TouchDispatcher::Moment TouchDispatcher::momentOf(std::optional<double> age, std::optional<std::uint32_t> stamp) const {
+  Moment moment{now(), std::nullopt, stamp};
   if (age) moment.made = moment.takenUp - *age;
   return moment;
 }
 
-void TouchDispatcher::begin(View& root, Point windowPoint, std::optional<double> age) {
+double TouchDispatcher::Moment::since(const Moment& earlier) const {
+  // Both stamps come from the window system's one clock, so their difference holds however late the loop took
+  // either up. A stamp too old to be read as an age says nothing set against the loop's time, though.
+  if (stamp && earlier.stamp) return static_cast<std::int32_t>(*stamp - *earlier.stamp) / 1000.0;
+  if (made && earlier.made) return *made - *earlier.made;
+  return takenUp - earlier.takenUp;
+}
+
+void TouchDispatcher::begin(View& root, Point windowPoint, std::optional<double> age,
+                            std::optional<std::uint32_t> stamp) {
   if (tracking_) cancel();
   const bool repeat = lastEndTime_ >= 0 && follows(lastEndTime_, lastEndPoint_, now(), windowPoint);
   touch_ = Touch{};
   touch_.root = &root;
-  const bool dropped = dropsTouchAt(windowPoint, momentOf(age));
+  const bool dropped = dropsTouchAt(windowPoint, momentOf(age, stamp));
   held_ = holdsTouchesMadeAt(now() - age.value_or(0));
   touch_.view = dropped || held_ ? nullptr : root.hitTest(root.convertPointFrom(windowPoint, nullptr));
   touch_.tapCount = repeat ? lastTapCount_ + 1 : 1;
@@ -80,12 +114,8 @@ bool TouchDispatcher::dropsTouchAt(Point windowPoint, const Moment& press) {
   const bool nothingNew = !emptiedInput_ || emptiedInput_->displayedText().empty();
   emptiedInput_.clear();
   if (!dropping || !nothingNew) return false;
-  // Both taps' own times: a loop still drawing what the send started takes either up late. A stamp too old to be
-  // read says nothing of when its tap was made, and set against the other's it could put the press first.
-  const Moment& release = dropping->at;
-  const bool stamped = release.made && press.made;
-  return follows(stamped ? *release.made : release.takenUp, dropping->windowLocation,
-                 stamped ? *press.made : press.takenUp, windowPoint, kDroppedTapInterval);
+  // Both taps' own times: a loop still drawing what the send started takes either up late.
+  return follows(0, dropping->windowLocation, press.since(dropping->at), windowPoint, kDroppedTapInterval);
 }
 
 std::function<void(bool)> TouchDispatcher::holdNewTouchesUntil(const View& sliding,
@@ -128,12 +158,12 @@ void TouchDispatcher::move(Point windowPoint) {
   if (tracking_) deliver(Touch::Phase::Moved, windowPoint);
 }
 
-void TouchDispatcher::end(Point windowPoint, std::optional<double> age) {
+void TouchDispatcher::end(Point windowPoint, std::optional<double> age, std::optional<std::uint32_t> stamp) {
   if (!tracking_) return;
   lastEndTime_ = held_ ? -1 : now();  // a touch that reached nothing is no first tap
   lastEndPoint_ = windowPoint;
   lastTapCount_ = touch_.tapCount;
-  released_ = momentOf(age);
+  released_ = momentOf(age, stamp);
   deliver(Touch::Phase::Ended, windowPoint, age.value_or(0));
 }
 

@@ -18,10 +18,11 @@ class TouchDispatcher {
   static TouchDispatcher& shared();
 
   // `age`: seconds since the finger went down or lifted, when the loop takes the press or the release up late;
-  // none when the window system's stamp could not be read.
-  void begin(View& root, Point windowPoint, std::optional<double> age = 0);
+  // none when the window system's stamp could not be read. `stamp`: that stamp, whatever its age (stampOf).
+  void begin(View& root, Point windowPoint, std::optional<double> age = 0,
+             std::optional<std::uint32_t> stamp = std::nullopt);
   void move(Point windowPoint);
-  void end(Point windowPoint, std::optional<double> age = 0);
+  void end(Point windowPoint, std::optional<double> age = 0, std::optional<std::uint32_t> stamp = std::nullopt);
   void cancel();
   // The view stops receiving the current touch and is told touchesCancelled (a recogniser took it over).
   void cancelTouchInView();
@@ -56,7 +57,13 @@ class TouchDispatcher {
   // Seconds since the window system stamped a press or a release (in milliseconds of the monotonic clock, as the
   // phone stamps touches); none for a stamp from elsewhere or past the longest age, or while the clock is moved by
   // hand.
-  static std::optional<double> ageOf(std::uint64_t stamp);
+  std::optional<double> ageOf(std::uint64_t stamp) const;
+  // The stamp itself, however old: two of them tell how far apart their touches were made. None for no stamp,
+  // one from a clock ahead, or while the clock is moved by hand.
+  std::optional<std::uint32_t> stampOf(std::uint64_t stamp) const;
+  // Milliseconds of the clock the window system stamps with; none while the animation clock is moved by hand. An
+  // empty function restores the monotonic clock.
+  void setStampClock(std::function<std::optional<std::uint64_t>()> clock);
 
  private:
   struct Hold {
@@ -67,10 +74,14 @@ class TouchDispatcher {
     double from;
     double until;
   };
-  // A press or a release: when the loop took it up, and when the finger made it if the stamp was read.
+  // A press or a release: when the loop took it up, when the finger made it if the stamp was read, and the
+  // window system's stamp whatever its age.
   struct Moment {
     double takenUp = 0;
     std::optional<double> made;
+    std::optional<std::uint32_t> stamp;
+    // Seconds from `earlier` to this, by the best measure both have.
+    double since(const Moment& earlier) const;
   };
   struct Release {
     Point windowLocation;
@@ -82,7 +93,9 @@ class TouchDispatcher {
                       double interval = kMultiTapInterval);
   bool holdsTouchesMadeAt(double time) const;
   void endHold(Hold& hold);
-  Moment momentOf(std::optional<double> age) const;
+  Moment momentOf(std::optional<double> age, std::optional<std::uint32_t> stamp) const;
+  // Milliseconds since the stamp; none as for stampOf.
+  std::optional<std::uint32_t> msSince(std::uint64_t stamp) const;
   // Whether a touch made then at this point is the second tap after a dropping one; forgets that one.
   bool dropsTouchAt(Point windowPoint, const Moment& press);
   void deliver(Touch::Phase phase, Point windowPoint, double age = 0);
@@ -101,6 +114,7 @@ class TouchDispatcher {
   QPointer<const View> emptiedInput_;
   TouchFilter* filter_ = nullptr;
   std::function<double()> clock_;
+  std::function<std::optional<std::uint64_t>()> stampClock_;
 };
 
 }  // namespace ui

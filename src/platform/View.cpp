@@ -213,6 +213,13 @@ void View::applyGeometry() {
   const auto [t, height, dy] = spanOf(y, frame_.size.height);
   subPoint_ = {dx, dy};
   const QRect place(l, t, width, height);
+  if (isWindow()) {
+    // A window of the desktop goes where its window manager puts it, wholly on the screen with its title bar: a
+    // place asked for here would be taken as the member's own choice, even one that hides the bar above the screen.
+    resize(place.size());
+    refreshOpaque();
+    return;
+  }
   const bool redrawn = place.size() == QWidget::size() && place.topLeft() != pos() && mustNotBeCopiedWhenMoved();
   // Moved as a view that shows what lies under it, it is drawn again together with whatever lies over it.
   if (redrawn) setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -745,7 +752,9 @@ Point View::windowPointOf(QMouseEvent* event) {
 
 void View::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  TouchDispatcher::shared().begin(*rootView(), windowPointOf(event), TouchDispatcher::ageOf(event->timestamp()));
+  auto& touches = TouchDispatcher::shared();
+  touches.begin(*rootView(), windowPointOf(event), touches.ageOf(event->timestamp()),
+                touches.stampOf(event->timestamp()));
   event->accept();
 }
 
@@ -756,7 +765,8 @@ void View::mouseMoveEvent(QMouseEvent* event) {
 
 void View::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  TouchDispatcher::shared().end(windowPointOf(event), TouchDispatcher::ageOf(event->timestamp()));
+  auto& touches = TouchDispatcher::shared();
+  touches.end(windowPointOf(event), touches.ageOf(event->timestamp()), touches.stampOf(event->timestamp()));
   event->accept();
 }
 

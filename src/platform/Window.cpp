@@ -202,6 +202,7 @@ void Window::handOverPanels() {
 
 void Window::makeKeyAndVisible() {
   watchDeviceKeys();
+  placeOverShownWindows();
   setHidden(false);
   shownOrder_ = nextShownOrder();
   show();
@@ -211,6 +212,14 @@ void Window::makeKeyAndVisible() {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();
   }
+}
+
+void Window::placeOverShownWindows() {
+  const auto shown = windows();
+  const auto under = std::find_if(shown.begin(), shown.end(), [this](const Window* w) { return w != this; });
+  // Its inside over the other's inside, title bar over title bar.
+  if (under != shown.end())
+    setGeometry({(*under)->geometry().topLeft() + frame().origin.toQt().toPoint(), QWidget::size()});
 }
 
 void Window::makeKeyWindow() { key() = this; }

@@ -57,6 +57,9 @@ class Window : public View {
 
  private:
   void stack();
+  // The first window shown goes where the window manager puts it; a later one lies over it where its frame says, as
+  // on the phone's one screen.
+  void placeOverShownWindows();
   View* frontLayer();
   // Nothing on a desktop without a compositor blends one window with another: a window whose background lets
   // light through draws the windows under it first, or it would show black and the trails of what moved on it.

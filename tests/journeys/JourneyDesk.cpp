@@ -325,6 +325,26 @@ bool Desk::closeWindow() {
   return sent;
 }
 
+std::optional<bool> Desk::asksForAPlace() {
+  // The flags of WM_SIZE_HINTS that give a position: USPosition, PPosition.
+  constexpr std::uint32_t kPositionFlags = 1 | 4;
+  xcb_connection_t* server = xcb_connect(display().c_str(), nullptr);
+  std::optional<bool> asks;
+  if (!xcb_connection_has_error(server) && !window_.empty()) {
+    const auto window = static_cast<xcb_window_t>(std::stoul(window_));
+    auto* reply = xcb_get_property_reply(
+        server, xcb_get_property(server, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 1), nullptr);
+    if (reply && xcb_get_property_value_length(reply) >= 4) {
+      std::uint32_t flags = 0;
+      std::memcpy(&flags, xcb_get_property_value(reply), sizeof flags);
+      asks = (flags & kPositionFlags) != 0;
+    }
+    std::free(reply);
+  }
+  xcb_disconnect(server);
+  return asks;
+}
+
 void Desk::key(const std::string& name) {
   onWindow({"mousemove", "--window", "{window}", "187", "300", "key", name});
 }

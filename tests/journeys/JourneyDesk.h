@@ -62,6 +62,9 @@ class Desk {
   void type(const std::string& text);
   // Asks the followed window to close as a window manager's ✕ or Alt+F4 does: a WM_DELETE_WINDOW message.
   bool closeWindow();
+  // Whether the followed window asks the window manager for a place of its own (a position in its size hints, which
+  // the manager keeps as the member's choice); none when the hints cannot be read.
+  std::optional<bool> asksForAPlace();
   void key(const std::string& name);
   // The followed window as the screen shows it now (what other windows draw over it included); a null image
   // when it is not there.

@@ -239,6 +239,8 @@ QImage JourneyTest::picture() { return stage->desk.picture(); }
 
 std::optional<std::string> JourneyTest::windowId() { return stage->desk.largestWindow(); }
 
+std::optional<bool> JourneyTest::windowAsksForAPlace() { return stage->desk.asksForAPlace(); }
+
 // Each picture takes a few tens of milliseconds to grab: with the poll's pause, one comes about every 100 ms.
 std::vector<QImage> JourneyTest::film(const std::function<bool(const QImage&)>& done, std::chrono::milliseconds bound) {
   std::vector<QImage> frames;

@@ -69,6 +69,8 @@ class JourneyTest : public ::testing::Test {
   QImage picture();
   // The id of the client's window now, if it has one shown.
   std::optional<std::string> windowId();
+  // Whether the client's window asks the window manager for a place of its own; none when that cannot be read.
+  std::optional<bool> windowAsksForAPlace();
   // Pictures of the window about every 100 ms, until one holds to `done` (the last one), within the bound.
   std::vector<QImage> film(const std::function<bool(const QImage&)>& done, std::chrono::milliseconds bound);
   // Keeps the window's picture (or one taken) under the test's name, for a person to look at when a journey fails.

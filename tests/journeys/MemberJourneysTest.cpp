@@ -206,6 +206,10 @@ TEST_F(MemberJourneys, TheFirstWebPageShowsInTheWindowAlreadyThere) {
   backToTabs();
 }
 
+// The window leaves its place to the window manager, which puts it wholly on the screen with its title bar and ✕: a
+// place asked for, the screen's corner, put them above the screen.
+TEST_F(MemberJourneys, TheWindowLeavesItsPlaceToTheWindowManager) { EXPECT_EQ(windowAsksForAPlace(), false); }
+
 TEST_F(MemberJourneys, LogsIn) {
   logIn();
   openTab(S::kMineTab);

@@ -257,11 +257,24 @@ class SlideTouchTest : public ViewControllerTest {
     kit::tapAt(window.get(), {187, 333});
     return log;
   }
+  // A press or a release in the middle of the window, as the window system delivers it with its stamp.
+  void stamped(QEvent::Type type, std::uint64_t stamp) {
+    const QPointF spot(187, 333);
+    const auto buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, spot, window->mapToGlobal(spot), Qt::LeftButton, buttons, Qt::NoModifier);
+    event.setTimestamp(stamp);
+    QCoreApplication::sendEvent(window.get(), &event);
+  }
   std::shared_ptr<NavigationController> shownStack(const std::vector<std::string>& names) {
     auto nav = std::make_shared<NavigationController>(tappable(names.front()));
     for (std::size_t i = 1; i < names.size(); ++i) nav->pushViewController(tappable(names[i]), false);
     show(nav);
     return nav;
+  }
+  void TearDown() override {
+    ui::TouchDispatcher::shared().setClock({});
+    ui::TouchDispatcher::shared().setStampClock({});
+    ViewControllerTest::TearDown();
   }
 };
 
@@ -419,14 +432,14 @@ TEST_F(SlideTouchTest, ATouchsStampIsReadOnlyWithinTheLongestAge) {
   ui::AnimationClock::shared().runInRealTime();
   for (const auto& stamp : stamps) {
     SCOPED_TRACE(stamp.name);
-    const auto age = ui::TouchDispatcher::ageOf(stampNow() - stamp.ago);
+    const auto age = ui::TouchDispatcher::shared().ageOf(stampNow() - stamp.ago);
     ASSERT_EQ(age.has_value(), stamp.age.has_value());
     if (age) {
       EXPECT_NEAR(*age, *stamp.age, 0.03);
     }
   }
   ui::AnimationClock::shared().runManually();
-  EXPECT_EQ(ui::TouchDispatcher::ageOf(stampNow()), std::nullopt) << "the clock moved by hand";
+  EXPECT_EQ(ui::TouchDispatcher::shared().ageOf(stampNow()), std::nullopt) << "the clock moved by hand";
 }
 
 // The loop, held drawing, may take a send's release up only once its stamp is too old to be read, while the
@@ -446,13 +459,6 @@ TEST_F(SlideTouchTest, ASendDropsASlowDoubleTapsSecondTapHoweverLongTheLoopWasHe
   // The clock starts again at zero for each test, while the one dispatcher still knows the slides of those before.
   ui::AnimationClock::shared().advance(3600);
   ui::AnimationClock::shared().runInRealTime();
-  const auto stamped = [this](QEvent::Type type, std::uint64_t stamp) {
-    const QPointF spot(187, 333);
-    const auto buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, spot, window->mapToGlobal(spot), Qt::LeftButton, buttons, Qt::NoModifier);
-    event.setTimestamp(stamp);
-    QCoreApplication::sendEvent(window.get(), &event);
-  };
   for (const auto& taps : cases) {
     SCOPED_TRACE(::testing::Message() << "held " << taps.held << " ms, " << taps.apart << " ms apart");
     send->setHidden(false);
@@ -464,6 +470,68 @@ TEST_F(SlideTouchTest, ASendDropsASlowDoubleTapsSecondTapHoweverLongTheLoopWasHe
     stamped(QEvent::MouseButtonPress, released + taps.apart);
     stamped(QEvent::MouseButtonRelease, released + taps.apart + 100);
     EXPECT_EQ(log, (Log{"send.began", "send.ended"})) << "the second tap reached what shows in the send's place";
+  }
+}
+
+// 发送 whose own work then holds the loop: the window system's clock goes on meanwhile.
+class SlowSendLog : public SendLog {
+ public:
+  SlowSendLog(Log& log, std::function<void()> work) : SendLog("send", log), work_(std::move(work)) {}
+  void touchesEnded(const ui::Touch& touch) override {
+    SendLog::touchesEnded(touch);
+    work_();
+  }
+
+ private:
+  std::function<void()> work_;
+};
+
+// The loop takes the send's release up at once, then the send holds it so long that the second press, made soon
+// after, is past the longest age when taken up: the two stamps still tell how far apart the taps were. A stamp that
+// tells nothing leaves the loop's times to measure.
+TEST_F(SlideTouchTest, ASendDropsASlowDoubleTapsSecondTapWhenTheSendItselfHoldsTheLoop) {
+  constexpr std::uint64_t kNoStamp = 0;
+  struct Taps {
+    const char* name;
+    std::uint64_t held;   // ms the send holds the loop after taking its release up
+    std::uint64_t apart;  // ms from the release to the second press
+    std::function<std::uint64_t(std::uint64_t)> pressStamp;
+    bool dropped;
+  };
+  const auto asMade = [](std::uint64_t made) { return made; };
+  const Taps cases[] = {
+      {"300 ms apart", 1500, 300, asMade, true},
+      {"400 ms apart", 1500, 400, asMade, true},
+      {"held 3 s", 3000, 300, asMade, true},
+      {"a later tap", 1500, 900, asMade, false},
+      {"the press without a stamp", 1500, 300, [](std::uint64_t) { return kNoStamp; }, false},
+      {"the press from a clock ahead", 1500, 300, [](std::uint64_t made) { return made + 60000; }, false},
+  };
+  std::uint64_t windowClock = 3'600'000;  // ms
+  std::uint64_t holding = 0;
+  auto& touches = ui::TouchDispatcher::shared();
+  touches.setClock([&] { return windowClock / 1000.0; });
+  touches.setStampClock([&]() -> std::optional<std::uint64_t> { return windowClock; });
+  show(screen("A"));
+  ui::View* screenView = window->rootViewController()->view();
+  screenView->addSubview(new TouchLog("voice", log));
+  auto* send = new SlowSendLog(log, [&] { windowClock += holding; });
+  screenView->addSubview(send);
+  for (const auto& taps : cases) {
+    SCOPED_TRACE(taps.name);
+    windowClock += 5000;
+    holding = taps.held;
+    send->setHidden(false);
+    log.clear();
+    const std::uint64_t released = windowClock;
+    stamped(QEvent::MouseButtonPress, released - 100);
+    stamped(QEvent::MouseButtonRelease, released);
+    ASSERT_EQ(log, (Log{"send.began", "send.ended"})) << "the first tap did not send";
+    ASSERT_EQ(windowClock, released + taps.held);
+    stamped(QEvent::MouseButtonPress, taps.pressStamp(released + taps.apart));
+    stamped(QEvent::MouseButtonRelease, released + taps.apart + 100);
+    EXPECT_EQ(log, taps.dropped ? (Log{"send.began", "send.ended"})
+                                : (Log{"send.began", "send.ended", "voice.began", "voice.ended"}));
   }
 }
 

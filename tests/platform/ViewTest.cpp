@@ -43,6 +43,35 @@ View* tagged(int tag, Rect frame = {0, 0, 10, 10}) {
   return v;
 }
 
+// A window of the desktop takes only its size from its frame: the first one shown goes where the window manager puts
+// it, which shows its title bar and close button, where a place asked for is kept as the member's own choice. A later
+// window (the sign-in credits, a message banner) lies over it where its frame says, as on the phone's one screen.
+// Views inside still go where their frames say.
+TEST_F(ViewTest, AWindowTakesItsSizeFromItsFrameAndLeavesItsPlaceToTheWindowManager) {
+  const auto sizeOf = [](const Rect& frame) {
+    return QSize(static_cast<int>(frame.size.width), static_cast<int>(frame.size.height));
+  };
+  ui::Window app(Rect{0, 0, 375, 667});
+  auto* inside = tagged(1, {5, 6, 10, 10});
+  app.addSubview(inside);
+  app.makeKeyAndVisible();
+  EXPECT_FALSE(app.testAttribute(Qt::WA_Moved)) << "a place was asked for";
+  EXPECT_EQ(app.QWidget::size(), QSize(375, 667));
+  app.setFrame({10, 20, 360, 640});
+  EXPECT_FALSE(app.testAttribute(Qt::WA_Moved)) << "a new frame asked for a place";
+  EXPECT_EQ(app.QWidget::size(), QSize(360, 640));
+  EXPECT_EQ(inside->QWidget::pos(), QPoint(5, 6));
+
+  const Rect frames[] = {{0, 0, 360, 640}, {0, 0, 360, 64}, {30, 40, 200, 300}};
+  for (const Rect& frame : frames) {
+    SCOPED_TRACE(frame.size.height);
+    ui::Window over(frame);
+    over.makeKeyAndVisible();
+    EXPECT_EQ(over.geometry().topLeft(), app.geometry().topLeft() + frame.origin.toQt().toPoint());
+    EXPECT_EQ(over.QWidget::size(), sizeOf(frame));
+  }
+}
+
 TEST_F(ViewTest, ShortSettersChangeOnlyTheirPart) {
   struct Case {
     const char* name;
