@@ -1,8 +1,13 @@
 #include "platform/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QLocalSocket>
 #include <QtGlobal>
 #include <memory>
+#include <thread>
 
 #include "core/HVStringHelpers.h"
 
@@ -10,7 +15,8 @@ namespace ui {
 
 namespace {
 constexpr int kWaitMs = 2000;
-}
+constexpr auto kFolderLookEvery = std::chrono::milliseconds(50);
+}  // namespace
 
 std::string SingleInstance::nameFor(const std::string& dataFolder) {
   return "hvforum-" + hv::stringFromMD5(dataFolder).value_or("default").substr(0, 16);
@@ -43,6 +49,34 @@ bool SingleInstance::listen(const std::string& name) {
   QLocalServer::removeServer(qname);  // left by a client that died
   return server_.listen(qname);
 }
+
+SingleInstance::Start SingleInstance::start(const std::string& name, const std::string& message,
+                                            const std::filesystem::path& lockFile, std::chrono::milliseconds bound) {
+  const auto until = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    if (sendToRunning(name, message)) return Start::HandedOver;
+    if (takeFolder(lockFile)) {
+      if (!listen(name)) qWarning("single instance: another client is starting with this data folder");
+      return Start::Own;
+    }
+    if (std::chrono::steady_clock::now() >= until) return Start::StillTaken;
+    std::this_thread::sleep_for(kFolderLookEvery);
+  }
+}
+
+// The lock is never let go: the kernel lets it go with the process, after the exit's own work on the folder.
+// Programs the client starts do not inherit it.
+bool SingleInstance::takeFolder(const std::filesystem::path& lockFile) {
+  std::error_code ignored;
+  std::filesystem::create_directories(lockFile.parent_path(), ignored);
+  const int lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0) return true;  // a folder that takes no lock file still runs, unguarded, as before
+  if (::flock(lock, LOCK_EX | LOCK_NB) == 0) return true;
+  ::close(lock);
+  return false;
+}
+
+void SingleInstance::close() { server_.close(); }
 
 void SingleInstance::accept() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QLocalServer>
 #include <QObject>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -25,8 +27,19 @@ class SingleInstance : public QObject {
   // Takes the name unless a running client answers under it (a socket left by a client that died is removed).
   bool listen(const std::string& name);
 
+  // What a start on a data folder comes to.
+  enum class Start { HandedOver, Own, StillTaken };
+  // Hands the message to the client running under the name, or takes the data folder (its lock file) and the name
+  // for this run. A run still ending on the folder takes no message but holds the folder: the start waits up to
+  // `bound` for it to be gone, and finds the folder still taken after that.
+  Start start(const std::string& name, const std::string& message, const std::filesystem::path& lockFile,
+              std::chrono::milliseconds bound);
+  // Takes no more messages: the run is ending, and a later start waits for it to be gone, then runs on its own.
+  void close();
+
  private:
   void accept();
+  bool takeFolder(const std::filesystem::path& lockFile);
 
   QLocalServer server_;
   Receiver receiver_;

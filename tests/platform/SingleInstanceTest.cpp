@@ -6,6 +6,7 @@
 
 #include "platform/SingleInstance.h"
 #include "support/PlatformTest.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -50,6 +51,27 @@ TEST_F(SingleInstanceTest, AnOversizedMessageIsDroppedAndTheNextOneArrives) {
   ASSERT_TRUE(pumpUntilReceived(1));
   ui::testing::pumpEvents();
   EXPECT_EQ(received_, std::vector<std::string>{"{}"});
+}
+
+// A run that is ending takes no message (a start handing its address to it would open nothing) but keeps its data
+// folder until the process is gone: a later start waits and, while the folder stays taken, does not run beside it.
+TEST_F(SingleInstanceTest, ALaterStartHandsOverToARunningClientAndWaitsForOneStillEnding) {
+  hvtest::TempDir folder;
+  const auto lock = folder.path() / "hvforum.lock";
+  ui::SingleInstance running([&](const std::string& message) { received_.push_back(message); });
+  ASSERT_EQ(running.start(name_, "first", lock, std::chrono::seconds(0)), ui::SingleInstance::Start::Own);
+
+  ui::SingleInstance later([](const std::string&) {});
+  auto handed =
+      std::async(std::launch::async, [&] { return later.start(name_, "second", lock, std::chrono::seconds(0)); });
+  ASSERT_TRUE(pumpUntilReceived(1));
+  EXPECT_EQ(handed.get(), ui::SingleInstance::Start::HandedOver);
+  EXPECT_EQ(received_, std::vector<std::string>{"second"});
+
+  running.close();
+  EXPECT_EQ(later.start(name_, "third", lock, std::chrono::milliseconds(200)), ui::SingleInstance::Start::StillTaken);
+  ui::testing::pumpEvents();
+  EXPECT_EQ(received_.size(), 1u) << "the ending run took a message";
 }
 
 }  // namespace
