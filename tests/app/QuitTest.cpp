@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
+#include <cstring>
+
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
@@ -16,8 +19,10 @@
 #include "core/MainThread.h"
 #include "framework/HVAppGlobals.h"
 #include "kit/TSLADManager.h"
+#include "platform/AnimationClock.h"
 #include "platform/ImageCache.h"
 #include "platform/QtMainThread.h"
+#include "platform/QuitSignals.h"
 #include "platform/WebView.h"
 #include "platform/Window.h"
 #include "support/HelperProcess.h"
@@ -73,9 +78,12 @@ void runClient(const std::function<void(hv::HVRunEnd&)>& launched, const std::fu
   ui::QtMainThread mainThread;
   hv::MainThread::setInstance(&mainThread);
   hv::registerAllScreens();
+  // The splash's timers (a first start shows its window after a second without its picture) run on it.
+  ui::AnimationClock::shared().runInRealTime();
   {
     hv::AppDelegate delegate;
     hv::HVRunEnd end(nullptr);
+    const ui::QuitSignals quitSignals([&end] { end.request(); });
     QTimer poll;
     poll.callOnTimeout([&] {
       if (during(end)) poll.stop();
@@ -99,17 +107,13 @@ TEST(DISABLED_HelperProcess, ClientClosedWhileLaunching) {
             });
 }
 
-// Ended as a signal ends it, while the ad request and pictures wait on a site that does not answer.
+// Asks for pictures the site holds once the ad request is on its way; the test then ends the run with a signal.
 TEST(DISABLED_HelperProcess, ClientEndedWhileTheSiteAnswersNothing) {
   runClient([](hv::HVRunEnd&) {},
-            [](hv::HVRunEnd& end) {
+            [](hv::HVRunEnd&) {
               if (hv::TSLADManager::sharedInstance().queue().operationCount() == 0) return false;
-              if (ui::ImageCache::shared().loadsInFlight() == 0) {
-                for (int i = 0; i < kSlowPictures; ++i)
-                  ui::ImageCache::shared().load(helperSetting("HV_HELPER_SITE") + slowPicture(i), {});
-                return false;
-              }
-              end.request();
+              for (int i = 0; i < kSlowPictures; ++i)
+                ui::ImageCache::shared().load(helperSetting("HV_HELPER_SITE") + slowPicture(i), {});
               return true;
             });
 }
@@ -119,7 +123,7 @@ constexpr auto kEndingBound = 20s;
 
 // A first start on a site that takes requests and answers none: the window the member closes while the launch
 // waits for the layout ends the run, where it ran on with no window, and took every later start's address.
-TEST(QuitWithoutSiteTest, DISABLED_ClosingTheWindowWhileLaunchingEndsTheRun) {
+TEST(QuitWithoutSiteTest, ClosingTheWindowWhileLaunchingEndsTheRun) {
   TempDir root;
   SilentSite silent;
   const auto status = waitForProcessWithin(
@@ -135,19 +139,31 @@ TEST(QuitWithoutSiteTest, DISABLED_ClosingTheWindowWhileLaunchingEndsTheRun) {
 
 class QuitTest : public SiteTest {};
 
-TEST_F(QuitTest, EndingWhileTheSiteAnswersNothingWaitsOnNoRequest) {
+// SIGTERM, SIGINT and SIGHUP while the ad request and pictures wait on the site, which holds its replies for a
+// minute: the run ends without waiting for them.
+TEST_F(QuitTest, EndedBySignalWhileTheSiteAnswersNothingWaitsOnNoRequest) {
   for (int i = 0; i < kSlowPictures; ++i) site().inject(slowPicture(i), {.held = true});
   site().inject("/clientapi/m/haveAd.do", {.held = true});
-  const auto status = waitForProcessWithin(
-      startHelperProcess("ClientEndedWhileTheSiteAnswersNothing", {{"HV_HELPER_ROOT", (tempRoot() / "client").string()},
-                                                                   {"HV_HELPER_SITE", site().baseUrl()},
-                                                                   {"QT_QPA_PLATFORM", "offscreen"}}),
-      kEndingBound);
-  ASSERT_TRUE(status) << "the ended client waited on the site";
-  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  EXPECT_EQ(site().requestsTo("/clientapi/m/haveAd.do").size(), 1u);
-  EXPECT_EQ(site().requestsTo(slowPicture(0)).size(), 1u);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    site().clearRequests();
+    const pid_t client = startHelperProcess(
+        "ClientEndedWhileTheSiteAnswersNothing",
+        {{"HV_HELPER_ROOT", (tempRoot() / "client").string()}, {"HV_HELPER_SITE", site().baseUrl()},
+         {"QT_QPA_PLATFORM", "offscreen"}});
+    const bool waiting = pumpUntil(
+        [&] {
+          return site().requestsTo("/clientapi/m/haveAd.do").size() == 1 &&
+                 site().requestsTo(slowPicture(kSlowPictures - 1)).size() == 1;
+        },
+        kEndingBound);
+    ::kill(client, signal);
+    const auto status = waitForProcessWithin(client, kEndingBound);
+    ASSERT_TRUE(waiting) << "the ad request and the pictures never reached the site";
+    ASSERT_TRUE(status) << "the ended client waited on the site";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+  }
 }
 
 TEST_F(QuitTest, QuittingWhilePicturesAndAnAdLoadExitsCleanly) {
