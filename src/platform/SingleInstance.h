@@ -1,5 +1,6 @@
 #pragma once
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
 #include <chrono>
 #include <filesystem>
@@ -9,8 +10,8 @@
 namespace ui {
 
 // One running client per data folder. A later start hands its message to the running client over a local
-// socket that only this user may open, and ends; the running client hears each whole message once its sender
-// hangs up. Main thread only.
+// socket that only this user may open, and ends once the running client answers that it took it; a run that is
+// ending takes none. Main thread only.
 class SingleInstance : public QObject {
   Q_OBJECT
 
@@ -20,7 +21,8 @@ class SingleInstance : public QObject {
 
   // The socket's name for a data folder.
   static std::string nameFor(const std::string& dataFolder);
-  // Hands the message to the client listening under that name; false when none answers.
+  // Hands the message to the client listening under that name; false when none takes it (none listens, or the
+  // one that does is ending).
   static bool sendToRunning(const std::string& name, const std::string& message);
 
   explicit SingleInstance(Receiver receiver);
@@ -39,6 +41,8 @@ class SingleInstance : public QObject {
 
  private:
   void accept();
+  // Reads what came on the socket; a whole message is answered and handed on.
+  void take(QLocalSocket& socket, std::string& bytes);
   bool takeFolder(const std::filesystem::path& lockFile);
 
   QLocalServer server_;
