@@ -199,8 +199,11 @@ std::optional<JourneyTest::Ended> JourneyTest::endClientTimed(Ending how) {
   if (how == Ending::Terminate) ::kill(s.client, SIGTERM);
   if (how == Ending::CloseWindow && !s.desk.closeWindow()) return std::nullopt;
   const auto status = waitForEnd(s.client, kScreenBound);
-  if (!status) return std::nullopt;
   s.shown = false;
+  if (!status) {
+    stop(s.client);  // a run left behind would take the next start's message
+    return std::nullopt;
+  }
   return Ended{*status,
                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)};
 }

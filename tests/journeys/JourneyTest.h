@@ -63,7 +63,8 @@ class JourneyTest : public ::testing::Test {
     int status;
     std::chrono::milliseconds took;  // from the close or the signal to the process gone
   };
-  // Ends the client so, once, and times its end; none when it still ran at a bound far past the time an end takes.
+  // Ends the client so, once, and times its end; none when it still ran at a bound far past the time an end takes
+  // (it is then stopped).
   std::optional<Ended> endClientTimed(Ending how);
 
   void tap(QPoint point);
