@@ -2,6 +2,7 @@
 // --tour, plays the demo tour headless and writes its pictures.
 #include <QApplication>
 #include <QEvent>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "app/AppDelegate.h"
 #include "app/HVCommandLine.h"
 #include "app/HVLaunchSetup.h"
+#include "app/HVRunEnd.h"
 #include "app/HVScreenLayers.h"
 #include "app/HVTourRunner.h"
 #include "core/HVJson.h"
@@ -30,6 +32,9 @@
 #include "platform/WebView.h"
 
 namespace {
+
+// A run on the same data folder ends within 2 s once asked; a loaded machine may take longer.
+constexpr auto kLastRunEndingBound = std::chrono::seconds(10);
 
 // What this start was asked to hand over: the push file's map (a file that holds none is reported and
 // skipped) and the address.
@@ -64,36 +69,23 @@ void deliver(const std::string& bytes) {
   }
 }
 
-// Closing the member's window ends the run whatever else shows then (a message's banner, the sign-in credits): those
-// windows of the client's would otherwise keep it running with nothing to bring the window back.
-class QuitWhenClosed : public QObject {
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Close) QCoreApplication::quit();
-    return false;
-  }
-};
-
-// Runs the event loop until the member or the desktop ends the run, then lets the screens keep what was typed.
-int runLoop(const hv::AppDelegate& delegate, const ui::QuitSignals& quitSignals) {
-  QuitWhenClosed quitWhenClosed;
-  delegate.window()->installEventFilter(&quitWhenClosed);
-  // A signal while launching found no loop to end.
-  const int code = quitSignals.received() ? 0 : QApplication::exec();
-  ui::Application::shared().willTerminate();
-  return code;
-}
-
-// Launches, then plays the tour or runs the event loop; `launched` runs once the app can take messages.
-int run(const hv::HVCommandLine& line, const hv::HVInstanceMessage& message,
-        const std::optional<ui::QuitSignals>& quitSignals, const std::function<void()>& launched) {
+// Launches, then plays the tour or runs the event loop; `launched` runs once the app can take messages, `ending` once
+// the member's run is asked to end.
+int run(const hv::HVCommandLine& line, const hv::HVInstanceMessage& message, const std::function<void()>& launched,
+        const std::function<void()>& ending) {
   hv::AppDelegate delegate;
+  if (line.tour) {
+    delegate.didFinishLaunchingWithOptions({message.push, message.url});
+    launched();
+    const int written = hv::runTour(*line.tour);
+    std::cout << written << " tour pictures in " << line.tour->string() << "\n";
+    return written > 0 ? 0 : 1;
+  }
+  hv::HVRunEnd end(ending);
+  const ui::QuitSignals quitSignals([&end] { end.request(); });
   delegate.didFinishLaunchingWithOptions({message.push, message.url});
   launched();
-  if (!line.tour) return runLoop(delegate, *quitSignals);
-  const int written = hv::runTour(*line.tour);
-  std::cout << written << " tour pictures in " << line.tour->string() << "\n";
-  return written > 0 ? 0 : 1;
+  return end.runLoop();
 }
 
 }  // namespace
@@ -132,20 +124,29 @@ int main(int argc, char** argv) {
   ui::SingleInstance inbox([&](const std::string& bytes) { launched ? deliver(bytes) : early.push_back(bytes); });
   // The desktop's launcher shows the badge of the client that runs (not the tour's, which has no desktop).
   std::optional<ui::LauncherBadge> launcher;
-  std::optional<ui::QuitSignals> quitSignals;
   if (!line.tour) {
-    const auto name = ui::SingleInstance::nameFor(hv::HVPaths::libraryDirectory().string());
-    if (ui::SingleInstance::sendToRunning(name, message.encode())) return 0;
-    if (!inbox.listen(name)) qWarning("single instance: another client is starting with this data folder");
+    const auto folder = hv::HVPaths::libraryDirectory();
+    switch (inbox.start(ui::SingleInstance::nameFor(folder.string()), message.encode(), folder / "hvforum.lock",
+                        kLastRunEndingBound)) {
+      case ui::SingleInstance::Start::HandedOver:
+        return 0;
+      case ui::SingleInstance::Start::StillTaken:
+        std::cerr << "hvforum: the last run on " << folder.string() << " is still ending; start again later\n";
+        return 1;
+      case ui::SingleInstance::Start::Own:
+        break;
+    }
     ui::Application::shared().followSystemState();
-    quitSignals.emplace(&QCoreApplication::quit);
     launcher.emplace("hvforum.desktop");
     ui::Application::shared().setBadgePublisher([&launcher](int badge) { launcher->publish(badge); });
   }
-  const int code = run(line, message, quitSignals, [&] {
-    launched = true;
-    for (const auto& bytes : early) deliver(bytes);
-  });
+  const int code = run(
+      line, message,
+      [&] {
+        launched = true;
+        for (const auto& bytes : early) deliver(bytes);
+      },
+      [&inbox] { inbox.close(); });
   // Screens let go of their views late; they must be gone before the application takes the web engine down.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ui::Application::shared().setBadgePublisher(nullptr);

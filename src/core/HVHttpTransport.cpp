@@ -117,6 +117,7 @@ void prepare(CURL* curl, const std::string& address, double timeOut, curl_slist*
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  HVCurlEndWithTheRun(curl);
   if (const auto agent = HVHttpTransport::userAgent()) curl_easy_setopt(curl, CURLOPT_USERAGENT, agent->c_str());
 }
 
@@ -216,7 +217,7 @@ std::size_t watchHeader(char* data, std::size_t size, std::size_t count, void* u
 
 int watchCancel(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   const auto* cancelled = static_cast<const std::atomic<bool>*>(userData);
-  return cancelled && cancelled->load() ? 1 : 0;
+  return HVCurlTransfersEnded() || (cancelled && cancelled->load()) ? 1 : 0;
 }
 
 // A streamed GET's reply: headers collected until the blank line, then the body handed on block by block.

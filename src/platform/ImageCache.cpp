@@ -137,6 +137,7 @@ void configure(CURL* curl, const std::string& url, Sink* sink) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+  hv::HVCurlEndWithTheRun(curl);
 }
 
 }  // namespace

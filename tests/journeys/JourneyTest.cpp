@@ -151,22 +151,31 @@ void JourneyTest::stopSite() {
 }
 
 void JourneyTest::startClient() {
-  auto& s = *stage;
-  auto environment = s.desk.environment();
-  environment.push_back("HOME=" + (s.folder.path() / "home").string());
-  s.client = start({HV_CLIENT_PROGRAM, "--site", s.site->baseUrl(), "--chat-port", std::to_string(s.brokerPort),
-                    "--data", (s.folder.path() / "client").string()},
-                   environment, s.folder.path() / "client.log");
-  ASSERT_GT(s.client, 0);
-  ASSERT_TRUE(s.desk.attach("hvforum", 60s)) << "the client's window never showed";
-  s.shown = true;
+  startClientOn(stage->site->baseUrl(), stage->folder.path() / "client");
+  if (HasFatalFailure()) return;
   // The first frame after the splash: the home tab's bar at the bottom.
   ASSERT_TRUE(shows(screens::kPublishTab, screens::kBlue, screens::kPublishTabPixels, 60s)) << "the tabs never showed";
 }
 
-void JourneyTest::restartClient() {
+void JourneyTest::startClientOn(const std::string& site, const std::filesystem::path& data) {
+  auto& s = *stage;
+  auto environment = s.desk.environment();
+  environment.push_back("HOME=" + (s.folder.path() / "home").string());
+  s.client = start({HV_CLIENT_PROGRAM, "--site", site, "--chat-port", std::to_string(s.brokerPort), "--data",
+                    data.string()},
+                   environment, s.folder.path() / "client.log");
+  ASSERT_GT(s.client, 0);
+  ASSERT_TRUE(s.desk.attach("hvforum", 60s)) << "the client's window never showed";
+  s.shown = true;
+}
+
+void JourneyTest::stopClient() {
   stop(stage->client);
   stage->shown = false;
+}
+
+void JourneyTest::restartClient() {
+  stopClient();
   startClient();
 }
 
@@ -182,6 +191,21 @@ std::optional<int> JourneyTest::endClient(Ending how) {
   }
   if (status) s.shown = false;
   return status;
+}
+
+std::optional<JourneyTest::Ended> JourneyTest::endClientTimed(Ending how) {
+  auto& s = *stage;
+  const auto asked = std::chrono::steady_clock::now();
+  if (how == Ending::Terminate) ::kill(s.client, SIGTERM);
+  if (how == Ending::CloseWindow && !s.desk.closeWindow()) return std::nullopt;
+  const auto status = waitForEnd(s.client, kScreenBound);
+  s.shown = false;
+  if (!status) {
+    stop(s.client);  // a run left behind would take the next start's message
+    return std::nullopt;
+  }
+  return Ended{*status,
+               std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)};
 }
 
 void JourneyTest::tap(QPoint point) { stage->desk.tap(point.x(), point.y()); }

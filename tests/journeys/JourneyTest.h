@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPoint>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,12 +50,22 @@ class JourneyTest : public ::testing::Test {
   static void startSite();
   static void stopSite();
   void startClient();
+  // Starts the client against that site on that data folder, and waits for its window (not its tabs).
+  void startClientOn(const std::string& site, const std::filesystem::path& data);
+  void stopClient();
   // A cold start: a client that has shown a web page draws the next ones differently.
   void restartClient();
   // How a member or the desktop ends the client: its window's ✕ (a WM_DELETE_WINDOW message), or SIGTERM.
   enum class Ending { CloseWindow, Terminate };
   // Ends the client so and waits, bounded, for it to end on its own: its exit status, none when it still ran.
   std::optional<int> endClient(Ending how);
+  struct Ended {
+    int status;
+    std::chrono::milliseconds took;  // from the close or the signal to the process gone
+  };
+  // Ends the client so, once, and times its end; none when it still ran at a bound far past the time an end takes
+  // (it is then stopped).
+  std::optional<Ended> endClientTimed(Ending how);
 
   void tap(QPoint point);
   void doubleTap(QPoint point, std::chrono::milliseconds gap);

@@ -7,6 +7,8 @@
 
 #include "SiteTopicPage.h"
 #include "SiteTopics.h"
+#include "support/SilentSite.h"
+#include "support/TempDir.h"
 
 namespace journey {
 namespace {
@@ -526,6 +528,20 @@ class ClientEnds : public MemberJourneys {
     ASSERT_EQ(endClient(how), 0) << "the client did not end in order";
     startClient();
   }
+  // The client ended so, in order and within the time an end may take, whatever the site does.
+  void endsInTime(Ending how) {
+    const auto ended = endClientTimed(how);
+    ASSERT_TRUE(ended) << "the client ran on";
+    EXPECT_EQ(ended->status, 0);
+    EXPECT_LE(ended->took, kEndBound) << "the end took " << ended->took.count() << " ms";
+  }
+  std::size_t posts() {
+    const auto all = site().requests();
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [](const auto& request) { return request.method == "POST"; }));
+  }
+
+  static constexpr auto kEndBound = 2s;
 };
 
 // Words typed into a topic's reply input and a new topic's composer wait when the member closes the window or the
@@ -572,6 +588,61 @@ TEST_F(ClientEnds, WordsTypedWaitWhenTheWindowClosesOrTheSessionEnds) {
     EXPECT_NE(memberPostHolding(title, true), "") << "the site stored no topic";
     backToTabs();
   }
+}
+
+
+// The site stops answering (it takes every request and holds it) while a board loads (its topics and its ad), and
+// again while a reply is on its way: the window's close and SIGTERM each end the client within 2 s, and it starts again once the
+// site answers.
+TEST_F(ClientEnds, EndsWithinTwoSecondsWhileTheSiteAnswersNothing) {
+  // The site's own ads, whose showing is reported to the site as the board opens: an ended client waited on a
+  // report the stopped site held.
+  site().clearInjections();
+  ASSERT_NO_FATAL_FAILURE(restartClient());
+  stayLoggedIn();
+  standsStill();
+  for (const auto how : {Ending::CloseWindow, Ending::Terminate}) {
+    SCOPED_TRACE(how == Ending::CloseWindow ? "closed" : "terminated");
+    openTab(S::kBoardsTab);
+    const auto asked = site().requests().size();
+    site().stall();
+    tap(S::kFirstBoard);
+    const bool loading = waitUntil([&] { return site().requests().size() > asked; }, kScreenBound);
+    endsInTime(how);
+    site().releaseHeld();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(loading) << "the board asked the site nothing";
+    ASSERT_NO_FATAL_FAILURE(startClient());
+
+    ASSERT_NO_FATAL_FAILURE(openFirstTopic());
+    tap(S::kTopicReply);
+    settles();
+    // A reply on its way when the last run ended waits in the input, and goes again.
+    if (darkPixelsOf(S::kReplyInput.shows) < kTextPixels) typeInto(S::kReplyInput, "reply while the site stalls");
+    const auto sent = posts();
+    site().stall();
+    tap(kReplySend);
+    const bool sending = waitUntil([&] { return posts() > sent; }, kScreenBound);
+    endsInTime(how);
+    site().releaseHeld();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(sending) << "the reply never reached the site";
+    ASSERT_NO_FATAL_FAILURE(startClient());
+  }
+}
+
+// A first start on a fresh data folder whose site takes requests and answers none: the window closed during the
+// splash ends the run within 2 s, and the next start on the folder opens its window and its tabs.
+TEST_F(ClientEnds, AWindowClosedWhileAFirstStartWaitsForTheSiteEndsTheRun) {
+  stopClient();  // the desk follows one client's window
+  hvtest::SilentSite silent;
+  hvtest::TempDir fresh;
+  ASSERT_NO_FATAL_FAILURE(startClientOn(silent.baseUrl(), fresh.path()));
+  ASSERT_TRUE(waitUntil([&] { return silent.connections() > 0; }, kScreenBound)) << "the start asked the site nothing";
+  ASSERT_NO_FATAL_FAILURE(endsInTime(Ending::CloseWindow));
+  ASSERT_NO_FATAL_FAILURE(startClientOn(site().baseUrl(), fresh.path()));
+  EXPECT_TRUE(shows(S::kPublishTab, S::kBlue, S::kPublishTabPixels, 60s)) << "the tabs never showed";
+  stopClient();
 }
 
 }  // namespace

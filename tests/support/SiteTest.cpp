@@ -7,6 +7,7 @@
 #include "api/live/ZVAPI_Data.h"
 #include "api/live/ZVHttpRequest.h"
 #include "core/HVClock.h"
+#include "core/HVCurl.h"
 #include "core/HVDeviceIdentity.h"
 #include "core/HVHttpTransport.h"
 #include "core/HVNotificationCenter.h"
@@ -31,6 +32,7 @@ void resetSingletons() {
   hv::TSLKitDevice::shared().resetForTesting();
   hv::ZVAPI_Data::sharedInstance().resetForTesting();
   hv::ZVHttpRequest::setTimeOutForTesting(std::nullopt);
+  hv::HVCurlAllowTransfersForTesting();
 }
 
 }  // namespace

@@ -331,8 +331,15 @@ void ForumSite::releaseHeld() {
   {
     std::lock_guard lock(mutex_);
     holding_ = false;
+    stalled_ = false;
   }
   wake_.notify_all();
+}
+
+void ForumSite::stall() {
+  std::lock_guard lock(mutex_);
+  holding_ = true;
+  stalled_ = true;
 }
 
 std::vector<RecordedRequest> ForumSite::requests() const {
@@ -408,9 +415,15 @@ bool ForumSite::waitUntilReleased() {
 void ForumSite::serve(const httplib::Request& request, httplib::Response& response) {
   RecordedRequest r = recorded(request);
   const std::string key = keyOf(r.path, r.route);
+  bool stalled = false;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(r);
+    stalled = stalled_;
+  }
+  if (stalled && !waitUntilReleased()) {
+    sendNothing(response);
+    return;
   }
   const auto injection = takeInjection(key);
   if (injection && ((injection->delay.count() > 0 && !waitUnlessStopping(injection->delay)) ||

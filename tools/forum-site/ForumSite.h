@@ -75,8 +75,11 @@ class ForumSite {
   void inject(std::string_view urlKeyOrPath, Injection injection);
   // Clearing the injections releases held replies too.
   void clearInjections();
-  // Held replies, waiting or still to come, answer now.
+  // Held replies, waiting or still to come, answer now; a stall ends.
   void releaseHeld();
+  // Every request from now on is taken and held unanswered, as by a stopped site, until releaseHeld() (at most a
+  // minute each).
+  void stall();
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requestsTo(std::string_view urlKeyOrPath) const;
   void clearRequests();
@@ -108,6 +111,7 @@ class ForumSite {
   int port_ = 0;
   bool stopping_ = false;
   bool holding_ = false;
+  bool stalled_ = false;
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // a stop or a release
   std::map<std::string, Handler> handlers_;
