@@ -411,8 +411,9 @@ HVHttpTransport::Delivery HVHttpTransport::postFormNoticingLoss(const std::strin
     curl_off_t uploaded = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
     // An answer cut at its limit came: the server said what it did, only too much of it.
-    const bool lost = !reply && !sink.overflowed && !body.empty() && uploaded >= static_cast<curl_off_t>(body.size());
-    return {std::move(reply), lost};
+    const bool unanswered = !reply && !sink.overflowed && !body.empty();
+    const bool whole = uploaded >= static_cast<curl_off_t>(body.size());
+    return {std::move(reply), unanswered && whole, unanswered && !whole};
   }
 }
 

@@ -38,9 +38,12 @@ class HVHttpTransport {
 
   // The same, telling whether the whole request had left when no answer came: the server may have acted on a
   // request whose answer was lost. An answer over the limit is not lost: it came, and is a failure of its own.
+  // `unsent` when no answer came and the request never left whole (no connection, or cut before its end): the
+  // server cannot have acted on it, so it may go again.
   struct Delivery {
     Reply reply;
     bool answerLost = false;
+    bool unsent = false;
   };
   static Delivery postFormNoticingLoss(const std::string& address, const boost::json::object& fields, double timeOut,
                                        int retries, const HVReplyLimits& limits = {});

@@ -120,6 +120,7 @@ class ZVChatRoomMessageView : public ui::View,
   bool heartStartsNow();
   void flyHeart(ui::ImageView* heart, double seconds, int steps);
   static void fadeHeart(ui::ImageView* heart, double flight);
+  void schedulePraiseReport();
   void addPraise();
   double tableBottom() const;
 

@@ -131,9 +131,7 @@ bool ZVChatRoomMessageView::heartStartsNow() {
 std::string ZVChatRoomMessageView::ownLike() {
   const auto name = ownHeart();
   ++loveCountPool_;
-  if (addPraiseTimer_) addPraiseTimer_->invalidate();
-  addPraiseTimer_ =
-      ui::Timer::scheduledTimerWithTimeInterval(kPraiseWait, false, owner_.guard([this](ui::Timer&) { addPraise(); }));
+  schedulePraiseReport();
   if (auto helper = ZVChatRoomHelper::sharedInstance()) helper->sendMessageCommand(chatRoomId_, ZVMessageCommandLove, name);
   return name;
 }
@@ -175,8 +173,15 @@ void ZVChatRoomMessageView::setPraiseNumber(const std::optional<std::int64_t>& n
   loveNumberLabel_->setText(ZVCountText(loveNumber_));
 }
 
+void ZVChatRoomMessageView::schedulePraiseReport() {
+  if (addPraiseTimer_) addPraiseTimer_->invalidate();
+  addPraiseTimer_ =
+      ui::Timer::scheduledTimerWithTimeInterval(kPraiseWait, false, owner_.guard([this](ui::Timer&) { addPraise(); }));
+}
+
 // The pool goes with its report: taps while it is on its way make a report of their own. A report the server
-// refused is carried by the next one; one whose answer was lost may have been counted, so it never goes again.
+// refused is carried by the next one; one whose answer was lost may have been counted, so it never goes again;
+// one that never reached the server goes again after the same wait, as no later tap may come to carry it.
 void ZVChatRoomMessageView::addPraise() {
   const int number = std::exchange(loveCountPool_, 0);
   if (!chatRoomService_) chatRoomService_ = std::make_shared<ZVChatRoomService>();
@@ -186,7 +191,9 @@ void ZVChatRoomMessageView::addPraise() {
         return service->addPraiseWithChatRoomId(room, std::to_string(number));
       },
       [this, number](std::shared_ptr<ZVPraiseReply> reply) {
-        if (reply && !reply->rs && !reply->answerLost) loveCountPool_ += number;
+        if (!reply || reply->rs || reply->answerLost) return;
+        loveCountPool_ += number;
+        if (reply->unsent) schedulePraiseReport();
       }));
 }
 

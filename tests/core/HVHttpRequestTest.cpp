@@ -6,9 +6,15 @@
 #include "core/VIDAZ_Data.h"
 #include "support/SiteTest.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 using namespace std::chrono_literals;
 
@@ -196,6 +202,64 @@ TEST_F(HVHttpRequestTest, ASendIsTakenAsMaybeMadeOnlyWhenNoAnswerCame) {
     if (c.what != std::string("answered")) {
       EXPECT_EQ(sent.reply, failureMap());
     }
+  }
+}
+
+// A listening socket whose queue of connections is full, as a stopped server's becomes under load: a new
+// connection is never made.
+class FullQueue {
+ public:
+  FullQueue() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto* name = reinterpret_cast<sockaddr*>(&address);
+    socklen_t size = sizeof address;
+    if (::bind(listener_, name, size) != 0 || ::listen(listener_, 0) != 0 ||
+        ::getsockname(listener_, name, &size) != 0 || ::connect(queued_, name, size) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~FullQueue() {
+    ::close(queued_);
+    ::close(listener_);
+  }
+  FullQueue(const FullQueue&) = delete;
+  FullQueue& operator=(const FullQueue&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  int queued_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  int port_ = 0;
+};
+
+// Only a request that never left whole may go again; one whose answer was lost may have been acted on.
+TEST_F(HVHttpRequestTest, ARequestThatNeverLeftIsToldFromOneWhoseAnswerWasLost) {
+  const FullQueue stopped;
+  ASSERT_NE(stopped.port(), 0);
+  const std::string path = "/zorvikApi/video/addPraise.json";
+  struct Case {
+    const char* what;
+    std::string address;
+    std::optional<forumsite::Injection> fault;
+    bool lost, unsent;
+  };
+  const Case cases[] = {
+      {"answered", site().baseUrl() + path, std::nullopt, false, false},
+      {"connection dropped", site().baseUrl() + path, forumsite::Injection{.dropConnection = true, .times = 1}, true,
+       false},
+      {"answer cut off", site().baseUrl() + path, forumsite::Injection{.truncate = true, .times = 1}, true, false},
+      {"the site's queue full", "http://127.0.0.1:" + std::to_string(stopped.port()) + path, std::nullopt, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fault) site().inject(path, *c.fault);
+    const auto delivery = hv::HVHttpTransport::postFormNoticingLoss(c.address, {{"num", "1"}}, 1, 0);
+    EXPECT_EQ(delivery.reply.has_value(), !c.lost && !c.unsent);
+    EXPECT_EQ(delivery.answerLost, c.lost);
+    EXPECT_EQ(delivery.unsent, c.unsent);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "ZVWatchScreenTest.h"
 #include "api/live/ZVGlobal.h"
 #include "api/live/ZVHttpRequest.h"
+#include "core/HVHttpTransport.h"
 #include "framework/HVAppGlobals.h"
 #include "live/ZVChatRoomMessageView.h"
 #include "live/ZVChatRoomView.h"
@@ -208,6 +209,64 @@ TEST_F(ZVWatchScreenChatTest, LikesAreCountedOnceWhateverBecomesOfTheirReport) {
   EXPECT_EQ(site().requestsTo(kReport).back().fields.find("num")->second, "4") << "the refused taps go with the next";
   EXPECT_EQ(counted(), 11);
   EXPECT_EQ(chat->loveCountPool(), 0);
+}
+
+// The site is down when the report goes, so none of it reaches the site: it goes again after the same wait, with
+// no tap to carry it, until the site takes it; a report the site refused waits for the next tap; a screen closed
+// with a report that will not reach the site sends nothing afterwards.
+TEST_F(ZVWatchScreenChatTest, LikesWhoseReportNeverReachedTheSiteGoAgainUntilItTakesThem) {
+  auto* screen = watching();
+  ASSERT_NE(screen, nullptr);
+  auto* chat = screen->messageView();
+  constexpr const char* kReport = "/zorvikApi/video/addPraise.json";
+  constexpr double kWait = hv::ZVChatRoomMessageView::kPraiseWait;
+  const auto kept = forumsite::SiteLive::praiseOf(site().db(), "1001");
+  const auto counted = [&] { return forumsite::SiteLive::praiseOf(site().db(), "1001") - kept; };
+  const auto reports = [&] { return site().requestsTo(kReport).size(); };
+  const auto idle = [] { return hv::HVOperationQueue::GlobalQueue().operationCount() == 0; };
+  const auto pooled = [&](int taps) { return pumpUntil([&] { return idle() && chat->loveCountPool() == taps; }); };
+  const int port = site().port();
+  // A kept connection would hold the site's stop until its keep-alive ran out.
+  const auto siteDown = [&] {
+    pumpUntil(idle);
+    hv::HVHttpTransport::closeIdleConnections();
+    site().stop();
+  };
+
+  siteDown();
+  for (int tap = 0; tap < 3; ++tap) {
+    ui::testing::tap(chat);
+    ui::testing::advanceTime(0.4);
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ui::testing::advanceTime(kWait);
+    ASSERT_TRUE(pooled(3)) << "attempt " << attempt;
+  }
+  site().start(port);
+  ui::testing::advanceTime(kWait);
+  ASSERT_TRUE(pumpUntil([&] { return counted() == 3 && idle() && chat->loveCountPool() == 0; }));
+  ASSERT_EQ(reports(), 1u);
+  EXPECT_EQ(site().requestsTo(kReport).back().fields.find("num")->second, "3");
+
+  site().inject(kReport, {.body = R"({"rs":0,"errorDesc":"点赞失败"})", .times = 1});
+  ui::testing::tap(chat);
+  ui::testing::advanceTime(kWait + 0.1);
+  ASSERT_TRUE(pooled(1));
+  ui::testing::advanceTime(kWait * 2);
+  pumpUntil(idle);
+  EXPECT_EQ(reports(), 2u) << "a refused report waits for the next tap";
+
+  siteDown();
+  ui::testing::tap(chat);
+  ui::testing::advanceTime(kWait + 0.1);
+  nav_->popToRootViewControllerAnimated(false);
+  screen_.reset();
+  ASSERT_TRUE(pumpUntil(idle));
+  site().start(port);
+  ui::testing::advanceTime(kWait * 2);
+  pumpUntil(idle);
+  EXPECT_EQ(reports(), 2u);
+  EXPECT_EQ(counted(), 3);
 }
 
 TEST_F(ZVWatchScreenChatTest, TheStripShowsThisSitesViewersAndOthersJoinsAndLeavesMoveIt) {

@@ -1,6 +1,7 @@
 #include "ForumSite.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <zlib.h>
 
 #include <stdexcept>
@@ -255,6 +256,10 @@ ForumSite::ForumSite(std::filesystem::path dataDir)
   server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
   server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000);
+  server_->set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listening_ = sock;
+  });
   server_->Get(".*", [this](const httplib::Request& q, httplib::Response& s) { serve(q, s); });
   server_->set_payload_max_length(kBodyLimit);
   server_->Post(".*", [this](const httplib::Request& q, httplib::Response& s, const httplib::ContentReader& reader) {
@@ -281,6 +286,9 @@ void ForumSite::start(int port) {
     port_ = -1;
   }
   if (port_ < 0) throw std::runtime_error("the forum site cannot listen on 127.0.0.1");
+  // The server library queues five connections; a site that stalls (stopped, or every worker busy) would drop
+  // the rest unseen, where a real one queues them and answers once it goes on.
+  ::listen(listening_, SOMAXCONN);
   db().setSiteBase(baseUrl());
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // A stop that came before the accept loop started would be lost, so wait for it.

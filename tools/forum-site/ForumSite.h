@@ -109,6 +109,7 @@ class ForumSite {
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
+  int listening_ = -1;  // the listening socket, once bound
   bool stopping_ = false;
   bool holding_ = false;
   bool stalled_ = false;

@@ -65,6 +65,7 @@ std::shared_ptr<ZVPraiseReply> ZVChatRoomService::addPraiseWithChatRoomId(const 
   auto model = std::make_shared<ZVPraiseReply>();
   model->parseBaseDateWithDic(sent.reply);
   model->answerLost = sent.answerLost;
+  model->unsent = sent.unsent;
   return model;
 }
 

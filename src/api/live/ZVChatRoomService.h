@@ -12,9 +12,10 @@
 namespace hv {
 
 // A like report's answer; `answerLost` when the whole report had left and no answer came: the server may have
-// counted it.
+// counted it. `unsent` when it never left whole: the server did not.
 struct ZVPraiseReply : ZVBaseModel {
   bool answerLost = false;
+  bool unsent = false;
 };
 
 class ZVChatRoomService {

@@ -36,7 +36,7 @@ ZVHttpRequest::Sent ZVHttpRequest::exchange(std::int32_t code, const boost::json
   const double testTimeOut = zvHttpRequestTestTimeOut.load();
   const auto delivery =
       HVHttpTransport::postFormNoticingLoss(address, body, testTimeOut > 0 ? testTimeOut : timeOut, retries);
-  if (!delivery.reply) return {networkFailureEnvelope(), delivery.answerLost};
+  if (!delivery.reply) return {networkFailureEnvelope(), delivery.answerLost, delivery.unsent};
   const auto& reply = *delivery.reply;
   if (jsonValueCountBound(reply) > HVReplyLimits{}.maxValues) return {};
   auto parsed = parseJson(reply);

@@ -17,10 +17,11 @@ class ZVHttpRequest {
                                                 int retries);
 
   // A request that changes something on the server, sent once: the reply map as above, and whether the whole
-  // request had left when its answer was lost (the change may have been made).
+  // request had left when its answer was lost (the change may have been made), or never left whole (it was not).
   struct Sent {
     boost::json::object reply;
     bool answerLost = false;
+    bool unsent = false;
   };
   static Sent sendOnceWithPath(std::int32_t code, const boost::json::object& body, double timeOut);
 
